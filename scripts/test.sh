@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# The test command: installs what is missing, builds (warnings are errors) and
+# runs every test in parallel.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+export ZELK_BUILD_DIR="${ZELK_BUILD_DIR:-build}"
+scripts/build.sh -DZELK_WERROR=ON -DZELK_BUILD_TESTS=ON
+ctest --test-dir "$ZELK_BUILD_DIR" --output-on-failure -j "$(nproc)" --timeout 300

@@ -1,0 +1,25 @@
+// Starts the stand-in server on 127.0.0.1 and prints its port.
+//   node src/index.js [--port N] [--test-mode]
+'use strict';
+const { create } = require('./app');
+const store = require('./store');
+
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const i = args.indexOf(name);
+  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
+};
+const port = Number(option('--port', process.env.PORT || 8787));
+const testMode = args.includes('--test-mode');
+
+const { server } = create({ testMode });
+server.listen(port, '127.0.0.1', () => {
+  console.log(`ZELK_SERVER_PORT=${server.address().port}`);
+  if (!testMode) {
+    console.log(`Demo account: ${store.demo.email} / ${store.demo.password}`);
+  }
+});
+
+const stop = () => process.exit(0);
+process.on('SIGTERM', stop);
+process.on('SIGINT', stop);

@@ -1,0 +1,25 @@
+// Test mode only: the next answer of a route can be delayed, dropped, or
+// replaced by a given status and raw body.
+'use strict';
+
+let rules = [];
+
+function add(rule) {
+  rules.push({ times: 1, ...rule, method: (rule.method || 'GET').toUpperCase() });
+}
+
+function clear() { rules = []; }
+
+function middleware(req, res, next) {
+  const index = rules.findIndex((r) => r.method === req.method && r.path === req.path);
+  if (index < 0) return next();
+  const rule = rules[index];
+  if (--rule.times <= 0) rules.splice(index, 1);
+  setTimeout(() => {
+    if (rule.drop) return req.socket.destroy();
+    if (rule.status === undefined && rule.body === undefined) return next();
+    res.status(rule.status || 200).type('application/json').send(rule.body === undefined ? '' : rule.body);
+  }, rule.delayMs || 0);
+}
+
+module.exports = { add, clear, middleware };

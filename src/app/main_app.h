@@ -1,0 +1,9 @@
+#pragma once
+// The root view: the routed application wrapped in its gates.
+#include <QWidget>
+
+class MainApp : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainApp(QWidget* parent = nullptr);
+};

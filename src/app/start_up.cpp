@@ -1,0 +1,55 @@
+#include "app/start_up.h"
+
+#include "app/main_app.h"
+#include "core/config/app_config.h"
+#include "core/platform/crash_hooks.h"
+#include "core/platform/crash_reporter.h"
+#include "core/platform/firebase_core.h"
+#include "core/platform/mac_setup.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <cstdio>
+
+namespace {
+QCoro::Task<void> finishStartUp(ZelkHost* host)
+{
+    const PlatformRegistry& platform = Platform::current();
+    if (platform.firebaseCore)
+        co_await platform.firebaseCore->initialize();
+    if (platform.crashReporter)
+        platform.crashReporter->setCollectionEnabled(true);
+    CrashHooks::install(platform.crashReporter.get());
+    if (host->setUncaughtErrorHandler)
+        host->setUncaughtErrorHandler(&CrashHooks::reportUncaught);
+
+    if (host->window)
+        host->window->setCentralWidget(new MainApp);
+}
+} // namespace
+
+bool StartUp::loadConfiguration(const QString& path)
+{
+    try {
+        AppConfig config = AppConfig::loadFile(path);
+#ifdef NDEBUG
+        if (config.value(QStringLiteral("API_URL")).isEmpty())
+            throw ConfigurationError("API_URL is missing from the configuration file .env");
+#endif
+        AppConfig::setCurrent(std::move(config));
+        return true;
+    } catch (const ConfigurationError& e) {
+        std::fprintf(stderr, "Zelk cannot start: %s\n", e.what());
+        return false;
+    }
+}
+
+int StartUp::run(ZelkHost* host)
+{
+    Platform::install(host->platform);
+    startDetached(setUpMacPlatform());
+    if (!loadConfiguration(kConfigurationPath))
+        return kConfigurationErrorStatus;
+    startDetached(finishStartUp(host));
+    return 0;
+}

@@ -1,0 +1,8 @@
+#include "core/platform/linux/desktop_url_launcher.h"
+
+#include <QDesktopServices>
+
+bool DesktopUrlLauncher::openUrl(const QUrl& url)
+{
+    return isAllowedScheme(url) && QDesktopServices::openUrl(url);
+}

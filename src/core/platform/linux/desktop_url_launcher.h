@@ -1,0 +1,7 @@
+#pragma once
+#include "core/platform/url_launcher.h"
+
+class DesktopUrlLauncher : public UrlLauncher {
+public:
+    bool openUrl(const QUrl& url) override;
+};

@@ -1,0 +1,55 @@
+#include "core/platform/linux/register_platform_plugins.h"
+
+#include "core/platform/linux/desktop_url_launcher.h"
+#include "core/platform/linux/file_crash_reporter.h"
+#include "core/platform/linux/keychain_secure_storage.h"
+#include "core/platform/linux/noop_firebase_core.h"
+#include "core/platform/linux/qt_file_dialogs.h"
+#include "core/platform/linux/recording_window_styling.h"
+#include "core/platform/linux/settings_preferences_store.h"
+#include "core/platform/linux/system_clock.h"
+#include "core/platform/linux/system_device_info.h"
+#include "core/platform/linux/unavailable_biometrics.h"
+#include "core/platform/linux/unavailable_push_messaging.h"
+#include "core/platform/linux/unavailable_review_prompt.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+PlatformPaths defaultPlatformPaths()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    return {data, QDir(config).filePath(QStringLiteral("preferences.ini"))};
+}
+
+PlatformRegistry registerPlatformPlugins(const PlatformPaths& paths)
+{
+    PlatformRegistry r;
+    auto add = [&r](const char* name) { r.registered.append(QString::fromLatin1(name)); };
+    r.deviceInfo = std::make_shared<SystemDeviceInfo>();
+    add("device_info");
+    r.fileDialogs = std::make_shared<QtFileDialogs>();
+    add("file_picker");
+    add("file_selector");
+    r.firebaseCore = std::make_shared<NoopFirebaseCore>();
+    add("firebase_core");
+    r.crashReporter = std::make_shared<FileCrashReporter>(QDir(paths.dataDirectory).filePath(QStringLiteral("crash-reports")));
+    add("firebase_crashlytics");
+    r.pushMessaging = std::make_shared<UnavailablePushMessaging>();
+    add("firebase_messaging");
+    r.secureStorage = std::make_shared<KeychainSecureStorage>(QStringLiteral("Zelk"));
+    add("secure_storage");
+    r.reviewPrompt = std::make_shared<UnavailableReviewPrompt>();
+    add("in_app_review");
+    r.biometrics = std::make_shared<UnavailableBiometrics>();
+    add("local_auth");
+    r.windowStyling = std::make_shared<RecordingWindowStyling>();
+    add("window_utilities");
+    r.preferences = std::make_shared<SettingsPreferencesStore>(paths.preferencesFile);
+    add("shared_preferences");
+    r.urlLauncher = std::make_shared<DesktopUrlLauncher>();
+    add("url_launcher");
+    r.clock = std::make_shared<SystemClock>();
+    return r;
+}

@@ -1,0 +1,8 @@
+#pragma once
+#include "core/platform/biometrics.h"
+
+class UnavailableBiometrics : public Biometrics {
+public:
+    QCoro::Task<bool> isAvailable() override { co_return false; }
+    QCoro::Task<bool> authenticate(const QString&) override { co_return false; }
+};

@@ -1,0 +1,41 @@
+#pragma once
+// The platform layers that the runner registers and hands to the App. Start-up
+// installs them once; services reach them through Platform::current().
+#include <QStringList>
+#include <memory>
+
+class Biometrics;
+class Clock;
+class CrashReporter;
+class DeviceInfo;
+class FileDialogs;
+class FirebaseCore;
+class PreferencesStore;
+class PushMessaging;
+class ReviewPrompt;
+class SecureStorage;
+class UrlLauncher;
+class WindowStyling;
+
+struct PlatformRegistry {
+    std::shared_ptr<DeviceInfo> deviceInfo;
+    std::shared_ptr<FileDialogs> fileDialogs;
+    std::shared_ptr<FirebaseCore> firebaseCore;
+    std::shared_ptr<CrashReporter> crashReporter;
+    std::shared_ptr<PushMessaging> pushMessaging;
+    std::shared_ptr<SecureStorage> secureStorage;
+    std::shared_ptr<ReviewPrompt> reviewPrompt;
+    std::shared_ptr<Biometrics> biometrics;
+    std::shared_ptr<WindowStyling> windowStyling;
+    std::shared_ptr<PreferencesStore> preferences;
+    std::shared_ptr<UrlLauncher> urlLauncher;
+    std::shared_ptr<Clock> clock;
+    // Names of the registered layers, in registration order.
+    QStringList registered;
+};
+
+class Platform {
+public:
+    static const PlatformRegistry& current();
+    static void install(PlatformRegistry registry);
+};

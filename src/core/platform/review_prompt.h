@@ -1,0 +1,10 @@
+#pragma once
+// The store's in-app review prompt. Unavailable on Linux.
+#include <QCoro/QCoroTask>
+
+class ReviewPrompt {
+public:
+    virtual ~ReviewPrompt() = default;
+    virtual QCoro::Task<bool> isAvailable() = 0;
+    virtual QCoro::Task<void> requestReview() = 0;
+};

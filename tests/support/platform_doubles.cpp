@@ -1,0 +1,59 @@
+#include "support/platform_doubles.h"
+
+QCoro::Task<void> FakeWindowStyling::step(QString call)
+{
+    calls.append(call);
+    if (!failOn.isEmpty() && call.startsWith(failOn))
+        throw std::runtime_error("window styling failed");
+    co_return;
+}
+
+QCoro::Task<std::optional<QString>> MemorySecureStorage::read(const QString& key)
+{
+    if (failing.contains(key))
+        throw SecureStorageError(failing.value(key), "scripted failure");
+    if (!values.contains(key))
+        co_return std::nullopt;
+    co_return values.value(key);
+}
+
+QCoro::Task<void> MemorySecureStorage::write(const QString& key, const QString& value)
+{
+    if (failing.contains(key))
+        throw SecureStorageError(failing.value(key), "scripted failure");
+    values.insert(key, value);
+    co_return;
+}
+
+QCoro::Task<void> MemorySecureStorage::remove(const QString& key)
+{
+    if (failing.contains(key))
+        throw SecureStorageError(failing.value(key), "scripted failure");
+    values.remove(key);
+    co_return;
+}
+
+PlatformRegistry TestPlatform::registry() const
+{
+    PlatformRegistry r;
+    r.deviceInfo = deviceInfo;
+    r.fileDialogs = fileDialogs;
+    r.firebaseCore = firebaseCore;
+    r.crashReporter = crashReporter;
+    r.pushMessaging = pushMessaging;
+    r.secureStorage = secureStorage;
+    r.reviewPrompt = reviewPrompt;
+    r.biometrics = biometrics;
+    r.windowStyling = windowStyling;
+    r.preferences = preferences;
+    r.urlLauncher = urlLauncher;
+    r.clock = clock;
+    return r;
+}
+
+std::shared_ptr<TestPlatform> TestPlatform::install()
+{
+    auto platform = std::make_shared<TestPlatform>();
+    Platform::install(platform->registry());
+    return platform;
+}

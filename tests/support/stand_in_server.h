@@ -1,0 +1,37 @@
+#pragma once
+// The stand-in server (server/, Node.js) started once per test program on a
+// free port of 127.0.0.1 in test mode, and stopped when the program ends.
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+
+struct ServerReply {
+    int status = 0;
+    QByteArray body;
+    QJsonDocument json() const { return QJsonDocument::fromJson(body); }
+};
+
+class StandInServer {
+public:
+    // Starts the server on first use; fails the test when it cannot start.
+    static StandInServer& shared();
+
+    QString baseUrl() const { return m_baseUrl; }
+    int port() const { return m_port; }
+
+    // A plain request, waited for; `token` is sent as a bearer token when set.
+    ServerReply call(const QByteArray& method, const QString& path, const QJsonObject& body = {},
+                     const QString& token = {}) const;
+    // A session token for a user of the server's data (test-only route).
+    QString tokenFor(int userId) const;
+    // Scripts the next answer of a route: {"method","path","delayMs","drop","status","body"}.
+    void script(const QJsonObject& rule) const;
+    // Drops every script and restores the demo data.
+    void reset() const;
+
+private:
+    StandInServer() = default;
+    void start();
+    QString m_baseUrl;
+    int m_port = 0;
+};
