@@ -2,8 +2,14 @@
 // The root view: the routed application wrapped in its gates.
 #include <QWidget>
 
+class RouterView;
+
 class MainApp : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit MainApp(QWidget* parent = nullptr);
+    RouterView* routerView() const { return m_routerView; }
+
+  private:
+    RouterView* m_routerView;
 };
