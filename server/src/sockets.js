@@ -25,6 +25,7 @@ function handleRoomJoins(socket) {
     const userId = Number(typeof payload === 'object' && payload !== null ? payload.userId : payload);
     const ok = userId === socket.data.user.id;
     if (ok) {
+      socket.data.joins = (socket.data.joins || 0) + 1;
       socket.join(roomOf(userId));
       socket.emit('roomJoined', { userId });
     }
@@ -66,7 +67,7 @@ function emitToUser(io, name, userId, event, payload) {
   io.of(name).to(roomOf(userId)).emit(event, payload);
 }
 
-// Test mode only: emit to a room, count sockets, drop every connection as a
+// Test mode only: emit to a room, count sockets and their room joins, drop every connection as a
 // restart would, change the heartbeat, or make a user's links fall silent.
 function registerTestRoutes(app, io) {
   app.post('/__test/sockets/emit', (req, res) => {
@@ -81,7 +82,9 @@ function registerTestRoutes(app, io) {
     for (const [room, members] of nsp.adapter.rooms) {
       if (room.startsWith('user_')) rooms[room] = members.size;
     }
-    res.json({ count: nsp.sockets.size, engineClients: io.engine.clientsCount, rooms });
+    let joins = 0;
+    for (const socket of nsp.sockets.values()) joins += socket.data.joins || 0;
+    res.json({ count: nsp.sockets.size, engineClients: io.engine.clientsCount, rooms, joins });
   });
 
   app.post('/__test/sockets/restart', (req, res) => {

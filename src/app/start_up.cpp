@@ -6,7 +6,9 @@
 #include "core/platform/crash_reporter.h"
 #include "core/platform/firebase_core.h"
 #include "core/platform/mac_setup.h"
+#include "core/providers/provider_container.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QPointer>
 #include <cstdio>
@@ -22,6 +24,12 @@ QCoro::Task<void> finishStartUp(ZelkHost* host)
     CrashHooks::install(platform.crashReporter.get());
     if (host->setUncaughtErrorHandler)
         host->setUncaughtErrorHandler(&CrashHooks::reportUncaught);
+
+    // The one container of the application; the view tree and the services
+    // started here read the same providers through it.
+    ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
+    // Values are released while the application and its widgets still exist.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { ProviderContainer::setCurrent(nullptr); });
 
     if (host->window)
         host->window->setCentralWidget(new MainApp);

@@ -200,5 +200,11 @@ bool AppTheme::isDark(const QPalette& palette)
 
 bool AppTheme::isDark(const QWidget* widget)
 {
-    return isDark(widget ? widget->palette() : QApplication::palette());
+    // A widget whose palette was not set on it follows the application's at
+    // once, even while hidden (hidden widgets hear of palette changes late).
+    for (const QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (w->testAttribute(Qt::WA_SetPalette))
+            return isDark(w->palette());
+    }
+    return isDark(QApplication::palette());
 }
