@@ -4,11 +4,15 @@
 
 #include <QWidget>
 
+class RouterView;
+
 class MainApp : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit MainApp(QWidget* parent = nullptr);
+    RouterView* routerView() const { return m_routerView; }
 
-private:
+  private:
     RootPreferences m_preferences{this};
+    RouterView* m_routerView;
 };
