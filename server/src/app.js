@@ -21,13 +21,14 @@ function create({ testMode }) {
     app.post('/__test/token', (req, res) => res.json({ token: store.issueToken(Number(req.body.userId)) }));
     app.post('/__test/script', (req, res) => { scripts.add(req.body || {}); res.json({ ok: true }); });
     app.post('/__test/reset', (req, res) => { scripts.clear(); store.reset(); res.json({ ok: true }); });
+    sockets.registerTestRoutes(app, io);
   }
 
   const routesDir = path.join(__dirname, 'routes');
   for (const file of fs.readdirSync(routesDir).sort()) {
     if (file.endsWith('.js')) require(path.join(routesDir, file))(app, ctx);
   }
-  sockets.setUp(io);
+  sockets.setUp(io, { testMode });
 
   app.use((req, res) => res.status(404).json({ statusCode: 404, message: 'Not Found' }));
   // eslint-disable-next-line no-unused-vars

@@ -1,5 +1,7 @@
 #pragma once
 // The root view: the routed application wrapped in its gates.
+#include "app/root_preferences.h"
+
 #include <QWidget>
 
 class RouterView;
@@ -12,4 +14,5 @@ class MainApp : public QWidget {
 
   private:
     RouterView* m_routerView;
+    RootPreferences m_preferences{this};
 };

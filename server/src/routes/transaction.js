@@ -1,0 +1,223 @@
+// Transactions, transaction types, categories and the user's own categories.
+// The user comes from the token; another user's transaction or category
+// answers 404. Every change is announced on the "/transaction" channel to the
+// owner's room.
+'use strict';
+const { requireUser, sameUser } = require('../identity');
+const { emitToUser } = require('../sockets');
+
+const TYPES = [
+  { id: 1, value: { fr: 'Dépense', en: 'Expense' }, is_transfer: false },
+  { id: 2, value: { fr: 'Revenu', en: 'Income' }, is_transfer: false },
+  { id: 3, value: { fr: 'Transfert', en: 'Transfer' }, is_transfer: true },
+];
+
+const GLOBAL_CATEGORIES = [
+  { id: 1, value: { fr: 'Alimentation', en: 'Food' }, type: 'expense', code: 'food' },
+  { id: 2, value: { fr: 'Transport', en: 'Transport' }, type: 'expense', code: 'transport' },
+  { id: 3, value: { fr: 'Logement', en: 'Housing' }, type: 'expense', code: 'housing' },
+  { id: 4, value: { fr: 'Santé', en: 'Health' }, type: 'expense', code: 'health' },
+  { id: 5, value: { fr: 'Loisirs', en: 'Leisure' }, type: 'expense', code: 'leisure' },
+  { id: 6, value: { fr: 'Salaire', en: 'Salary' }, type: 'income', code: 'salary' },
+  { id: 7, value: { fr: 'Vente', en: 'Sales' }, type: 'income', code: 'sales' },
+];
+
+const CREATED = '2025-01-01T00:00:00.000Z';
+
+function data(store) {
+  return store.collection('transactions', () => ({
+    nextId: 1000,
+    nextCategoryId: 500,
+    rows: [],
+    customCategories: [],
+    // Test mode: the success statuses that create and delete answer.
+    statuses: { create: 201, delete: 200 },
+  }));
+}
+
+function typeRow(type) {
+  return { ...type, status: 'active', date_creation: CREATED };
+}
+
+function categoryRow(category) {
+  return {
+    id: category.id, value: category.value, type: category.type, code: category.code || null,
+    status: 'active', userId: category.userId || null, isGlobal: !category.userId, photoUrl: null,
+  };
+}
+
+function visibleCategories(store, user, type) {
+  const own = data(store).customCategories.filter((c) => c.userId === user.id);
+  return GLOBAL_CATEGORIES.concat(own).filter((c) => !type || c.type === type).map(categoryRow);
+}
+
+function findCategory(store, user, id) {
+  return GLOBAL_CATEGORIES.find((c) => c.id === id)
+    || data(store).customCategories.find((c) => c.id === id && c.userId === user.id);
+}
+
+// The row as the server sends it: camelCase with the type and category nested.
+function publicRow(store, user, row) {
+  const type = TYPES.find((t) => t.id === row.typeId);
+  const category = row.categorieId == null ? null : findCategory(store, user, row.categorieId);
+  return {
+    ...row,
+    type: type ? typeRow(type) : null,
+    categorie: category ? categoryRow(category) : null,
+  };
+}
+
+function badRequest(res, messages) {
+  return res.status(400).json({ statusCode: 400, message: messages, error: 'Bad Request' });
+}
+
+const isNumber = (v) => typeof v === 'number' && Number.isFinite(v);
+const isId = (v) => Number.isInteger(v) && v > 0;
+const OPTIONAL_FIELDS = {
+  description: (v) => typeof v === 'string',
+  categorieId: isId,
+  walletReceiverId: isId,
+  fee: isNumber,
+  isFeeInternal: (v) => typeof v === 'boolean',
+  isFeeExternal: (v) => typeof v === 'boolean',
+  placeId: isId,
+};
+
+// Checks the fields of a create or an update; `partial` allows leaving any out.
+function validate(store, user, body, partial) {
+  const errors = [];
+  const required = {
+    typeId: (v) => isId(v) && TYPES.some((t) => t.id === v),
+    montant: (v) => isNumber(v) && v >= 0,
+    dateTransaction: (v) => typeof v === 'string' && !Number.isNaN(Date.parse(v)),
+    walletId: isId,
+  };
+  for (const [key, ok] of Object.entries(required)) {
+    if (body[key] === undefined && partial) continue;
+    if (!ok(body[key])) errors.push(`${key} is invalid`);
+  }
+  for (const [key, ok] of Object.entries(OPTIONAL_FIELDS)) {
+    if (body[key] !== undefined && body[key] !== null && !ok(body[key])) errors.push(`${key} is invalid`);
+  }
+  if (isId(body.categorieId) && !findCategory(store, user, body.categorieId)) errors.push('categorieId is unknown');
+  return errors;
+}
+
+function pick(body, keys) {
+  const out = {};
+  for (const key of keys) if (body[key] !== undefined) out[key] = body[key];
+  return out;
+}
+
+module.exports = function register(app, ctx) {
+  const { store, io, testMode } = ctx;
+  const announce = (user, event, payload) => emitToUser(io, '/transaction', user.id, event, payload);
+  const ownRow = (req) => data(store).rows.find((r) => r.id === Number(req.params.id) && r.userId === req.user.id);
+
+  if (testMode) {
+    // Makes create and delete answer other success statuses (200 or 204), until reset.
+    app.post('/__test/transaction-statuses', (req, res) => {
+      Object.assign(data(store).statuses, pick(req.body || {}, ['create', 'delete']));
+      res.json({ ok: true });
+    });
+  }
+
+  app.get('/transaction/types', requireUser, (req, res) => res.json(TYPES.map(typeRow)));
+
+  app.get('/transaction/categories/me', requireUser, (req, res) => {
+    res.json(visibleCategories(store, req.user, req.query.type));
+  });
+
+  app.get('/transaction/categories', requireUser, (req, res) => {
+    res.json(GLOBAL_CATEGORIES.filter((c) => !req.query.type || c.type === req.query.type).map(categoryRow));
+  });
+
+  app.post('/transaction/categories/me', requireUser, (req, res) => {
+    const { name, type } = req.body || {};
+    if (typeof name !== 'string' || !name.trim() || !['expense', 'income'].includes(type)) {
+      return badRequest(res, ['name and type are required']);
+    }
+    const category = { id: data(store).nextCategoryId++, value: { fr: name.trim(), en: name.trim() }, type,
+                       userId: req.user.id };
+    data(store).customCategories.push(category);
+    res.status(201).json(categoryRow(category));
+  });
+
+  app.patch('/transaction/categories/me/:id', requireUser, (req, res) => {
+    const category = data(store).customCategories.find(
+      (c) => c.id === Number(req.params.id) && c.userId === req.user.id);
+    if (!category) return res.status(404).json({ statusCode: 404, message: 'Category not found' });
+    const { name } = req.body || {};
+    if (typeof name !== 'string' || !name.trim()) return badRequest(res, ['name is required']);
+    category.value = { fr: name.trim(), en: name.trim() };
+    res.json(categoryRow(category));
+  });
+
+  app.get('/transaction/user/:userId', requireUser, sameUser('userId'), (req, res) => {
+    res.json(data(store).rows.filter((r) => r.userId === req.user.id).map((r) => publicRow(store, req.user, r)));
+  });
+
+  app.get('/transaction/wallet/:walletId', requireUser, (req, res) => {
+    const walletId = Number(req.params.walletId);
+    const rows = data(store).rows.filter((r) => r.walletId === walletId || r.walletReceiverId === walletId);
+    const mine = rows.filter((r) => r.userId === req.user.id);
+    if (rows.length > 0 && mine.length === 0) {
+      return res.status(404).json({ statusCode: 404, message: 'Wallet not found' });
+    }
+    res.json(mine.map((r) => publicRow(store, req.user, r)));
+  });
+
+  app.post('/transaction', requireUser, (req, res) => {
+    const body = req.body || {};
+    const errors = validate(store, req.user, body, false);
+    if (errors.length) return badRequest(res, errors);
+    const now = new Date().toISOString();
+    const row = {
+      id: data(store).nextId++,
+      userId: req.user.id,
+      typeId: body.typeId,
+      montant: body.montant,
+      description: body.description ?? null,
+      dateTransaction: new Date(body.dateTransaction).toISOString(),
+      dateCreation: now,
+      categorieId: body.categorieId ?? null,
+      walletId: body.walletId,
+      walletReceiverId: body.walletReceiverId ?? null,
+      fee: body.fee ?? null,
+      isFeeInternal: body.isFeeInternal ?? null,
+      isFeeExternal: body.isFeeExternal ?? null,
+      recurringId: null,
+      placeId: body.placeId ?? null,
+      place: null,
+      files: [],
+    };
+    data(store).rows.push(row);
+    const answer = publicRow(store, req.user, row);
+    announce(req.user, 'transactionCreated', answer);
+    res.status(data(store).statuses.create).json(answer);
+  });
+
+  app.patch('/transaction/:id', requireUser, (req, res) => {
+    const row = ownRow(req);
+    if (!row) return res.status(404).json({ statusCode: 404, message: 'Transaction not found' });
+    const body = req.body || {};
+    const errors = validate(store, req.user, body, true);
+    if (errors.length) return badRequest(res, errors);
+    Object.assign(row, pick(body, ['typeId', 'montant', 'walletId', ...Object.keys(OPTIONAL_FIELDS)]));
+    if (body.dateTransaction !== undefined) row.dateTransaction = new Date(body.dateTransaction).toISOString();
+    const answer = publicRow(store, req.user, row);
+    announce(req.user, 'transactionUpdated', answer);
+    res.json(answer);
+  });
+
+  app.delete('/transaction/:id', requireUser, (req, res) => {
+    const row = ownRow(req);
+    if (!row) return res.status(404).json({ statusCode: 404, message: 'Transaction not found' });
+    const rows = data(store).rows;
+    rows.splice(rows.indexOf(row), 1);
+    announce(req.user, 'transactionDeleted', { transactionId: row.id });
+    const status = data(store).statuses.delete;
+    if (status === 204) return res.status(204).end();
+    res.status(status).json({ message: 'Transaction deleted' });
+  });
+};

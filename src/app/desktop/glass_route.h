@@ -1,0 +1,55 @@
+#pragma once
+// The glass presentation of the guided setup: the page fades and grows from
+// 97 % over a backdrop that blurs what lies behind it (sigma 24 × t) under
+// the halos (when the route is the first of its navigator) or a black veil
+// (35 % dark, 12 % light at the end of the opening).
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class GlassBackdrop : public QWidget {
+    Q_OBJECT
+  public:
+    GlassBackdrop(bool isFirstRoute, QWidget* parent = nullptr);
+    // What shows through, blurred; a snapshot is taken now.
+    void setBackdropSource(QWidget* source);
+    void setProgress(qreal t);
+    qreal progress() const { return m_t; }
+    bool isFirstRoute() const { return m_first; }
+    // Opacity of the black veil at `t` (0 when the halos are shown instead).
+    static qreal veilOpacity(bool dark, qreal t) { return (dark ? 0.35 : 0.12) * t; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    bool m_first;
+    qreal m_t = 0;
+    QImage m_snapshot;
+    QImage m_blurred;
+    qreal m_blurredSigma = -1;
+};
+
+// A page shown as a glass route: the backdrop under it, and the entrance and
+// exit of the glass transition.
+class GlassRoute : public QWidget {
+    Q_OBJECT
+  public:
+    GlassRoute(QWidget* page, bool isFirstRoute, QWidget* backdropSource, QWidget* parent = nullptr);
+    static constexpr int kOpenMs = 310;
+    static constexpr int kCloseMs = 175;
+
+    void open();
+    // Plays the exit, then calls `done` (the caller removes the route).
+    void close(std::function<void()> done);
+    QWidget* page() const { return m_page; }
+    GlassBackdrop* backdrop() const { return m_backdrop; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    QWidget* m_page;
+    GlassBackdrop* m_backdrop;
+};

@@ -1,0 +1,45 @@
+#pragma once
+// Plays a page's entrance or exit without touching its layout: the page is
+// drawn from a snapshot, faded, moved and scaled over the animation, and shown
+// live again at the end. `progress` runs 0 → 1 when opening, 1 → 0 when closing.
+#include <QEasingCurve>
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QVariantAnimation;
+
+class PageMotion : public QWidget {
+    Q_OBJECT
+  public:
+    // Slide up from 25 % of the height below (fast-out-slow-in) while fading in (ease-in).
+    static PageMotion* fadeUpwards(QWidget* page, bool opening, int durationMs,
+                                   std::function<void()> done = {});
+    // Fade with the curve and scale from 97 % around the centre: 310 ms opening
+    // with the cubic (0.24, 1.0, 0.4, 1.0), 175 ms closing with ease-in.
+    static PageMotion* glass(QWidget* page, bool opening, std::function<void(qreal)> onTick = {},
+                             std::function<void()> done = {});
+    static QEasingCurve emphasizedCurve();
+
+    qreal progress() const { return m_progress; }
+    void finish();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    enum class Style { FadeUpwards, Glass };
+    PageMotion(QWidget* page, Style style, bool opening, int durationMs, QEasingCurve curve,
+               std::function<void(qreal)> onTick, std::function<void()> done);
+    void setProgress(qreal t);
+
+    QPointer<QWidget> m_page;
+    Style m_style;
+    bool m_opening;
+    QPixmap m_snapshot;
+    qreal m_progress;
+    QVariantAnimation* m_animation;
+    std::function<void(qreal)> m_onTick;
+    std::function<void()> m_done;
+};

@@ -1,0 +1,93 @@
+#pragma once
+// The two application themes: colours, the Inter type scale and the look of
+// buttons, fields, cards, dialogs and dividers. A theme is a plain value; it
+// reaches the widgets as a QPalette, an application font and a style sheet
+// (see ThemeSwitch). Custom-painted widgets read the brightness from their
+// palette with AppTheme::isDark.
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QString>
+
+class QWidget;
+
+struct TextStyle {
+    qreal size = 14;
+    int weight = 400; // CSS-like: 400 regular … 800 extra bold
+    QColor color;
+    QFont font() const;
+    TextStyle withSize(qreal s) const { return {s, weight, color}; }
+    TextStyle withColor(const QColor& c) const { return {size, weight, c}; }
+};
+
+struct AppColorScheme {
+    bool dark = false;
+    QColor primary, onPrimary, secondary, onSecondary, error, onError;
+    QColor surface, onSurface, surfaceContainerHighest, surfaceTint, background, onBackground;
+};
+
+struct AppTextTheme {
+    TextStyle displayLarge, displayMedium, displaySmall, headlineMedium, headlineSmall;
+    TextStyle titleLarge, titleMedium, titleSmall, bodyLarge, bodyMedium, bodySmall;
+    TextStyle labelLarge, labelMedium, labelSmall;
+};
+
+struct ButtonLook {
+    QColor background; // invalid: none
+    QColor foreground;
+    QColor side; // invalid: no outline
+    int paddingX = 24;
+    int paddingY = 16;
+    int radius = 12;
+    TextStyle text;
+};
+
+struct ThemeData {
+    AppColorScheme colorScheme;
+    AppTextTheme textTheme;
+    QColor scaffoldBackground, canvas, dialogBackground, divider;
+    int dividerThickness = 1;
+    struct {
+        QColor background, selected, unselected;
+    } bottomNavigation;
+    struct {
+        QColor background, icons;
+        TextStyle title;
+        bool centerTitle = true;
+    } appBar;
+    struct {
+        QColor color, side;
+        int radius = 16;
+    } card;
+    struct {
+        QColor fill, hint, border, focused, error;
+        int radius = 12;
+        int padding = 16;
+    } input;
+    ButtonLook elevatedButton, outlinedButton, textButton;
+
+    bool isDark() const { return colorScheme.dark; }
+    QPalette palette() const;
+    // The component looks as a style sheet for the whole application.
+    QString styleSheet() const;
+};
+
+namespace AppTheme {
+ThemeData lightTheme();
+ThemeData darkTheme();
+inline ThemeData theme(bool dark)
+{
+    return dark ? darkTheme() : lightTheme();
+}
+
+// The back button's icon: the iOS-style back chevron at 20 px.
+struct ActionIconTheme {
+    QString backIcon;
+    int size;
+};
+const ActionIconTheme& actionIconTheme();
+
+// Whether the palette in force for `widget` (or the application) is dark.
+bool isDark(const QWidget* widget = nullptr);
+bool isDark(const QPalette& palette);
+} // namespace AppTheme

@@ -1,0 +1,174 @@
+#include "core/network/http_transport.h"
+
+#include "core/network/http_error.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+
+namespace {
+using std::chrono::milliseconds;
+
+struct DeleteLater {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+
+// Follows a reply through its phases and aborts it when the running phase
+// exceeds its limit. It lives as a child of the reply.
+class ReplyWatch : public QObject {
+public:
+    enum class Phase { Connecting, Sending, Receiving };
+
+    ReplyWatch(QNetworkReply* reply, const HttpTimeouts& timeouts, std::function<void(qint64, qint64)> onProgress)
+        : QObject(reply), m_reply(reply), m_timeouts(timeouts), m_onProgress(std::move(onProgress))
+    {
+        m_phaseTimer.setSingleShot(true);
+        m_totalTimer.setSingleShot(true);
+        connect(&m_phaseTimer, &QTimer::timeout, this, [this] { expire(); });
+        connect(&m_totalTimer, &QTimer::timeout, this, [this] { expire(); });
+        connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
+            if (sent > 0)
+                enter(Phase::Sending);
+            if (m_onProgress)
+                m_onProgress(sent, total);
+        });
+        connect(reply, &QNetworkReply::requestSent, this, [this] { enter(Phase::Receiving); });
+        connect(reply, &QNetworkReply::metaDataChanged, this, [this] { enter(Phase::Receiving); });
+        connect(reply, &QNetworkReply::downloadProgress, this, [this] { enter(Phase::Receiving); });
+        arm(m_timeouts.connect);
+        if (m_timeouts.total)
+            m_totalTimer.start(*m_timeouts.total);
+    }
+
+    std::optional<HttpError::Kind> timedOut() const { return m_timedOut; }
+
+private:
+    // Entering a phase, or progress within the sending or receiving phase,
+    // restarts that phase's clock.
+    void enter(Phase phase)
+    {
+        if (phase < m_phase)
+            return;
+        m_phase = phase;
+        arm(phase == Phase::Sending ? m_timeouts.send : m_timeouts.receive);
+    }
+
+    void arm(std::optional<milliseconds> limit)
+    {
+        if (limit)
+            m_phaseTimer.start(*limit);
+        else
+            m_phaseTimer.stop();
+    }
+
+    void expire()
+    {
+        if (m_timedOut || m_reply->isFinished())
+            return;
+        switch (m_phase) {
+        case Phase::Connecting:
+            m_timedOut = HttpError::Kind::ConnectionTimeout;
+            break;
+        case Phase::Sending:
+            m_timedOut = HttpError::Kind::SendTimeout;
+            break;
+        case Phase::Receiving:
+            m_timedOut = HttpError::Kind::ReceiveTimeout;
+            break;
+        }
+        m_reply->abort();
+    }
+
+    QNetworkReply* m_reply;
+    HttpTimeouts m_timeouts;
+    std::function<void(qint64, qint64)> m_onProgress;
+    QTimer m_phaseTimer;
+    QTimer m_totalTimer;
+    Phase m_phase = Phase::Connecting;
+    std::optional<HttpError::Kind> m_timedOut;
+};
+
+HttpError::Kind kindOf(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::ProxyTimeoutError:
+        return HttpError::Kind::ConnectionTimeout;
+    case QNetworkReply::SslHandshakeFailedError:
+        return HttpError::Kind::BadCertificate;
+    case QNetworkReply::OperationCanceledError:
+        return HttpError::Kind::Cancelled;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return HttpError::Kind::Connection;
+    default:
+        return HttpError::Kind::Other;
+    }
+}
+
+bool isTransportError(QNetworkReply::NetworkError error)
+{
+    // Codes below 100 are failures of the connection itself: an answer read
+    // before one of them is incomplete.
+    return error != QNetworkReply::NoError && error < QNetworkReply::ProxyConnectionRefusedError;
+}
+} // namespace
+
+std::shared_ptr<QNetworkAccessManager> HttpTransport::newManager()
+{
+    return std::shared_ptr<QNetworkAccessManager>(new QNetworkAccessManager, DeleteLater());
+}
+
+QCoro::Task<HttpResponse> HttpTransport::perform(std::shared_ptr<QNetworkAccessManager> manager,
+                                                 HttpTransfer transfer)
+{
+    QNetworkRequest request(transfer.url);
+    // Redirects stay on the same origin, so the token never follows one away.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+
+    QHttpMultiPart* multipart = nullptr;
+    if (transfer.multipart) {
+        multipart = transfer.multipart->build(nullptr);
+        transfer.headers.set("Content-Type", "multipart/form-data; boundary=" + multipart->boundary());
+    }
+    for (const auto& [name, value] : transfer.headers.entries())
+        request.setRawHeader(name, value);
+
+    std::unique_ptr<QNetworkReply, DeleteLater> reply;
+    if (multipart) {
+        reply.reset(manager->sendCustomRequest(request, transfer.method, multipart));
+        multipart->setParent(reply.get());
+    } else if (transfer.body) {
+        reply.reset(manager->sendCustomRequest(request, transfer.method, *transfer.body));
+    } else {
+        reply.reset(manager->sendCustomRequest(request, transfer.method));
+    }
+    auto* watch = new ReplyWatch(reply.get(), transfer.timeouts, std::move(transfer.onSendProgress));
+
+    co_await reply.get();
+
+    if (const auto timedOut = watch->timedOut())
+        throw HttpError(*timedOut, std::nullopt, HttpError::kindName(*timedOut));
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid() || isTransportError(reply->error()))
+        throw HttpError(kindOf(reply->error()), std::nullopt, reply->errorString());
+
+    HttpResponse response;
+    response.statusCode = status.toInt();
+    for (const auto& [name, value] : reply->rawHeaderPairs())
+        response.headers.set(name, value);
+    response.bytes = reply->readAll();
+    co_return response;
+}

@@ -1,0 +1,150 @@
+#include "core/services/auth_storage_service.h"
+
+#include "core/platform/platform_registry.h"
+#include "core/platform/preferences_store.h"
+#include "core/platform/secure_storage.h"
+#include "core/services/secure_storage_keys.h"
+#include "core/services/user_cache_keys.h"
+#include "core/utils/private_directory.h"
+
+#include <QRegularExpression>
+
+namespace Keys = SecureStorageKeys;
+
+AuthStorageService::AuthStorageService() : AuthStorageService(Platform::current().secureStorage) {}
+
+AuthStorageService::AuthStorageService(std::shared_ptr<SecureStorage> storage) : m_storage(std::move(storage))
+{
+}
+
+SecureStorage& AuthStorageService::storage() const
+{
+    if (!m_storage)
+        throw SecureStorageError(SecureStorageError::Kind::Unavailable, "no secure storage");
+    return *m_storage;
+}
+
+QCoro::Task<std::optional<QString>> AuthStorageService::safeRead(QString key) const
+{
+    std::exception_ptr error;
+    try {
+        co_return co_await storage().read(key);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    co_await recoverCorruptedStorage(error);
+    co_return std::nullopt;
+}
+
+// Only an entry that cannot be decoded means the store is beyond use; a locked
+// or missing keyring must never cost the user their session or app lock.
+QCoro::Task<void> AuthStorageService::recoverCorruptedStorage(const std::exception_ptr& error) const
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const SecureStorageError& e) {
+        if (e.kind() != SecureStorageError::Kind::CorruptEntry)
+            co_return;
+    } catch (...) {
+        co_return;
+    }
+    for (const QString& key : Keys::all()) {
+        try {
+            co_await storage().remove(key);
+        } catch (...) {
+        }
+    }
+}
+
+QCoro::Task<std::optional<QString>> AuthStorageService::getAccessToken() const
+{
+    return safeRead(Keys::kAccessToken);
+}
+
+QCoro::Task<std::optional<qint64>> AuthStorageService::getUserId() const
+{
+    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
+    const std::optional<QString> text = co_await safeRead(Keys::kUserId);
+    if (!text || !wholeNumber.match(*text).hasMatch())
+        co_return std::nullopt;
+    bool ok = false;
+    const qint64 id = text->toLongLong(&ok);
+    co_return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> AuthStorageService::getUserEmail() const
+{
+    return safeRead(Keys::kUserEmail);
+}
+
+QCoro::Task<std::optional<QString>> AuthStorageService::getUserFirstName() const
+{
+    return safeRead(Keys::kUserFirstName);
+}
+
+QCoro::Task<bool> AuthStorageService::isAuthenticated() const
+{
+    const std::optional<QString> token = co_await getAccessToken();
+    co_return token && !token->isEmpty();
+}
+
+QCoro::Task<void> AuthStorageService::saveAccessToken(QString token)
+{
+    if (token.isEmpty())
+        co_await storage().remove(Keys::kAccessToken);
+    else
+        co_await storage().write(Keys::kAccessToken, token);
+}
+
+QCoro::Task<void> AuthStorageService::saveUserSession(QString email, std::optional<QString> firstName,
+                                                      qint64 userId, std::optional<QString> accessToken)
+{
+    co_await storage().write(Keys::kUserId, QString::number(userId));
+    co_await storage().write(Keys::kUserEmail, email);
+    if (firstName)
+        co_await storage().write(Keys::kUserFirstName, *firstName);
+    if (accessToken)
+        co_await storage().write(Keys::kAccessToken, *accessToken);
+    co_await storage().write(Keys::kIsRemembered, QStringLiteral("true"));
+}
+
+QCoro::Task<void> AuthStorageService::clearSession()
+{
+    std::exception_ptr firstError;
+    for (const QString& key : Keys::session()) {
+        try {
+            co_await storage().remove(key);
+        } catch (...) {
+            if (!firstError)
+                firstError = std::current_exception();
+        }
+    }
+    const bool cachesCleared = clearCachedFinancialData();
+    const bool filesRemoved = PrivateDirectory::remove(PrivateDirectory::transactionFiles());
+
+    if (firstError)
+        std::rethrow_exception(firstError);
+    if (!cachesCleared)
+        throw std::runtime_error("the cached data of signed-out users could not be removed");
+    if (!filesRemoved)
+        throw std::runtime_error("the downloaded attachments could not be removed");
+}
+
+bool AuthStorageService::clearCachedFinancialData()
+{
+    PreferencesStore* prefs = Platform::current().preferences.get();
+    if (!prefs)
+        return true;
+    const QStringList prefixes = UserCacheKeys::all();
+    bool removedAll = true;
+    for (const QString& key : prefs->keys()) {
+        for (const QString& prefix : prefixes) {
+            if (key.startsWith(prefix)) {
+                prefs->remove(key);
+                removedAll = removedAll && !prefs->contains(key);
+                break;
+            }
+        }
+    }
+    return prefs->sync() && removedAll;
+}

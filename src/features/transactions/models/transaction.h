@@ -1,0 +1,59 @@
+#pragma once
+// One money movement: an expense, an income or a transfer. A negative id marks
+// a pending local entry that the server has not confirmed yet.
+#include "features/places/models/place.h"
+#include "features/transactions/models/transaction_category.h"
+#include "features/transactions/models/transaction_file.h"
+#include "features/transactions/models/transaction_type.h"
+#include "features/wallets/models/wallet.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QList>
+#include <QStringList>
+#include <optional>
+
+class Transaction {
+  public:
+    qint64 id = 0;
+    qint64 userId = 0;
+    qint64 typeId = 0;
+    double montant = 0;
+    std::optional<QString> description;
+    std::optional<QStringList> fichiers; // never read; written as null
+    QDateTime dateTransaction;           // local time
+    QDateTime dateCreation;              // local time
+    std::optional<qint64> categorieId;
+    qint64 walletId = 0;
+    std::optional<qint64> walletReceiverId;
+    std::optional<double> fee;
+    std::optional<bool> isFeeInternal;
+    std::optional<bool> isFeeExternal;
+    std::optional<qint64> recurringId;
+    std::optional<qint64> placeId;
+    std::optional<Place> place;
+    std::optional<QList<TransactionFile>> files;
+    std::optional<TransactionType> type;
+    std::optional<TransactionCategory> categorie;
+    std::optional<Wallet> wallet;
+    std::optional<Wallet> walletReceiver;
+
+    // Reads camelCase keys first, then snake_case. Throws JsonFormatError when a
+    // required value is missing or ill-typed, or a nested type, category or
+    // wallet does not read; a bad place or attachment is only left out.
+    static Transaction fromJson(const QJsonObject& json);
+    // snake_case keys, absent values as null, dates as local time without zone.
+    QJsonObject toJson() const;
+
+    Transaction withFiles(const QList<TransactionFile>& newFiles) const;
+    bool hasFiles() const { return files && !files->isEmpty(); }
+
+    // Same wallet, type, category, receiving wallet, amount (within 0.005) and
+    // trimmed description.
+    bool samePayloadAs(const Transaction& other) const;
+    // Called on a server row: true when it can be the server's copy of `pending`.
+    bool couldConfirm(const Transaction& pending) const;
+    // The pending entries of `existing` that no row of `fresh` confirms, in order.
+    static QList<Transaction> unmatchedPending(const QList<Transaction>& existing,
+                                               const QList<Transaction>& fresh);
+};

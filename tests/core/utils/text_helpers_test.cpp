@@ -1,0 +1,88 @@
+#include "core/config/app_config.h"
+#include "core/utils/avatar_url.h"
+#include "core/utils/extract_otp_code.h"
+#include "core/utils/fold_for_search.h"
+#include "core/utils/otp_code_input_formatter.h"
+
+#include <gtest/gtest.h>
+
+TEST(ExtractOtpCode, FindsSixDigitsWholeOrInHalves)
+{
+    struct Case {
+        std::optional<QString> text;
+        std::optional<QString> code;
+    };
+    const std::vector<Case> cases = {
+        {"Your code is 482913.", "482913"},
+        {"482 913", "482913"},
+        {"482-913", "482913"},
+        {"482.913", "482913"},
+        {"482 - 913", "482913"},
+        {"482\n913", "482913"},
+        {"1234567", std::nullopt},
+        {"12345 678901", "678901"},
+        {"482a913", std::nullopt},
+        {QStringLiteral("\u0664\u0668\u0662\u0669\u0661\u0663"), std::nullopt},
+        {"", std::nullopt},
+        {std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.value_or("<absent>").toStdString());
+        EXPECT_EQ(extractOtpCode(c.text), c.code);
+    }
+}
+
+TEST(OtpCodeInputFormatter, KeepsSixDigitsAndTakesPastedCodes)
+{
+    struct Case {
+        QString before;
+        QString after;
+        QString shown;
+    };
+    const std::vector<Case> cases = {
+        {"123456", "1234567", "123456"}, {"123", "123a", "123"},       {"", "Code: 482-913", "482913"},
+        {"", "12 34 56", "123456"},      {"", "1234567890", "123456"}, {"12", "12 3", "123"},
+    };
+    const OtpCodeInputFormatter formatter;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.after.toStdString());
+        const TextEditingValue shown = formatter.formatEditUpdate(TextEditingValue::withCaret(c.before, 0),
+                                                                  TextEditingValue::withCaret(c.after, 1));
+        EXPECT_EQ(shown, TextEditingValue::withCaret(c.shown, static_cast<int>(c.shown.size())));
+    }
+}
+
+TEST(AvatarUrlFrom, ResolvesServerPathsAndRefusesLocalFiles)
+{
+    const AppConfig saved = AppConfig::current();
+    AppConfig config;
+    config.set("API_URL", "https://api.zelk.test/");
+    AppConfig::setCurrent(config);
+    struct Case {
+        std::optional<QString> stored;
+        std::optional<QString> url;
+    };
+    const std::vector<Case> cases = {
+        {"  https://cdn.zelk.test/a.png ", "https://cdn.zelk.test/a.png"},
+        {"HTTP://cdn.zelk.test/a.png", "HTTP://cdn.zelk.test/a.png"},
+        {"file:///home/me/a.png", std::nullopt},
+        {"uploads/a.png", "https://api.zelk.test/uploads/a.png"},
+        {"/uploads/a.png", "https://api.zelk.test/uploads/a.png"},
+        {"http:uploads/a.png", "https://api.zelk.test/http:uploads/a.png"},
+        {"  ", std::nullopt},
+        {std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.value_or("<absent>").toStdString());
+        EXPECT_EQ(avatarUrlFrom(c.stored), c.url);
+    }
+    AppConfig::setCurrent(saved);
+}
+
+TEST(FoldForSearch, LowersRemovesFrenchAccentsAndSqueezesBlanks)
+{
+    EXPECT_EQ(foldForSearch("  Crème   Brûlée\t"), "creme brulee");
+    EXPECT_EQ(foldForSearch(QStringLiteral("Œuf À LA coque")), "oeuf a la coque");
+    EXPECT_EQ(foldForSearch(QStringLiteral("Ça\nÇa")), QStringLiteral("ca ca"));
+    EXPECT_EQ(foldForSearch(QStringLiteral("Åse Ærø ß")), QStringLiteral("åse aerø ß"));
+}
