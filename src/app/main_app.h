@@ -13,6 +13,6 @@ class MainApp : public QWidget {
     RouterView* routerView() const { return m_routerView; }
 
   private:
-    RouterView* m_routerView;
     RootPreferences m_preferences{this};
+    RouterView* m_routerView;
 };
