@@ -1,0 +1,17 @@
+#include "app/router/route_match.h"
+
+#include <QUrl>
+
+QString RouteMatch::path() const
+{
+    return QUrl(location).path();
+}
+
+std::optional<int> parseRouteInt(const QString& text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (!ok || text.trimmed() != text)
+        return std::nullopt;
+    return value;
+}
