@@ -1,6 +1,7 @@
 #include "app/desktop/desk_button.h"
 
 #include "app/desktop/desk_decoration.h"
+#include "app/desktop/desk_focus.h"
 #include "app/desktop/desk_palette.h"
 #include "app/theme/app_fonts.h"
 #include "app/theme/app_theme.h"
@@ -106,7 +107,7 @@ void DeskButton::paintEvent(QPaintEvent*)
         // The ink of the label's colour over the fill.
         DeskDecoration{withOpacity(label, isDown() ? 0.12 : 0.08), QColor(), kRadius}.paint(painter, box);
     }
-    if (hasFocus())
+    if (deskShowsFocus(this))
         DeskDecoration{QColor(), DeskPalette::accent(), kRadius}.paint(painter, box.adjusted(1, 1, -1, -1));
     const int contentWidth = sizeHint().width() - 2 * kPaddingX;
     qreal x = (width() - contentWidth) / 2.0;

@@ -3,6 +3,17 @@
 #include <QEvent>
 #include <cmath>
 
+namespace {
+// A tile's own height at `width`: by its height-for-width, else its size hint within its limits.
+int tileHeight(const QWidget* tile, int width)
+{
+    if (tile->hasHeightForWidth())
+        return tile->heightForWidth(width);
+    const int hint = tile->sizeHint().height();
+    return std::clamp(hint < 0 ? tile->minimumHeight() : hint, tile->minimumHeight(), tile->maximumHeight());
+}
+} // namespace
+
 DeskGrid::DeskGrid(QList<QWidget*> children, int minTileWidth, int maxColumns, QWidget* parent)
     : QWidget(parent), m_minTileWidth(minTileWidth), m_maxColumns(maxColumns)
 {
@@ -40,8 +51,7 @@ int DeskGrid::arrange(int width, bool apply) const
         const int end = std::min(int(m_tiles.size()), start + columns.count);
         for (int i = start; i < end; ++i) {
             const QWidget* tile = m_tiles[i];
-            lineHeight = std::max(lineHeight, tile->hasHeightForWidth() ? tile->heightForWidth(tileWidth)
-                                                                        : tile->sizeHint().height());
+            lineHeight = std::max(lineHeight, tileHeight(tile, tileWidth));
         }
         if (apply) {
             for (int i = start; i < end; ++i) {

@@ -2,6 +2,7 @@
 
 #include "app/desktop/page_motion.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVariantAnimation>
@@ -31,7 +32,7 @@ void DeskHoverable::setOnTap(std::function<void()> onTap)
 
 void DeskHoverable::follow()
 {
-    const qreal target = isClickable() && (m_hovered || hasFocus()) ? 1.0 : 0.0;
+    const qreal target = isClickable() && (m_hovered || m_keyboardFocus) ? 1.0 : 0.0;
     if (!m_animation || !isVisible()) {
         if (m_animation)
             m_animation->stop();
@@ -101,11 +102,14 @@ void DeskHoverable::keyPressEvent(QKeyEvent* event)
 void DeskHoverable::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
+    // Only focus reached with the keyboard shows; a window's first focus does not.
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
     follow();
 }
 
 void DeskHoverable::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
+    m_keyboardFocus = false;
     follow();
 }

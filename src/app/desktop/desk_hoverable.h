@@ -2,8 +2,8 @@
 // The base of the kit's hover-aware views (table rows, tiles, settings rows).
 // The hovered flag is set while the pointer is over the view. With a click
 // callback the whole view is clickable (its empty parts and plain texts too),
-// shows the click cursor and its hover look, and runs the callback on Enter or
-// Space while it has the keyboard focus; without one it keeps the normal
+// shows the click cursor and its hover look (also while focused with Tab), and
+// runs the callback on Enter or Space while it has the keyboard focus; without one it keeps the normal
 // cursor and never shows the hover look.
 #include <QWidget>
 #include <functional>
@@ -37,6 +37,7 @@ class DeskHoverable : public QWidget {
     std::function<void()> m_onTap;
     bool m_hovered = false;
     bool m_pressed = false;
+    bool m_keyboardFocus = false;
     qreal m_level = 0;
     QVariantAnimation* m_animation = nullptr;
 };

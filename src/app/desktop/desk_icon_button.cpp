@@ -1,6 +1,7 @@
 #include "app/desktop/desk_icon_button.h"
 
 #include "app/desktop/desk_decoration.h"
+#include "app/desktop/desk_focus.h"
 #include "app/desktop/desk_palette.h"
 #include "app/theme/app_theme.h"
 #include "app/theme/color_opacity.h"
@@ -47,7 +48,7 @@ void DeskIconButton::paintEvent(QPaintEvent*)
     const QColor ink = DeskPalette::text(dark);
     if (m_hovered || isDown())
         DeskDecoration{withOpacity(ink, isDown() ? 0.10 : 0.05), QColor(), 8}.paint(painter, box);
-    if (hasFocus())
+    if (deskShowsFocus(this))
         DeskDecoration{QColor(), DeskPalette::accent(), 8}.paint(painter, box.adjusted(1, 1, -1, -1));
     MaterialIcons::paint(painter, box, m_icon, ink, 17);
 }

@@ -5,6 +5,7 @@
 #include "app/theme/app_fonts.h"
 #include "app/theme/app_theme.h"
 #include "app/theme/color_opacity.h"
+#include "app/theme/material_icons.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -15,38 +16,41 @@ namespace {
 constexpr int kTextPadding = 14;
 constexpr int kMinWidth = 112;
 constexpr int kMaxWidth = 280;
-
-QFont entryFont()
-{
-    return AppFonts::text(13, 400);
-}
+constexpr int kCheckSize = 20;
+constexpr int kCheckGap = 8;
 } // namespace
 
 DeskMenuPopup::DeskMenuPopup(QList<DeskMenuItem> items, QWidget* parent)
+    : DeskMenuPopup(std::move(items), Look{}, parent)
+{
+}
+
+DeskMenuPopup::DeskMenuPopup(QList<DeskMenuItem> items, Look look, QWidget* parent)
     : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
-      m_items(std::move(items))
+      m_items(std::move(items)), m_look(look)
 {
     setObjectName(QStringLiteral("deskMenuPopup"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    setFont(entryFont());
+    setFont(AppFonts::text(m_look.textSize, 400));
     resize(sizeHint());
 }
 
 QSize DeskMenuPopup::sizeHint() const
 {
-    const QFontMetrics metrics(entryFont());
+    const QFontMetrics metrics(AppFonts::text(m_look.textSize, 700));
+    const int check = m_look.checkedIndex >= 0 ? kCheckSize + kCheckGap : 0;
     int width = kMinWidth;
     for (const DeskMenuItem& item : m_items)
-        width = qMax(width, metrics.horizontalAdvance(item.label) + 2 * kTextPadding + 8);
-    return {qMin(width, kMaxWidth), int(m_items.size()) * kEntryHeight + 2 * kPaddingY};
+        width = qMax(width, metrics.horizontalAdvance(item.label) + check + 2 * kTextPadding + 8);
+    return {qMin(width, kMaxWidth), int(m_items.size()) * m_look.entryHeight + 2 * kPaddingY};
 }
 
 QRect DeskMenuPopup::entryRect(int index) const
 {
-    return {0, kPaddingY + index * kEntryHeight, width(), kEntryHeight};
+    return {0, kPaddingY + index * m_look.entryHeight, width(), m_look.entryHeight};
 }
 
 void DeskMenuPopup::popUp(const QRect& anchor)
@@ -147,18 +151,33 @@ void DeskMenuPopup::paintEvent(QPaintEvent*)
     const bool dark = AppTheme::isDark(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor surface = dark ? QColor(0xFF262626) : QColor(Qt::white);
-    DeskDecoration{surface, dark ? whiteAt(0.12) : blackAt(0.08), 10}.paint(painter, rect());
-    painter.setFont(font());
+    DeskDecoration{dark ? m_look.surfaceDark : m_look.surfaceLight,
+                   dark ? m_look.borderDark : m_look.borderLight, m_look.radius}
+        .paint(painter, rect());
+    const bool checks = m_look.checkedIndex >= 0;
     for (int i = 0; i < m_items.size(); ++i) {
         const QRect box = entryRect(i);
         if (i == m_active)
             DeskDecoration{dark ? whiteAt(0.08) : blackAt(0.05), QColor(), 6}.paint(
                 painter, box.adjusted(4, 0, -4, 0));
         const DeskMenuItem& item = m_items[i];
-        painter.setPen(item.danger ? DeskPalette::danger(dark) : palette().color(QPalette::Text));
-        painter.drawText(
-            box.adjusted(kTextPadding, 0, -kTextPadding, 0), Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetrics(font()).elidedText(item.label, Qt::ElideRight, box.width() - 2 * kTextPadding));
+        const bool current = i == m_look.checkedIndex;
+        QRect text = box.adjusted(kTextPadding, 0, -kTextPadding, 0);
+        if (checks) {
+            if (current)
+                MaterialIcons::paint(
+                    painter, QRectF(text.left(), box.center().y() - kCheckSize / 2.0, kCheckSize, kCheckSize),
+                    QStringLiteral("check"), DeskPalette::accent(), kCheckSize);
+            text.setLeft(text.left() + kCheckSize + kCheckGap);
+        }
+        QColor color = palette().color(QPalette::Text);
+        if (item.danger)
+            color = DeskPalette::danger(dark);
+        else if (checks)
+            color = current ? DeskPalette::accent() : (dark ? QColor(Qt::white) : QColor(0xFF1F2937));
+        painter.setFont(AppFonts::text(m_look.textSize, current ? 700 : 400));
+        painter.setPen(color);
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                         painter.fontMetrics().elidedText(item.label, Qt::ElideRight, text.width()));
     }
 }

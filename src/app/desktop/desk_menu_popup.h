@@ -10,10 +10,23 @@
 class DeskMenuPopup : public QWidget {
     Q_OBJECT
   public:
-    static constexpr int kEntryHeight = 34;
     static constexpr int kPaddingY = 4;
 
+    // How the popup looks: the desk menu's by default; the language menu has
+    // taller entries with a check mark before the current one.
+    struct Look {
+        int entryHeight = 34;
+        qreal radius = 10;
+        qreal textSize = 13;
+        QColor surfaceLight = QColor(Qt::white);
+        QColor surfaceDark = QColor(0xFF262626);
+        QColor borderLight = QColor(0x14000000);
+        QColor borderDark = QColor(0x1FFFFFFF);
+        int checkedIndex = -1; // with a check column when 0 or more
+    };
+
     explicit DeskMenuPopup(QList<DeskMenuItem> items, QWidget* parent = nullptr);
+    DeskMenuPopup(QList<DeskMenuItem> items, Look look, QWidget* parent = nullptr);
 
     // Shows the popup under `anchor` (global coordinates), or above it when
     // the screen has no room below, kept on the screen.
@@ -38,5 +51,6 @@ class DeskMenuPopup : public QWidget {
     void setActive(int index);
 
     QList<DeskMenuItem> m_items;
+    Look m_look;
     int m_active = -1;
 };

@@ -1,6 +1,7 @@
 #include "app/desktop/desk_plain_icon_button.h"
 
 #include "app/desktop/desk_decoration.h"
+#include "app/desktop/desk_focus.h"
 #include "app/desktop/desk_palette.h"
 #include "app/theme/app_theme.h"
 #include "app/theme/color_opacity.h"
@@ -39,7 +40,7 @@ void DeskPlainIconButton::paintEvent(QPaintEvent*)
     const qreal round = box.width() / 2;
     if (m_hovered || isDown())
         DeskDecoration{withOpacity(muted, isDown() ? 0.16 : 0.10), QColor(), round}.paint(painter, box);
-    if (hasFocus())
+    if (deskShowsFocus(this))
         DeskDecoration{QColor(), DeskPalette::accent(), round}.paint(painter, box.adjusted(1, 1, -1, -1));
     MaterialIcons::paint(painter, box, m_icon, muted, m_glyphSize);
 }

@@ -1,6 +1,7 @@
 #include "app/desktop/desk_segmented.h"
 
 #include "app/desktop/desk_decoration.h"
+#include "app/desktop/desk_focus.h"
 #include "app/desktop/desk_palette.h"
 #include "app/desktop/page_motion.h"
 #include "app/theme/app_fonts.h"
@@ -175,7 +176,7 @@ void DeskSegmented::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     glassControlDecoration(dark, 8).paint(painter, rect());
-    if (hasFocus())
+    if (deskShowsFocus(this))
         DeskDecoration{QColor(), DeskPalette::accent(), 8}.paint(painter,
                                                                  QRectF(rect()).adjusted(1, 1, -1, -1));
     const int selected = selectedIndex();

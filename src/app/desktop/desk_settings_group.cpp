@@ -57,22 +57,25 @@ DeskSettingsGroup::DeskSettingsGroup(Spec spec, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 20);
     column->setSpacing(0);
-    auto* titleBox = new QVBoxLayout;
+    // Title and footer sit in boxes of their own, which take no room while hidden.
+    m_titleBox = new QWidget;
+    auto* titleBox = new QVBoxLayout(m_titleBox);
     titleBox->setContentsMargins(4, 0, 4, 6);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     titleBox->addWidget(m_title);
-    column->addLayout(titleBox);
-    m_title->setVisible(!spec.title.isEmpty());
+    column->addWidget(m_titleBox);
+    m_titleBox->setVisible(!spec.title.isEmpty());
     m_cardLayout->setContentsMargins(0, 0, 0, 0);
     m_cardLayout->setSpacing(0);
     column->addWidget(m_card);
-    auto* footerBox = new QVBoxLayout;
+    m_footerBox = new QWidget;
+    auto* footerBox = new QVBoxLayout(m_footerBox);
     footerBox->setContentsMargins(4, 6, 4, 0);
     m_footer->setWrap(true);
     m_footer->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     footerBox->addWidget(m_footer);
-    column->addLayout(footerBox);
-    m_footer->setVisible(!spec.footer.isEmpty());
+    column->addWidget(m_footerBox);
+    m_footerBox->setVisible(!spec.footer.isEmpty());
     for (QWidget* row : spec.children)
         addRow(row);
 }
@@ -93,7 +96,7 @@ void DeskSettingsGroup::addRow(QWidget* row)
 void DeskSettingsGroup::setTexts(const QString& title, const QString& footer)
 {
     m_title->setText(title);
-    m_title->setVisible(!title.isEmpty());
+    m_titleBox->setVisible(!title.isEmpty());
     m_footer->setText(footer);
-    m_footer->setVisible(!footer.isEmpty());
+    m_footerBox->setVisible(!footer.isEmpty());
 }

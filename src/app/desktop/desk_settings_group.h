@@ -30,6 +30,8 @@ class DeskSettingsGroup : public QWidget {
   private:
     DeskLabel* m_title;
     DeskLabel* m_footer;
+    QWidget* m_titleBox;
+    QWidget* m_footerBox;
     QWidget* m_card;
     QVBoxLayout* m_cardLayout;
     QList<QWidget*> m_rows;

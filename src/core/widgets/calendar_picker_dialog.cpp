@@ -1,5 +1,6 @@
 #include "core/widgets/calendar_picker_dialog.h"
 
+#include "app/desktop/desk_focus.h"
 #include "app/desktop/desk_label.h"
 #include "app/desktop/desk_palette.h"
 #include "app/theme/app_fonts.h"
@@ -52,7 +53,7 @@ class NavButton : public QAbstractButton {
         const bool dark = AppTheme::isDark(this);
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(hasFocus() ? QPen(DeskPalette::accent(), 1) : Qt::NoPen);
+        painter.setPen(deskShowsFocus(this) ? QPen(DeskPalette::accent(), 1) : Qt::NoPen);
         painter.setBrush(dark ? QColor(0xFF111111) : withOpacity(DeskPalette::accent(), 0.08));
         painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
         const QColor chevron = dark ? QColor(Qt::white) : DeskPalette::accent();

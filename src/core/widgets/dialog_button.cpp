@@ -1,6 +1,7 @@
 #include "core/widgets/dialog_button.h"
 
 #include "app/desktop/desk_decoration.h"
+#include "app/desktop/desk_focus.h"
 #include "app/desktop/desk_palette.h"
 #include "app/theme/app_fonts.h"
 #include "app/theme/app_theme.h"
@@ -72,7 +73,7 @@ void DialogButton::paintEvent(QPaintEvent*)
         DeskDecoration{fill, QColor(), radius}.paint(painter, box);
     if (isEnabled() && (m_hovered || isDown()))
         DeskDecoration{withOpacity(label, isDown() ? 0.12 : 0.06), QColor(), radius}.paint(painter, box);
-    if (hasFocus())
+    if (deskShowsFocus(this))
         DeskDecoration{QColor(), DeskPalette::accent(), radius}.paint(painter, box.adjusted(1, 1, -1, -1));
     painter.setPen(label);
     painter.drawText(rect(), Qt::AlignCenter, text());

@@ -40,7 +40,6 @@ class ModalLayer : public QWidget, public PageNavigator {
     // Completes when the layer closes, with the value given to pop or a null value.
     QCoro::Task<QVariant> result() const;
     bool isClosing() const { return m_closing; }
-    bool isDismissible() const { return m_dismissible; }
     QWidget* panel() const { return m_panel; }
 
     // Where a layer opened from `opener` goes: the widget that holds the

@@ -57,14 +57,9 @@ QImage decodeFirstFrame(QByteArray bytes)
 
 QCoro::Task<std::optional<CroppedPhoto>> PhotoCropScreen::open(QWidget* context, QByteArray imageBytes)
 {
-    PhotoCropScreen* screen = create(context, std::move(imageBytes));
+    auto* screen = new PhotoCropScreen(context, std::move(imageBytes));
     screen->ModalLayer::open();
     co_return modalResultAs<CroppedPhoto>(co_await screen->result());
-}
-
-PhotoCropScreen* PhotoCropScreen::create(QWidget* context, QByteArray imageBytes)
-{
-    return new PhotoCropScreen(context, std::move(imageBytes));
 }
 
 qreal PhotoCropScreen::maxScaleFor(qreal sourceSide)
@@ -145,7 +140,6 @@ QCoro::Task<void> PhotoCropScreen::decode(QByteArray bytes)
                 [this](const QRectF& r) { m_imageRect = r; });
     }
     refresh();
-    emit decoded();
 }
 
 void PhotoCropScreen::refresh()

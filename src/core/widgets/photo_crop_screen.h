@@ -27,8 +27,6 @@ class PhotoCropScreen : public ModalLayer {
 
     // Opens the screen over the window of `context`; completes with the crop, or nothing on cancel.
     static QCoro::Task<std::optional<CroppedPhoto>> open(QWidget* context, QByteArray imageBytes);
-    // Builds the screen without showing it.
-    static PhotoCropScreen* create(QWidget* context, QByteArray imageBytes);
 
     // Crops `image`, taken as the centred square of side `sourceSide`, to what
     // the frame shows: `frame` and `shown` are the crop frame and the
@@ -49,9 +47,6 @@ class PhotoCropScreen : public ModalLayer {
     DeskLabel* hintLabel() const { return m_hint; }
     // Runs the crop with the current frame (what the confirm button does).
     void confirm();
-
-  signals:
-    void decoded();
 
   protected:
     void placePanel() override;

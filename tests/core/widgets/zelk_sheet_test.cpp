@@ -168,11 +168,11 @@ TEST(ZelkSheet, ResultArrivesAtOnceWhileTheExitStillPlays)
     auto waiter = awaitInto(std::move(task), &result, &done);
     QTest::mouseClick(choice, Qt::LeftButton);
     // The opener resumes on the next turn of the event loop, long before the exit ends.
-    QTRY_VERIFY_WITH_TIMEOUT(done, 100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 100));
     EXPECT_EQ(result, 42);
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(sheet->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!sheet, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet; }, 2000));
     runTask(std::move(waiter));
 }
 

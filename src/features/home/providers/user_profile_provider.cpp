@@ -1,0 +1,3 @@
+#include "features/home/providers/user_profile_provider.h"
+
+const NotifierProvider<UserProfileNotifier> userProfileProvider;
