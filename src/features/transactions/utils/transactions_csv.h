@@ -12,6 +12,8 @@
 
 // Dates are written in `zone`.
 QString buildTransactionsCsv(const QList<Transaction>& transactions, bool french, const QTimeZone& zone);
+// The same text encoded as UTF-8: the file's bytes.
+QByteArray transactionsCsvBytes(const QList<Transaction>& transactions, bool french, const QTimeZone& zone);
 
 // Builds the file and writes it as UTF-8 to `path`, replacing what was there.
 // Throws AppException when it cannot be written; nothing is left half-written.
