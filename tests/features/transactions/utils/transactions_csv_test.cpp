@@ -107,6 +107,23 @@ TEST(TransactionsCsv, BytesOfAnEmptyListAndTheFrenchNameFallback)
     EXPECT_EQ(lines.at(1), "2026-03-01 00:00;Dépense;Gifts;'@;;;7,50;;;");
 }
 
+TEST(TransactionsCsv, DatesFollowTheZonesDaylightSaving)
+{
+    const QTimeZone paris("Europe/Paris");
+    const auto utc = [](int month, int day, int hour, int minute) {
+        return QDateTime(QDate(2025, month, day), QTime(hour, minute), QTimeZone::utc());
+    };
+    // Around the change of 30 March 2025 at 01:00 UTC, and in the summer.
+    const QList<Transaction> rows = {row(1, utc(3, 30, 0, 59), "a", 1), row(2, utc(3, 30, 1, 0), "b", 1),
+                                     row(3, utc(7, 14, 22, 30), "c", 1), row(4, utc(1, 1, 0, 0), "d", 1)};
+    QStringList dates;
+    for (const QString& line :
+         buildTransactionsCsv(rows, false, paris).split(QStringLiteral("\r\n")).mid(1, 4))
+        dates.append(line.left(16));
+    EXPECT_EQ(dates,
+              (QStringList{"2025-07-15 00:30", "2025-03-30 03:00", "2025-03-30 01:59", "2025-01-01 01:00"}));
+}
+
 TEST(TransactionsCsv, WritingReplacesTheChosenFileOrFailsWithoutTouchingIt)
 {
     QTemporaryDir dir;
