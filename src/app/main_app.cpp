@@ -1,15 +1,15 @@
 #include "app/main_app.h"
 
-#include <QLabel>
+#include "app/router/router_provider.h"
+#include "app/router/router_view.h"
+
 #include <QVBoxLayout>
 
-MainApp::MainApp(QWidget* parent) : QWidget(parent)
+MainApp::MainApp(QWidget* parent)
+    : QWidget(parent), m_routerView(new RouterView(ProviderContainer::current().read(routerProvider), this))
 {
     setObjectName(QStringLiteral("MainApp"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* content = new QLabel(QStringLiteral("/splash"), this);
-    content->setObjectName(QStringLiteral("routeContent"));
-    content->setAlignment(Qt::AlignCenter);
-    layout->addWidget(content);
+    layout->addWidget(m_routerView);
 }

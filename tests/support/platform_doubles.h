@@ -90,8 +90,14 @@ public:
         ++requests;
         co_return;
     }
+    QCoro::Task<void> openStoreListing() override
+    {
+        ++storeListingsOpened;
+        co_return;
+    }
     bool available = false;
     int requests = 0;
+    int storeListingsOpened = 0;
 };
 
 class FakeBiometrics : public Biometrics {

@@ -8,22 +8,25 @@
 #include <QStringList>
 #include <ostream>
 
-inline void PrintTo(const QString& value, std::ostream* os)
+inline void PrintTo(const QString& text, std::ostream* out)
 {
-    *os << '"' << value.toStdString() << '"';
+    *out << '"' << text.toStdString() << '"';
 }
 
-inline void PrintTo(const QByteArray& value, std::ostream* os)
+inline void PrintTo(const QByteArray& value, std::ostream* out)
 {
-    *os << '"' << value.toStdString() << '"';
+    *out << '"' << value.toStdString() << '"';
 }
 
-inline void PrintTo(const QStringList& value, std::ostream* os)
+inline void PrintTo(const QStringList& list, std::ostream* out)
 {
-    *os << '[' << value.join(QStringLiteral(", ")).toStdString() << ']';
+    *out << '[';
+    for (qsizetype i = 0; i < list.size(); ++i)
+        *out << (i ? ", \"" : "\"") << list[i].toStdString() << '"';
+    *out << ']';
 }
 
-inline void PrintTo(const QJsonObject& value, std::ostream* os)
+inline void PrintTo(const QJsonObject& value, std::ostream* out)
 {
-    *os << QJsonDocument(value).toJson(QJsonDocument::Compact).toStdString();
+    *out << QJsonDocument(value).toJson(QJsonDocument::Compact).toStdString();
 }

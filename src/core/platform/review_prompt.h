@@ -7,4 +7,6 @@ public:
     virtual ~ReviewPrompt() = default;
     virtual QCoro::Task<bool> isAvailable() = 0;
     virtual QCoro::Task<void> requestReview() = 0;
+    // Opens the app's page in the store.
+    virtual QCoro::Task<void> openStoreListing() = 0;
 };

@@ -1,4 +1,5 @@
 #include "core/providers/provider_container.h"
+#include "support/qt_printers.h"
 #include "support/run_task.h"
 
 #include <QCoreApplication>

@@ -5,4 +5,5 @@ class UnavailableReviewPrompt : public ReviewPrompt {
 public:
     QCoro::Task<bool> isAvailable() override { co_return false; }
     QCoro::Task<void> requestReview() override { co_return; }
+    QCoro::Task<void> openStoreListing() override { co_return; }
 };

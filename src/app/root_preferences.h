@@ -1,0 +1,16 @@
+#pragma once
+// What the root view takes from the global preferences: the language (the
+// default locale, and every widget told to redraw its texts) and the theme mode.
+#include "core/providers/subscription.h"
+
+class QWidget;
+
+class RootPreferences {
+  public:
+    // Applies both now and follows their changes while this object lives.
+    explicit RootPreferences(QWidget* root);
+
+  private:
+    Subscription m_language;
+    Subscription m_themeMode;
+};

@@ -1,0 +1,124 @@
+#include "app/router/app_routes.h"
+
+#include "app/router/main_navigation_screen.h"
+#include "app/router/placeholder_page.h"
+#include "app/router/progress_redirect_page.h"
+#include "app/router/route_arguments.h"
+
+namespace {
+const QString kAuthLocation = QStringLiteral("/auth");
+
+RouteDefinition route(const QString& path, const QString& name, PageBuilder builder)
+{
+    RouteDefinition definition;
+    definition.path = path;
+    definition.name = name;
+    definition.builder = std::move(builder);
+    return definition;
+}
+
+// A route whose screen has not landed yet.
+RouteDefinition placeholderRoute(const QString& path, const QString& name, const QString& screen)
+{
+    return route(path, name, [screen](const RouteMatch& match, Router&) -> QWidget* {
+        return new PlaceholderPage(screen, match.name);
+    });
+}
+
+QString yesNo(bool flag)
+{
+    return flag ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QWidget* welcomePage(const RouteMatch& match, Router& router)
+{
+    if (!match.extra.isValid())
+        return new ProgressRedirectPage(router, kAuthLocation);
+    const WelcomeRouteArguments arguments = WelcomeRouteArguments::fromExtra(match.extra);
+    return new PlaceholderPage(QStringLiteral("WelcomeScreen"), match.name,
+                               {QStringLiteral("firstName=") + arguments.firstName,
+                                QStringLiteral("userId=%1").arg(arguments.userId),
+                                QStringLiteral("email=") + arguments.email,
+                                QStringLiteral("isNewUser=") + yesNo(arguments.isNewUser)});
+}
+
+QWidget* completeProfilePage(const RouteMatch& match, Router& router)
+{
+    if (!match.extra.isValid())
+        return new ProgressRedirectPage(router, kAuthLocation);
+    const CompleteProfileRouteArguments arguments = CompleteProfileRouteArguments::fromExtra(match.extra);
+    QStringList described{QStringLiteral("userId=%1").arg(arguments.userId),
+                          QStringLiteral("email=") + arguments.email,
+                          QStringLiteral("firstName=") + arguments.firstName};
+    if (arguments.lastName)
+        described << QStringLiteral("lastName=") + *arguments.lastName;
+    return new PlaceholderPage(QStringLiteral("CompleteProfileScreen"), match.name, described);
+}
+
+QWidget* addExpensePage(const RouteMatch& match, Router&)
+{
+    // Only an expense prefill fills the form; the form's own work checks its type.
+    const QString extra =
+        match.extra.isValid() ? QString::fromLatin1(match.extra.typeName()) : QStringLiteral("none");
+    return new PlaceholderPage(QStringLiteral("AddExpenseScreen"), match.name,
+                               {QStringLiteral("extra=") + extra});
+}
+
+QWidget* goalDetailPage(const RouteMatch& match, Router&)
+{
+    const std::optional<int> id = parseRouteInt(match.pathParameters.value(QStringLiteral("id")));
+    if (!id)
+        return new PlaceholderPage(QStringLiteral("GoalsScreen"), match.name,
+                                   {QStringLiteral("stand-alone")});
+    return new PlaceholderPage(QStringLiteral("GoalDetailScreen"), match.name,
+                               {QStringLiteral("id=%1").arg(*id)});
+}
+
+QWidget* transactionsPage(const RouteMatch& match, Router&)
+{
+    const std::optional<int> walletId =
+        parseRouteInt(match.queryParameters.value(QStringLiteral("walletId")));
+    return new PlaceholderPage(
+        QStringLiteral("DesktopTransactionsScreen"), match.name,
+        {walletId ? QStringLiteral("walletId=%1").arg(*walletId) : QStringLiteral("all wallets")});
+}
+} // namespace
+
+QList<RouteDefinition> appRoutes()
+{
+    RouteDefinition goals = placeholderRoute(QStringLiteral("/goals"), QStringLiteral("goals"),
+                                             QStringLiteral("GoalsScreen stand-alone"));
+    goals.routes = {route(QStringLiteral(":id"), QStringLiteral("goal-detail"), goalDetailPage)};
+
+    return {
+        placeholderRoute(QStringLiteral("/splash"), QStringLiteral("splash"), QStringLiteral("SplashScreen")),
+        placeholderRoute(QStringLiteral("/onboarding"), QStringLiteral("onboarding"),
+                         QStringLiteral("OnboardingScreen")),
+        placeholderRoute(QStringLiteral("/language-selection"), QStringLiteral("language-selection"),
+                         QStringLiteral("LanguageSelectionScreen")),
+        placeholderRoute(QStringLiteral("/auth"), QStringLiteral("auth"), QStringLiteral("AuthEntryScreen")),
+        route(QStringLiteral("/welcome"), QStringLiteral("welcome"), welcomePage),
+        route(QStringLiteral("/complete-profile"), QStringLiteral("complete-profile"), completeProfilePage),
+        placeholderRoute(QStringLiteral("/setup"), QStringLiteral("setup"),
+                         QStringLiteral("GuidedSetupScreen routed")),
+        route(QStringLiteral("/"), QStringLiteral("home"),
+              [](const RouteMatch&, Router& router) -> QWidget* { return new MainNavigationScreen(router); }),
+        placeholderRoute(QStringLiteral("/profile"), QStringLiteral("profile"),
+                         QStringLiteral("ProfileScreen stand-alone")),
+        placeholderRoute(QStringLiteral("/analytics"), QStringLiteral("analytics"),
+                         QStringLiteral("DesktopAnalyticsScreen")),
+        route(QStringLiteral("/add-expense"), QStringLiteral("add-expense"), addExpensePage),
+        placeholderRoute(QStringLiteral("/add-income"), QStringLiteral("add-income"),
+                         QStringLiteral("AddIncomeScreen")),
+        placeholderRoute(QStringLiteral("/add-transfer"), QStringLiteral("add-transfer"),
+                         QStringLiteral("AddTransferScreen")),
+        placeholderRoute(QStringLiteral("/search"), QStringLiteral("search"),
+                         QStringLiteral("TransactionSearchScreen")),
+        placeholderRoute(QStringLiteral("/subscriptions"), QStringLiteral("subscriptions"),
+                         QStringLiteral("SubscriptionsScreen stand-alone")),
+        goals,
+        placeholderRoute(QStringLiteral("/wallets"), QStringLiteral("wallets"),
+                         QStringLiteral("ManageWalletsScreen")),
+        route(QStringLiteral("/transactions"), QStringLiteral("transactions"), transactionsPage),
+    };
+}

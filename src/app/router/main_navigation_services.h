@@ -1,0 +1,33 @@
+#pragma once
+// What the main navigation starts in, and tells, the notifications, assistant,
+// budgets and tutorials subsystems. Each subsystem connects its service here;
+// until it does, the call does nothing.
+#include "core/providers/provider_container.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <memory>
+
+class QWidget;
+
+class MainNavigationServices {
+  public:
+    virtual ~MainNavigationServices() = default;
+
+    // Push messaging: asks for the notification permission when not yet listening.
+    virtual QCoro::Task<void> requestPermissionIfNeeded();
+
+    // The unread-assistant counter.
+    virtual void setZelkTabVisible(bool visible);
+    virtual QCoro::Task<void> loadUnreadCount();
+    virtual void listenToUnreadCountUpdates();
+
+    // The budget channel: whether it is connected, connecting it first when needed.
+    virtual QCoro::Task<bool> ensureBudgetConnection();
+
+    // Tutorials: whether a tour has that identifier, and playing it on `screen` when the service decides so.
+    virtual bool hasTour(const QString& tourId);
+    virtual QCoro::Task<void> maybeShowTour(QWidget* screen, const QString& tourId);
+};
+
+extern const Provider<std::shared_ptr<MainNavigationServices>> mainNavigationServicesProvider;

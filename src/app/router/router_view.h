@@ -1,0 +1,28 @@
+#pragma once
+// Shows the router's page stack: every page of the stack is built once and
+// kept (with its state) while it stays on the stack; the top one is visible.
+#include "app/router/router.h"
+
+#include <QHash>
+#include <QWidget>
+#include <memory>
+
+class QStackedLayout;
+
+class RouterView : public QWidget {
+    Q_OBJECT
+  public:
+    explicit RouterView(std::shared_ptr<Router> router, QWidget* parent = nullptr);
+    QWidget* currentPage() const;
+
+  private:
+    void sync();
+    void syncOnce();
+    QWidget* build(const Router::Page& page);
+
+    std::shared_ptr<Router> m_router;
+    QStackedLayout* m_layout;
+    QHash<quint64, QPointer<QWidget>> m_pages;
+    bool m_syncing = false;
+    bool m_resync = false;
+};

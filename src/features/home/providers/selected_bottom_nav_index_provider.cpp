@@ -1,0 +1,3 @@
+#include "features/home/providers/selected_bottom_nav_index_provider.h"
+
+const StateProvider<int> selectedBottomNavIndexProvider(0);

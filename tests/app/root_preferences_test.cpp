@@ -1,0 +1,66 @@
+#include "app/main_app.h"
+#include "app/theme/app_theme.h"
+#include "core/localization/localization_notifier.h"
+#include "core/providers/theme_mode_notifier.h"
+#include "support/platform_doubles.h"
+#include "support/run_task.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace {
+// A label that reads its text from the tables, as every screen does.
+class SkipLabel : public QLabel {
+  public:
+    explicit SkipLabel(QWidget* parent) : QLabel(parent) { retranslate(); }
+
+  protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            retranslate();
+        QLabel::changeEvent(event);
+    }
+
+  private:
+    void retranslate() { setText(ProviderContainer::current().read(localizationsProvider).skip()); }
+};
+
+class RootPreferencesTest : public testing::Test {
+  protected:
+    void SetUp() override { ProviderContainer::setCurrent(std::make_shared<ProviderContainer>()); }
+    void TearDown() override { ProviderContainer::setCurrent(nullptr); }
+
+    std::shared_ptr<TestPlatform> platform = TestPlatform::install();
+};
+} // namespace
+
+TEST_F(RootPreferencesTest, ALanguageSwitchRedrawsTheAppInTheNewLanguage)
+{
+    MainApp app;
+    auto* label = new SkipLabel(&app);
+    app.show();
+    EXPECT_EQ(label->text(), QStringLiteral("Passer"));
+    EXPECT_EQ(QLocale().language(), QLocale::French);
+
+    runTask(ProviderContainer::current().notifier(localizationProvider)->setLanguage(AppLanguage::english));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(label->text(), QStringLiteral("Skip"));
+    EXPECT_EQ(QLocale().language(), QLocale::English);
+    EXPECT_EQ(platform->preferences->values.value(QStringLiteral("language_code")), QStringLiteral("en"));
+}
+
+TEST_F(RootPreferencesTest, TheThemeModeSetsTheAppsPalette)
+{
+    MainApp app;
+    EXPECT_TRUE(AppTheme::isDark(QApplication::palette()));
+    auto notifier = ProviderContainer::current().notifier(themeModeProvider);
+    runTask(notifier->setTheme(ThemeMode::light));
+    EXPECT_FALSE(AppTheme::isDark(QApplication::palette()));
+    runTask(notifier->toggle());
+    EXPECT_TRUE(AppTheme::isDark(QApplication::palette()));
+}
