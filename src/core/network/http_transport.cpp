@@ -18,10 +18,11 @@ struct DeleteLater {
 // Follows a reply through its phases and aborts it when the running phase
 // exceeds its limit. It lives as a child of the reply.
 class ReplyWatch : public QObject {
-public:
+  public:
     enum class Phase { Connecting, Sending, Receiving };
 
-    ReplyWatch(QNetworkReply* reply, const HttpTimeouts& timeouts, std::function<void(qint64, qint64)> onProgress)
+    ReplyWatch(QNetworkReply* reply, const HttpTimeouts& timeouts,
+               std::function<void(qint64, qint64)> onProgress)
         : QObject(reply), m_reply(reply), m_timeouts(timeouts), m_onProgress(std::move(onProgress))
     {
         m_phaseTimer.setSingleShot(true);
@@ -45,7 +46,7 @@ public:
 
     std::optional<HttpError::Kind> timedOut() const { return m_timedOut; }
 
-private:
+  private:
     // Entering a phase, or progress within the sending or receiving phase,
     // restarts that phase's clock.
     void enter(Phase phase)

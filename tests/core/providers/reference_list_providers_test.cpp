@@ -11,11 +11,12 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QByteArray kCountries = R"([{"id":1,"name":"Madagascar","code":"MG","dateCreation":"2025-01-01T00:00:00Z","status":"a"}])";
+const QByteArray kCountries =
+    R"([{"id":1,"name":"Madagascar","code":"MG","dateCreation":"2025-01-01T00:00:00Z","status":"a"}])";
 
 // The account client of a fresh container pointed at the peer.
 class ReferenceListProvidersTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         AppConfig config;
@@ -39,7 +40,8 @@ protected:
 TEST_F(ReferenceListProvidersTest, TwoFailuresAreRetriedAfterOneThenTwoSeconds)
 {
     api.on("GET", "/auth/countries",
-           QList<HttpPeer::Reply>{HttpPeer::json(500, ""), HttpPeer::json(502, ""), HttpPeer::json(200, kCountries)});
+           QList<HttpPeer::Reply>{HttpPeer::json(500, ""), HttpPeer::json(502, ""),
+                                  HttpPeer::json(200, kCountries)});
     const Subscription watching = container.listen(countriesProvider, [](const auto&, const auto&) {});
     QElapsedTimer timer;
     timer.start();
@@ -68,8 +70,11 @@ TEST_F(ReferenceListProvidersTest, TheThirdFailureIsTheProvidersError)
 
 TEST_F(ReferenceListProvidersTest, EachCountryHasItsOwnRegions)
 {
-    api.on("GET", "/auth/states/1",
-           HttpPeer::json(200, R"([{"id":3,"name":"Boeny","idCountry":1,"dateCreation":"2025-01-01T00:00:00Z","status":"a"}])"));
+    api.on(
+        "GET", "/auth/states/1",
+        HttpPeer::json(
+            200,
+            R"([{"id":3,"name":"Boeny","idCountry":1,"dateCreation":"2025-01-01T00:00:00Z","status":"a"}])"));
     api.on("GET", "/auth/states/2", HttpPeer::json(200, "[]"));
     const Subscription first = container.listen(statesProvider(1), [](const auto&, const auto&) {});
     const Subscription second = container.listen(statesProvider(2), [](const auto&, const auto&) {});

@@ -20,7 +20,7 @@ const QString kDemoMail = QStringLiteral("demo@zelk.test");
 const QString kDemoPassword = QStringLiteral("zelk-demo-2026");
 
 class AccountFlowTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         server.reset();
@@ -36,7 +36,10 @@ protected:
     void TearDown() override { SessionExpiry::setOnSessionExpired({}); }
 
     // The sign-in screen's client: the shared one with API_URL.
-    AuthService signInService() { return AuthService(container.read(dioProvider), container.read(apiUrlProvider)); }
+    AuthService signInService()
+    {
+        return AuthService(container.read(dioProvider), container.read(apiUrlProvider));
+    }
     QString testCode(const QString& path) const
     {
         return server.call("GET", path).json().object().value(QStringLiteral("code")).toString();
@@ -76,8 +79,10 @@ TEST_F(AccountFlowTest, TheDemoAccountSignsInReadsItsProfileListsItsDeviceAndSig
     EXPECT_EQ(devices[0].appVersion, QStringLiteral("7"));
 
     runTask(sessions.logout());
-    EXPECT_EQ(server.call("GET", QStringLiteral("/auth/user/%1").arg(user.id), {}, *user.accessToken).status, 401);
-    const auto afterLogout = failureOf<AppException>(container.read(authServiceProvider)->getUserById(user.id));
+    EXPECT_EQ(server.call("GET", QStringLiteral("/auth/user/%1").arg(user.id), {}, *user.accessToken).status,
+              401);
+    const auto afterLogout =
+        failureOf<AppException>(container.read(authServiceProvider)->getUserById(user.id));
     ASSERT_TRUE(afterLogout);
     EXPECT_EQ(afterLogout->message(), "Network error");
     EXPECT_EQ(expiries, 1);
@@ -87,7 +92,8 @@ TEST_F(AccountFlowTest, TheDemoAccountSignsInReadsItsProfileListsItsDeviceAndSig
 TEST_F(AccountFlowTest, WrongPasswordsThenTooManyAttempts)
 {
     for (int attempt = 1; attempt <= 6; ++attempt) {
-        const auto error = failureOf<AppException>(signInService().loginWithPasswordAndSendOtp("other@zelk.test", "en", "nope"));
+        const auto error = failureOf<AppException>(
+            signInService().loginWithPasswordAndSendOtp("other@zelk.test", "en", "nope"));
         ASSERT_TRUE(error);
         if (attempt < 6)
             EXPECT_EQ(error->message(), "Invalid email or password");
@@ -105,28 +111,38 @@ TEST_F(AccountFlowTest, TwoFactorSignInWithTheAuthenticatorOrABackupCode)
     const TwoFactorSetup setup = runTask(account->setupTwoFactor());
     EXPECT_TRUE(setup.otpauthUrl.contains(setup.secret));
     EXPECT_TRUE(setup.qrCodeDataUrl.startsWith(QStringLiteral("data:image/png;base64,")));
-    EXPECT_EQ(failureOf<AppException>(account->enableTwoFactor("abcdef", setup.secret))->message(), "Invalid code");
-    const QStringList backupCodes = runTask(account->enableTwoFactor(testCode("/__test/totp?userId=1"), setup.secret));
+    EXPECT_EQ(failureOf<AppException>(account->enableTwoFactor("abcdef", setup.secret))->message(),
+              "Invalid code");
+    const QStringList backupCodes =
+        runTask(account->enableTwoFactor(testCode("/__test/totp?userId=1"), setup.secret));
     ASSERT_EQ(backupCodes.size(), 8);
     const TwoFactorStatus on = runTask(account->getTwoFactorStatus());
     EXPECT_TRUE(on.enabled());
     EXPECT_EQ(on.remainingBackupCodes(), 8);
 
-    const LoginResult first = runTask(signInService().loginWithPasswordAndSendOtp(kDemoMail, "en", kDemoPassword));
+    const LoginResult first =
+        runTask(signInService().loginWithPasswordAndSendOtp(kDemoMail, "en", kDemoPassword));
     ASSERT_TRUE(first.challengeToken());
-    EXPECT_EQ(failureOf<AppException>(signInService().verifyLoginTotp(*first.challengeToken(), "abcdef"))->message(),
+    EXPECT_EQ(failureOf<AppException>(signInService().verifyLoginTotp(*first.challengeToken(), "abcdef"))
+                  ->message(),
               "INVALID_TOTP_CODE");
     EXPECT_EQ(failureOf<AppException>(signInService().verifyLoginTotp("unknown", backupCodes[0]))->message(),
               "TOTP_CHALLENGE_EXPIRED");
-    const User byBackupCode = runTask(signInService().verifyLoginTotp(*first.challengeToken(), backupCodes[0]));
+    const User byBackupCode =
+        runTask(signInService().verifyLoginTotp(*first.challengeToken(), backupCodes[0]));
     EXPECT_TRUE(byBackupCode.accessToken);
     EXPECT_EQ(runTask(account->getTwoFactorStatus()).remainingBackupCodes(), 7);
 
-    const LoginResult second = runTask(signInService().loginWithPasswordAndSendOtp(kDemoMail, "en", kDemoPassword));
+    const LoginResult second =
+        runTask(signInService().loginWithPasswordAndSendOtp(kDemoMail, "en", kDemoPassword));
     ASSERT_TRUE(second.challengeToken());
-    EXPECT_EQ(failureOf<AppException>(signInService().verifyLoginTotp(*second.challengeToken(), backupCodes[0]))->message(),
-              "INVALID_TOTP_CODE");
-    EXPECT_TRUE(runTask(signInService().verifyLoginTotp(*second.challengeToken(), testCode("/__test/totp?userId=1"))).accessToken);
+    EXPECT_EQ(
+        failureOf<AppException>(signInService().verifyLoginTotp(*second.challengeToken(), backupCodes[0]))
+            ->message(),
+        "INVALID_TOTP_CODE");
+    EXPECT_TRUE(
+        runTask(signInService().verifyLoginTotp(*second.challengeToken(), testCode("/__test/totp?userId=1")))
+            .accessToken);
 
     runTask(account->disableTwoFactor(testCode("/__test/totp?userId=1")));
     EXPECT_FALSE(runTask(account->getTwoFactorStatus()).enabled());
@@ -138,12 +154,20 @@ TEST_F(AccountFlowTest, SignUpWithTheEmailedCodeThenRecoverThePassword)
     const auto account = container.read(authServiceProvider);
     EXPECT_FALSE(runTask(account->checkEmail(mail, "fr")).exists);
     EXPECT_FALSE(runTask(account->verifyOtp(mail, "abcdef")).valid);
-    EXPECT_TRUE(runTask(account->verifyOtp(mail, testCode("/__test/mailbox?kind=signup&mail=" + mail))).valid);
+    EXPECT_TRUE(
+        runTask(account->verifyOtp(mail, testCode("/__test/mailbox?kind=signup&mail=" + mail))).valid);
 
     const User registered = runTask(account->registerUserWithPayload({
-        {"mail", mail}, {"password", "first-pass-1"}, {"country", 1}, {"firstName", "Nouvel"},
-        {"lastName", QJsonValue::Null}, {"dateOfBirth", QJsonValue::Null}, {"stateLive", 3},
-        {"hearAboutZelk", 2}, {"goalsMoney", 1}, {"acceptTerms", true},
+        {"mail", mail},
+        {"password", "first-pass-1"},
+        {"country", 1},
+        {"firstName", "Nouvel"},
+        {"lastName", QJsonValue::Null},
+        {"dateOfBirth", QJsonValue::Null},
+        {"stateLive", 3},
+        {"hearAboutZelk", 2},
+        {"goalsMoney", 1},
+        {"acceptTerms", true},
     }));
     EXPECT_TRUE(registered.accessToken);
     EXPECT_EQ(registered.stateLive, 3);
@@ -155,10 +179,12 @@ TEST_F(AccountFlowTest, SignUpWithTheEmailedCodeThenRecoverThePassword)
               "User not found");
     runTask(account->forgotPasswordAndSendOtp(mail, "en"));
     const QString code = testCode("/__test/mailbox?kind=reset&mail=" + mail);
-    EXPECT_EQ(failureOf<AppException>(account->verifyResetOtp(mail, "abcdef"))->message(), "Invalid or expired OTP");
+    EXPECT_EQ(failureOf<AppException>(account->verifyResetOtp(mail, "abcdef"))->message(),
+              "Invalid or expired OTP");
     runTask(account->verifyResetOtp(mail, code));
     runTask(account->resetPasswordWithOtp(mail, code, "second-pass-2"));
-    EXPECT_EQ(failureOf<AppException>(signInService().loginWithPasswordAndSendOtp(mail, "fr", "first-pass-1"))->message(),
+    EXPECT_EQ(failureOf<AppException>(signInService().loginWithPasswordAndSendOtp(mail, "fr", "first-pass-1"))
+                  ->message(),
               "Invalid email or password");
     EXPECT_TRUE(signIn(mail, "second-pass-2").accessToken);
 }
@@ -238,7 +264,8 @@ TEST_F(AccountFlowTest, DeletingTheAccountEndsEverySession)
     signIn(QStringLiteral("other@zelk.test"), QStringLiteral("other-user-2026"));
     runTask(container.read(authServiceProvider)->resetMyData());
     runTask(container.read(authServiceProvider)->deleteMyAccount());
-    EXPECT_EQ(failureOf<AppException>(signInService().loginWithPasswordAndSendOtp("other@zelk.test", "en", "other-user-2026"))
+    EXPECT_EQ(failureOf<AppException>(
+                  signInService().loginWithPasswordAndSendOtp("other@zelk.test", "en", "other-user-2026"))
                   ->message(),
               "Invalid email or password");
 }

@@ -20,7 +20,7 @@ const QByteArray kSessionsB = R"({"legacy":false,"sessions":[
     {"id":"s-2","createdAt":"2025-01-01T00:00:00Z","lastSeenAt":"2025-01-01T00:00:00Z"}]})";
 
 class SessionApiTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         AppConfig config;
@@ -50,7 +50,8 @@ protected:
 
 TEST_F(SessionApiTest, AdoptsALegacySessionAndListsWithTheNewToken)
 {
-    api.on("GET", "/auth/sessions", QList<HttpPeer::Reply>{HttpPeer::json(200, kSessionsA), HttpPeer::json(200, kSessionsB)});
+    api.on("GET", "/auth/sessions",
+           QList<HttpPeer::Reply>{HttpPeer::json(200, kSessionsA), HttpPeer::json(200, kSessionsB)});
     api.on("POST", "/auth/sessions/adopt", HttpPeer::json(201, R"({"accessToken":"device-token"})"));
 
     const QList<DeviceSession> list = runTask(sessions->list());
@@ -79,7 +80,8 @@ TEST_F(SessionApiTest, KeepsTheFirstAnswerWhenThereIsNothingToAdopt)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         api.clearRequests();
-        api.on("GET", "/auth/sessions", QList<HttpPeer::Reply>{HttpPeer::json(200, c.first), HttpPeer::json(200, kSessionsB)});
+        api.on("GET", "/auth/sessions",
+               QList<HttpPeer::Reply>{HttpPeer::json(200, c.first), HttpPeer::json(200, kSessionsB)});
         api.on("POST", "/auth/sessions/adopt", HttpPeer::json(200, c.adoption));
 
         const QList<DeviceSession> list = runTask(sessions->list());
@@ -111,7 +113,8 @@ TEST_F(SessionApiTest, SendsTheSessionActions)
     EXPECT_EQ(runTask(sessions->revoke(QStringLiteral("a/b c"))).statusCode, 200);
     EXPECT_EQ(api.lastRequest().target, "/auth/sessions/a%2Fb%20c");
     EXPECT_EQ(runTask(sessions->revokeOthers()).data().toObject().value("revoked").toInt(), 2);
-    const auto refused = failureOf<HttpError>(sessions->changePassword(QStringLiteral("old pass "), QStringLiteral("new")));
+    const auto refused =
+        failureOf<HttpError>(sessions->changePassword(QStringLiteral("old pass "), QStringLiteral("new")));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->statusCode(), 400);
     EXPECT_EQ(refused->body().toObject().value("message").toString(), "SAME_PASSWORD");
