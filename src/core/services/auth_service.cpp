@@ -81,9 +81,9 @@ AuthService::AuthService(std::shared_ptr<HttpClient> client, QString baseUrl)
 
 QCoro::Task<CheckEmailResponse> AuthService::checkEmail(QString email, QString language)
 {
+    const QJsonObject body = CheckEmailRequest{email, language}.toJson();
     try {
-        const HttpResponse response =
-            co_await m_client->post(url(QStringLiteral("/auth/check-email")), CheckEmailRequest{email, language}.toJson());
+        const HttpResponse response = co_await m_client->post(url(QStringLiteral("/auth/check-email")), body);
         co_return CheckEmailResponse::fromJson(answerObject(response, "CheckEmailResponse"));
     } catch (const HttpError& error) {
         throwIfTooManyAttempts(error);
@@ -95,9 +95,9 @@ QCoro::Task<CheckEmailResponse> AuthService::checkEmail(QString email, QString l
 
 QCoro::Task<VerifyOtpResponse> AuthService::verifyOtp(QString email, QString code)
 {
+    const QJsonObject body = VerifyOtpRequest{email, code}.toJson();
     try {
-        const HttpResponse response =
-            co_await m_client->post(url(QStringLiteral("/auth/verify-otp")), VerifyOtpRequest{email, code}.toJson());
+        const HttpResponse response = co_await m_client->post(url(QStringLiteral("/auth/verify-otp")), body);
         co_return VerifyOtpResponse::fromJson(answerObject(response, "VerifyOtpResponse"));
     } catch (const HttpError& error) {
         throwIfTooManyAttempts(error);
@@ -171,9 +171,9 @@ QCoro::Task<User> AuthService::completeProfile(QJsonObject profile)
 
 QCoro::Task<void> AuthService::forgotPasswordAndSendOtp(QString email, QString language)
 {
+    const QJsonObject body{{"mail", email}, {"language", language}};
     try {
-        co_await m_client->post(url(QStringLiteral("/auth/forgot-password")),
-                                QJsonObject{{"mail", email}, {"language", language}});
+        co_await m_client->post(url(QStringLiteral("/auth/forgot-password")), body);
     } catch (const HttpError& error) {
         throwIfTooManyAttempts(error);
         if (error.statusCode() == 404)
@@ -184,9 +184,9 @@ QCoro::Task<void> AuthService::forgotPasswordAndSendOtp(QString email, QString l
 
 QCoro::Task<void> AuthService::verifyResetOtp(QString email, QString code)
 {
+    const QJsonObject body{{"mail", email}, {"code", code}};
     try {
-        co_await m_client->post(url(QStringLiteral("/auth/verify-reset-otp")),
-                                QJsonObject{{"mail", email}, {"code", code}});
+        co_await m_client->post(url(QStringLiteral("/auth/verify-reset-otp")), body);
     } catch (const HttpError& error) {
         throwIfTooManyAttempts(error);
         if (error.statusCode() == 401)
@@ -199,9 +199,9 @@ QCoro::Task<void> AuthService::verifyResetOtp(QString email, QString code)
 
 QCoro::Task<void> AuthService::resetPasswordWithOtp(QString email, QString code, QString newPassword)
 {
+    const QJsonObject body{{"mail", email}, {"code", code}, {"newPassword", newPassword}};
     try {
-        co_await m_client->post(url(QStringLiteral("/auth/reset-password")),
-                                QJsonObject{{"mail", email}, {"code", code}, {"newPassword", newPassword}});
+        co_await m_client->post(url(QStringLiteral("/auth/reset-password")), body);
     } catch (const HttpError& error) {
         throwIfTooManyAttempts(error);
         if (error.statusCode() == 401)
@@ -267,9 +267,10 @@ QCoro::Task<User> AuthService::updateLocation(qint64 userId, std::optional<qint6
 
 QCoro::Task<User> AuthService::updatePreferredLanguage(qint64 userId, QString language)
 {
+    const QJsonObject body{{"language", language}};
     try {
-        const HttpResponse response = co_await m_client->put(
-            url(QStringLiteral("/auth/update-language/%1").arg(userId)), QJsonObject{{"language", language}});
+        const HttpResponse response =
+            co_await m_client->put(url(QStringLiteral("/auth/update-language/%1").arg(userId)), body);
         co_return User::fromJson(answerObject(response, "User"));
     } catch (const HttpError& error) {
         if (error.statusCode() == 400)
@@ -306,9 +307,10 @@ QCoro::Task<void> AuthService::updatePlatform()
     const std::optional<QString> token = co_await AuthStorageService().getAccessToken();
     if (!token || token->isEmpty())
         co_return;
+    const QJsonObject body{{"platform", QString::fromLatin1(DeviceHeaders::kDeviceOs)}};
+    const HttpHeaders headers{{"Authorization", "Bearer " + token->toUtf8()}};
     try {
-        co_await m_client->put(url(QStringLiteral("/auth/update-platform")), QJsonObject{{"platform", QString::fromLatin1(DeviceHeaders::kDeviceOs)}},
-                               {{"Authorization", "Bearer " + token->toUtf8()}});
+        co_await m_client->put(url(QStringLiteral("/auth/update-platform")), body, headers);
     } catch (const HttpError&) {
         // The marker is informative; the server learns it again next time.
     }
@@ -393,9 +395,9 @@ QCoro::Task<TwoFactorSetup> AuthService::setupTwoFactor()
 QCoro::Task<QStringList> AuthService::enableTwoFactor(QString code, QString secret)
 {
     const HttpHeaders headers = co_await bearerHeaders();
+    const QJsonObject body{{"secret", secret}, {"code", code}};
     try {
-        const HttpResponse response = co_await m_client->post(
-            url(QStringLiteral("/auth/2fa/enable")), QJsonObject{{"secret", secret}, {"code", code}}, headers);
+        const HttpResponse response = co_await m_client->post(url(QStringLiteral("/auth/2fa/enable")), body, headers);
         co_return backupCodes(response);
     } catch (const HttpError& error) {
         if (error.statusCode() == 401)
@@ -407,8 +409,9 @@ QCoro::Task<QStringList> AuthService::enableTwoFactor(QString code, QString secr
 QCoro::Task<void> AuthService::disableTwoFactor(QString code)
 {
     const HttpHeaders headers = co_await bearerHeaders();
+    const QJsonObject body{{"code", code}};
     try {
-        co_await m_client->post(url(QStringLiteral("/auth/2fa/disable")), QJsonObject{{"code", code}}, headers);
+        co_await m_client->post(url(QStringLiteral("/auth/2fa/disable")), body, headers);
     } catch (const HttpError& error) {
         if (error.statusCode() == 401)
             throw AppException(QStringLiteral("Invalid code"));
@@ -419,9 +422,10 @@ QCoro::Task<void> AuthService::disableTwoFactor(QString code)
 QCoro::Task<QStringList> AuthService::regenerateBackupCodes(QString code)
 {
     const HttpHeaders headers = co_await bearerHeaders();
+    const QJsonObject body{{"code", code}};
     try {
-        const HttpResponse response = co_await m_client->post(
-            url(QStringLiteral("/auth/2fa/backup-codes/regenerate")), QJsonObject{{"code", code}}, headers);
+        const HttpResponse response =
+            co_await m_client->post(url(QStringLiteral("/auth/2fa/backup-codes/regenerate")), body, headers);
         co_return backupCodes(response);
     } catch (const HttpError& error) {
         if (error.statusCode() == 401)
