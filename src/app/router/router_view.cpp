@@ -46,8 +46,9 @@ void RouterView::sync()
             continue;
         QWidget* widget = build(page);
         widget->setProperty("routeName", page.match.name);
-        m_layout->addWidget(widget);
-        m_pages.insert(page.id, widget);
+        QWidget* shown = m_presenter ? m_presenter(widget, page) : widget;
+        m_layout->addWidget(shown);
+        m_pages.insert(page.id, shown);
         m_router->attachWidget(page.id, widget);
     }
     for (auto it = m_pages.begin(); it != m_pages.end();) {

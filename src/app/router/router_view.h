@@ -4,6 +4,7 @@
 #include "app/router/router.h"
 
 #include <QHash>
+#include <functional>
 #include <QWidget>
 #include <memory>
 
@@ -16,6 +17,11 @@ class RouterView : public QWidget {
     const std::shared_ptr<Router>& router() const { return m_router; }
     QWidget* currentPage() const;
 
+    // Places each newly built page in a presentation (the desktop frame's side
+    // panels and full pages); returns the widget to show, which owns the page.
+    using PagePresenter = std::function<QWidget*(QWidget* page, const Router::Page& route)>;
+    void setPagePresenter(PagePresenter presenter) { m_presenter = std::move(presenter); }
+
   private:
     void sync();
     QWidget* build(const Router::Page& page);
@@ -23,4 +29,5 @@ class RouterView : public QWidget {
     std::shared_ptr<Router> m_router;
     QStackedLayout* m_layout;
     QHash<quint64, QPointer<QWidget>> m_pages;
+    PagePresenter m_presenter;
 };

@@ -1,0 +1,5 @@
+#pragma once
+// Puts a language in force for a screenshot variant.
+namespace ScreenshotLanguage {
+void apply(bool french);
+}
