@@ -3,7 +3,8 @@
 // checks. Run one screen with --gtest_filter=*<name>*.
 #include "app/theme/motion.h"
 #include "app/theme/theme_switch.h"
-#include "screenshots/screenshot_language.h"
+#include "core/providers/provider_container.h"
+#include "screenshots/screenshot_app.h"
 #include "screenshots/screenshot_registry.h"
 #include "support/platform_doubles.h"
 
@@ -46,18 +47,20 @@ TEST_P(Screenshots, RendersInBothThemesAndLanguages)
             auto platform = TestPlatform::install();
             Motion::setReduced(true); // still frames: no shimmer band, entrances at their end
             ThemeSwitch::apply(AppTheme::theme(dark));
-            ScreenshotLanguage::apply(french);
+            ScreenshotApp::prepare(variant);
             std::unique_ptr<QWidget> widget(screen->build(variant));
             ASSERT_NE(widget, nullptr);
             widget->resize(screen->size);
             widget->show();
-            QTest::qWait(30);
+            QTest::qWait(50);
             const QImage image = widget->grab().toImage();
             ASSERT_EQ(image.size(), screen->size);
             const QString file = QStringLiteral("%1/%2-%3.png").arg(outputFolder(), name, variant.suffix());
             EXPECT_TRUE(image.save(file)) << file.toStdString();
             if (screen->check)
                 screen->check(widget.get(), variant);
+            widget.reset();
+            ProviderContainer::setCurrent(nullptr);
         }
     }
 }

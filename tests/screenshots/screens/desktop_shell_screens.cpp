@@ -1,28 +1,66 @@
-// Screens of the desktop shell.
+// Screens of the desktop shell: the frame on each kind of location, and the
+// placeholders and surfaces that other screens are built from.
 #include "app/desktop/desk_skeletons.h"
 #include "app/desktop/desktop_backdrop.h"
+#include "app/desktop/desktop_frame.h"
 #include "app/desktop/entry_showcase.h"
-#include "app/desktop/glass_panel.h"
 #include "app/desktop/sidebar.h"
-#include "app/desktop/skeleton_shapes.h"
+#include "app/desktop/sidebar_item.h"
 #include "app/desktop/startup_shell.h"
 #include "app/desktop/toolbar.h"
+#include "features/tutorial/desk_tutorial_keys.h"
+#include "screenshots/screenshot_app.h"
 #include "screenshots/screenshot_registry.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <gtest/gtest.h>
 
-ZELK_SCREENSHOT(QStringLiteral("desktop-startup"),
-                [](const ScreenshotVariant&) -> QWidget* { return new StartupShell; });
+namespace {
+DesktopFrame* frameOf(QWidget* app)
+{
+    return app->findChild<DesktopFrame*>();
+}
+} // namespace
 
-ZELK_SCREENSHOT(QStringLiteral("desktop-entry-showcase"), [](const ScreenshotVariant& v) -> QWidget* {
-    auto* showcase = new EntryShowcase;
-    showcase->setFrench(v.french);
-    showcase->setLeftInset(552);
-    return showcase;
+ZELK_SCREENSHOT(
+    QStringLiteral("frame-splash"),
+    [](const ScreenshotVariant&) { return ScreenshotApp::at(QStringLiteral("/splash")); },
+    [](QWidget* app, const ScreenshotVariant&) {
+        ASSERT_NE(frameOf(app), nullptr);
+        EXPECT_EQ(frameOf(app)->mode(), DesktopFrame::Mode::Startup);
+        EXPECT_NE(frameOf(app)->startupShell(), nullptr);
+    });
+
+ZELK_SCREENSHOT(
+    QStringLiteral("frame-entry"),
+    [](const ScreenshotVariant&) { return ScreenshotApp::at(QStringLiteral("/auth")); },
+    [](QWidget* app, const ScreenshotVariant& v) {
+        ASSERT_NE(frameOf(app)->showcase(), nullptr);
+        EXPECT_EQ(frameOf(app)->showcase()->isFrench(), v.french);
+    });
+
+ZELK_SCREENSHOT(
+    QStringLiteral("frame-home"),
+    [](const ScreenshotVariant&) { return ScreenshotApp::at(QStringLiteral("/")); },
+    [](QWidget* app, const ScreenshotVariant& v) {
+        DesktopFrame* frame = frameOf(app);
+        ASSERT_NE(frame->sidebar(), nullptr);
+        EXPECT_TRUE(frame->sidebar()->findChild<SidebarItem*>(DeskTutorialKeys::navHome)->isSelected());
+        EXPECT_TRUE(frame->toolbar()->state().showGreeting);
+        EXPECT_EQ(frame->sidebar()->findChild<SidebarItem*>(DeskTutorialKeys::navHome)->spec().label,
+                  v.french ? QStringLiteral("Accueil") : QStringLiteral("Home"));
+    });
+
+ZELK_SCREENSHOT(QStringLiteral("frame-search-panel"), [](const ScreenshotVariant&) {
+    return ScreenshotApp::at(QStringLiteral("/"), {QStringLiteral("/search")});
 });
 
-ZELK_SCREENSHOT(QStringLiteral("desktop-main-parts"), [](const ScreenshotVariant& v) -> QWidget* {
+ZELK_SCREENSHOT(QStringLiteral("frame-transactions-page"),
+                [](const ScreenshotVariant&) { return ScreenshotApp::at(QStringLiteral("/transactions")); });
+
+// The shell with data: wallets, an unread count and the desk placeholders of a loading page.
+ZELK_SCREENSHOT(QStringLiteral("desktop-shell-loading"), [](const ScreenshotVariant& v) -> QWidget* {
     auto* root = new QWidget;
     auto* row = new QHBoxLayout(root);
     row->setContentsMargins(0, 0, 0, 0);
@@ -42,7 +80,8 @@ ZELK_SCREENSHOT(QStringLiteral("desktop-main-parts"), [](const ScreenshotVariant
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* toolbar = new Toolbar;
-    toolbar->setState({true, QStringLiteral("Hery"), false, v.french, {}});
+    toolbar->setState(
+        {true, QStringLiteral("Hery"), false, v.french, QDateTime(QDate(2026, 3, 14), QTime(10, 0))});
     column->addWidget(toolbar);
     auto* page = new QVBoxLayout;
     page->setContentsMargins(32, 16, 32, 32);
@@ -59,21 +98,3 @@ ZELK_SCREENSHOT(QStringLiteral("desktop-main-parts"), [](const ScreenshotVariant
     row->addWidget(backdrop, 1);
     return root;
 });
-
-#include "app/desktop/desktop_frame.h"
-
-#include <QLabel>
-namespace {
-QWidget* frameAt(const QString& location)
-{
-    auto* page = new QLabel(location);
-    page->setAlignment(Qt::AlignCenter);
-    auto* frame = new DesktopFrame(page);
-    frame->resize(1280, 820);
-    frame->showLocation(QUrl(location));
-    return frame;
-}
-} // namespace
-ZELK_SCREENSHOT(QStringLiteral("frame-splash"), [](const ScreenshotVariant&) { return frameAt("/splash"); });
-ZELK_SCREENSHOT(QStringLiteral("frame-auth"), [](const ScreenshotVariant&) { return frameAt("/auth"); });
-ZELK_SCREENSHOT(QStringLiteral("frame-home"), [](const ScreenshotVariant&) { return frameAt("/"); });
