@@ -221,3 +221,6 @@ module.exports = function register(app, ctx) {
     res.status(status).json({ message: 'Transaction deleted' });
   });
 };
+
+// Shared with the routes whose rows nest a type or a category.
+Object.assign(module.exports, { TYPES, typeRow, categoryRow, findCategory });

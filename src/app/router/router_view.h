@@ -14,7 +14,6 @@ class RouterView : public QWidget {
     Q_OBJECT
   public:
     explicit RouterView(std::shared_ptr<Router> router, QWidget* parent = nullptr);
-    const std::shared_ptr<Router>& router() const { return m_router; }
     QWidget* currentPage() const;
 
     // Places each newly built page in a presentation (the desktop frame's side
@@ -24,10 +23,13 @@ class RouterView : public QWidget {
 
   private:
     void sync();
+    void syncOnce();
     QWidget* build(const Router::Page& page);
 
     std::shared_ptr<Router> m_router;
     QStackedLayout* m_layout;
     QHash<quint64, QPointer<QWidget>> m_pages;
+    bool m_syncing = false;
+    bool m_resync = false;
     PagePresenter m_presenter;
 };

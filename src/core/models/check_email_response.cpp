@@ -1,7 +1,7 @@
 #include "core/models/check_email_response.h"
 
 #include "core/models/debug_text.h"
-#include "core/models/json_fields.h"
+#include "core/models/json_reader.h"
 
 #include <QHashFunctions>
 
@@ -11,7 +11,8 @@ constexpr const char* kRecord = "CheckEmailResponse";
 
 CheckEmailResponse CheckEmailResponse::fromJson(const QJsonObject& json)
 {
-    return {JsonFields::requireBool(json, "exists", kRecord), JsonFields::requireString(json, "message", kRecord)};
+    const JsonReader reader(json, kRecord);
+    return {reader.requireBool({"exists"}), reader.requireString({"message"})};
 }
 
 QString CheckEmailResponse::debugText() const

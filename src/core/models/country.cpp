@@ -1,21 +1,15 @@
 #include "core/models/country.h"
 
 #include "core/models/debug_text.h"
-#include "core/models/json_fields.h"
+#include "core/models/json_reader.h"
 
 #include <QHashFunctions>
 
-using namespace JsonFields;
-
-namespace {
-constexpr const char* kRecord = "Country";
-}
-
 Country Country::fromJson(const QJsonObject& json)
 {
-    return {requireInt(json, "id", kRecord), requireString(json, "name", kRecord),
-            requireString(json, "code", kRecord), requireDateTime(json, "dateCreation", kRecord),
-            requireString(json, "status", kRecord)};
+    const JsonReader reader(json, "Country");
+    return {reader.requireInt({"id"}), reader.requireString({"name"}), reader.requireString({"code"}),
+            reader.requireDateTime({"dateCreation"}), reader.requireString({"status"})};
 }
 
 QJsonObject Country::toJson() const
@@ -23,13 +17,13 @@ QJsonObject Country::toJson() const
     return {{"id", id},
             {"name", name},
             {"code", code},
-            {"dateCreation", formatIsoDateTime(dateCreation)},
+            {"dateCreation", Json::isoText(dateCreation)},
             {"status", status}};
 }
 
 QString Country::debugText() const
 {
-    return DebugText(kRecord)
+    return DebugText("Country")
         .field("id", id)
         .field("name", name)
         .field("code", code)

@@ -1,10 +1,10 @@
 #include "core/models/debug_text.h"
 
-#include "core/models/json_fields.h"
+#include "core/models/json_reader.h"
 
 DebugText& DebugText::field(const char* name, const QDateTime& value)
 {
-    return add(name, JsonFields::formatIsoDateTime(value));
+    return add(name, Json::isoText(value));
 }
 
 DebugText& DebugText::field(const char* name, const QMap<QString, QString>& value)

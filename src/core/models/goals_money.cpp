@@ -1,20 +1,15 @@
 #include "core/models/goals_money.h"
 
 #include "core/models/debug_text.h"
-#include "core/models/json_fields.h"
+#include "core/models/json_reader.h"
 
 #include <QHashFunctions>
 
-using namespace JsonFields;
-
-namespace {
-constexpr const char* kRecord = "GoalsMoney";
-}
-
 GoalsMoney GoalsMoney::fromJson(const QJsonObject& json)
 {
-    return {requireInt(json, "id", kRecord), requireTextMap(json, "value", kRecord),
-            requireDateTime(json, "dateCreation", kRecord), requireString(json, "status", kRecord)};
+    const JsonReader reader(json, "GoalsMoney");
+    return {reader.requireInt({"id"}), reader.requireTextMap({"value"}), reader.requireDateTime({"dateCreation"}),
+            reader.requireString({"status"})};
 }
 
 QJsonObject GoalsMoney::toJson() const
@@ -22,12 +17,12 @@ QJsonObject GoalsMoney::toJson() const
     QJsonObject labels;
     for (auto it = value.begin(); it != value.end(); ++it)
         labels.insert(it.key(), it.value());
-    return {{"id", id}, {"value", labels}, {"dateCreation", formatIsoDateTime(dateCreation)}, {"status", status}};
+    return {{"id", id}, {"value", labels}, {"dateCreation", Json::isoText(dateCreation)}, {"status", status}};
 }
 
 QString GoalsMoney::debugText() const
 {
-    return DebugText(kRecord)
+    return DebugText("GoalsMoney")
         .field("id", id)
         .field("value", value)
         .field("dateCreation", dateCreation)

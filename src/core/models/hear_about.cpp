@@ -1,21 +1,15 @@
 #include "core/models/hear_about.h"
 
 #include "core/models/debug_text.h"
-#include "core/models/json_fields.h"
+#include "core/models/json_reader.h"
 
 #include <QHashFunctions>
 
-using namespace JsonFields;
-
-namespace {
-constexpr const char* kRecord = "HearAbout";
-}
-
 HearAbout HearAbout::fromJson(const QJsonObject& json)
 {
-    return {requireInt(json, "id", kRecord), requireTextMap(json, "value", kRecord),
-            optionalString(json, "code", kRecord), requireDateTime(json, "dateCreation", kRecord),
-            requireString(json, "status", kRecord)};
+    const JsonReader reader(json, "HearAbout");
+    return {reader.requireInt({"id"}), reader.requireTextMap({"value"}), reader.optionalString({"code"}),
+            reader.requireDateTime({"dateCreation"}), reader.requireString({"status"})};
 }
 
 QJsonObject HearAbout::toJson() const
@@ -25,14 +19,14 @@ QJsonObject HearAbout::toJson() const
         labels.insert(it.key(), it.value());
     return {{"id", id},
             {"value", labels},
-            {"code", orNull(code)},
-            {"dateCreation", formatIsoDateTime(dateCreation)},
+            {"code", Json::orNull(code)},
+            {"dateCreation", Json::isoText(dateCreation)},
             {"status", status}};
 }
 
 QString HearAbout::debugText() const
 {
-    return DebugText(kRecord)
+    return DebugText("HearAbout")
         .field("id", id)
         .field("value", value)
         .field("code", code)

@@ -74,6 +74,14 @@ std::optional<QString> JsonReader::optionalString(std::initializer_list<const ch
     return value.toString();
 }
 
+bool JsonReader::requireBool(std::initializer_list<const char*> keys) const
+{
+    const auto flag = optionalBool(keys);
+    if (!flag)
+        fail(keys, "is missing");
+    return *flag;
+}
+
 std::optional<bool> JsonReader::optionalBool(std::initializer_list<const char*> keys) const
 {
     const QJsonValue value = first(keys);
@@ -110,6 +118,30 @@ QDateTime JsonReader::requireDateTime(std::initializer_list<const char*> keys) c
     if (!dateTime)
         fail(keys, "is not an ISO 8601 date");
     return *dateTime;
+}
+
+std::optional<QDateTime> JsonReader::optionalDateTime(std::initializer_list<const char*> keys) const
+{
+    if (first(keys).isUndefined())
+        return std::nullopt;
+    return requireDateTime(keys);
+}
+
+QMap<QString, QString> JsonReader::requireTextMap(std::initializer_list<const char*> keys) const
+{
+    const QJsonValue value = first(keys);
+    if (value.isUndefined())
+        fail(keys, "is missing");
+    if (!value.isObject())
+        fail(keys, "is not an object");
+    QMap<QString, QString> map;
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!it.value().isString())
+            fail(keys, "holds a value that is not a text");
+        map.insert(it.key(), it.value().toString());
+    }
+    return map;
 }
 
 std::optional<QJsonObject> JsonReader::optionalObject(std::initializer_list<const char*> keys) const
@@ -183,6 +215,11 @@ QString localIsoText(const QDateTime& dateTime)
 QString utcIsoText(const QDateTime& dateTime)
 {
     return dateTime.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
+}
+
+QString isoText(const QDateTime& dateTime)
+{
+    return dateTime.timeSpec() == Qt::LocalTime ? localIsoText(dateTime) : utcIsoText(dateTime);
 }
 
 } // namespace Json

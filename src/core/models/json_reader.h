@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QMap>
 #include <QStringList>
 #include <optional>
 #include <stdexcept>
@@ -28,12 +29,16 @@ class JsonReader {
     std::optional<qint64> optionalInt(std::initializer_list<const char*> keys) const;
     QString requireString(std::initializer_list<const char*> keys) const;
     std::optional<QString> optionalString(std::initializer_list<const char*> keys) const;
+    bool requireBool(std::initializer_list<const char*> keys) const;
     std::optional<bool> optionalBool(std::initializer_list<const char*> keys) const;
     // A number, or a text that reads as a finite number ("1500.50").
     double requireNumberOrText(std::initializer_list<const char*> keys) const;
     std::optional<double> optionalNumberOrText(std::initializer_list<const char*> keys) const;
     // An ISO 8601 text; zone-less texts are local time.
     QDateTime requireDateTime(std::initializer_list<const char*> keys) const;
+    std::optional<QDateTime> optionalDateTime(std::initializer_list<const char*> keys) const;
+    // An object of texts, such as names per language code.
+    QMap<QString, QString> requireTextMap(std::initializer_list<const char*> keys) const;
     // Null or missing gives nothing; any other non-object throws.
     std::optional<QJsonObject> optionalObject(std::initializer_list<const char*> keys) const;
 
@@ -58,4 +63,18 @@ std::optional<QDateTime> parseDateTime(const QString& text);
 QString localIsoText(const QDateTime& dateTime);
 // The same instant in UTC, with milliseconds and a trailing "Z".
 QString utcIsoText(const QDateTime& dateTime);
+// Local times without a zone designator, any other time in UTC with "Z".
+QString isoText(const QDateTime& dateTime);
+
+// The value, or JSON null when there is none (dates as isoText).
+template <typename T>
+QJsonValue orNull(const std::optional<T>& value)
+{
+    if (!value)
+        return QJsonValue::Null;
+    if constexpr (std::is_same_v<T, QDateTime>)
+        return isoText(*value);
+    else
+        return QJsonValue(*value);
+}
 } // namespace Json

@@ -1,21 +1,15 @@
 #include "core/models/state.h"
 
 #include "core/models/debug_text.h"
-#include "core/models/json_fields.h"
+#include "core/models/json_reader.h"
 
 #include <QHashFunctions>
 
-using namespace JsonFields;
-
-namespace {
-constexpr const char* kRecord = "State";
-}
-
 State State::fromJson(const QJsonObject& json)
 {
-    return {requireInt(json, "id", kRecord), requireString(json, "name", kRecord),
-            requireInt(json, "idCountry", kRecord), requireDateTime(json, "dateCreation", kRecord),
-            requireString(json, "status", kRecord)};
+    const JsonReader reader(json, "State");
+    return {reader.requireInt({"id"}), reader.requireString({"name"}), reader.requireInt({"idCountry"}),
+            reader.requireDateTime({"dateCreation"}), reader.requireString({"status"})};
 }
 
 QJsonObject State::toJson() const
@@ -23,13 +17,13 @@ QJsonObject State::toJson() const
     return {{"id", id},
             {"name", name},
             {"idCountry", idCountry},
-            {"dateCreation", formatIsoDateTime(dateCreation)},
+            {"dateCreation", Json::isoText(dateCreation)},
             {"status", status}};
 }
 
 QString State::debugText() const
 {
-    return DebugText(kRecord)
+    return DebugText("State")
         .field("id", id)
         .field("name", name)
         .field("idCountry", idCountry)

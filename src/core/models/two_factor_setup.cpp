@@ -1,13 +1,10 @@
 #include "core/models/two_factor_setup.h"
 
-#include "core/models/json_fields.h"
-
-namespace {
-constexpr const char* kRecord = "TwoFactorSetup";
-}
+#include "core/models/json_reader.h"
 
 TwoFactorSetup TwoFactorSetup::fromJson(const QJsonObject& json)
 {
-    return {JsonFields::requireString(json, "secret", kRecord), JsonFields::requireString(json, "otpauthUrl", kRecord),
-            JsonFields::requireString(json, "qrCodeDataUrl", kRecord)};
+    const JsonReader reader(json, "TwoFactorSetup");
+    return {reader.requireString({"secret"}), reader.requireString({"otpauthUrl"}),
+            reader.requireString({"qrCodeDataUrl"})};
 }

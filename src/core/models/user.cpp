@@ -1,35 +1,33 @@
 #include "core/models/user.h"
 
 #include "core/models/debug_text.h"
-#include "core/models/json_fields.h"
+#include "core/models/json_reader.h"
 
 #include <QHashFunctions>
 
-using namespace JsonFields;
-
-namespace {
-constexpr const char* kRecord = "User";
-}
+using Json::isoText;
+using Json::orNull;
 
 User User::fromJson(const QJsonObject& json)
 {
+    const JsonReader reader(json, "User");
     User user;
-    user.id = requireInt(json, "id", kRecord);
-    user.mail = requireString(json, "mail", kRecord);
-    user.country = optionalInt(json, "country", kRecord);
-    user.firstName = optionalString(json, "firstName", kRecord);
-    user.lastName = optionalString(json, "lastName", kRecord);
-    user.dateOfBirth = optionalDateTime(json, "dateOfBirth", kRecord);
-    user.stateLive = optionalInt(json, "stateLive", kRecord);
-    user.hearAboutZelk = optionalInt(json, "hearAboutZelk", kRecord);
-    user.goalsMoney = optionalInt(json, "goalsMoney", kRecord);
-    user.googleId = optionalString(json, "googleId", kRecord);
-    user.photoUrl = optionalString(json, "photoUrl", kRecord);
-    user.acceptTerms = requireBool(json, "acceptTerms", kRecord);
-    user.acceptTermsDate = optionalDateTime(json, "acceptTermsDate", kRecord);
-    user.createdAt = requireDateTime(json, "createdAt", kRecord);
-    user.updatedAt = optionalDateTime(json, "updatedAt", kRecord);
-    user.accessToken = optionalString(json, "accessToken", kRecord);
+    user.id = reader.requireInt({"id"});
+    user.mail = reader.requireString({"mail"});
+    user.country = reader.optionalInt({"country"});
+    user.firstName = reader.optionalString({"firstName"});
+    user.lastName = reader.optionalString({"lastName"});
+    user.dateOfBirth = reader.optionalDateTime({"dateOfBirth"});
+    user.stateLive = reader.optionalInt({"stateLive"});
+    user.hearAboutZelk = reader.optionalInt({"hearAboutZelk"});
+    user.goalsMoney = reader.optionalInt({"goalsMoney"});
+    user.googleId = reader.optionalString({"googleId"});
+    user.photoUrl = reader.optionalString({"photoUrl"});
+    user.acceptTerms = reader.requireBool({"acceptTerms"});
+    user.acceptTermsDate = reader.optionalDateTime({"acceptTermsDate"});
+    user.createdAt = reader.requireDateTime({"createdAt"});
+    user.updatedAt = reader.optionalDateTime({"updatedAt"});
+    user.accessToken = reader.optionalString({"accessToken"});
     return user;
 }
 
@@ -49,7 +47,7 @@ QJsonObject User::toJson() const
         {"photoUrl", orNull(photoUrl)},
         {"acceptTerms", acceptTerms},
         {"acceptTermsDate", orNull(acceptTermsDate)},
-        {"createdAt", formatIsoDateTime(createdAt)},
+        {"createdAt", isoText(createdAt)},
         {"updatedAt", orNull(updatedAt)},
         {"accessToken", orNull(accessToken)},
     };
@@ -64,7 +62,7 @@ User User::copyWith(const std::function<void(User&)>& change) const
 
 QString User::debugText() const
 {
-    return DebugText(kRecord)
+    return DebugText("User")
         .field("id", id)
         .field("mail", mail)
         .field("country", country)

@@ -1,7 +1,7 @@
 #include "core/models/verify_otp_response.h"
 
 #include "core/models/debug_text.h"
-#include "core/models/json_fields.h"
+#include "core/models/json_reader.h"
 
 #include <QHashFunctions>
 
@@ -11,7 +11,8 @@ constexpr const char* kRecord = "VerifyOtpResponse";
 
 VerifyOtpResponse VerifyOtpResponse::fromJson(const QJsonObject& json)
 {
-    return {JsonFields::requireBool(json, "valid", kRecord), JsonFields::requireString(json, "message", kRecord)};
+    const JsonReader reader(json, kRecord);
+    return {reader.requireBool({"valid"}), reader.requireString({"message"})};
 }
 
 QString VerifyOtpResponse::debugText() const

@@ -31,7 +31,8 @@ public:
         connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
             if (sent > 0)
                 enter(Phase::Sending);
-            if (m_onProgress)
+            // Qt closes an upload with a (0, 0) report that says nothing.
+            if (m_onProgress && (sent != 0 || total != 0))
                 m_onProgress(sent, total);
         });
         connect(reply, &QNetworkReply::requestSent, this, [this] { enter(Phase::Receiving); });
@@ -150,8 +151,10 @@ QCoro::Task<HttpResponse> HttpTransport::perform(std::shared_ptr<QNetworkAccessM
     if (multipart) {
         reply.reset(manager->sendCustomRequest(request, transfer.method, multipart));
         multipart->setParent(reply.get());
-    } else if (transfer.body) {
-        reply.reset(manager->sendCustomRequest(request, transfer.method, *transfer.body));
+    } else if (transfer.body || transfer.method == "POST" || transfer.method == "PUT" || transfer.method == "PATCH") {
+        // A POST without a body still says so ("Content-Length: 0"); servers
+        // may refuse one that does not.
+        reply.reset(manager->sendCustomRequest(request, transfer.method, transfer.body.value_or(QByteArray())));
     } else {
         reply.reset(manager->sendCustomRequest(request, transfer.method));
     }

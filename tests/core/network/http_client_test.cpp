@@ -1,6 +1,7 @@
 #include "core/network/http_client.h"
 #include "core/network/http_error.h"
 #include "support/http_peer.h"
+#include "support/qt_printers.h"
 #include "support/task_failure.h"
 
 #include <QJsonArray>

@@ -1,0 +1,76 @@
+#include "core/network/authed_http.h"
+
+#include "core/network/api_origin.h"
+#include "core/network/auth_interceptor.h"
+#include "core/network/http_transport.h"
+#include "core/network/session_expiry.h"
+#include "core/services/auth_storage_service.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+
+namespace {
+using namespace std::chrono_literals;
+
+std::shared_ptr<QNetworkAccessManager>& sharedManager()
+{
+    static std::shared_ptr<QNetworkAccessManager> manager;
+    if (!manager) {
+        manager = HttpTransport::newManager();
+        // Released before the application object goes, while Qt still runs.
+        qAddPostRoutine([] { sharedManager().reset(); });
+    }
+    return manager;
+}
+
+QCoro::Task<HttpResponse> send(QByteArray method, QUrl url, HttpHeaders headers, std::optional<QByteArray> body)
+{
+    std::optional<QString> requestToken;
+    if (headers.contains("Authorization")) {
+        requestToken = AuthInterceptor::bearerToken(headers.value("Authorization"));
+    } else if (ApiOrigin::matches(url)) {
+        const std::optional<QString> token = co_await AuthStorageService().getAccessToken();
+        if (token && !token->isEmpty()) {
+            headers.set("Authorization", "Bearer " + token->toUtf8());
+            requestToken = token;
+        }
+    }
+
+    HttpTransfer transfer;
+    transfer.url = url;
+    transfer.method = method;
+    transfer.headers = headers;
+    transfer.body = std::move(body);
+    transfer.timeouts.total = 30s;
+    HttpResponse response = co_await HttpTransport::perform(sharedManager(), std::move(transfer));
+
+    if (SessionExpiry::isTokenRejected(response.statusCode, response.text()))
+        co_await SessionExpiry::handle(requestToken);
+    co_return response;
+}
+} // namespace
+
+QCoro::Task<HttpResponse> AuthedHttp::get(const QUrl& url, const HttpHeaders& headers)
+{
+    return send("GET", url, headers, std::nullopt);
+}
+
+QCoro::Task<HttpResponse> AuthedHttp::post(const QUrl& url, const HttpHeaders& headers, const QByteArray& body)
+{
+    return send("POST", url, headers, body);
+}
+
+QCoro::Task<HttpResponse> AuthedHttp::put(const QUrl& url, const HttpHeaders& headers, const QByteArray& body)
+{
+    return send("PUT", url, headers, body);
+}
+
+QCoro::Task<HttpResponse> AuthedHttp::patch(const QUrl& url, const HttpHeaders& headers, const QByteArray& body)
+{
+    return send("PATCH", url, headers, body);
+}
+
+QCoro::Task<HttpResponse> AuthedHttp::del(const QUrl& url, const HttpHeaders& headers, const QByteArray& body)
+{
+    return send("DELETE", url, headers, body);
+}

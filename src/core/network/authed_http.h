@@ -1,0 +1,20 @@
+#pragma once
+// The plain authenticated request functions: one request to an absolute URL,
+// with the stored access token added when the caller gave no "Authorization"
+// (and only for the server of API_URL), no device headers and no content type.
+// Every answer comes back whatever its status, after the session-expiry check;
+// transport failures throw HttpError. Each request is limited to 30 s in all.
+#include "core/network/http_headers.h"
+#include "core/network/http_response.h"
+
+#include <QCoro/QCoroTask>
+#include <QUrl>
+
+namespace AuthedHttp {
+QCoro::Task<HttpResponse> get(const QUrl& url, const HttpHeaders& headers = {});
+QCoro::Task<HttpResponse> post(const QUrl& url, const HttpHeaders& headers = {}, const QByteArray& body = {});
+QCoro::Task<HttpResponse> put(const QUrl& url, const HttpHeaders& headers = {}, const QByteArray& body = {});
+QCoro::Task<HttpResponse> patch(const QUrl& url, const HttpHeaders& headers = {}, const QByteArray& body = {});
+// "delete" is a keyword here.
+QCoro::Task<HttpResponse> del(const QUrl& url, const HttpHeaders& headers = {}, const QByteArray& body = {});
+} // namespace AuthedHttp
