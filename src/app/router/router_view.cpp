@@ -77,8 +77,9 @@ void RouterView::syncOnce()
             continue;
         QWidget* widget = build(page);
         widget->setProperty("routeName", page.match.name);
-        m_layout->addWidget(widget);
-        m_pages.insert(page.id, widget);
+        QWidget* shown = m_presenter ? m_presenter(widget, page) : widget;
+        m_layout->addWidget(shown);
+        m_pages.insert(page.id, shown);
         m_router->attachWidget(page.id, widget);
     }
     if (!pages.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "app/router/router.h"
 
 #include <QHash>
+#include <functional>
 #include <QWidget>
 #include <memory>
 
@@ -15,6 +16,11 @@ class RouterView : public QWidget {
     explicit RouterView(std::shared_ptr<Router> router, QWidget* parent = nullptr);
     QWidget* currentPage() const;
 
+    // Places each newly built page in a presentation (the desktop frame's side
+    // panels and full pages); returns the widget to show, which owns the page.
+    using PagePresenter = std::function<QWidget*(QWidget* page, const Router::Page& route)>;
+    void setPagePresenter(PagePresenter presenter) { m_presenter = std::move(presenter); }
+
   private:
     void sync();
     void syncOnce();
@@ -25,4 +31,5 @@ class RouterView : public QWidget {
     QHash<quint64, QPointer<QWidget>> m_pages;
     bool m_syncing = false;
     bool m_resync = false;
+    PagePresenter m_presenter;
 };
