@@ -22,6 +22,7 @@ struct HttpPeer::Impl {
         Request recorded;
         recorded.method = QByteArray::fromStdString(req.method);
         recorded.path = QString::fromStdString(req.path);
+        recorded.target = QByteArray::fromStdString(req.target);
         for (const auto& [name, value] : req.headers)
             recorded.headers.insert(QByteArray::fromStdString(name).toLower(), QByteArray::fromStdString(value));
         recorded.body = QByteArray::fromStdString(req.body);

@@ -28,7 +28,8 @@ public:
     };
     struct Request {
         QByteArray method;
-        QString path;
+        QString path;       // decoded
+        QByteArray target;  // as sent, percent-encoding included
         QMap<QByteArray, QByteArray> headers{}; // names in lower case
         QByteArray body{};
         QMap<QString, QString> query;

@@ -151,11 +151,14 @@ QCoro::Task<HttpResponse> HttpTransport::perform(std::shared_ptr<QNetworkAccessM
     if (multipart) {
         reply.reset(manager->sendCustomRequest(request, transfer.method, multipart));
         multipart->setParent(reply.get());
-    } else if (transfer.body || transfer.method == "POST" || transfer.method == "PUT" || transfer.method == "PATCH") {
-        // A POST without a body still says so ("Content-Length: 0"); servers
-        // may refuse one that does not.
-        reply.reset(manager->sendCustomRequest(request, transfer.method, transfer.body.value_or(QByteArray())));
+    } else if (transfer.body && !transfer.body->isEmpty()) {
+        reply.reset(manager->sendCustomRequest(request, transfer.method, *transfer.body));
     } else {
+        // Sent without an upload device: Qt reports no progress for an empty
+        // one. A POST without a body still says so; some servers refuse one
+        // that does not.
+        if (transfer.method == "POST" || transfer.method == "PUT" || transfer.method == "PATCH")
+            request.setRawHeader("Content-Length", "0");
         reply.reset(manager->sendCustomRequest(request, transfer.method));
     }
     auto* watch = new ReplyWatch(reply.get(), transfer.timeouts, std::move(transfer.onSendProgress));

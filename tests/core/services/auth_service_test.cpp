@@ -243,6 +243,7 @@ TEST_F(AuthServiceTest, ProfileBodiesFollowTheServersRules)
     api.on("PUT", "/auth/update-location/9", HttpPeer::json(200, kUserJson));
     runTask(service->updateLocation(9, std::nullopt, std::nullopt));
     EXPECT_EQ(api.lastRequest().body, "{}");
+    EXPECT_EQ(api.lastRequest().header("Content-Type"), "application/json");
     runTask(service->updateLocation(9, 1, std::nullopt));
     EXPECT_EQ(sentJson(), QJsonObject({{"country", 1}}));
 }
