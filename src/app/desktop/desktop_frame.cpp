@@ -255,8 +255,9 @@ void DesktopFrame::followProviders()
         showLocation(QUrl(m_router->location()));
         // A page pushed over others rises into place; the router view already shows it.
         if (depth > m_routeDepth && depth > 1) {
-            if (auto* view = qobject_cast<RouterView*>(m_child); view && view->currentPage())
-                PageMotion::fadeUpwards(view->currentPage(), true, DesktopPageTransitions::kPageDurationMs);
+            if (auto* view = qobject_cast<RouterView*>(m_child); view && view->currentPresentation())
+                PageMotion::fadeUpwards(view->currentPresentation(), true,
+                                        DesktopPageTransitions::kPageDurationMs);
         }
         m_routeDepth = depth;
     });

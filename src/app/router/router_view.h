@@ -15,6 +15,8 @@ class RouterView : public QWidget {
   public:
     explicit RouterView(std::shared_ptr<Router> router, QWidget* parent = nullptr);
     QWidget* currentPage() const;
+    // What the view shows for the top page: the page, or its presentation around it.
+    QWidget* currentPresentation() const;
 
     // Places each newly built page in a presentation (the desktop frame's side
     // panels and full pages); returns the widget to show, which owns the page.
@@ -32,4 +34,5 @@ class RouterView : public QWidget {
     bool m_syncing = false;
     bool m_resync = false;
     PagePresenter m_presenter;
+    QHash<QWidget*, QPointer<QWidget>> m_presented; // presentation -> its page
 };

@@ -84,23 +84,23 @@ TEST_F(RoutedFrame, PushedPagesAreSidePanelsOrFullPagesByRouteName)
 {
     go(QStringLiteral("/"));
     push(QStringLiteral("/search"));
-    auto* panel = qobject_cast<DesktopSheet*>(view->currentPage());
+    auto* panel = qobject_cast<DesktopSheet*>(view->currentPresentation());
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->columnWidth(), 900);
     EXPECT_EQ(frame->path(), QStringLiteral("/search"));
 
     push(QStringLiteral("/goals"));
-    panel = qobject_cast<DesktopSheet*>(view->currentPage());
+    panel = qobject_cast<DesktopSheet*>(view->currentPresentation());
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->columnWidth(), 760);
 
     push(QStringLiteral("/transactions?walletId=4"));
-    EXPECT_EQ(view->currentPage()->objectName(), QStringLiteral("desktopFullPage"));
+    EXPECT_EQ(view->currentPresentation()->objectName(), QStringLiteral("desktopFullPage"));
     EXPECT_EQ(frame->walletId(), 4);
 
     go(QStringLiteral("/auth"));
-    EXPECT_EQ(qobject_cast<DesktopSheet*>(view->currentPage()), nullptr);
-    EXPECT_NE(view->currentPage()->objectName(), QStringLiteral("desktopFullPage"));
+    EXPECT_EQ(qobject_cast<DesktopSheet*>(view->currentPresentation()), nullptr);
+    EXPECT_NE(view->currentPresentation()->objectName(), QStringLiteral("desktopFullPage"));
 }
 
 TEST_F(RoutedFrame, ShortcutsChangeTheSlotOrOpenTheRightRoute)
@@ -172,7 +172,7 @@ TEST_F(RoutedFrame, SidebarSelectionFollowsTheSlotAndTheLocation)
     QTest::mouseClick(item(DeskTutorialKeys::navHelp), Qt::LeftButton);
     QTest::qWait(1);
     EXPECT_EQ(router->topRouteName(), QStringLiteral("settings-page"));
-    EXPECT_EQ(view->currentPage()->objectName(), QStringLiteral("desktopFullPage"));
+    EXPECT_EQ(view->currentPresentation()->objectName(), QStringLiteral("desktopFullPage"));
 }
 
 TEST(SidebarSelection, RulesOfTheEntries)
