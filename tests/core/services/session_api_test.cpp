@@ -129,7 +129,7 @@ TEST_F(SessionApiTest, LogoutNeverFailsAndWaitsAtMostFiveSeconds)
     QElapsedTimer timer;
     timer.start();
     runTask(sessions->logout());
-    EXPECT_GE(timer.elapsed(), 4900);
+    EXPECT_GE(timer.elapsed(), 4700); // coarse timers may fire up to 5 % early
     EXPECT_LT(timer.elapsed(), 8000);
     EXPECT_EQ(api.lastRequest().path, "/auth/logout");
 
