@@ -1,12 +1,5 @@
 #include "app/router/route_match.h"
 
-#include <QUrl>
-
-QString RouteMatch::path() const
-{
-    return QUrl(location).path();
-}
-
 std::optional<int> parseRouteInt(const QString& text)
 {
     bool ok = false;

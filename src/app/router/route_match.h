@@ -11,8 +11,6 @@ struct RouteMatch {
     QMap<QString, QString> pathParameters;
     QMap<QString, QString> queryParameters;
     QVariant extra; // any value handed to go or push
-
-    QString path() const;
 };
 
 // A decimal integer argument ("7", "-3"); none for anything else ("abc", "", "7.5").

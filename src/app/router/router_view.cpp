@@ -1,7 +1,5 @@
 #include "app/router/router_view.h"
 
-#include "core/platform/crash_hooks.h"
-
 #include <QStackedLayout>
 #include <QTimer>
 
@@ -16,54 +14,86 @@ RouterView::RouterView(std::shared_ptr<Router> router, QWidget* parent)
 
 QWidget* RouterView::currentPage() const
 {
+    QWidget* shown = m_layout->currentWidget();
+    const auto presented = m_presented.constFind(shown);
+    return presented != m_presented.cend() ? presented.value().data() : shown;
+}
+
+QWidget* RouterView::currentPresentation() const
+{
     return m_layout->currentWidget();
 }
 
 QWidget* RouterView::build(const Router::Page& page)
 {
+    QString failure;
     try {
         if (page.builder) {
             if (QWidget* widget = page.builder(page.match, *m_router))
                 return widget;
         }
+        failure = QStringLiteral("no page");
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
     } catch (...) {
-        CrashHooks::reportUncaught(std::current_exception());
-        // A page that cannot be built sends the application back through the start-up chain.
-        if (page.match.location != Router::kSplashLocation) {
-            QTimer::singleShot(0, m_router.get(),
-                               [router = m_router.get()] { router->go(Router::kSplashLocation); });
-        }
+        failure = QStringLiteral("unknown error");
     }
+    qWarning("Route %s cannot be shown: %s", qPrintable(page.match.name), qPrintable(failure));
+    // A page that cannot be built sends the application back through the start-up chain.
+    if (page.match.location != Router::kSplashLocation)
+        QTimer::singleShot(0, m_router.get(),
+                           [router = m_router.get()] { router->go(Router::kSplashLocation); });
     return new QWidget;
 }
 
 void RouterView::sync()
 {
-    QSet<quint64> live;
-    for (const Router::Page& page : m_router->pages()) {
-        live.insert(page.id);
-        if (m_pages.contains(page.id))
-            continue;
-        QWidget* widget = build(page);
-        widget->setProperty("routeName", page.match.name);
-        m_layout->addWidget(widget);
-        m_pages.insert(page.id, widget);
-        m_router->attachWidget(page.id, widget);
+    // A page built here may navigate at once; its change is applied after this one.
+    if (m_syncing) {
+        m_resync = true;
+        return;
     }
+    m_syncing = true;
+    do {
+        m_resync = false;
+        syncOnce();
+    } while (m_resync);
+    m_syncing = false;
+}
+
+void RouterView::syncOnce()
+{
+    const QList<Router::Page> pages = m_router->pages();
+    QSet<quint64> live;
+    for (const Router::Page& page : pages)
+        live.insert(page.id);
     for (auto it = m_pages.begin(); it != m_pages.end();) {
         if (live.contains(it.key())) {
             ++it;
             continue;
         }
         if (QWidget* gone = it.value()) {
+            m_presented.remove(gone);
             m_layout->removeWidget(gone);
             gone->hide();
             gone->deleteLater(); // the page may be the one whose code is navigating now
         }
         it = m_pages.erase(it);
     }
-    if (!m_router->pages().isEmpty()) {
-        if (QWidget* top = m_pages.value(m_router->pages().last().id))
+    for (const Router::Page& page : pages) {
+        if (m_pages.contains(page.id))
+            continue;
+        QWidget* widget = build(page);
+        widget->setProperty("routeName", page.match.name);
+        QWidget* shown = m_presenter ? m_presenter(widget, page) : widget;
+        if (shown != widget)
+            m_presented.insert(shown, widget);
+        m_layout->addWidget(shown);
+        m_pages.insert(page.id, shown);
+        m_router->attachWidget(page.id, widget);
+    }
+    if (!pages.isEmpty()) {
+        if (QWidget* top = m_pages.value(pages.last().id))
             m_layout->setCurrentWidget(top);
     }
 }

@@ -4,6 +4,7 @@
 #include "app/router/router.h"
 
 #include <QHash>
+#include <functional>
 #include <QWidget>
 #include <memory>
 
@@ -13,14 +14,25 @@ class RouterView : public QWidget {
     Q_OBJECT
   public:
     explicit RouterView(std::shared_ptr<Router> router, QWidget* parent = nullptr);
-    const std::shared_ptr<Router>& router() const { return m_router; }
     QWidget* currentPage() const;
+    // What the view shows for the top page: the page, or its presentation around it.
+    QWidget* currentPresentation() const;
+
+    // Places each newly built page in a presentation (the desktop frame's side
+    // panels and full pages); returns the widget to show, which owns the page.
+    using PagePresenter = std::function<QWidget*(QWidget* page, const Router::Page& route)>;
+    void setPagePresenter(PagePresenter presenter) { m_presenter = std::move(presenter); }
 
   private:
     void sync();
+    void syncOnce();
     QWidget* build(const Router::Page& page);
 
     std::shared_ptr<Router> m_router;
     QStackedLayout* m_layout;
     QHash<quint64, QPointer<QWidget>> m_pages;
+    bool m_syncing = false;
+    bool m_resync = false;
+    PagePresenter m_presenter;
+    QHash<QWidget*, QPointer<QWidget>> m_presented; // presentation -> its page
 };

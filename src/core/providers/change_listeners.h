@@ -69,14 +69,6 @@ template <typename T> class ChangeListeners {
         core->compact();
     }
 
-    int size() const
-    {
-        int live = 0;
-        for (const Entry& entry : m_core->entries)
-            live += entry.callback ? 1 : 0;
-        return live;
-    }
-
     // Drops every listener; nothing is delivered any more, not even a change in progress.
     void close()
     {

@@ -16,7 +16,6 @@ class Subscription {
 
     // Stops listening now; later calls do nothing.
     void reset();
-    bool isActive() const { return static_cast<bool>(m_cancel); }
 
   private:
     std::function<void()> m_cancel;

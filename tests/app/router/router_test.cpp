@@ -99,8 +99,14 @@ TEST(Router, ParsesDecimalIntegersOnly)
     const struct {
         QString text;
         std::optional<int> value;
-    } cases[] = {{"3", 3}, {"-2", -2}, {"0012", 12}, {"x", std::nullopt}, {"", std::nullopt},
-                 {"7.5", std::nullopt}, {" 7", std::nullopt}, {"0x1F", std::nullopt},
+    } cases[] = {{"3", 3},
+                 {"-2", -2},
+                 {"0012", 12},
+                 {"x", std::nullopt},
+                 {"", std::nullopt},
+                 {"7.5", std::nullopt},
+                 {" 7", std::nullopt},
+                 {"0x1F", std::nullopt},
                  {"99999999999", std::nullopt}};
     for (const auto& c : cases)
         EXPECT_EQ(parseRouteInt(c.text), c.value) << c.text.toStdString();
@@ -215,7 +221,9 @@ TEST(RouterView, APageThatFailsToBuildSendsTheRouterToSplash)
 {
     QList<RouteDefinition> routes = table();
     RouteDefinition broken = route("/broken", "broken");
-    broken.builder = [](const RouteMatch&, Router&) -> QWidget* { throw std::runtime_error("bad arguments"); };
+    broken.builder = [](const RouteMatch&, Router&) -> QWidget* {
+        throw std::runtime_error("bad arguments");
+    };
     routes << broken;
     auto owned = homeRouter(routes);
     Router& router = *owned;
@@ -224,5 +232,23 @@ TEST(RouterView, APageThatFailsToBuildSendsTheRouterToSplash)
     QCoreApplication::processEvents();
     EXPECT_EQ(router.location(), QStringLiteral("/splash"));
     EXPECT_EQ(view.currentPage()->objectName(), QStringLiteral("splash"));
+}
+
+TEST(RouterView, APageThatNavigatesWhileBuiltEndsOnTheNewLocation)
+{
+    QList<RouteDefinition> routes = table();
+    RouteDefinition forward = route("/forward", "forward");
+    forward.builder = [](const RouteMatch& match, Router& router) -> QWidget* {
+        router.go("/search");
+        return namedPage(match, router);
+    };
+    routes << forward;
+    auto owned = homeRouter(routes);
+    RouterView view(std::shared_ptr<Router>(owned.get(), [](Router*) {}));
+    owned->go("/forward");
+    EXPECT_EQ(owned->location(), QStringLiteral("/search"));
+    EXPECT_EQ(view.currentPage()->objectName(), QStringLiteral("search"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(view.findChildren<QLabel*>().size(), 1);
 }
 } // namespace

@@ -1,0 +1,159 @@
+#include "app/main_app.h"
+#include "app/router/placeholder_page.h"
+#include "app/router/router_provider.h"
+#include "app/router/router_view.h"
+#include "support/qt_printers.h"
+
+#include <QCoreApplication>
+#include <QProgressBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+struct Prefill {
+    int amount;
+};
+
+QVariantMap welcomeExtra()
+{
+    return {{"firstName", "Ana"}, {"userId", 5}, {"email", "ana@zelk.test"}};
+}
+
+QVariant with(QVariantMap map, const QString& key, const QVariant& value)
+{
+    map.insert(key, value);
+    return map;
+}
+
+// The application's root with its own container, shown as in the app.
+class AppRoutes : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
+        app = std::make_unique<MainApp>();
+        app->resize(800, 600);
+        app->show();
+        router = ProviderContainer::current().read(routerProvider);
+    }
+    void TearDown() override
+    {
+        app.reset();
+        ProviderContainer::setCurrent(nullptr);
+    }
+
+    QString shown() const
+    {
+        QWidget* page = app->routerView()->currentPage();
+        if (auto* placeholder = qobject_cast<PlaceholderPage*>(page))
+            return placeholder->text();
+        return page ? page->objectName() : QString();
+    }
+
+    std::unique_ptr<MainApp> app;
+    std::shared_ptr<Router> router;
+};
+
+TEST_F(AppRoutes, TheApplicationStartsOnSplash)
+{
+    EXPECT_EQ(router->location(), QStringLiteral("/splash"));
+    EXPECT_EQ(shown(), QStringLiteral("splashScreen"));
+}
+
+TEST_F(AppRoutes, EveryPathOfTheTableShowsItsScreenWithItsArguments)
+{
+    const struct {
+        QString location;
+        QVariant extra;
+        QString routeName;
+        QString screen;
+    } cases[] = {
+        {"/splash", {}, "splash", "splashScreen"},
+        {"/onboarding", {}, "onboarding", "onboardingScreen"},
+        {"/language-selection", {}, "language-selection", "languageSelectionScreen"},
+        {"/auth", {}, "auth", "AuthEntryScreen (auth)"},
+        {"/welcome", welcomeExtra(), "welcome",
+         "WelcomeScreen (welcome) firstName=Ana userId=5 email=ana@zelk.test isNewUser=true"},
+        {"/welcome", with(welcomeExtra(), "isNewUser", QVariant()), "welcome",
+         "WelcomeScreen (welcome) firstName=Ana userId=5 email=ana@zelk.test isNewUser=true"},
+        {"/welcome", with(welcomeExtra(), "isNewUser", false), "welcome",
+         "WelcomeScreen (welcome) firstName=Ana userId=5 email=ana@zelk.test isNewUser=false"},
+        {"/complete-profile", welcomeExtra(), "complete-profile",
+         "CompleteProfileScreen (complete-profile) userId=5 email=ana@zelk.test firstName=Ana"},
+        {"/complete-profile", with(welcomeExtra(), "lastName", "Lima"), "complete-profile",
+         "CompleteProfileScreen (complete-profile) userId=5 email=ana@zelk.test firstName=Ana lastName=Lima"},
+        {"/setup", {}, "setup", "GuidedSetupScreen routed (setup)"},
+        {"/", {}, "home", "mainNavigation"},
+        {"/profile", {}, "profile", "ProfileScreen stand-alone (profile)"},
+        {"/analytics", {}, "analytics", "DesktopAnalyticsScreen (analytics)"},
+        {"/add-expense", {}, "add-expense", "AddExpenseScreen (add-expense) extra=none"},
+        {"/add-expense", QVariant::fromValue(Prefill{12}), "add-expense",
+         "AddExpenseScreen (add-expense) extra=" +
+             QString::fromLatin1(QMetaType::fromType<Prefill>().name())},
+        {"/add-income", {}, "add-income", "AddIncomeScreen (add-income)"},
+        {"/add-transfer", {}, "add-transfer", "AddTransferScreen (add-transfer)"},
+        {"/search", {}, "search", "TransactionSearchScreen (search)"},
+        {"/subscriptions", {}, "subscriptions", "SubscriptionsScreen stand-alone (subscriptions)"},
+        {"/goals", {}, "goals", "GoalsScreen stand-alone (goals)"},
+        {"/goals/7", {}, "goal-detail", "GoalDetailScreen (goal-detail) id=7"},
+        {"/goals/abc", {}, "goal-detail", "GoalsScreen (goal-detail) stand-alone"},
+        {"/wallets", {}, "wallets", "ManageWalletsScreen (wallets)"},
+        {"/transactions", {}, "transactions", "DesktopTransactionsScreen (transactions) all wallets"},
+        {"/transactions?walletId=x",
+         {},
+         "transactions",
+         "DesktopTransactionsScreen (transactions) all wallets"},
+        {"/transactions?walletId=3",
+         {},
+         "transactions",
+         "DesktopTransactionsScreen (transactions) walletId=3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.location.toStdString());
+        router->go(c.location, c.extra);
+        EXPECT_EQ(router->topRouteName(), c.routeName);
+        EXPECT_EQ(shown(), c.screen);
+    }
+}
+
+TEST_F(AppRoutes, TheProfilePageIsNotTheProfileSlot)
+{
+    router->go("/profile");
+    EXPECT_EQ(app->findChildren<QWidget*>(QStringLiteral("mainNavigation")).size(), 0);
+    EXPECT_EQ(shown(), QStringLiteral("ProfileScreen stand-alone (profile)"));
+}
+
+TEST_F(AppRoutes, WelcomeAndProfileCompletionWithoutArgumentsShowProgressThenSignIn)
+{
+    for (const QString location : {"/welcome", "/complete-profile"}) {
+        SCOPED_TRACE(location.toStdString());
+        router->go(location);
+        EXPECT_EQ(shown(), QStringLiteral("progressRedirect"));
+        EXPECT_TRUE(app->routerView()->currentPage()->findChild<QProgressBar*>());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return router->location() == QStringLiteral("/auth"); }, 1000));
+        EXPECT_EQ(shown(), QStringLiteral("AuthEntryScreen (auth)"));
+    }
+}
+
+TEST_F(AppRoutes, ArgumentsOfTheWrongShapeGoToSplash)
+{
+    const struct {
+        QString location;
+        QVariant extra;
+    } cases[] = {
+        {"/welcome", QStringLiteral("Ana")},
+        {"/welcome", with(welcomeExtra(), "userId", "5")},
+        {"/welcome", with(welcomeExtra(), "email", QVariant())},
+        {"/welcome", with(welcomeExtra(), "isNewUser", "yes")},
+        {"/complete-profile", with(welcomeExtra(), "firstName", 3)},
+        {"/complete-profile", with(welcomeExtra(), "lastName", 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.location.toStdString() + " " + c.extra.toString().toStdString());
+        router->go("/auth");
+        router->go(c.location, c.extra);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return router->location() == QStringLiteral("/splash"); }, 1000));
+        EXPECT_EQ(shown(), QStringLiteral("splashScreen"));
+    }
+}
+} // namespace
