@@ -1,11 +1,11 @@
 #include "features/transactions/services/transaction_template_service.h"
 
-#include "core/config/app_config.h"
 #include "core/models/json_reader.h"
 #include "core/network/authed_http.h"
 #include "core/network/http_error.h"
 #include "core/network/url_encoding.h"
 #include "core/utils/app_exception.h"
+#include "features/transactions/services/transaction_socket_service.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,7 +16,7 @@ QUrl urlFor(const QString& path, qint64 userId, const QList<QPair<QString, QStri
 {
     QList<QPair<QString, QString>> query{{QStringLiteral("userId"), QString::number(userId)}};
     query.append(extra);
-    return QUrl(AppConfig::current().apiUrl() + path + u'?' + UrlEncoding::query(query));
+    return QUrl(TransactionSocketService::baseUrl() + path + u'?' + UrlEncoding::query(query));
 }
 
 QString templatePath(const QString& id, const char* action = nullptr)
