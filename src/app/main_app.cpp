@@ -1,5 +1,6 @@
 #include "app/main_app.h"
 
+#include "app/desktop/desktop_frame.h"
 #include "app/router/router_provider.h"
 #include "app/router/router_view.h"
 
@@ -11,5 +12,5 @@ MainApp::MainApp(QWidget* parent)
     setObjectName(QStringLiteral("MainApp"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_routerView);
+    layout->addWidget(new DesktopFrame(m_routerView, this));
 }

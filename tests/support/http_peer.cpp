@@ -1,9 +1,8 @@
 #include "support/http_peer.h"
 
-#include <httplib.h>
-
 #include <chrono>
 #include <condition_variable>
+#include <httplib.h>
 #include <mutex>
 #include <thread>
 
@@ -22,15 +21,17 @@ struct HttpPeer::Impl {
         Request recorded;
         recorded.method = QByteArray::fromStdString(req.method);
         recorded.path = QString::fromStdString(req.path);
+        recorded.target = QByteArray::fromStdString(req.target);
         for (const auto& [name, value] : req.headers)
-            recorded.headers.insert(QByteArray::fromStdString(name).toLower(), QByteArray::fromStdString(value));
+            recorded.headers.insert(QByteArray::fromStdString(name).toLower(),
+                                    QByteArray::fromStdString(value));
         recorded.body = QByteArray::fromStdString(req.body);
         for (const auto& [name, value] : req.params)
             recorded.query.insert(QString::fromStdString(name), QString::fromStdString(value));
         for (const auto& [field, file] : req.files) {
-            recorded.files.append({QByteArray::fromStdString(file.name), QByteArray::fromStdString(file.filename),
-                                   QByteArray::fromStdString(file.content_type),
-                                   QByteArray::fromStdString(file.content)});
+            recorded.files.append(
+                {QByteArray::fromStdString(file.name), QByteArray::fromStdString(file.filename),
+                 QByteArray::fromStdString(file.content_type), QByteArray::fromStdString(file.content)});
         }
 
         Reply reply = HttpPeer::json(404, R"({"statusCode":404,"message":"Not Found"})");

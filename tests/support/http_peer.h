@@ -10,7 +10,7 @@
 #include <memory>
 
 class HttpPeer {
-public:
+  public:
     struct Reply {
         int status = 200;
         QByteArray body{};
@@ -28,7 +28,8 @@ public:
     };
     struct Request {
         QByteArray method;
-        QString path;
+        QString path;                           // decoded
+        QByteArray target;                      // as sent, percent-encoding included
         QMap<QByteArray, QByteArray> headers{}; // names in lower case
         QByteArray body{};
         QMap<QString, QString> query;
@@ -60,7 +61,7 @@ public:
     Request lastRequest() const;
     void clearRequests();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

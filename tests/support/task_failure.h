@@ -5,8 +5,7 @@
 
 #include <optional>
 
-template <typename E, typename T>
-std::optional<E> failureOf(QCoro::Task<T>&& task)
+template <typename E, typename T> std::optional<E> failureOf(QCoro::Task<T>&& task)
 {
     try {
         runTask(std::move(task));

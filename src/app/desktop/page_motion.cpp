@@ -1,5 +1,7 @@
 #include "app/desktop/page_motion.h"
 
+#include "app/theme/motion.h"
+
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -12,6 +14,11 @@ QEasingCurve PageMotion::emphasizedCurve()
 
 PageMotion* PageMotion::fadeUpwards(QWidget* page, bool opening, int durationMs, std::function<void()> done)
 {
+    if (Motion::reduced()) {
+        if (done)
+            done();
+        return nullptr;
+    }
     return new PageMotion(page, Style::FadeUpwards, opening, durationMs, QEasingCurve::Linear, {},
                           std::move(done));
 }
@@ -19,6 +26,13 @@ PageMotion* PageMotion::fadeUpwards(QWidget* page, bool opening, int durationMs,
 PageMotion* PageMotion::glass(QWidget* page, bool opening, std::function<void(qreal)> onTick,
                               std::function<void()> done)
 {
+    if (Motion::reduced()) {
+        if (onTick)
+            onTick(opening ? 1 : 0);
+        if (done)
+            done();
+        return nullptr;
+    }
     return new PageMotion(page, Style::Glass, opening, opening ? 310 : 175,
                           opening ? emphasizedCurve() : QEasingCurve(QEasingCurve::InCubic),
                           std::move(onTick), std::move(done));

@@ -2,6 +2,7 @@
 // Plays a page's entrance or exit without touching its layout: the page is
 // drawn from a snapshot, faded, moved and scaled over the animation, and shown
 // live again at the end. `progress` runs 0 → 1 when opening, 1 → 0 when closing.
+// With reduced motion nothing is played: the end state applies at once.
 #include <QEasingCurve>
 #include <QPixmap>
 #include <QPointer>

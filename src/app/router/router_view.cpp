@@ -14,6 +14,13 @@ RouterView::RouterView(std::shared_ptr<Router> router, QWidget* parent)
 
 QWidget* RouterView::currentPage() const
 {
+    QWidget* shown = m_layout->currentWidget();
+    const auto presented = m_presented.constFind(shown);
+    return presented != m_presented.cend() ? presented.value().data() : shown;
+}
+
+QWidget* RouterView::currentPresentation() const
+{
     return m_layout->currentWidget();
 }
 
@@ -66,6 +73,7 @@ void RouterView::syncOnce()
             continue;
         }
         if (QWidget* gone = it.value()) {
+            m_presented.remove(gone);
             m_layout->removeWidget(gone);
             gone->hide();
             gone->deleteLater(); // the page may be the one whose code is navigating now
@@ -77,8 +85,11 @@ void RouterView::syncOnce()
             continue;
         QWidget* widget = build(page);
         widget->setProperty("routeName", page.match.name);
-        m_layout->addWidget(widget);
-        m_pages.insert(page.id, widget);
+        QWidget* shown = m_presenter ? m_presenter(widget, page) : widget;
+        if (shown != widget)
+            m_presented.insert(shown, widget);
+        m_layout->addWidget(shown);
+        m_pages.insert(page.id, shown);
         m_router->attachWidget(page.id, widget);
     }
     if (!pages.isEmpty()) {

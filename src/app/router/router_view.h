@@ -6,6 +6,7 @@
 #include "core/widgets/page_navigator.h"
 
 #include <QHash>
+#include <functional>
 #include <QWidget>
 #include <memory>
 
@@ -16,6 +17,13 @@ class RouterView : public QWidget, public PageNavigator {
   public:
     explicit RouterView(std::shared_ptr<Router> router, QWidget* parent = nullptr);
     QWidget* currentPage() const;
+    // What the view shows for the top page: the page, or its presentation around it.
+    QWidget* currentPresentation() const;
+
+    // Places each newly built page in a presentation (the desktop frame's side
+    // panels and full pages); returns the widget to show, which owns the page.
+    using PagePresenter = std::function<QWidget*(QWidget* page, const Router::Page& route)>;
+    void setPagePresenter(PagePresenter presenter) { m_presenter = std::move(presenter); }
 
     bool canPop() const override { return m_router->canPop(); }
     bool maybePop(const QVariant& result = {}) override { return m_router->maybePop(result); }
@@ -31,4 +39,6 @@ class RouterView : public QWidget, public PageNavigator {
     QHash<quint64, QPointer<QWidget>> m_pages;
     bool m_syncing = false;
     bool m_resync = false;
+    PagePresenter m_presenter;
+    QHash<QWidget*, QPointer<QWidget>> m_presented; // presentation -> its page
 };

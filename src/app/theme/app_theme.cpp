@@ -198,13 +198,10 @@ bool AppTheme::isDark(const QPalette& palette)
     return palette.color(QPalette::Window).lightnessF() < 0.5;
 }
 
-bool AppTheme::isDark(const QWidget* widget)
+bool AppTheme::isDark(const QWidget*)
 {
-    // A widget whose palette was not set on it follows the application's at
-    // once, even while hidden (hidden widgets hear of palette changes late).
-    for (const QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
-        if (w->testAttribute(Qt::WA_SetPalette))
-            return isDark(w->palette());
-    }
+    // The theme in force is the application's: widget palettes may be
+    // rewritten by style-sheet polishing (transparent backgrounds) and say
+    // nothing about the brightness.
     return isDark(QApplication::palette());
 }

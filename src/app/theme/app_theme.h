@@ -87,7 +87,7 @@ struct ActionIconTheme {
 };
 const ActionIconTheme& actionIconTheme();
 
-// Whether the palette in force for `widget` (or the application) is dark.
+// Whether the theme in force is dark (the widget is where the question comes from).
 bool isDark(const QWidget* widget = nullptr);
 bool isDark(const QPalette& palette);
 } // namespace AppTheme

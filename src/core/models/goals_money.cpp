@@ -8,8 +8,8 @@
 GoalsMoney GoalsMoney::fromJson(const QJsonObject& json)
 {
     const JsonReader reader(json, "GoalsMoney");
-    return {reader.requireInt({"id"}), reader.requireTextMap({"value"}), reader.requireDateTime({"dateCreation"}),
-            reader.requireString({"status"})};
+    return {reader.requireInt({"id"}), reader.requireTextMap({"value"}),
+            reader.requireDateTime({"dateCreation"}), reader.requireString({"status"})};
 }
 
 QJsonObject GoalsMoney::toJson() const
@@ -32,6 +32,6 @@ QString GoalsMoney::debugText() const
 
 size_t qHash(const GoalsMoney& option, size_t seed)
 {
-    return qHashMulti(seed, option.id, qHashRange(option.value.begin(), option.value.end()), option.dateCreation,
-                      option.status);
+    return qHashMulti(seed, option.id, qHashRange(option.value.begin(), option.value.end()),
+                      option.dateCreation, option.status);
 }

@@ -67,8 +67,7 @@ QString utcIsoText(const QDateTime& dateTime);
 QString isoText(const QDateTime& dateTime);
 
 // The value, or JSON null when there is none (dates as isoText).
-template <typename T>
-QJsonValue orNull(const std::optional<T>& value)
+template <typename T> QJsonValue orNull(const std::optional<T>& value)
 {
     if (!value)
         return QJsonValue::Null;

@@ -6,14 +6,17 @@
 #include <optional>
 
 class LoginResult {
-public:
+  public:
     static LoginResult signedIn(User user) { return LoginResult(std::move(user), std::nullopt); }
-    static LoginResult challenge(QString challengeToken) { return LoginResult(std::nullopt, std::move(challengeToken)); }
+    static LoginResult challenge(QString challengeToken)
+    {
+        return LoginResult(std::nullopt, std::move(challengeToken));
+    }
 
     const std::optional<User>& user() const { return m_user; }
     const std::optional<QString>& challengeToken() const { return m_challengeToken; }
 
-private:
+  private:
     LoginResult(std::optional<User> user, std::optional<QString> challengeToken)
         : m_user(std::move(user)), m_challengeToken(std::move(challengeToken))
     {

@@ -6,7 +6,7 @@
 #include <exception>
 
 class TwoFactorStatus {
-public:
+  public:
     TwoFactorStatus(bool enabled, qint64 remainingBackupCodes)
         : m_enabled(enabled), m_remainingBackupCodes(remainingBackupCodes)
     {
@@ -19,7 +19,7 @@ public:
     bool isFailed() const { return m_error != nullptr; }
     std::exception_ptr error() const { return m_error; }
 
-private:
+  private:
     bool m_enabled = false;
     qint64 m_remainingBackupCodes = 0;
     std::exception_ptr m_error;

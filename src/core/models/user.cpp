@@ -85,9 +85,9 @@ size_t qHash(const User& user, size_t seed)
 {
     const auto opt = [](const auto& value) { return value ? qHash(*value) : size_t(0); };
     return qHashMulti(seed, user.id, user.mail, opt(user.country), opt(user.firstName), opt(user.lastName),
-                      opt(user.dateOfBirth), opt(user.stateLive), opt(user.hearAboutZelk), opt(user.goalsMoney),
-                      opt(user.googleId), opt(user.photoUrl), user.acceptTerms, opt(user.acceptTermsDate),
-                      user.createdAt, opt(user.updatedAt), opt(user.accessToken));
+                      opt(user.dateOfBirth), opt(user.stateLive), opt(user.hearAboutZelk),
+                      opt(user.goalsMoney), opt(user.googleId), opt(user.photoUrl), user.acceptTerms,
+                      opt(user.acceptTermsDate), user.createdAt, opt(user.updatedAt), opt(user.accessToken));
 }
 
 QDebug operator<<(QDebug debug, const User& user)

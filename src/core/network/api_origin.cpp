@@ -26,6 +26,7 @@ bool ApiOrigin::matches(const QUrl& url)
     const QUrl api(AppConfig::current().apiUrl());
     if (!api.isValid() || api.host().isEmpty() || !url.isValid())
         return false;
-    return schemeFamily(url) == schemeFamily(api) && url.host().compare(api.host(), Qt::CaseInsensitive) == 0 &&
+    return schemeFamily(url) == schemeFamily(api) &&
+           url.host().compare(api.host(), Qt::CaseInsensitive) == 0 &&
            effectivePort(url) == effectivePort(api);
 }

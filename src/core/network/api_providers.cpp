@@ -16,5 +16,5 @@ const Provider<std::shared_ptr<HttpClient>> dioProvider([](Ref&) {
     return client;
 });
 
-const Provider<std::shared_ptr<ApiService>> apiServiceProvider([](Ref&) { return std::make_shared<ApiService>(); },
-                                                               {.autoDispose = true});
+const Provider<std::shared_ptr<ApiService>>
+    apiServiceProvider([](Ref&) { return std::make_shared<ApiService>(); }, {.autoDispose = true});

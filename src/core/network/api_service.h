@@ -6,10 +6,10 @@
 class HttpClient;
 
 class ApiService {
-public:
+  public:
     ApiService();
     const std::shared_ptr<HttpClient>& client() const { return m_client; }
 
-private:
+  private:
     std::shared_ptr<HttpClient> m_client;
 };

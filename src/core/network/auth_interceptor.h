@@ -9,7 +9,7 @@
 #include <optional>
 
 class AuthInterceptor : public HttpInterceptor {
-public:
+  public:
     QCoro::Task<void> onRequest(HttpRequest& request) override;
     QCoro::Task<void> onError(const HttpRequest& request, const HttpError& error) override;
 

@@ -23,7 +23,8 @@ std::shared_ptr<QNetworkAccessManager>& sharedManager()
     return manager;
 }
 
-QCoro::Task<HttpResponse> send(QByteArray method, QUrl url, HttpHeaders headers, std::optional<QByteArray> body)
+QCoro::Task<HttpResponse> send(QByteArray method, QUrl url, HttpHeaders headers,
+                               std::optional<QByteArray> body)
 {
     std::optional<QString> requestToken;
     if (headers.contains("Authorization")) {
@@ -55,7 +56,8 @@ QCoro::Task<HttpResponse> AuthedHttp::get(const QUrl& url, const HttpHeaders& he
     return send("GET", url, headers, std::nullopt);
 }
 
-QCoro::Task<HttpResponse> AuthedHttp::post(const QUrl& url, const HttpHeaders& headers, const QByteArray& body)
+QCoro::Task<HttpResponse> AuthedHttp::post(const QUrl& url, const HttpHeaders& headers,
+                                           const QByteArray& body)
 {
     return send("POST", url, headers, body);
 }
@@ -65,7 +67,8 @@ QCoro::Task<HttpResponse> AuthedHttp::put(const QUrl& url, const HttpHeaders& he
     return send("PUT", url, headers, body);
 }
 
-QCoro::Task<HttpResponse> AuthedHttp::patch(const QUrl& url, const HttpHeaders& headers, const QByteArray& body)
+QCoro::Task<HttpResponse> AuthedHttp::patch(const QUrl& url, const HttpHeaders& headers,
+                                            const QByteArray& body)
 {
     return send("PATCH", url, headers, body);
 }

@@ -14,7 +14,8 @@ namespace AuthedHttp {
 QCoro::Task<HttpResponse> get(const QUrl& url, const HttpHeaders& headers = {});
 QCoro::Task<HttpResponse> post(const QUrl& url, const HttpHeaders& headers = {}, const QByteArray& body = {});
 QCoro::Task<HttpResponse> put(const QUrl& url, const HttpHeaders& headers = {}, const QByteArray& body = {});
-QCoro::Task<HttpResponse> patch(const QUrl& url, const HttpHeaders& headers = {}, const QByteArray& body = {});
+QCoro::Task<HttpResponse> patch(const QUrl& url, const HttpHeaders& headers = {},
+                                const QByteArray& body = {});
 // "delete" is a keyword here.
 QCoro::Task<HttpResponse> del(const QUrl& url, const HttpHeaders& headers = {}, const QByteArray& body = {});
 } // namespace AuthedHttp

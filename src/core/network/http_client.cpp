@@ -9,7 +9,8 @@
 namespace {
 bool isAbsolute(const QString& path)
 {
-    return path.startsWith(u"http://", Qt::CaseInsensitive) || path.startsWith(u"https://", Qt::CaseInsensitive);
+    return path.startsWith(u"http://", Qt::CaseInsensitive) ||
+           path.startsWith(u"https://", Qt::CaseInsensitive);
 }
 } // namespace
 

@@ -28,7 +28,7 @@ struct HttpClientOptions {
 };
 
 class HttpClient {
-public:
+  public:
     explicit HttpClient(HttpClientOptions options = {});
 
     const HttpClientOptions& options() const { return m_options; }
@@ -49,7 +49,7 @@ public:
     // The full address of a request: the base URL and path, then the query.
     QUrl resolve(const HttpRequest& request) const;
 
-private:
+  private:
     QCoro::Task<HttpResponse> withBody(QByteArray method, const QString& path, const QJsonValue& body,
                                        HttpHeaders headers);
 

@@ -8,7 +8,7 @@
 #include <optional>
 
 class HttpError : public AppException {
-public:
+  public:
     enum class Kind {
         ConnectionTimeout,
         SendTimeout,
@@ -33,7 +33,7 @@ public:
 
     static QString kindName(Kind kind);
 
-private:
+  private:
     Kind m_kind;
     std::optional<HttpResponse> m_response;
     QString m_underlying;

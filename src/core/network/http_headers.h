@@ -8,7 +8,7 @@
 #include <initializer_list>
 
 class HttpHeaders {
-public:
+  public:
     using Entry = QPair<QByteArray, QByteArray>;
 
     HttpHeaders() = default;
@@ -26,6 +26,6 @@ public:
     bool isEmpty() const { return m_entries.isEmpty(); }
     bool operator==(const HttpHeaders&) const = default;
 
-private:
+  private:
     QList<Entry> m_entries;
 };

@@ -9,7 +9,7 @@ class HttpError;
 struct HttpRequest;
 
 class HttpInterceptor {
-public:
+  public:
     virtual ~HttpInterceptor() = default;
     virtual QCoro::Task<void> onRequest(HttpRequest& request)
     {

@@ -6,6 +6,9 @@
 
 HttpRequest& HttpRequest::json(const QJsonValue& value)
 {
+    // As the server reads it, unless the caller says otherwise.
+    if (!headers.contains("Content-Type"))
+        headers.set("Content-Type", "application/json");
     if (value.isObject()) {
         body = QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
     } else if (value.isArray()) {

@@ -28,6 +28,7 @@ struct HttpRequest {
     // Filled by the client before the interceptors run: the full address.
     QUrl url{};
 
-    // The JSON text of `value` as the body.
+    // The JSON text of `value` as the body, typed "application/json" unless a
+    // content type is set.
     HttpRequest& json(const QJsonValue& value);
 };

@@ -38,7 +38,8 @@ QString HttpResponse::text() const
     const QByteArray contentType = headers.value("Content-Type");
     const QByteArray charset = charsetOf(contentType);
     if (charset.isEmpty())
-        return mimeType(contentType) == "application/json" ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+        return mimeType(contentType) == "application/json" ? QString::fromUtf8(bytes)
+                                                           : QString::fromLatin1(bytes);
     QStringDecoder decoder(charset.constData());
     if (!decoder.isValid())
         return QString::fromLatin1(bytes);

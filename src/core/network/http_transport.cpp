@@ -18,10 +18,11 @@ struct DeleteLater {
 // Follows a reply through its phases and aborts it when the running phase
 // exceeds its limit. It lives as a child of the reply.
 class ReplyWatch : public QObject {
-public:
+  public:
     enum class Phase { Connecting, Sending, Receiving };
 
-    ReplyWatch(QNetworkReply* reply, const HttpTimeouts& timeouts, std::function<void(qint64, qint64)> onProgress)
+    ReplyWatch(QNetworkReply* reply, const HttpTimeouts& timeouts,
+               std::function<void(qint64, qint64)> onProgress)
         : QObject(reply), m_reply(reply), m_timeouts(timeouts), m_onProgress(std::move(onProgress))
     {
         m_phaseTimer.setSingleShot(true);
@@ -45,7 +46,7 @@ public:
 
     std::optional<HttpError::Kind> timedOut() const { return m_timedOut; }
 
-private:
+  private:
     // Entering a phase, or progress within the sending or receiving phase,
     // restarts that phase's clock.
     void enter(Phase phase)
@@ -151,11 +152,14 @@ QCoro::Task<HttpResponse> HttpTransport::perform(std::shared_ptr<QNetworkAccessM
     if (multipart) {
         reply.reset(manager->sendCustomRequest(request, transfer.method, multipart));
         multipart->setParent(reply.get());
-    } else if (transfer.body || transfer.method == "POST" || transfer.method == "PUT" || transfer.method == "PATCH") {
-        // A POST without a body still says so ("Content-Length: 0"); servers
-        // may refuse one that does not.
-        reply.reset(manager->sendCustomRequest(request, transfer.method, transfer.body.value_or(QByteArray())));
+    } else if (transfer.body && !transfer.body->isEmpty()) {
+        reply.reset(manager->sendCustomRequest(request, transfer.method, *transfer.body));
     } else {
+        // Sent without an upload device: Qt reports no progress for an empty
+        // one. A POST without a body still says so; some servers refuse one
+        // that does not.
+        if (transfer.method == "POST" || transfer.method == "PUT" || transfer.method == "PATCH")
+            request.setRawHeader("Content-Length", "0");
         reply.reset(manager->sendCustomRequest(request, transfer.method));
     }
     auto* watch = new ReplyWatch(reply.get(), transfer.timeouts, std::move(transfer.onSendProgress));

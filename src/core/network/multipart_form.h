@@ -8,7 +8,7 @@ class QHttpMultiPart;
 class QObject;
 
 class MultipartForm {
-public:
+  public:
     struct FilePart {
         QString field;
         QString fileName;
@@ -19,7 +19,8 @@ public:
 
     void addBytes(const QString& field, const QString& fileName, const QByteArray& contentType,
                   const QByteArray& bytes);
-    void addFile(const QString& field, const QString& fileName, const QByteArray& contentType, const QString& path);
+    void addFile(const QString& field, const QString& fileName, const QByteArray& contentType,
+                 const QString& path);
 
     const QList<FilePart>& parts() const { return m_parts; }
 
@@ -27,6 +28,6 @@ public:
     // be opened.
     QHttpMultiPart* build(QObject* parent) const;
 
-private:
+  private:
     QList<FilePart> m_parts;
 };

@@ -51,7 +51,6 @@ class SocketIoClient : public QObject {
     explicit SocketIoClient(const QUrl& url, SocketIoOptions options = {}, QObject* parent = nullptr);
     ~SocketIoClient() override;
 
-    QString nsp() const { return m_nsp; }
     bool isConnected() const { return m_state == State::Connected; }
     // Connected, connecting, or waiting to reconnect.
     bool isActive() const { return m_state != State::Idle; }

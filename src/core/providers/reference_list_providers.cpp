@@ -8,8 +8,7 @@
 namespace {
 using namespace std::chrono_literals;
 
-template <typename T>
-QCoro::Task<T> withRetry(std::function<QCoro::Task<T>()> fetch)
+template <typename T> QCoro::Task<T> withRetry(std::function<QCoro::Task<T>()> fetch)
 {
     for (const auto wait : {1s, 2s}) {
         try {
@@ -32,7 +31,8 @@ const FutureProvider<QList<Country>> countriesProvider(
 const ProviderFamily<FutureProvider<QList<State>>, qint64> statesProvider(
     [](Ref& ref, const qint64& countryId) {
         const auto service = ref.watch(authServiceProvider);
-        return withRetry<QList<State>>([service, countryId] { return service->getStatesByCountry(countryId); });
+        return withRetry<QList<State>>(
+            [service, countryId] { return service->getStatesByCountry(countryId); });
     },
     {.autoDispose = true});
 

@@ -88,7 +88,8 @@ QCoro::Task<CheckEmailResponse> AuthService::checkEmail(QString email, QString l
     } catch (const HttpError& error) {
         throwIfTooManyAttempts(error);
         if (error.statusCode() == 409)
-            co_return CheckEmailResponse{true, textMessage(error).value_or(QStringLiteral("Email already exists"))};
+            co_return CheckEmailResponse{true,
+                                         textMessage(error).value_or(QStringLiteral("Email already exists"))};
         throw AppException(QStringLiteral("Network error checking email"));
     }
 }
@@ -102,7 +103,8 @@ QCoro::Task<VerifyOtpResponse> AuthService::verifyOtp(QString email, QString cod
     } catch (const HttpError& error) {
         throwIfTooManyAttempts(error);
         if (error.statusCode() == 400 || error.statusCode() == 401)
-            co_return VerifyOtpResponse{false, textMessage(error).value_or(QStringLiteral("Invalid or expired OTP"))};
+            co_return VerifyOtpResponse{
+                false, textMessage(error).value_or(QStringLiteral("Invalid or expired OTP"))};
         throw AppException(QStringLiteral("Network error verifying OTP"));
     }
 }
@@ -120,7 +122,8 @@ QCoro::Task<User> AuthService::registerUserWithPayload(QJsonObject payload)
     }
 }
 
-QCoro::Task<LoginResult> AuthService::loginWithPasswordAndSendOtp(QString email, QString language, QString password)
+QCoro::Task<LoginResult> AuthService::loginWithPasswordAndSendOtp(QString email, QString language,
+                                                                  QString password)
 {
     const QJsonObject body{{"mail", email}, {"password", password}, {"language", language}};
     try {
@@ -128,7 +131,8 @@ QCoro::Task<LoginResult> AuthService::loginWithPasswordAndSendOtp(QString email,
         const QJsonObject answer = answerObject(response, "LoginResult");
         // Only a JSON true asks for the second factor.
         if (answer.value(QLatin1String("requiresTotp")) == QJsonValue(true))
-            co_return LoginResult::challenge(JsonReader(answer, "LoginResult").requireString({"challengeToken"}));
+            co_return LoginResult::challenge(
+                JsonReader(answer, "LoginResult").requireString({"challengeToken"}));
         co_return LoginResult::signedIn(User::fromJson(answer));
     } catch (const HttpError& error) {
         throwIfTooManyAttempts(error);
@@ -142,7 +146,8 @@ QCoro::Task<User> AuthService::verifyLoginTotp(QString challengeToken, QString c
 {
     const QJsonObject body{{"challengeToken", challengeToken}, {"code", code}};
     try {
-        const HttpResponse response = co_await m_client->post(url(QStringLiteral("/auth/verify-login-totp")), body);
+        const HttpResponse response =
+            co_await m_client->post(url(QStringLiteral("/auth/verify-login-totp")), body);
         co_return User::fromJson(answerObject(response, "User"));
     } catch (const HttpError& error) {
         throwIfTooManyAttempts(error);
@@ -158,7 +163,8 @@ QCoro::Task<User> AuthService::verifyLoginTotp(QString challengeToken, QString c
 QCoro::Task<User> AuthService::completeProfile(QJsonObject profile)
 {
     try {
-        const HttpResponse response = co_await m_client->put(url(QStringLiteral("/auth/complete-profile")), profile);
+        const HttpResponse response =
+            co_await m_client->put(url(QStringLiteral("/auth/complete-profile")), profile);
         co_return User::fromJson(answerObject(response, "User"));
     } catch (const HttpError& error) {
         if (error.statusCode() == 400)
@@ -215,7 +221,8 @@ QCoro::Task<void> AuthService::resetPasswordWithOtp(QString email, QString code,
 QCoro::Task<User> AuthService::getUserById(qint64 userId)
 {
     try {
-        const HttpResponse response = co_await m_client->get(url(QStringLiteral("/auth/user/%1").arg(userId)));
+        const HttpResponse response =
+            co_await m_client->get(url(QStringLiteral("/auth/user/%1").arg(userId)));
         co_return User::fromJson(answerObject(response, "User"));
     } catch (const HttpError& error) {
         if (error.statusCode() == 404)
@@ -284,7 +291,8 @@ QCoro::Task<User> AuthService::updatePreferredLanguage(qint64 userId, QString la
 QCoro::Task<User> AuthService::uploadAvatar(qint64 userId, QString imagePath)
 {
     MultipartForm form;
-    form.addFile(QStringLiteral("avatar"), QStringLiteral("avatar.jpg"), "application/octet-stream", imagePath);
+    form.addFile(QStringLiteral("avatar"), QStringLiteral("avatar.jpg"), "application/octet-stream",
+                 imagePath);
     HttpRequest request;
     request.method = "POST";
     request.path = url(QStringLiteral("/auth/upload-avatar/%1").arg(userId));
@@ -325,13 +333,15 @@ QCoro::Task<void> AuthService::deleteMyAccount()
 
 QCoro::Task<void> AuthService::resetMyData()
 {
-    return deleteOrPost(QStringLiteral("/auth/reset-my-data"), QStringLiteral("Network error during data reset"),
+    return deleteOrPost(QStringLiteral("/auth/reset-my-data"),
+                        QStringLiteral("Network error during data reset"),
                         QStringLiteral("Backend reset endpoint not deployed"));
 }
 
 // A server that predates the DELETE route answers 404, 405 or "Cannot DELETE":
 // the same request is then sent as a POST.
-QCoro::Task<void> AuthService::deleteOrPost(QString path, QString networkFallback, QString notDeployedFallback)
+QCoro::Task<void> AuthService::deleteOrPost(QString path, QString networkFallback,
+                                            QString notDeployedFallback)
 {
     const HttpHeaders headers = co_await bearerHeaders();
     std::optional<HttpError> failure;
@@ -373,7 +383,8 @@ QCoro::Task<TwoFactorStatus> AuthService::getTwoFactorStatus()
 {
     const HttpHeaders headers = co_await bearerHeaders();
     try {
-        const HttpResponse response = co_await m_client->get(url(QStringLiteral("/auth/2fa/status")), headers);
+        const HttpResponse response =
+            co_await m_client->get(url(QStringLiteral("/auth/2fa/status")), headers);
         co_return TwoFactorStatus::fromJson(answerObject(response, "TwoFactorStatus"));
     } catch (const HttpError&) {
         co_return TwoFactorStatus::failed(std::current_exception());
@@ -397,7 +408,8 @@ QCoro::Task<QStringList> AuthService::enableTwoFactor(QString code, QString secr
     const HttpHeaders headers = co_await bearerHeaders();
     const QJsonObject body{{"secret", secret}, {"code", code}};
     try {
-        const HttpResponse response = co_await m_client->post(url(QStringLiteral("/auth/2fa/enable")), body, headers);
+        const HttpResponse response =
+            co_await m_client->post(url(QStringLiteral("/auth/2fa/enable")), body, headers);
         co_return backupCodes(response);
     } catch (const HttpError& error) {
         if (error.statusCode() == 401)
@@ -430,12 +442,12 @@ QCoro::Task<QStringList> AuthService::regenerateBackupCodes(QString code)
     } catch (const HttpError& error) {
         if (error.statusCode() == 401)
             throw AppException(QStringLiteral("Invalid code"));
-        throw AppException(serverMessage(error).value_or(QStringLiteral("Unable to regenerate backup codes")));
+        throw AppException(
+            serverMessage(error).value_or(QStringLiteral("Unable to regenerate backup codes")));
     }
 }
 
-template <typename T>
-QCoro::Task<QList<T>> AuthService::fetchList(QString path, QString failure)
+template <typename T> QCoro::Task<QList<T>> AuthService::fetchList(QString path, QString failure)
 {
     HttpResponse response;
     try {
@@ -457,7 +469,8 @@ QCoro::Task<QList<T>> AuthService::fetchList(QString path, QString failure)
 
 QCoro::Task<QList<Country>> AuthService::getCountries()
 {
-    return fetchList<Country>(QStringLiteral("/auth/countries"), QStringLiteral("Network error fetching countries"));
+    return fetchList<Country>(QStringLiteral("/auth/countries"),
+                              QStringLiteral("Network error fetching countries"));
 }
 
 QCoro::Task<QList<State>> AuthService::getStatesByCountry(qint64 countryId)

@@ -27,7 +27,7 @@ class HttpClient;
 class HttpHeaders;
 
 class AuthService {
-public:
+  public:
     AuthService(std::shared_ptr<HttpClient> client, QString baseUrl);
 
     // Sign-in, registration and recovery. `language` is "fr" or "en".
@@ -45,7 +45,8 @@ public:
     QCoro::Task<User> getUserById(qint64 userId);
     QCoro::Task<User> updateProfile(qint64 userId, QString firstName, QString lastName,
                                     std::optional<QDate> dateOfBirth);
-    QCoro::Task<User> updateLocation(qint64 userId, std::optional<qint64> countryId, std::optional<qint64> regionId);
+    QCoro::Task<User> updateLocation(qint64 userId, std::optional<qint64> countryId,
+                                     std::optional<qint64> regionId);
     QCoro::Task<User> updatePreferredLanguage(qint64 userId, QString language);
     QCoro::Task<User> uploadAvatar(qint64 userId, QString imagePath);
     QCoro::Task<void> updatePlatform();
@@ -66,12 +67,11 @@ public:
     QCoro::Task<QList<HearAbout>> getHearAboutOptions();
     QCoro::Task<QList<GoalsMoney>> getGoalsOptions();
 
-private:
+  private:
     QString url(const QString& path) const { return m_baseUrl + path; }
     QCoro::Task<HttpHeaders> bearerHeaders() const;
     QCoro::Task<void> deleteOrPost(QString path, QString networkFallback, QString notDeployedFallback);
-    template <typename T>
-    QCoro::Task<QList<T>> fetchList(QString path, QString failure);
+    template <typename T> QCoro::Task<QList<T>> fetchList(QString path, QString failure);
 
     std::shared_ptr<HttpClient> m_client;
     QString m_baseUrl;

@@ -8,7 +8,8 @@
 using namespace std::chrono_literals;
 
 const Provider<std::shared_ptr<HttpClient>> accountDioProvider([](Ref&) {
-    auto client = std::make_shared<HttpClient>(HttpClientOptions{.connectTimeout = 10s, .receiveTimeout = 10s});
+    auto client =
+        std::make_shared<HttpClient>(HttpClientOptions{.connectTimeout = 10s, .receiveTimeout = 10s});
     client->addInterceptor(std::make_shared<AuthInterceptor>());
     return client;
 });

@@ -13,7 +13,7 @@
 class HttpClient;
 
 class SessionApi {
-public:
+  public:
     explicit SessionApi(std::shared_ptr<HttpClient> client);
 
     QCoro::Task<QList<DeviceSession>> list();
@@ -22,6 +22,6 @@ public:
     QCoro::Task<HttpResponse> changePassword(QString currentPassword, QString newPassword);
     QCoro::Task<void> logout();
 
-private:
+  private:
     std::shared_ptr<HttpClient> m_client;
 };

@@ -6,10 +6,13 @@
 #include <stdexcept>
 
 class AppException : public std::runtime_error {
-public:
-    explicit AppException(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+  public:
+    explicit AppException(const QString& message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
     const QString& message() const { return m_message; }
 
-private:
+  private:
     QString m_message;
 };

@@ -89,10 +89,12 @@ TEST(User, CopyWithoutTheTokenChangesOnlyTheTokenAndTheDebugTextNeverShowsIt)
 
 TEST(HearAbout, OptionsWithEqualLabelsBuiltSeparatelyAreEqual)
 {
-    const char* json = R"({"id":2,"value":{"fr":"Amis","en":"Friends"},"dateCreation":"2025-01-01T00:00:00Z","status":"active"})";
+    const char* json =
+        R"({"id":2,"value":{"fr":"Amis","en":"Friends"},"dateCreation":"2025-01-01T00:00:00Z","status":"active"})";
     EXPECT_EQ(HearAbout::fromJson(object(json)), HearAbout::fromJson(object(json)));
     EXPECT_EQ(HearAbout::fromJson(object(json)).value.value("en"), QStringLiteral("Friends"));
-    EXPECT_THROW(HearAbout::fromJson(object(R"({"id":2,"value":{"fr":3},"dateCreation":"2025-01-01T00:00:00Z","status":"a"})")),
+    EXPECT_THROW(HearAbout::fromJson(object(
+                     R"({"id":2,"value":{"fr":3},"dateCreation":"2025-01-01T00:00:00Z","status":"a"})")),
                  JsonFormatError);
 }
 
@@ -102,7 +104,8 @@ TEST(TwoFactorStatus, DefaultsMissingMembersAndRefusesAFractionalCount)
     EXPECT_FALSE(empty.enabled());
     EXPECT_EQ(empty.remainingBackupCodes(), 0);
     EXPECT_FALSE(empty.isFailed());
-    const TwoFactorStatus on = TwoFactorStatus::fromJson(object(R"({"enabled":true,"remainingBackupCodes":5})"));
+    const TwoFactorStatus on =
+        TwoFactorStatus::fromJson(object(R"({"enabled":true,"remainingBackupCodes":5})"));
     EXPECT_TRUE(on.enabled());
     EXPECT_EQ(on.remainingBackupCodes(), 5);
     EXPECT_THROW(TwoFactorStatus::fromJson(object(R"({"remainingBackupCodes":2.5})")), JsonFormatError);
@@ -111,24 +114,32 @@ TEST(TwoFactorStatus, DefaultsMissingMembersAndRefusesAFractionalCount)
 
 TEST(TwoFactorSetup, RequiresTheAuthenticatorUriEvenThoughItIsNotShown)
 {
-    EXPECT_NO_THROW(TwoFactorSetup::fromJson(object(R"({"secret":"S","otpauthUrl":"otpauth://x","qrCodeDataUrl":"data:,"})")));
-    EXPECT_THROW(TwoFactorSetup::fromJson(object(R"({"secret":"S","qrCodeDataUrl":"data:,"})")), JsonFormatError);
+    EXPECT_NO_THROW(TwoFactorSetup::fromJson(
+        object(R"({"secret":"S","otpauthUrl":"otpauth://x","qrCodeDataUrl":"data:,"})")));
+    EXPECT_THROW(TwoFactorSetup::fromJson(object(R"({"secret":"S","qrCodeDataUrl":"data:,"})")),
+                 JsonFormatError);
 }
 
 TEST(DeviceSession, IsCurrentOnlyForJsonTrueAndReadsDatesInLocalTime)
 {
-    const char* base = R"({"id":"s-1","createdAt":"2025-01-02T03:04:05Z","lastSeenAt":"2025-01-03T03:04:05Z")";
+    const char* base =
+        R"({"id":"s-1","createdAt":"2025-01-02T03:04:05Z","lastSeenAt":"2025-01-03T03:04:05Z")";
     const struct {
         const char* current;
         bool expected;
-    } cases[] = {{R"(,"current":true})", true}, {R"(,"current":"true"})", false}, {R"(,"current":1})", false}, {"}", false}};
+    } cases[] = {{R"(,"current":true})", true},
+                 {R"(,"current":"true"})", false},
+                 {R"(,"current":1})", false},
+                 {"}", false}};
     for (const auto& c : cases) {
-        const DeviceSession session = DeviceSession::fromJson(object((QByteArray(base) + c.current).constData()));
+        const DeviceSession session =
+            DeviceSession::fromJson(object((QByteArray(base) + c.current).constData()));
         EXPECT_EQ(session.current, c.expected) << c.current;
         EXPECT_EQ(session.createdAt.timeSpec(), Qt::LocalTime);
         EXPECT_EQ(session.createdAt.toUTC(), QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5), QTimeZone::utc()));
         EXPECT_FALSE(session.deviceName);
     }
-    EXPECT_THROW(DeviceSession::fromJson(object(R"({"id":5,"createdAt":"2025-01-02T03:04:05Z","lastSeenAt":"2025-01-02T03:04:05Z"})")),
+    EXPECT_THROW(DeviceSession::fromJson(object(
+                     R"({"id":5,"createdAt":"2025-01-02T03:04:05Z","lastSeenAt":"2025-01-02T03:04:05Z"})")),
                  JsonFormatError);
 }

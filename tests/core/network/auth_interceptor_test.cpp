@@ -14,7 +14,7 @@
 namespace {
 // A configured client pointed at the peer, with API_URL naming the peer.
 class AuthInterceptorTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         AppConfig config;
@@ -133,7 +133,8 @@ TEST_F(AuthInterceptorTest, TheCallersOwnTokenIsTheOneComparedOnRejection)
     storeToken(QStringLiteral("tok-1"));
     api.on("GET", "/me", HttpPeer::json(401, R"({"message":"Unauthorized"})"));
 
-    EXPECT_TRUE(failureOf<HttpError>(client->get(QStringLiteral("/me"), {{"authorization", "Bearer tok-1"}})));
+    EXPECT_TRUE(
+        failureOf<HttpError>(client->get(QStringLiteral("/me"), {{"authorization", "Bearer tok-1"}})));
 
     EXPECT_EQ(signOuts, 1);
 }

@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 
 namespace {
 class AuthedHttpTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         AppConfig config;
@@ -76,7 +76,11 @@ TEST_F(AuthedHttpTest, ReturnsEveryStatusAndEndsTheSessionOnlyForTheStoredToken)
         {"server error", 500, R"({"message":"boom"})", {}, 0},
         {"rejected stored token", 401, R"({"message":"Unauthorized"})", {}, 1},
         {"rejected caller token", 401, R"({"message":"Unauthorized"})", {{"Authorization", "Bearer old"}}, 0},
-        {"caller token equal to stored", 401, R"({"message":"Unauthorized"})", {{"AUTHORIZATION", "Bearer tok-1"}}, 1},
+        {"caller token equal to stored",
+         401,
+         R"({"message":"Unauthorized"})",
+         {{"AUTHORIZATION", "Bearer tok-1"}},
+         1},
         {"bare word", 401, "Unauthorized", {}, 0},
     };
     for (const auto& c : cases) {
@@ -97,7 +101,8 @@ TEST_F(AuthedHttpTest, ATransportFailureReachesTheCaller)
         HttpPeer gone;
         closedPort = gone.port();
     }
-    const auto error = failureOf<HttpError>(AuthedHttp::get(QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(closedPort))));
+    const auto error =
+        failureOf<HttpError>(AuthedHttp::get(QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(closedPort))));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), HttpError::Kind::Connection);
 }
@@ -144,5 +149,6 @@ TEST(UrlEncoding, KeepsOutsideValuesInsideTheirSegmentOrParameter)
 {
     EXPECT_EQ(UrlEncoding::segment(QStringLiteral("a/b?c#d e%")), QStringLiteral("a%2Fb%3Fc%23d%20e%25"));
     EXPECT_EQ(UrlEncoding::segment(QStringLiteral("abc-1_2.3~")), QStringLiteral("abc-1_2.3~"));
-    EXPECT_EQ(UrlEncoding::query({{"q", "a+b&c=d"}, {"lang", "fr"}}), QStringLiteral("q=a%2Bb%26c%3Dd&lang=fr"));
+    EXPECT_EQ(UrlEncoding::query({{"q", "a+b&c=d"}, {"lang", "fr"}}),
+              QStringLiteral("q=a%2Bb%26c%3Dd&lang=fr"));
 }

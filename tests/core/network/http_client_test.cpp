@@ -23,7 +23,7 @@ HttpClient clientFor(const HttpPeer& peer, std::chrono::milliseconds timeout = 3
 
 // Records what each stage saw, in order.
 class RecordingInterceptor : public HttpInterceptor {
-public:
+  public:
     RecordingInterceptor(QString name, QStringList* log) : m_name(std::move(name)), m_log(log) {}
     QCoro::Task<void> onRequest(HttpRequest& request) override
     {
@@ -37,7 +37,7 @@ public:
         co_return;
     }
 
-private:
+  private:
     QString m_name;
     QStringList* m_log;
 };
@@ -49,8 +49,8 @@ TEST(HttpClient, JoinsTheBaseUrlAndSendsDefaultAndCallerHeadersWithAJsonBody)
     peer.on("POST", "/auth/login", HttpPeer::json(201, R"({"ok":true,"n":[1,2]})"));
     HttpClient client = clientFor(peer);
 
-    const HttpResponse response =
-        runTask(client.post(QStringLiteral("/auth/login"), QJsonObject{{"mail", "a@b.c"}}, {{"accept", "*/*"}}));
+    const HttpResponse response = runTask(
+        client.post(QStringLiteral("/auth/login"), QJsonObject{{"mail", "a@b.c"}}, {{"accept", "*/*"}}));
 
     EXPECT_EQ(response.statusCode, 201);
     EXPECT_EQ(response.data().toObject().value("n").toArray().size(), 2);
@@ -140,7 +140,8 @@ TEST(HttpClient, ReportsTheKindOfATransportFailure)
 TEST(HttpClient, ARequestsOwnReceiveTimeOutReplacesTheClients)
 {
     HttpPeer peer;
-    peer.on("GET", "/file", HttpPeer::Reply{.body = "bytes", .contentType = "application/pdf", .delayMs = 600});
+    peer.on("GET", "/file",
+            HttpPeer::Reply{.body = "bytes", .contentType = "application/pdf", .delayMs = 600});
     HttpClient client = clientFor(peer, 300ms);
     HttpRequest request;
     request.path = QStringLiteral("/file");
@@ -165,7 +166,8 @@ TEST(HttpClient, UploadsAMultipartFormWithProgress)
     file.close();
 
     MultipartForm form;
-    form.addBytes(QStringLiteral("avatar"), QStringLiteral("avatar.jpg"), "application/octet-stream", "jpegbytes");
+    form.addBytes(QStringLiteral("avatar"), QStringLiteral("avatar.jpg"), "application/octet-stream",
+                  "jpegbytes");
     form.addFile(QStringLiteral("file"), QStringLiteral("re\"ceipt.pdf"), "application/pdf", path);
     qint64 lastSent = 0;
     qint64 lastTotal = 0;

@@ -17,17 +17,19 @@
 namespace {
 using Call = std::function<QCoro::Task<void>(AuthService&)>;
 
-const QByteArray kUserJson = R"({"id":1,"mail":"demo@zelk.test","acceptTerms":true,"createdAt":"2025-01-01T00:00:00.000Z"})";
+const QByteArray kUserJson =
+    R"({"id":1,"mail":"demo@zelk.test","acceptTerms":true,"createdAt":"2025-01-01T00:00:00.000Z"})";
 
 class AuthServiceTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         AppConfig config;
         config.set(QStringLiteral("API_URL"), api.baseUrl());
         AppConfig::setCurrent(config);
         platform->secureStorage->values.insert("access_token", "tok-1");
-        auto client = std::make_shared<HttpClient>(HttpClientOptions{.baseUrl = QStringLiteral("http://unused.invalid")});
+        auto client = std::make_shared<HttpClient>(
+            HttpClientOptions{.baseUrl = QStringLiteral("http://unused.invalid")});
         client->addInterceptor(std::make_shared<AuthInterceptor>());
         service = std::make_unique<AuthService>(client, api.baseUrl());
     }
@@ -53,20 +55,30 @@ const QMap<QString, Call>& operations()
         {"checkEmail", [](AuthService& s) -> QCoro::Task<void> { co_await s.checkEmail("a@b.c", "fr"); }},
         {"verifyOtp", [](AuthService& s) -> QCoro::Task<void> { co_await s.verifyOtp("a@b.c", "123456"); }},
         {"register", [](AuthService& s) -> QCoro::Task<void> { co_await s.registerUserWithPayload({}); }},
-        {"login", [](AuthService& s) -> QCoro::Task<void> { co_await s.loginWithPasswordAndSendOtp("a@b.c", "en", "pw"); }},
-        {"verifyLoginTotp", [](AuthService& s) -> QCoro::Task<void> { co_await s.verifyLoginTotp("ch", "123456"); }},
+        {"login",
+         [](AuthService& s) -> QCoro::Task<void> {
+             co_await s.loginWithPasswordAndSendOtp("a@b.c", "en", "pw");
+         }},
+        {"verifyLoginTotp",
+         [](AuthService& s) -> QCoro::Task<void> { co_await s.verifyLoginTotp("ch", "123456"); }},
         {"completeProfile", [](AuthService& s) -> QCoro::Task<void> { co_await s.completeProfile({}); }},
-        {"forgotPassword", [](AuthService& s) -> QCoro::Task<void> { co_await s.forgotPasswordAndSendOtp("a@b.c", "fr"); }},
-        {"verifyResetOtp", [](AuthService& s) -> QCoro::Task<void> { co_await s.verifyResetOtp("a@b.c", "123456"); }},
-        {"resetPassword", [](AuthService& s) -> QCoro::Task<void> { co_await s.resetPasswordWithOtp("a@b.c", "1", "pw"); }},
+        {"forgotPassword",
+         [](AuthService& s) -> QCoro::Task<void> { co_await s.forgotPasswordAndSendOtp("a@b.c", "fr"); }},
+        {"verifyResetOtp",
+         [](AuthService& s) -> QCoro::Task<void> { co_await s.verifyResetOtp("a@b.c", "123456"); }},
+        {"resetPassword",
+         [](AuthService& s) -> QCoro::Task<void> { co_await s.resetPasswordWithOtp("a@b.c", "1", "pw"); }},
         {"getUserById", [](AuthService& s) -> QCoro::Task<void> { co_await s.getUserById(1); }},
-        {"updateProfile", [](AuthService& s) -> QCoro::Task<void> { co_await s.updateProfile(1, "A", "B", std::nullopt); }},
+        {"updateProfile",
+         [](AuthService& s) -> QCoro::Task<void> { co_await s.updateProfile(1, "A", "B", std::nullopt); }},
         {"updateLocation", [](AuthService& s) -> QCoro::Task<void> { co_await s.updateLocation(1, 1, 2); }},
-        {"updateLanguage", [](AuthService& s) -> QCoro::Task<void> { co_await s.updatePreferredLanguage(1, "en"); }},
+        {"updateLanguage",
+         [](AuthService& s) -> QCoro::Task<void> { co_await s.updatePreferredLanguage(1, "en"); }},
         {"setup2fa", [](AuthService& s) -> QCoro::Task<void> { co_await s.setupTwoFactor(); }},
         {"enable2fa", [](AuthService& s) -> QCoro::Task<void> { co_await s.enableTwoFactor("123456", "S"); }},
         {"disable2fa", [](AuthService& s) -> QCoro::Task<void> { co_await s.disableTwoFactor("123456"); }},
-        {"regenerate", [](AuthService& s) -> QCoro::Task<void> { co_await s.regenerateBackupCodes("123456"); }},
+        {"regenerate",
+         [](AuthService& s) -> QCoro::Task<void> { co_await s.regenerateBackupCodes("123456"); }},
         {"countries", [](AuthService& s) -> QCoro::Task<void> { co_await s.getCountries(); }},
         {"states", [](AuthService& s) -> QCoro::Task<void> { co_await s.getStatesByCountry(4); }},
         {"hearAbout", [](AuthService& s) -> QCoro::Task<void> { co_await s.getHearAboutOptions(); }},
@@ -99,23 +111,27 @@ TEST_F(AuthServiceTest, MapsEachFailureToItsMessage)
         {"login", "POST", "/auth/login", 401, R"({"message":"Unauthorized"})", "Invalid email or password"},
         {"login", "POST", "/auth/login", 429, R"({"retryAfter":30})", "TOO_MANY_ATTEMPTS:30"},
         {"login", "POST", "/auth/login", 503, "", "Network error during login"},
-        {"verifyLoginTotp", "POST", "/auth/verify-login-totp", 401, R"({"message":["Login REQUEST expired"]})",
-         "TOTP_CHALLENGE_EXPIRED"},
+        {"verifyLoginTotp", "POST", "/auth/verify-login-totp", 401,
+         R"({"message":["Login REQUEST expired"]})", "TOTP_CHALLENGE_EXPIRED"},
         {"verifyLoginTotp", "POST", "/auth/verify-login-totp", 401, R"({"message":"Challenge not found"})",
          "TOTP_CHALLENGE_EXPIRED"},
-        {"verifyLoginTotp", "POST", "/auth/verify-login-totp", 401, R"({"message":"Wrong code"})", "INVALID_TOTP_CODE"},
+        {"verifyLoginTotp", "POST", "/auth/verify-login-totp", 401, R"({"message":"Wrong code"})",
+         "INVALID_TOTP_CODE"},
         {"verifyLoginTotp", "POST", "/auth/verify-login-totp", 401, "", "INVALID_TOTP_CODE"},
-        {"verifyLoginTotp", "POST", "/auth/verify-login-totp", 429, R"({"retryAfter":60})", "TOO_MANY_ATTEMPTS:60"},
+        {"verifyLoginTotp", "POST", "/auth/verify-login-totp", 429, R"({"retryAfter":60})",
+         "TOO_MANY_ATTEMPTS:60"},
         {"completeProfile", "PUT", "/auth/complete-profile", 400, "", "Invalid profile data"},
         {"completeProfile", "PUT", "/auth/complete-profile", 404, "", "User not found"},
         {"completeProfile", "PUT", "/auth/complete-profile", 429, R"({"retryAfter":60})",
          "Network error during profile completion"},
         {"forgotPassword", "POST", "/auth/forgot-password", 404, "", "User not found"},
-        {"forgotPassword", "POST", "/auth/forgot-password", 429, R"({"retryAfter":5})", "TOO_MANY_ATTEMPTS:5"},
+        {"forgotPassword", "POST", "/auth/forgot-password", 429, R"({"retryAfter":5})",
+         "TOO_MANY_ATTEMPTS:5"},
         {"forgotPassword", "POST", "/auth/forgot-password", 500, "", "Network error during forgot password"},
         {"verifyResetOtp", "POST", "/auth/verify-reset-otp", 401, "", "Invalid or expired OTP"},
         {"verifyResetOtp", "POST", "/auth/verify-reset-otp", 400, "", "Invalid verification request"},
-        {"verifyResetOtp", "POST", "/auth/verify-reset-otp", 500, "", "Network error during OTP verification"},
+        {"verifyResetOtp", "POST", "/auth/verify-reset-otp", 500, "",
+         "Network error during OTP verification"},
         {"resetPassword", "POST", "/auth/reset-password", 401, "", "Invalid or expired OTP"},
         {"resetPassword", "POST", "/auth/reset-password", 400, "", "Invalid reset request"},
         {"resetPassword", "POST", "/auth/reset-password", 500, "", "Network error during password reset"},
@@ -137,14 +153,18 @@ TEST_F(AuthServiceTest, MapsEachFailureToItsMessage)
         {"disable2fa", "POST", "/auth/2fa/disable", 401, "", "Invalid code"},
         {"disable2fa", "POST", "/auth/2fa/disable", 500, "", "Unable to disable 2FA"},
         {"regenerate", "POST", "/auth/2fa/backup-codes/regenerate", 401, "", "Invalid code"},
-        {"regenerate", "POST", "/auth/2fa/backup-codes/regenerate", 500, "", "Unable to regenerate backup codes"},
+        {"regenerate", "POST", "/auth/2fa/backup-codes/regenerate", 500, "",
+         "Unable to regenerate backup codes"},
         {"countries", "GET", "/auth/countries", 500, "", "Network error fetching countries"},
         {"states", "GET", "/auth/states/4", 500, "", "Network error fetching states"},
-        {"hearAbout", "GET", "/auth/hear-about-options", 500, "", "Network error fetching hear about options"},
+        {"hearAbout", "GET", "/auth/hear-about-options", 500, "",
+         "Network error fetching hear about options"},
         {"goals", "GET", "/auth/goals-options", 500, "", "Network error fetching goals options"},
-        {"deleteAccount", "DELETE", "/auth/delete-my-account", 401, R"({"message":"Unauthorized"})", "Unauthorized"},
+        {"deleteAccount", "DELETE", "/auth/delete-my-account", 401, R"({"message":"Unauthorized"})",
+         "Unauthorized"},
         {"deleteAccount", "DELETE", "/auth/delete-my-account", 500, R"({"message":"Boom"})", "Boom"},
-        {"deleteAccount", "DELETE", "/auth/delete-my-account", 500, "", "Network error during account deletion"},
+        {"deleteAccount", "DELETE", "/auth/delete-my-account", 500, "",
+         "Network error during account deletion"},
         {"resetData", "DELETE", "/auth/reset-my-data", 503, "", "Network error during data reset"},
     };
     for (const auto& c : cases) {
@@ -243,6 +263,7 @@ TEST_F(AuthServiceTest, ProfileBodiesFollowTheServersRules)
     api.on("PUT", "/auth/update-location/9", HttpPeer::json(200, kUserJson));
     runTask(service->updateLocation(9, std::nullopt, std::nullopt));
     EXPECT_EQ(api.lastRequest().body, "{}");
+    EXPECT_EQ(api.lastRequest().header("Content-Type"), "application/json");
     runTask(service->updateLocation(9, 1, std::nullopt));
     EXPECT_EQ(sentJson(), QJsonObject({{"country", 1}}));
 }
@@ -301,9 +322,10 @@ TEST_F(AuthServiceTest, DeletionFallsBackToPostOnAnOlderServer)
         {"resetData", "/auth/reset-my-data", 404, "", 200, "{}", ""},
         {"resetData", "/auth/reset-my-data", 405, "", 500, "", "Backend reset endpoint not deployed"},
         {"deleteAccount", "/auth/delete-my-account", 500, R"({"message":"Cannot DELETE /x"})", 204, "", ""},
-        {"deleteAccount", "/auth/delete-my-account", 400, R"({"message":"no route /auth/delete-my-account"})", 404,
-         R"({"message":"Still missing"})", "Still missing"},
-        {"deleteAccount", "/auth/delete-my-account", 401, R"({"message":"Unauthorized"})", 0, "", "Unauthorized"},
+        {"deleteAccount", "/auth/delete-my-account", 400, R"({"message":"no route /auth/delete-my-account"})",
+         404, R"({"message":"Still missing"})", "Still missing"},
+        {"deleteAccount", "/auth/delete-my-account", 401, R"({"message":"Unauthorized"})", 0, "",
+         "Unauthorized"},
         {"deleteAccount", "/auth/delete-my-account", 204, "", 0, "", ""},
     };
     for (const auto& c : cases) {
@@ -340,8 +362,10 @@ TEST_F(AuthServiceTest, TwoFactorCallsGiveTheirRecords)
 
 TEST_F(AuthServiceTest, ReferenceListsKeepTheServersOrderAndRefuseAnythingElse)
 {
-    api.on("GET", "/auth/countries",
-           HttpPeer::json(200, R"([{"id":2,"name":"France","code":"FR","dateCreation":"2025-01-01T00:00:00Z","status":"a"},
+    api.on(
+        "GET", "/auth/countries",
+        HttpPeer::json(
+            200, R"([{"id":2,"name":"France","code":"FR","dateCreation":"2025-01-01T00:00:00Z","status":"a"},
                                    {"id":1,"name":"Madagascar","code":"MG","dateCreation":"2025-01-01T00:00:00Z","status":"a"}])"));
     const QList<Country> countries = runTask(service->getCountries());
     ASSERT_EQ(countries.size(), 2);
@@ -350,7 +374,8 @@ TEST_F(AuthServiceTest, ReferenceListsKeepTheServersOrderAndRefuseAnythingElse)
 
     api.on("GET", "/auth/goals-options", HttpPeer::json(200, "[]"));
     EXPECT_TRUE(runTask(service->getGoalsOptions()).isEmpty());
-    for (const QByteArray& body : {QByteArray(R"({"items":[]})"), QByteArray("[1]"), QByteArray(R"([{"id":1}])")}) {
+    for (const QByteArray& body :
+         {QByteArray(R"({"items":[]})"), QByteArray("[1]"), QByteArray(R"([{"id":1}])")}) {
         api.on("GET", "/auth/hear-about-options", HttpPeer::json(200, body));
         EXPECT_TRUE(failureOf<JsonFormatError>(service->getHearAboutOptions())) << body.toStdString();
     }

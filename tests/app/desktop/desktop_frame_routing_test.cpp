@@ -1,0 +1,234 @@
+#include "app/desktop/desktop_frame.h"
+#include "app/desktop/desktop_sheet.h"
+#include "app/desktop/sidebar.h"
+#include "app/desktop/sidebar_item.h"
+#include "app/desktop/toolbar.h"
+#include "app/router/router_provider.h"
+#include "app/router/router_view.h"
+#include "app/theme/motion.h"
+#include "core/platform/crash_hooks.h"
+#include "features/home/providers/selected_bottom_nav_index_provider.h"
+#include "features/planning/providers/planning_segment_provider.h"
+#include "features/tutorial/desk_tutorial_keys.h"
+#include "support/platform_doubles.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+// The root view's arrangement: the router's pages inside the frame, in a shown window.
+class RoutedFrame : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        platform = TestPlatform::install();
+        ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
+        Motion::setReduced(true);
+        router = ProviderContainer::current().read(routerProvider);
+        view = new RouterView(router);
+        frame = std::make_unique<DesktopFrame>(view);
+        frame->resize(1280, 820);
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        ProviderContainer::setCurrent(nullptr);
+        Motion::setReduced(false);
+    }
+    void go(const QString& location)
+    {
+        router->go(location);
+        QTest::qWait(1);
+    }
+    void push(const QString& location)
+    {
+        startDetachedPush(location);
+        QTest::qWait(1);
+    }
+    void startDetachedPush(const QString& location)
+    {
+        startDetached([](std::shared_ptr<Router> r, QString l) -> QCoro::Task<void> {
+            co_await r->push(std::move(l));
+        }(router, location));
+    }
+    int slot() { return ProviderContainer::current().read(selectedBottomNavIndexProvider); }
+    void press(Qt::Key key)
+    {
+        QTest::keyClick(frame.get(), key, Qt::ControlModifier);
+        QTest::qWait(1);
+    }
+    SidebarItem* item(const QString& name) { return frame->sidebar()->findChild<SidebarItem*>(name); }
+
+    std::shared_ptr<TestPlatform> platform;
+    std::shared_ptr<Router> router;
+    RouterView* view = nullptr;
+    std::unique_ptr<DesktopFrame> frame;
+};
+} // namespace
+
+TEST_F(RoutedFrame, FollowsTheRouterFromSplashToHome)
+{
+    EXPECT_EQ(frame->mode(), DesktopFrame::Mode::Startup);
+    go(QStringLiteral("/auth"));
+    EXPECT_EQ(frame->mode(), DesktopFrame::Mode::Entry);
+    go(QStringLiteral("/"));
+    EXPECT_EQ(frame->mode(), DesktopFrame::Mode::Main);
+    EXPECT_TRUE(frame->toolbar()->state().showGreeting);
+}
+
+TEST_F(RoutedFrame, PushedPagesAreSidePanelsOrFullPagesByRouteName)
+{
+    go(QStringLiteral("/"));
+    push(QStringLiteral("/search"));
+    auto* panel = qobject_cast<DesktopSheet*>(view->currentPresentation());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->columnWidth(), 900);
+    EXPECT_EQ(frame->path(), QStringLiteral("/search"));
+
+    push(QStringLiteral("/goals"));
+    panel = qobject_cast<DesktopSheet*>(view->currentPresentation());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->columnWidth(), 760);
+
+    push(QStringLiteral("/transactions?walletId=4"));
+    EXPECT_EQ(view->currentPresentation()->objectName(), QStringLiteral("desktopFullPage"));
+    EXPECT_EQ(frame->walletId(), 4);
+
+    go(QStringLiteral("/auth"));
+    EXPECT_EQ(qobject_cast<DesktopSheet*>(view->currentPresentation()), nullptr);
+    EXPECT_NE(view->currentPresentation()->objectName(), QStringLiteral("desktopFullPage"));
+}
+
+TEST_F(RoutedFrame, ShortcutsChangeTheSlotOrOpenTheRightRoute)
+{
+    go(QStringLiteral("/"));
+    push(QStringLiteral("/search"));
+    press(Qt::Key_3);
+    EXPECT_EQ(slot(), 3);
+    EXPECT_EQ(router->pages().size(), 1); // the pushed page went first
+    EXPECT_EQ(frame->path(), QStringLiteral("/"));
+
+    press(Qt::Key_2);
+    EXPECT_EQ(slot(), 1);
+    press(Qt::Key_4);
+    EXPECT_EQ(slot(), 4);
+    press(Qt::Key_1);
+    EXPECT_EQ(slot(), 0);
+
+    press(Qt::Key_F);
+    EXPECT_EQ(frame->path(), QStringLiteral("/search"));
+
+    // Ctrl+N opens the chooser over the page shown, which stays.
+    QSignalSpy quickAdd(frame.get(), &DesktopFrame::quickAddRequested);
+    press(Qt::Key_N);
+    EXPECT_EQ(quickAdd.size(), 1);
+    EXPECT_EQ(frame->path(), QStringLiteral("/search"));
+
+    // From another location, a slot shortcut goes back home first.
+    go(QStringLiteral("/analytics"));
+    press(Qt::Key_3);
+    EXPECT_EQ(frame->path(), QStringLiteral("/"));
+}
+
+TEST_F(RoutedFrame, ShortcutsDoNothingOnEntryScreensAndDuringStartUp)
+{
+    press(Qt::Key_3);
+    EXPECT_EQ(slot(), 0);
+    EXPECT_EQ(frame->path(), QStringLiteral("/splash"));
+    go(QStringLiteral("/auth"));
+    press(Qt::Key_4);
+    press(Qt::Key_F);
+    EXPECT_EQ(slot(), 0);
+    EXPECT_EQ(frame->path(), QStringLiteral("/auth"));
+}
+
+TEST_F(RoutedFrame, SidebarSelectionFollowsTheSlotAndTheLocation)
+{
+    go(QStringLiteral("/"));
+    EXPECT_TRUE(item(DeskTutorialKeys::navHome)->isSelected());
+
+    ProviderContainer::current().notifier(planningSegmentProvider)->set(1);
+    ProviderContainer::current().notifier(selectedBottomNavIndexProvider)->set(3);
+    EXPECT_FALSE(item(DeskTutorialKeys::navHome)->isSelected());
+    EXPECT_TRUE(item(DeskTutorialKeys::navGoals)->isSelected());
+    EXPECT_FALSE(item(DeskTutorialKeys::navBudgets)->isSelected());
+    EXPECT_FALSE(frame->toolbar()->state().showGreeting);
+
+    // The sidebar's entries navigate through the frame.
+    QTest::mouseClick(item(DeskTutorialKeys::navBudgets), Qt::LeftButton);
+    EXPECT_EQ(ProviderContainer::current().read(planningSegmentProvider), 0);
+    EXPECT_TRUE(item(DeskTutorialKeys::navBudgets)->isSelected());
+
+    QTest::mouseClick(item(DeskTutorialKeys::navTransactions), Qt::LeftButton);
+    QTest::qWait(1);
+    EXPECT_EQ(frame->path(), QStringLiteral("/transactions"));
+    EXPECT_TRUE(item(DeskTutorialKeys::navTransactions)->isSelected());
+    EXPECT_FALSE(item(DeskTutorialKeys::navBudgets)->isSelected());
+
+    QTest::mouseClick(item(DeskTutorialKeys::navHelp), Qt::LeftButton);
+    QTest::qWait(1);
+    EXPECT_EQ(router->topRouteName(), QStringLiteral("settings-page"));
+    EXPECT_EQ(view->currentPresentation()->objectName(), QStringLiteral("desktopFullPage"));
+}
+
+TEST(SidebarSelection, RulesOfTheEntries)
+{
+    using E = Sidebar::Entry;
+    SidebarState s;
+    s.path = QStringLiteral("/transactions");
+    s.walletId = 7;
+    EXPECT_TRUE(Sidebar::isSelected(E::Wallet, s, 7));
+    EXPECT_FALSE(Sidebar::isSelected(E::Wallet, s, 8));
+    EXPECT_FALSE(Sidebar::isSelected(E::Transactions, s));
+    s.walletId.reset();
+    EXPECT_TRUE(Sidebar::isSelected(E::Transactions, s));
+    s.path = QStringLiteral("/");
+    s.slot = 3;
+    s.segment = 1;
+    EXPECT_TRUE(Sidebar::isSelected(E::Goals, s));
+    EXPECT_FALSE(Sidebar::isSelected(E::Budgets, s));
+    EXPECT_FALSE(Sidebar::isSelected(E::Home, s));
+    s.slot = 2; // the reserved add slot shows home
+    EXPECT_TRUE(Sidebar::isSelected(E::Home, s));
+    EXPECT_FALSE(Sidebar::isSelected(E::Help, s));
+}
+
+TEST(SidebarSelection, WalletEntriesOnlyWithShownWallets)
+{
+    Sidebar sidebar;
+    sidebar.show();
+    auto* wallets = sidebar.findChild<QWidget*>(QStringLiteral("sidebarWallets"));
+    ASSERT_NE(wallets, nullptr);
+    EXPECT_FALSE(wallets->isVisible());
+    SidebarState s;
+    s.wallets = {{7, QStringLiteral("MVola"), {}, QStringLiteral("48 500 Ar")}};
+    sidebar.setState(s);
+    EXPECT_TRUE(wallets->isVisible());
+    auto* wallet = sidebar.findChild<SidebarItem*>(QStringLiteral("sidebarWallet-7"));
+    ASSERT_NE(wallet, nullptr);
+    EXPECT_EQ(wallet->rightText(), QStringLiteral("48 500 Ar"));
+    QSignalSpy open(&sidebar, &Sidebar::openPage);
+    QTest::mouseClick(wallet, Qt::LeftButton);
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_EQ(open.first().first().toString(), QStringLiteral("/transactions?walletId=7"));
+    s.wallets.clear();
+    sidebar.setState(s);
+    EXPECT_FALSE(wallets->isVisible());
+}
+
+TEST(ToolbarTexts, GreetingByHourAndName)
+{
+    EXPECT_EQ(Toolbar::greeting(11, false), QStringLiteral("Good morning"));
+    EXPECT_EQ(Toolbar::greeting(12, false), QStringLiteral("Good afternoon"));
+    EXPECT_EQ(Toolbar::greeting(18, false), QStringLiteral("Good evening"));
+    EXPECT_EQ(Toolbar::greeting(17, true), QStringLiteral("Bonjour"));
+    EXPECT_EQ(Toolbar::greeting(18, true), QStringLiteral("Bonsoir"));
+    EXPECT_EQ(Toolbar::greetingLine(9, true, QStringLiteral("  Hery ")), QStringLiteral("Bonjour, Hery"));
+    EXPECT_EQ(Toolbar::greetingLine(9, true, QStringLiteral("   ")), QStringLiteral("Bonjour"));
+    EXPECT_EQ(Toolbar::dateLine(QDate(2026, 3, 14), true), QStringLiteral("Samedi 14 mars"));
+    EXPECT_EQ(Toolbar::dateLine(QDate(2026, 3, 14), false), QStringLiteral("Saturday, March 14"));
+}

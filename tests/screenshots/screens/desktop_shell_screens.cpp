@@ -1,0 +1,100 @@
+// Screens of the desktop shell: the frame on each kind of location, and the
+// placeholders and surfaces that other screens are built from.
+#include "app/desktop/desk_skeletons.h"
+#include "app/desktop/desktop_backdrop.h"
+#include "app/desktop/desktop_frame.h"
+#include "app/desktop/entry_showcase.h"
+#include "app/desktop/sidebar.h"
+#include "app/desktop/sidebar_item.h"
+#include "app/desktop/startup_shell.h"
+#include "app/desktop/toolbar.h"
+#include "features/tutorial/desk_tutorial_keys.h"
+#include "screenshots/screenshot_app.h"
+#include "screenshots/screenshot_registry.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+DesktopFrame* frameOf(QWidget* app)
+{
+    return app->findChild<DesktopFrame*>();
+}
+} // namespace
+
+ZELK_SCREENSHOT(
+    QStringLiteral("frame-splash"),
+    [](const ScreenshotVariant&) { return ScreenshotApp::at(QStringLiteral("/splash")); },
+    [](QWidget* app, const ScreenshotVariant&) {
+        ASSERT_NE(frameOf(app), nullptr);
+        EXPECT_EQ(frameOf(app)->mode(), DesktopFrame::Mode::Startup);
+        EXPECT_NE(frameOf(app)->startupShell(), nullptr);
+    });
+
+ZELK_SCREENSHOT(
+    QStringLiteral("frame-entry"),
+    [](const ScreenshotVariant&) { return ScreenshotApp::at(QStringLiteral("/auth")); },
+    [](QWidget* app, const ScreenshotVariant& v) {
+        ASSERT_NE(frameOf(app)->showcase(), nullptr);
+        EXPECT_EQ(frameOf(app)->showcase()->isFrench(), v.french);
+    });
+
+ZELK_SCREENSHOT(
+    QStringLiteral("frame-home"),
+    [](const ScreenshotVariant&) { return ScreenshotApp::at(QStringLiteral("/")); },
+    [](QWidget* app, const ScreenshotVariant& v) {
+        DesktopFrame* frame = frameOf(app);
+        ASSERT_NE(frame->sidebar(), nullptr);
+        EXPECT_TRUE(frame->sidebar()->findChild<SidebarItem*>(DeskTutorialKeys::navHome)->isSelected());
+        EXPECT_TRUE(frame->toolbar()->state().showGreeting);
+        EXPECT_EQ(frame->sidebar()->findChild<SidebarItem*>(DeskTutorialKeys::navHome)->spec().label,
+                  v.french ? QStringLiteral("Accueil") : QStringLiteral("Home"));
+    });
+
+ZELK_SCREENSHOT(QStringLiteral("frame-search-panel"), [](const ScreenshotVariant&) {
+    return ScreenshotApp::at(QStringLiteral("/"), {QStringLiteral("/search")});
+});
+
+ZELK_SCREENSHOT(QStringLiteral("frame-transactions-page"),
+                [](const ScreenshotVariant&) { return ScreenshotApp::at(QStringLiteral("/transactions")); });
+
+// The shell with data: wallets, an unread count and the desk placeholders of a loading page.
+ZELK_SCREENSHOT(QStringLiteral("desktop-shell-loading"), [](const ScreenshotVariant& v) -> QWidget* {
+    auto* root = new QWidget;
+    auto* row = new QHBoxLayout(root);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* sidebar = new Sidebar;
+    SidebarState state;
+    state.unreadAssistant = 3;
+    state.firstName = QStringLiteral("Hery");
+    state.french = v.french;
+    state.wallets = {{1, QStringLiteral("Espèces"), {}, QStringLiteral("125 000 Ar")},
+                     {2, QStringLiteral("MVola"), {}, QStringLiteral("48 500 Ar")},
+                     {3, QStringLiteral("BNI Madagascar"), {}, QStringLiteral("1 250 000 Ar")}};
+    sidebar->setState(state);
+    row->addWidget(sidebar);
+    auto* backdrop = new DesktopBackdrop;
+    auto* column = new QVBoxLayout(backdrop);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* toolbar = new Toolbar;
+    toolbar->setState(
+        {true, QStringLiteral("Hery"), false, v.french, QDateTime(QDate(2026, 3, 14), QTime(10, 0))});
+    column->addWidget(toolbar);
+    auto* page = new QVBoxLayout;
+    page->setContentsMargins(32, 16, 32, 32);
+    page->setSpacing(20);
+    page->addWidget(new DeskSkeletonKpis(4));
+    auto* middle = new QHBoxLayout;
+    middle->setSpacing(20);
+    middle->addWidget(new DeskSkeletonChart(170), 7);
+    middle->addWidget(new DeskSkeletonList(4), 5);
+    page->addLayout(middle);
+    page->addWidget(new DeskSkeletonGrid(3, false));
+    page->addStretch(1);
+    column->addLayout(page, 1);
+    row->addWidget(backdrop, 1);
+    return root;
+});

@@ -1,0 +1,32 @@
+#include "screenshots/screenshot_app.h"
+
+#include "app/main_app.h"
+#include "app/router/router_provider.h"
+#include "core/localization/localization_notifier.h"
+#include "core/platform/crash_hooks.h"
+#include "core/providers/theme_mode_notifier.h"
+#include "support/run_task.h"
+
+#include <QLocale>
+
+void ScreenshotApp::prepare(const ScreenshotVariant& variant)
+{
+    ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
+    ProviderContainer& c = ProviderContainer::current();
+    runTask(c.notifier(themeModeProvider)->setTheme(variant.dark ? ThemeMode::dark : ThemeMode::light));
+    runTask(c.notifier(localizationProvider)
+                ->setLanguage(variant.french ? AppLanguage::french : AppLanguage::english));
+    QLocale::setDefault(QLocale(variant.french ? QLocale::French : QLocale::English));
+}
+
+QWidget* ScreenshotApp::at(const QString& location, const QStringList& pushed)
+{
+    auto* app = new MainApp;
+    const auto router = ProviderContainer::current().read(routerProvider);
+    router->go(location);
+    for (const QString& next : pushed)
+        startDetached([](std::shared_ptr<Router> r, QString l) -> QCoro::Task<void> {
+            co_await r->push(std::move(l));
+        }(router, next));
+    return app;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The application as the screenshot tool shows it: a fresh provider container
+// per variant with the variant's theme mode and language in force, and the
+// root view on a location of the router.
+#include "screenshots/screenshot_registry.h"
+
+#include <QStringList>
+
+class QWidget;
+
+namespace ScreenshotApp {
+// A fresh container with the variant's theme and language; called by the tool before each build.
+void prepare(const ScreenshotVariant& variant);
+// The root view (router, frame and gates) showing `location`; pushed locations follow, each on top.
+QWidget* at(const QString& location, const QStringList& pushed = {});
+} // namespace ScreenshotApp
