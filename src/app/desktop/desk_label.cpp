@@ -67,7 +67,9 @@ void DeskLabel::setAlignment(Qt::Alignment alignment)
 void DeskLabel::setWrap(bool wrap)
 {
     m_wrap = wrap;
-    QSizePolicy policy = sizePolicy();
+    // A wrapped text takes the width it is given and grows downwards.
+    QSizePolicy policy = wrap ? QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum)
+                              : QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(wrap);
     setSizePolicy(policy);
     updateGeometry();

@@ -20,9 +20,9 @@ class DeskMenuPopup : public QWidget {
         qreal textSize = 13;
         QColor surfaceLight = QColor(Qt::white);
         QColor surfaceDark = QColor(0xFF262626);
-        QColor borderLight = QColor(0x14000000);
-        QColor borderDark = QColor(0x1FFFFFFF);
-        int checkedIndex = -1; // with a check column when 0 or more
+        QColor borderLight = QColor(0, 0, 0, 20);      // black at 8 %
+        QColor borderDark = QColor(255, 255, 255, 31); // white at 12 %
+        int checkedIndex = -1;                         // with a check column when 0 or more
     };
 
     explicit DeskMenuPopup(QList<DeskMenuItem> items, QWidget* parent = nullptr);

@@ -72,7 +72,6 @@ DeskSettingsGroup::DeskSettingsGroup(Spec spec, QWidget* parent)
     auto* footerBox = new QVBoxLayout(m_footerBox);
     footerBox->setContentsMargins(4, 6, 4, 0);
     m_footer->setWrap(true);
-    m_footer->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     footerBox->addWidget(m_footer);
     column->addWidget(m_footerBox);
     m_footerBox->setVisible(!spec.footer.isEmpty());

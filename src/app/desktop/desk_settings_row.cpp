@@ -30,7 +30,6 @@ DeskSettingsRow::DeskSettingsRow(Spec spec, QWidget* parent)
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     texts->addWidget(m_title);
     m_subtitle->setWrap(true);
-    m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     texts->addWidget(m_subtitle);
     m_subtitle->setVisible(!spec.subtitle.isEmpty());
     row->addLayout(texts, 1);

@@ -6,8 +6,8 @@
 #include "core/widgets/page_navigator.h"
 
 #include <QHash>
-#include <functional>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QStackedLayout;

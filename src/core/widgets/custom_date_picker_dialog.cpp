@@ -97,9 +97,9 @@ CustomDatePickerDialog::CustomDatePickerDialog(Spec spec, QWidget* parent)
     auto* titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(48, 0, 12, 8);
     m_title->setAlignment(Qt::AlignCenter);
-    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_title->setWrap(true);
     titleRow->addWidget(m_title, 1);
-    titleRow->addWidget(m_close);
+    titleRow->addWidget(m_close, 0, Qt::AlignVCenter);
     column->addLayout(titleRow);
     column->addWidget(new Line(Qt::Horizontal));
     auto* wheels = new QHBoxLayout;

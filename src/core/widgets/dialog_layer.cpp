@@ -32,7 +32,10 @@ void DialogLayer::placePanel()
     const int maxHeight = qMax(0, height() - 80);
     const QSize hint = dialog->sizeHint();
     const int w = std::clamp(hint.width(), qMin(dialog->minimumSizeHint().width(), maxWidth), maxWidth);
-    const int h = qMin(dialog->hasHeightForWidth() ? dialog->heightForWidth(w) : hint.height(), maxHeight);
+    // Never shorter than the dialog asks for; taller when its width makes its texts wrap.
+    const int wanted =
+        dialog->hasHeightForWidth() ? qMax(dialog->heightForWidth(w), hint.height()) : hint.height();
+    const int h = qMin(wanted, maxHeight);
     dialog->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
 }
 

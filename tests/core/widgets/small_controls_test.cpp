@@ -159,5 +159,6 @@ TEST(LanguageSwitcher, MenuListsBothLanguagesWithTheCurrentChecked)
     EXPECT_EQ(popup->items()[1].label, QStringLiteral("Français"));
     EXPECT_EQ(popup->entryRect(0).height(), 48);
     QTest::mouseClick(popup, Qt::LeftButton, {}, popup->entryRect(0).center());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ProviderContainer::current().read(localizationProvider) == AppLanguage::english; }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return ProviderContainer::current().read(localizationProvider) == AppLanguage::english; }));
 }
