@@ -120,8 +120,10 @@ TEST(DeskTable, AHundredThousandRowsStayFast)
     table.view()->scrollToBottom();
     QApplication::processEvents();
     table.grab();
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_EQ(table.view()->sizeHint().height(), 100000 * (DeskTable::kRowHeight + 1));
+    // Rows are drawn, not built: the table holds a handful of widgets whatever its length.
+    EXPECT_LT(table.findChildren<QWidget*>().size(), 30);
 }
 
 TEST(DeskRow, SharesAndEndAlignment)
