@@ -3,30 +3,15 @@
 #include "core/widgets/calendar_picker_dialog.h"
 #include "core/widgets/dialog_button.h"
 #include "core/widgets/dialog_layer.h"
-#include "support/platform_doubles.h"
+#include "support/layer_host.h"
 #include "support/run_task.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
-struct Picker {
-    std::shared_ptr<TestPlatform> platform = TestPlatform::install();
-    QWidget window;
-    Picker()
-    {
-        Motion::setReduced(true);
-        QLocale::setDefault(QLocale(QLocale::French));
-        window.resize(1000, 800);
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-    ~Picker() { Motion::setReduced(false); }
-    CalendarPickerDialog* dialog() const
-    {
-        const QList<ModalLayer*> layers = ModalLayer::openOn(&window);
-        return layers.isEmpty() ? nullptr : qobject_cast<CalendarPickerDialog*>(layers.last()->panel());
-    }
+struct Picker : LayerHost {
+    CalendarPickerDialog* dialog() const { return top<CalendarPickerDialog>(); }
     void tap(int day) const
     {
         CalendarDayCell* cell = dialog()->cellFor(

@@ -3,7 +3,7 @@
 #include "core/widgets/dialog_layer.h"
 #include "core/widgets/time_picker_dialog.h"
 #include "core/widgets/wheel_picker.h"
-#include "support/platform_doubles.h"
+#include "support/layer_host.h"
 #include "support/run_task.h"
 
 #include <QTest>
@@ -11,23 +11,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-struct Picker {
-    std::shared_ptr<TestPlatform> platform = TestPlatform::install();
-    QWidget window;
-    Picker()
-    {
-        Motion::setReduced(true);
-        QLocale::setDefault(QLocale(QLocale::French));
-        window.resize(1000, 800);
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-    ~Picker() { Motion::setReduced(false); }
-    TimePickerDialog* dialog() const
-    {
-        const QList<ModalLayer*> layers = ModalLayer::openOn(&window);
-        return layers.isEmpty() ? nullptr : qobject_cast<TimePickerDialog*>(layers.last()->panel());
-    }
+struct Picker : LayerHost {
+    TimePickerDialog* dialog() const { return top<TimePickerDialog>(); }
 };
 
 void settle(WheelPicker* wheel)
