@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -29,6 +30,8 @@ class Scanner {
     Scanner(const char* begin, const char* end) : m_begin(begin), m_pos(begin), m_end(end) {}
 
     const char* pos() const { return m_pos; }
+    const char* end() const { return m_end; }
+    void advance(size_t count) { m_pos += count; }
     bool atEnd() const { return m_pos == m_end; }
     char peek() const { return m_pos < m_end ? *m_pos : '\0'; }
 
@@ -533,7 +536,38 @@ Transaction build(const Token* f, Memos& memos)
 }
 
 // Scans one row object, noting the fields; false when a field appears twice.
-bool scanRow(Scanner& scanner, Token* fields)
+// Nested values already seen in earlier rows of the list (the same type,
+// category, wallet...): a value whose bytes repeat one of them is known to be
+// valid and is stepped over without scanning it again.
+class SeenValues {
+  public:
+    std::string_view match(const char* at, const char* end) const
+    {
+        for (const std::string_view& seen : m_seen) {
+            if (!seen.empty() && size_t(end - at) >= seen.size() &&
+                std::memcmp(at, seen.data(), seen.size()) == 0)
+                return seen;
+        }
+        return {};
+    }
+    void remember(std::string_view value)
+    {
+        m_seen[m_next] = value;
+        m_next = (m_next + 1) % m_seen.size();
+    }
+
+  private:
+    std::array<std::string_view, 4> m_seen{};
+    size_t m_next = 0;
+};
+
+bool isNested(int field)
+{
+    return field == TypeField || field == Categorie || field == WalletField || field == WalletReceiver ||
+           field == PlaceField || field == Files;
+}
+
+bool scanRow(Scanner& scanner, Token* fields, SeenValues* seen)
 {
     bool usual = true;
     scanner.expect('{');
@@ -561,8 +595,17 @@ bool scanRow(Scanner& scanner, Token* fields)
         case '{':
         case '[':
             token.kind = scanner.peek() == '{' ? Kind::Object : Kind::Array;
+            if (field >= 0 && isNested(field)) {
+                if (const std::string_view known = seen[field].match(start, scanner.end()); !known.empty()) {
+                    scanner.advance(known.size());
+                    token.text = known;
+                    break;
+                }
+            }
             scanner.skipValue(1);
             token.text = std::string_view(start, size_t(scanner.pos() - start));
+            if (field >= 0 && isNested(field))
+                seen[field].remember(token.text);
             break;
         case 't':
             scanner.literal("true");
@@ -610,6 +653,7 @@ TransactionRows TransactionRows::read(const QByteArray& json)
     scanner.expect('[');
     scanner.skipSpace();
     Memos memos;
+    SeenValues seen[FieldCount];
     if (scanner.peek() == ']') {
         scanner.expect(']');
     } else {
@@ -622,7 +666,7 @@ TransactionRows TransactionRows::read(const QByteArray& json)
             }
             const char* start = scanner.pos();
             Token fields[FieldCount];
-            const bool usual = scanRow(scanner, fields);
+            const bool usual = scanRow(scanner, fields, seen);
             const std::string_view text(start, size_t(scanner.pos() - start));
             try {
                 try {
