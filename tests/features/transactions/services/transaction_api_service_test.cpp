@@ -219,6 +219,24 @@ TEST_F(TransactionApiAgainstPeer, FailuresCarryTheServersMessageOrTheBody)
               "Failed to update category: gone");
 }
 
+TEST_F(TransactionApiAgainstPeer, ASuccessStatusWithABodyThatDoesNotReadIsAFailure)
+{
+    const std::pair<int, QByteArray> bodies[] = {
+        {200, "{oops"}, {200, "[]"}, {204, ""}, {200, R"({"id":1})"}};
+    for (const auto& [status, body] : bodies) {
+        SCOPED_TRACE(body.constData());
+        peer.on("PATCH", "/transaction/5", HttpPeer::json(status, body));
+        peer.on("POST", "/transaction/categories/me", HttpPeer::json(status, body));
+        peer.on("PATCH", "/transaction/categories/me/9", HttpPeer::json(status, body));
+        EXPECT_TRUE(messageOf(failureOf<AppException>(service.updateTransaction(5, {})))
+                        .startsWith("Failed to update transaction: "));
+        EXPECT_TRUE(messageOf(failureOf<AppException>(service.createCustomCategory("a", "expense")))
+                        .startsWith("Failed to create category: "));
+        EXPECT_TRUE(messageOf(failureOf<AppException>(service.updateCustomCategory(9, "a")))
+                        .startsWith("Failed to update category: "));
+    }
+}
+
 TEST_F(TransactionApiAgainstPeer, UpdateDeleteAndCustomCategoriesSucceed)
 {
     peer.on("PATCH", "/transaction/5", HttpPeer::json(200, QJsonDocument(serverRow(5)).toJson()));
@@ -485,6 +503,11 @@ TEST_F(TransactionApiAgainstPeer, TypesAreServedFromMemoryThenTheStoredCopyWhile
     peer.on("GET", "/transaction/types", HttpPeer::json(200, "[]"));
     EXPECT_TRUE(runTask(service.getTransactionTypes()).isEmpty());
     EXPECT_FALSE(prefs().contains(TransactionApiService::kTypesCacheKey));
+    // A list that does not read is an error too.
+    peer.on("GET", "/transaction/types", HttpPeer::json(200, R"([{"id":1,"value":{"en":"Expense"}}])"));
+    EXPECT_TRUE(messageOf(failureOf<AppException>(service.getTransactionTypes()))
+                    .startsWith("Failed to load transaction types: "));
+    peer.on("GET", "/transaction/types", HttpPeer::json(200, "[]"));
     // An unreadable stored copy is ignored.
     prefs().setValue(TransactionApiService::kTypesCacheKey, QStringLiteral(R"([{"id":1}])"));
     EXPECT_TRUE(runTask(service.getTransactionTypes()).isEmpty());
