@@ -1,8 +1,10 @@
 #include "core/config/app_config.h"
 #include "core/network/http_error.h"
 #include "core/platform/preferences_store.h"
+#include "core/providers/provider_container.h"
 #include "core/services/session_generation.h"
 #include "core/services/session_resets.h"
+#include "features/transactions/providers/transaction_category_providers.h"
 #include "features/transactions/services/transaction_api_service.h"
 #include "support/http_peer.h"
 #include "support/platform_doubles.h"
@@ -286,6 +288,27 @@ TEST_F(TransactionApiAgainstPeer, CategoriesFallBackToThePlainPathOnAnyOtherStat
     peer.on("GET", "/transaction/categories", HttpPeer::json(200, R"([{"id":1}])"));
     EXPECT_TRUE(messageOf(failureOf<AppException>(service.getTransactionCategories()))
                     .startsWith("Failed to load transaction categories: "));
+}
+
+TEST_F(TransactionApiAgainstPeer, CategoryProvidersAskOnceWithTheirType)
+{
+    const QByteArray one =
+        R"([{"id":1,"value":{"fr":"Alimentation","en":"Food"},"type":"expense","status":"active"}])";
+    peer.on("GET", "/transaction/categories/me", HttpPeer::json(200, one));
+    ProviderContainer container;
+    const std::pair<const FutureProvider<QList<TransactionCategory>>*, QMap<QString, QString>> cases[] = {
+        {&transactionCategoriesProvider, {}},
+        {&expenseCategoriesProvider, {{"type", "expense"}}},
+        {&incomeCategoriesProvider, {{"type", "income"}}},
+    };
+    for (const auto& [provider, query] : cases) {
+        peer.clearRequests();
+        const Subscription watching = container.listen(*provider, [](const auto&, const auto&) {});
+        EXPECT_EQ(runTask(container.future(*provider)).size(), 1);
+        EXPECT_EQ(runTask(container.future(*provider)).size(), 1);
+        ASSERT_EQ(peer.requests().size(), 1);
+        EXPECT_EQ(peer.lastRequest().query, query);
+    }
 }
 
 TEST_F(TransactionApiAgainstPeer, AFullFetchKeepsTheFiftyNewestAndUnconfirmedPendingEntries)
