@@ -1,26 +1,41 @@
 #include "app/onboarding/language_selection_screen.h"
 
 #include "app/router/router.h"
+#include "app/theme/material_icons.h"
 #include "core/localization/localization_notifier.h"
 #include "core/platform/crash_hooks.h"
+#include "core/widgets/progress_spinner.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
 QPushButton* languageCard(const QString& name, QWidget* parent)
 {
-    auto* card = new QPushButton(name, parent);
+    // A row: the language's own name, then the selection icon at the end.
+    auto* card = new QPushButton(parent);
+    card->setAccessibleName(name);
     card->setCheckable(true);
     card->setMinimumHeight(56);
     card->setCursor(Qt::PointingHandCursor);
-    card->setStyleSheet(QStringLiteral(
-        "QPushButton { text-align: left; padding: 0 16px; border: 1px solid #d0d0d0; border-radius: 12px;"
-        " background: white; color: #111; font-size: 16px; }"
-        "QPushButton:checked { background: #111; color: white; border-color: #111; }"));
+    card->setStyleSheet(
+        QStringLiteral("QPushButton { border: 1px solid #d0d0d0; border-radius: 12px; background: white; }"
+                       "QPushButton:checked { background: #111; border-color: #111; }"
+                       "QLabel { color: #111; font-size: 16px; background: transparent; }"));
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(16, 0, 16, 0);
+    auto* label = new QLabel(name, card);
+    label->setObjectName(QStringLiteral("cardName"));
+    auto* icon = new QLabel(card);
+    icon->setObjectName(QStringLiteral("cardIcon"));
+    for (QLabel* part : {label, icon})
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(label);
+    row->addStretch();
+    row->addWidget(icon);
     return card;
 }
 } // namespace
@@ -46,6 +61,12 @@ LanguageSelectionScreen::LanguageSelectionScreen(Router& router, QWidget* parent
     m_continue = new QPushButton(texts.continueLabel(), this);
     m_continue->setObjectName(QStringLiteral("continueButton"));
     m_continue->setMinimumHeight(52);
+    m_continue->setCursor(Qt::PointingHandCursor);
+    m_continue->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #111; color: white; border: none; border-radius: 14px; font-size: 16px;"
+        " font-weight: 600; } QPushButton:disabled { background: #c8c8c8; color: #f4f4f4; }"));
+    m_busyRing = new ProgressSpinner(20, Qt::white, 2, m_continue);
+    m_busyRing->hide();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(32, 48, 32, 32);
@@ -80,12 +101,22 @@ void LanguageSelectionScreen::refresh()
     for (const AppLanguage language : {AppLanguage::french, AppLanguage::english}) {
         const bool chosen = m_selected == language;
         card(language)->setChecked(chosen);
-        card(language)->setIcon(
-            style()->standardIcon(chosen ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogNoButton));
+        const QIcon icon =
+            chosen ? MaterialIcons::icon(QStringLiteral("check_circle"), Qt::white, 22)
+                   : MaterialIcons::icon(QStringLiteral("radio_button_unchecked"), QColor(0xFF9E9E9E), 22);
+        card(language)->findChild<QLabel*>(QStringLiteral("cardIcon"))->setPixmap(icon.pixmap(22, 22));
+        // The style sheet's checked state reaches the name only on a re-polish.
+        QLabel* name = card(language)->findChild<QLabel*>(QStringLiteral("cardName"));
+        name->setStyleSheet(chosen ? QStringLiteral("color: white;") : QStringLiteral("color: #111;"));
     }
     m_continue->setEnabled(m_selected.has_value() && !m_busy);
-    if (m_busy)
-        m_continue->setText(QStringLiteral("…"));
+    if (m_busy) {
+        // The ring takes the label's place until the screen leaves.
+        m_continue->setText(QString());
+        m_busyRing->move((m_continue->width() - m_busyRing->width()) / 2,
+                         (m_continue->height() - m_busyRing->height()) / 2);
+        m_busyRing->show();
+    }
 }
 
 QCoro::Task<void> LanguageSelectionScreen::confirm()

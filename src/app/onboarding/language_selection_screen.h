@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <optional>
 
+class ProgressSpinner;
 class QPushButton;
 class Router;
 
@@ -18,6 +19,7 @@ class LanguageSelectionScreen : public QWidget {
     std::optional<AppLanguage> selected() const { return m_selected; }
     QPushButton* card(AppLanguage language) const;
     QPushButton* continueButton() const { return m_continue; }
+    bool isBusy() const { return m_busy; }
 
   private:
     void select(AppLanguage language);
@@ -30,4 +32,5 @@ class LanguageSelectionScreen : public QWidget {
     QPushButton* m_french;
     QPushButton* m_english;
     QPushButton* m_continue;
+    ProgressSpinner* m_busyRing;
 };

@@ -10,6 +10,8 @@ class OnboardingPage : public QWidget {
                    QWidget* parent = nullptr);
     void setTexts(const QString& title, const QString& description);
     QString title() const { return m_title; }
+    QString description() const { return m_description; }
+    bool hasImage() const { return !m_image.isNull(); }
 
   protected:
     void paintEvent(QPaintEvent* event) override;

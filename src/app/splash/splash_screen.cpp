@@ -1,5 +1,6 @@
 #include "app/splash/splash_screen.h"
 
+#include "app/root_preferences.h"
 #include "app/router/router.h"
 #include "app/splash/splash_services.h"
 #include "core/config/app_config.h"
@@ -12,14 +13,13 @@
 #include "core/services/auth_storage_service.h"
 #include "core/services/auth_storage_service_provider.h"
 #include "core/services/version_check_service.h"
+#include "core/widgets/progress_spinner.h"
 #include "features/guided_setup/services/home_or_setup_route.h"
 
 #include <QCoro/QCoroTimer>
 #include <QGraphicsOpacityEffect>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
-#include <QProgressBar>
 #include <QPropertyAnimation>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -48,17 +48,11 @@ void storeVerdict(const QString& codeVersion, bool allowed)
     }
 }
 
-void showUpdateRequired(const VersionCheckResponse& response)
+void showUpdateRequired(QWidget* window, const VersionCheckResponse& response)
 {
     ProviderContainer::current()
         .read(splashServicesProvider)
-        ->showUpdateRequired(response.messageRetour, response.firstUpdateLink());
-}
-
-bool systemIsDark()
-{
-    // The system's appearance, not the application's theme mode.
-    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+        ->showUpdateRequired(window, response.messageRetour, response.firstUpdateLink());
 }
 } // namespace
 
@@ -70,7 +64,9 @@ SplashScreen::SplashScreen(Router& router, QWidget* parent)
     setObjectName(QStringLiteral("splashScreen"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, systemIsDark() ? Qt::black : Qt::white);
+    // The system's appearance, not the application's theme mode.
+    const bool dark = RootPreferences::systemIsDark();
+    palette.setColor(QPalette::Window, dark ? Qt::black : Qt::white);
     setPalette(palette);
 
     auto* layout = new QVBoxLayout(this);
@@ -78,10 +74,7 @@ SplashScreen::SplashScreen(Router& router, QWidget* parent)
     logo->setPixmap(QPixmap(QStringLiteral(":/assets/splash/splash_logo.png"))
                         .scaled(160, 160, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     logo->setAlignment(Qt::AlignCenter);
-    m_spinner = new QProgressBar(this);
-    m_spinner->setRange(0, 0); // busy
-    m_spinner->setTextVisible(false);
-    m_spinner->setFixedSize(28, 28);
+    m_spinner = new ProgressSpinner(24, dark ? Qt::white : QColor(0xFF474747), 2.5, this);
     auto* fade = new QGraphicsOpacityEffect(m_spinner);
     fade->setOpacity(0.0);
     m_spinner->setGraphicsEffect(fade);
@@ -122,7 +115,7 @@ QCoro::Task<void> SplashScreen::runChain()
     const QString codeVersion = VersionCheckService::currentCodeVersion();
     if (preferences->getString(VersionCheckService::verdictKey(codeVersion)) ==
         VersionCheckService::kVerdictOk) {
-        startDetached(recheckInBackground(m_versionCheck, m_router, codeVersion));
+        startDetached(recheckInBackground(m_versionCheck, QPointer<QWidget>(window()), codeVersion));
         co_await routeSession();
         co_return;
     }
@@ -135,7 +128,7 @@ QCoro::Task<void> SplashScreen::runChain()
             co_return;
         storeVerdict(codeVersion, response.isAllowed());
         if (!response.isAllowed()) {
-            showUpdateRequired(response);
+            showUpdateRequired(window(), response);
             co_return;
         }
         co_await routeSession();
@@ -144,7 +137,7 @@ QCoro::Task<void> SplashScreen::runChain()
         failed = true;
     }
     if (failed && self) {
-        ProviderContainer::current().read(splashServicesProvider)->showConnectionRequired([self] {
+        ProviderContainer::current().read(splashServicesProvider)->showConnectionRequired(window(), [self] {
             if (self)
                 startDetached(self->runChain());
         });
@@ -189,14 +182,15 @@ QCoro::Task<void> SplashScreen::routeSession()
 }
 
 QCoro::Task<void> SplashScreen::recheckInBackground(std::shared_ptr<VersionCheckService> service,
-                                                    QPointer<Router> router, QString codeVersion)
+                                                    QPointer<QWidget> window, QString codeVersion)
 {
     try {
         const VersionCheckResponse response = co_await service->checkVersion(
             codeVersion, currentLanguageParameter(), VersionCheckService::deviceDescription());
         storeVerdict(codeVersion, response.isAllowed());
-        if (!response.isAllowed() && router)
-            showUpdateRequired(response);
+        // Over whatever screen the user has reached meanwhile.
+        if (!response.isAllowed() && window)
+            showUpdateRequired(window, response);
     } catch (...) {
         // Without a network the stored verdict stands.
     }

@@ -8,8 +8,8 @@
 
 class AppReviewService;
 class QLabel;
-class QProgressBar;
 class Router;
+class ProgressSpinner;
 class VersionCheckService;
 
 class SplashScreen : public QWidget {
@@ -29,12 +29,12 @@ class SplashScreen : public QWidget {
     QCoro::Task<void> routeSession();
     // The fast path's re-check: outlives the screen and ignores failures.
     static QCoro::Task<void> recheckInBackground(std::shared_ptr<VersionCheckService> service,
-                                                 QPointer<Router> router, QString codeVersion);
+                                                 QPointer<QWidget> window, QString codeVersion);
     void showSpinner();
 
     QPointer<Router> m_router;
     std::shared_ptr<VersionCheckService> m_versionCheck;
     std::shared_ptr<AppReviewService> m_review;
-    QProgressBar* m_spinner;
+    ProgressSpinner* m_spinner;
     bool m_spinnerShown = false;
 };

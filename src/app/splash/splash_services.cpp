@@ -3,7 +3,6 @@
 #include "core/widgets/connection_required_dialog.h"
 #include "core/widgets/update_required_dialog.h"
 
-#include <QApplication>
 #include <QPointer>
 
 QCoro::Task<void> SplashServices::hydrateHomeFromCache(ProviderContainer& container, qint64 userId)
@@ -18,14 +17,15 @@ void SplashServices::restartHomeInitialization(ProviderContainer& container)
     Q_UNUSED(container);
 }
 
-void SplashServices::showUpdateRequired(const QString& message, const std::optional<QString>& updateLink)
+void SplashServices::showUpdateRequired(QWidget* window, const QString& message,
+                                        const std::optional<QString>& updateLink)
 {
-    auto* dialog = new UpdateRequiredDialog(message, updateLink, QApplication::activeWindow());
+    auto* dialog = new UpdateRequiredDialog(message, updateLink, window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
 }
 
-void SplashServices::showConnectionRequired(std::function<void()> retry)
+void SplashServices::showConnectionRequired(QWidget* window, std::function<void()> retry)
 {
     auto dialog = std::make_shared<QPointer<ConnectionRequiredDialog>>();
     *dialog = new ConnectionRequiredDialog(
@@ -35,7 +35,7 @@ void SplashServices::showConnectionRequired(std::function<void()> retry)
             if (retry)
                 retry();
         },
-        QApplication::activeWindow());
+        window);
     (*dialog)->setAttribute(Qt::WA_DeleteOnClose);
     (*dialog)->show();
 }

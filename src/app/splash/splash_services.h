@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+class QWidget;
+
 class SplashServices {
   public:
     virtual ~SplashServices() = default;
@@ -19,10 +21,13 @@ class SplashServices {
     // Starts a fresh home initialisation in the background.
     virtual void restartHomeInitialization(ProviderContainer& container);
 
-    // Application-modal and not dismissible: the user can only update or quit.
-    virtual void showUpdateRequired(const QString& message, const std::optional<QString>& updateLink);
-    // Application-modal; `retry` runs after the dialog closed.
-    virtual void showConnectionRequired(std::function<void()> retry);
+    // Both dialogs are application-modal windows above `window` (the main
+    // window, placeholder included) that the user cannot dismiss.
+    // The user can only update or quit.
+    virtual void showUpdateRequired(QWidget* window, const QString& message,
+                                    const std::optional<QString>& updateLink);
+    // `retry` runs after the dialog closed.
+    virtual void showConnectionRequired(QWidget* window, std::function<void()> retry);
 };
 
 extern const Provider<std::shared_ptr<SplashServices>> splashServicesProvider;

@@ -25,8 +25,9 @@ bool reachedNoServer(const HttpError& error)
 }
 } // namespace
 
-VersionCheckService::VersionCheckService(std::shared_ptr<HttpClient> client, QString baseUrl)
-    : m_client(std::move(client)), m_baseUrl(std::move(baseUrl))
+VersionCheckService::VersionCheckService(std::shared_ptr<HttpClient> client, QString baseUrl,
+                                         std::chrono::milliseconds timeout)
+    : m_client(std::move(client)), m_baseUrl(std::move(baseUrl)), m_timeout(timeout)
 {
 }
 
@@ -38,8 +39,12 @@ QCoro::Task<VersionCheckResponse> VersionCheckService::checkVersion(QString code
                            {"language", language},
                            {"phone", phone}};
     try {
-        const HttpResponse response =
-            co_await m_client->post(m_baseUrl + QStringLiteral("/version-check"), body);
+        HttpRequest request;
+        request.method = "POST";
+        request.path = m_baseUrl + QStringLiteral("/version-check");
+        request.json(body);
+        request.totalTimeout = m_timeout;
+        const HttpResponse response = co_await m_client->send(std::move(request));
         const QJsonValue data = response.data();
         if (!data.isObject())
             throw JsonFormatError("the version check answer is not a JSON object");

@@ -9,6 +9,7 @@
 #include "core/utils/app_exception.h"
 
 #include <QCoro/QCoroTask>
+#include <chrono>
 #include <memory>
 
 class HttpClient;
@@ -28,7 +29,11 @@ class VersionCheckService {
     static inline const QString kVerdictOk = QStringLiteral("ok");
     static inline const QString kVerdictBlocked = QStringLiteral("blocked");
 
-    VersionCheckService(std::shared_ptr<HttpClient> client, QString baseUrl);
+    // The check must not hold the start for minutes: past this, it failed.
+    static constexpr std::chrono::milliseconds kTimeout{30000};
+
+    VersionCheckService(std::shared_ptr<HttpClient> client, QString baseUrl,
+                        std::chrono::milliseconds timeout = kTimeout);
 
     QCoro::Task<VersionCheckResponse> checkVersion(QString codeVersion, QString language, QString phone);
 
@@ -44,4 +49,5 @@ class VersionCheckService {
   private:
     std::shared_ptr<HttpClient> m_client;
     QString m_baseUrl;
+    std::chrono::milliseconds m_timeout;
 };

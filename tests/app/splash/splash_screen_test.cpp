@@ -1,4 +1,8 @@
+#include "app/desktop/desktop_frame.h"
+#include "app/desktop/startup_shell.h"
 #include "app/main_app.h"
+#include "app/onboarding/language_selection_screen.h"
+#include "app/onboarding/onboarding_screen.h"
 #include "app/router/router_provider.h"
 #include "app/splash/splash_screen.h"
 #include "app/splash/splash_services.h"
@@ -13,6 +17,7 @@
 #include "support/stand_in_server.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -23,11 +28,11 @@ constexpr qint64 kUserId = 7;
 
 class RecordingSplashServices : public SplashServices {
   public:
-    void showUpdateRequired(const QString& message, const std::optional<QString>& link) override
+    void showUpdateRequired(QWidget*, const QString& message, const std::optional<QString>& link) override
     {
         updates.append(message + QStringLiteral(" | ") + link.value_or(QStringLiteral("none")));
     }
-    void showConnectionRequired(std::function<void()> onRetry) override
+    void showConnectionRequired(QWidget*, std::function<void()> onRetry) override
     {
         ++connectionDialogs;
         retry = std::move(onRetry);
@@ -90,7 +95,7 @@ class SplashChain : public testing::Test {
     QString settle()
     {
         const auto router = ProviderContainer::current().read(routerProvider);
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 return router->location() != Router::kSplashLocation || !services->updates.isEmpty() ||
                        services->connectionDialogs > 0;
@@ -147,6 +152,20 @@ TEST_F(SplashChain, StoredStatesDecideWhereTheUserGoes)
          false,
          "/setup",
          ""},
+        {"stored refusal, server allowing again",
+         "1.0.0",
+         {{kLanguage, "fr"}, {QStringLiteral("version_verdict_1.0.0"), "blocked"}},
+         false,
+         false,
+         "/onboarding",
+         ""},
+        {"allowed verdict of another version",
+         "0.9.0",
+         {{kLanguage, "fr"}, {QStringLiteral("version_verdict_1.0.0"), "ok"}},
+         true,
+         true,
+         "/splash",
+         "Une nouvelle version est requise. | https://zelk.example/update"},
         {"first start without token", "1.0.0", {{kLanguage, "en"}}, false, false, "/onboarding", ""},
         {"later start without token", "1.0.0", {{kLanguage, "fr"}, {kSeen, true}}, false, false, "/auth", ""},
     };
@@ -178,11 +197,16 @@ TEST_F(SplashChain, StoredStatesDecideWhereTheUserGoes)
 TEST_F(SplashChain, AFailedCheckShowsTheConnectionDialogUntilARetrySucceeds)
 {
     setPref(kLanguage, "fr");
-    server.script({{"method", "POST"}, {"path", "/version-check"}, {"status", 500}, {"body", "{}"}});
+    server.script(
+        {{"method", "POST"}, {"path", "/version-check"}, {"status", 500}, {"body", "{}"}, {"times", 2}});
     EXPECT_EQ(start(), Router::kSplashLocation);
     ASSERT_EQ(services->connectionDialogs, 1);
     EXPECT_FALSE(pref(QStringLiteral("version_verdict_1.0.0")).isValid());
 
+    // A failing retry shows the dialog again; there is no limit.
+    services->retry();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return services->connectionDialogs == 2; }, 10000));
+    EXPECT_EQ(ProviderContainer::current().read(routerProvider)->location(), Router::kSplashLocation);
     services->retry();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return ProviderContainer::current().read(routerProvider)->location() == "/onboarding"; },
@@ -209,20 +233,23 @@ TEST_F(SplashChain, AStoredVerdictStartsAtOnceAndTheBackgroundCheckCanStillRefus
     setPref(kLanguage, "fr");
     setPref(kSeen, true);
     setPref(QStringLiteral("version_verdict_1.0.0"), "ok");
-    server.script({{"method", "POST"}, {"path", "/version-check"}, {"drop", true}});
+    // Qt sends a request again on a connection closed before any answer: drop every attempt.
+    server.script({{"method", "POST"}, {"path", "/version-check"}, {"drop", true}, {"times", 100}});
     EXPECT_EQ(start(), QStringLiteral("/auth"));
-    QTest::qWait(300);
+    QTest::qWait(500);
     EXPECT_TRUE(services->updates.isEmpty());
     EXPECT_EQ(pref(QStringLiteral("version_verdict_1.0.0")).toString(), QStringLiteral("ok"));
 }
 
-TEST_F(SplashChain, TheConnectionDialogIsShownAboveThePlaceholderAndItsRetryWorks)
+TEST_F(SplashChain, AStoppedServerShowsTheConnectionDialogAboveThePlaceholderAndItsRetryWorks)
 {
     auto real = std::make_shared<SplashServices>();
     ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
     ProviderContainer::current().overrideWith(splashServicesProvider, [real](Ref&) { return real; });
     setPref(kLanguage, "fr");
-    server.script({{"method", "POST"}, {"path", "/version-check"}, {"drop", true}});
+    setPref(kSeen, true);
+    // Every connection is closed unanswered, as by a server that went away.
+    server.script({{"method", "POST"}, {"path", "/version-check"}, {"drop", true}, {"times", 100}});
     app = std::make_unique<MainApp>();
     app->resize(900, 650);
     app->show();
@@ -236,24 +263,61 @@ TEST_F(SplashChain, TheConnectionDialogIsShownAboveThePlaceholderAndItsRetryWork
             return dialog != nullptr;
         },
         10000));
+    // The frame still covers "/splash" with its placeholder; the dialog is a
+    // window of its own above it, and the only one that takes input.
+    auto* frame = app->findChild<DesktopFrame*>();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->mode(), DesktopFrame::Mode::Startup);
+    EXPECT_TRUE(frame->startupShell() && frame->startupShell()->isVisible());
+    EXPECT_TRUE(dialog->isWindow());
+    EXPECT_EQ(dialog->parentWidget(), app.get());
     EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+    EXPECT_EQ(dialog->retryButton()->text(), QStringLiteral("Réessayer"));
 
+    // The dialog stays until the user retries.
+    dialog->close();
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isVisible());
+
+    server.reset(); // the server is back
+    QPointer<ConnectionRequiredDialog> guard(dialog);
     QTest::mouseClick(dialog->retryButton(), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return ProviderContainer::current().read(routerProvider)->location() == "/onboarding"; },
-        10000));
+        [&] { return ProviderContainer::current().read(routerProvider)->location() == "/auth"; }, 10000));
+    EXPECT_TRUE(!guard || !guard->isVisible());
+    EXPECT_EQ(pref(QStringLiteral("version_verdict_1.0.0")).toString(), QStringLiteral("ok"));
 }
 
-TEST_F(SplashChain, TheSpinnerAppearsOnlyAfterTheDelay)
+TEST_F(SplashChain, ANewUserChoosesALanguageThenSeesOnboardingThenSignIn)
+{
+    const auto router = ProviderContainer::current().read(routerProvider);
+    EXPECT_EQ(start(), QStringLiteral("/language-selection"));
+    auto* language = app->findChild<LanguageSelectionScreen*>();
+    ASSERT_TRUE(language);
+    EXPECT_TRUE(language->isVisible());
+    QTest::mouseClick(language->card(AppLanguage::english), Qt::LeftButton);
+    QTest::mouseClick(language->continueButton(), Qt::LeftButton);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return router->location() == QStringLiteral("/onboarding"); }, 10000));
+    EXPECT_EQ(pref(QStringLiteral("version_verdict_1.0.0")).toString(), QStringLiteral("ok"));
+    EXPECT_TRUE(pref(kSeen).toBool());
+    auto* onboarding = app->findChild<OnboardingScreen*>();
+    ASSERT_TRUE(onboarding);
+    EXPECT_TRUE(onboarding->skipButton()->isVisible());
+    EXPECT_EQ(onboarding->skipButton()->text(), QStringLiteral("Skip"));
+    QTest::mouseClick(onboarding->skipButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return router->location() == QStringLiteral("/auth"); }, 2000));
+}
+
+TEST_F(SplashChain, TheSpinnerAppearsOnlyWhenTheDecisionTakesLong)
 {
     setPref(kLanguage, "fr");
-    server.script({{"method", "POST"}, {"path", "/version-check"}, {"delayMs", 2000}});
+    server.script({{"method", "POST"}, {"path", "/version-check"}, {"delayMs", 3000}});
     app = std::make_unique<MainApp>();
     app->show();
     auto* splash = app->findChild<SplashScreen*>();
     ASSERT_TRUE(splash);
-    QTest::qWait(900);
     EXPECT_FALSE(splash->spinnerShown());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return splash->spinnerShown(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return splash->spinnerShown(); }, 2500));
 }

@@ -99,11 +99,21 @@ TEST_F(VersionCheckServiceTest, FailuresAreVersionCheckExceptionsWithTheirNetwor
         EXPECT_FALSE(error->network()) << c.name;
     }
 
-    server.script({{"method", "POST"}, {"path", "/version-check"}, {"drop", true}});
+    // Qt sends a request again on a connection closed before any answer: drop every attempt.
+    server.script({{"method", "POST"}, {"path", "/version-check"}, {"drop", true}, {"times", 10}});
     const auto dropped = failureOf<VersionCheckException>(
         serviceAt(server.baseUrl()).checkVersion(QStringLiteral("1.0.0"), QStringLiteral("fr"), QString()));
     ASSERT_TRUE(dropped);
     EXPECT_TRUE(dropped->network());
+    server.reset();
+
+    // A server that does not answer in time is not reached either.
+    server.script({{"method", "POST"}, {"path", "/version-check"}, {"delayMs", 3000}});
+    const auto late = failureOf<VersionCheckException>(
+        VersionCheckService(std::make_shared<HttpClient>(), server.baseUrl(), std::chrono::milliseconds(200))
+            .checkVersion(QStringLiteral("1.0.0"), QStringLiteral("fr"), QString()));
+    ASSERT_TRUE(late);
+    EXPECT_TRUE(late->network());
 
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
