@@ -8,6 +8,8 @@
 #include "core/platform/device_info.h"
 #include "core/platform/platform_registry.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
@@ -23,6 +25,24 @@ bool reachedNoServer(const HttpError& error)
         return false;
     }
 }
+
+QByteArray jsonText(const QString& text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2); // without the brackets
+}
+
+// A JSON object of texts with its keys in the given order (QJsonObject sorts them).
+QByteArray orderedJsonObject(const QList<QPair<QString, QString>>& fields)
+{
+    QByteArray text = "{";
+    for (const auto& [key, value] : fields) {
+        if (text.size() > 1)
+            text += ',';
+        text += jsonText(key) + ':' + jsonText(value);
+    }
+    return text + '}';
+}
 } // namespace
 
 VersionCheckService::VersionCheckService(std::shared_ptr<HttpClient> client, QString baseUrl,
@@ -34,15 +54,17 @@ VersionCheckService::VersionCheckService(std::shared_ptr<HttpClient> client, QSt
 QCoro::Task<VersionCheckResponse> VersionCheckService::checkVersion(QString codeVersion, QString language,
                                                                     QString phone)
 {
-    const QJsonObject body{{"codeVersion", codeVersion},
-                           {"os", QString::fromLatin1(DeviceHeaders::kDeviceOs)},
-                           {"language", language},
-                           {"phone", phone}};
+    const QByteArray body =
+        orderedJsonObject({{QStringLiteral("codeVersion"), codeVersion},
+                           {QStringLiteral("os"), QString::fromLatin1(DeviceHeaders::kDeviceOs)},
+                           {QStringLiteral("language"), language},
+                           {QStringLiteral("phone"), phone}});
     try {
         HttpRequest request;
         request.method = "POST";
         request.path = m_baseUrl + QStringLiteral("/version-check");
-        request.json(body);
+        request.headers.set("Content-Type", "application/json");
+        request.body = body;
         request.totalTimeout = m_timeout;
         const HttpResponse response = co_await m_client->send(std::move(request));
         const QJsonValue data = response.data();

@@ -1,6 +1,7 @@
 #include "core/config/app_config.h"
 #include "core/network/http_client.h"
 #include "core/services/version_check_service.h"
+#include "support/http_peer.h"
 #include "support/platform_doubles.h"
 #include "support/stand_in_server.h"
 #include "support/task_failure.h"
@@ -143,4 +144,22 @@ TEST_F(VersionCheckServiceTest, TheRequestDescribesThisMacAndLanguage)
     AppConfig::setCurrent(config);
     EXPECT_EQ(VersionCheckService::verdictKey(VersionCheckService::currentCodeVersion()),
               QStringLiteral("version_verdict_2.1.0"));
+}
+
+TEST_F(VersionCheckServiceTest, TheRequestBodyListsVersionPlatformLanguageAndDeviceInOrder)
+{
+    HttpPeer peer;
+    peer.on("POST", QStringLiteral("/version-check"),
+            HttpPeer::json(200, R"({"codeRetour":200,"messageRetour":"ok"})"));
+    runTask(serviceAt(peer.baseUrl())
+                .checkVersion(QStringLiteral("2.1.0"), QStringLiteral("eng"),
+                              QStringLiteral("Mac \"Pro\", macOS 14")));
+    ASSERT_EQ(peer.requests().size(), 1);
+    const HttpPeer::Request request = peer.requests().first();
+    EXPECT_EQ(
+        request.body,
+        QByteArray(
+            R"({"codeVersion":"2.1.0","os":"macos","language":"eng","phone":"Mac \"Pro\", macOS 14"})"));
+    EXPECT_EQ(request.header("Content-Type"), QByteArray("application/json"));
+    EXPECT_FALSE(request.hasHeader("Authorization")); // the check runs before any session is read
 }
