@@ -122,7 +122,9 @@ QCoro::Task<void> SplashScreen::runChain()
 
     bool failed = false;
     try {
-        const VersionCheckResponse response = co_await m_versionCheck->checkVersion(
+        // Held here: the check may end after this screen has gone.
+        const std::shared_ptr<VersionCheckService> service = m_versionCheck;
+        const VersionCheckResponse response = co_await service->checkVersion(
             codeVersion, currentLanguageParameter(), VersionCheckService::deviceDescription());
         if (!self)
             co_return;
