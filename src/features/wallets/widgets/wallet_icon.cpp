@@ -1,0 +1,32 @@
+#include "features/wallets/widgets/wallet_icon.h"
+
+#include "features/wallets/utils/wallet_logos.h"
+#include "features/wallets/widgets/remote_wallet_logo.h"
+#include "features/wallets/widgets/wallet_glyph.h"
+
+#include <QPainter>
+#include <cmath>
+
+WalletIcon::WalletIcon(const Wallet& wallet, qreal size, const QColor& color, QWidget* parent)
+    : QWidget(parent)
+{
+    const int side = int(std::ceil(size));
+    setFixedSize(side, side);
+    const WalletLogos::IconPlan plan =
+        WalletLogos::iconPlan(wallet.category ? wallet.category->icon : std::nullopt);
+    m_image = WalletLogos::loadFirst(plan.packaged, [](const QString& path) { return QImage(path); });
+    if (m_image.isNull())
+        m_remote = new RemoteWalletLogo(plan.fallbackKey, size,
+                                        new WalletGlyph(plan.fallbackKey, size, color), this);
+}
+
+void WalletIcon::paintEvent(QPaintEvent*)
+{
+    if (m_image.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSize fitted = m_image.size().scaled(size(), Qt::KeepAspectRatio);
+    const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+    painter.drawImage(target, m_image);
+}
