@@ -1,0 +1,158 @@
+#include "core/providers/provider_container.h"
+#include "core/services/secure_storage_keys.h"
+#include "core/widgets/zelk_sheet.h"
+#include "core/widgets/zelk_snack_bar.h"
+#include "features/transactions/widgets/export_transactions_sheet.h"
+#include "features/transactions/widgets/sheet_option_row.h"
+#include "support/layer_host.h"
+#include "support/run_task.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+const QTimeZone kZone("Indian/Antananarivo");
+
+Transaction expense(qint64 id, QDate day, double amount, const QString& description)
+{
+    Transaction t;
+    t.id = id;
+    t.montant = amount;
+    t.description = description;
+    t.dateTransaction = QDateTime(day, QTime(9, 30), kZone);
+    Wallet wallet;
+    wallet.id = 1;
+    wallet.name = QStringLiteral("Espèces");
+    wallet.devise = QStringLiteral("MGA");
+    t.wallet = wallet;
+    return t;
+}
+
+struct ExportHost : LayerHost {
+    QTemporaryDir folder;
+    QList<qint64> fetchedFor;
+    std::function<QList<Transaction>()> answer;
+
+    ExportHost()
+    {
+        ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
+        platform->secureStorage->values.insert(SecureStorageKeys::kUserId, QStringLiteral("42"));
+        platform->fileDialogs->nextSave = folder.filePath(QStringLiteral("export.csv"));
+    }
+    ~ExportHost() { ProviderContainer::setCurrent(nullptr); }
+
+    ExportTransactionsSheet::Fetch fetch()
+    {
+        return [this](qint64 userId) -> QCoro::Task<QList<Transaction>> {
+            fetchedFor.append(userId);
+            co_return answer();
+        };
+    }
+    ExportTransactionsSheet* sheet() const
+    {
+        const QList<ModalLayer*> layers = ModalLayer::openOn(&window);
+        for (ModalLayer* l : layers) {
+            if (auto* s = qobject_cast<ZelkSheet*>(l))
+                return qobject_cast<ExportTransactionsSheet*>(s->content());
+        }
+        return nullptr;
+    }
+    SheetOptionRow* row(ExportPeriod period) const
+    {
+        return sheet()->findChild<SheetOptionRow*>(exportPeriodLabelKey(period));
+    }
+};
+} // namespace
+
+TEST(ExportTransactionsSheet, WritesTheChosenPeriodReplacingTheFileAndReportsTheCount)
+{
+    ExportHost host;
+    host.answer = [] {
+        return QList<Transaction>{expense(1, QDate(2026, 3, 1), 1500, QStringLiteral("Courses")),
+                                  expense(2, QDate(2026, 2, 28), 800, QStringLiteral("Février")),
+                                  expense(-3, QDate(2026, 3, 2), 100, QStringLiteral("En attente")),
+                                  expense(4, QDate(2026, 3, 20), 1234.5, QStringLiteral("=Plus tard"))};
+    };
+    // A file already there, with content: it is replaced whatever it held.
+    QFile old(host.platform->fileDialogs->nextSave);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("stale content that must go\n");
+    old.close();
+
+    auto task = ExportTransactionsSheet::show(&host.window, host.fetch());
+    ExportTransactionsSheet* sheet = host.sheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->periodRows().size(), 4);
+    EXPECT_EQ(sheet->periodRows()[0]->title(), QStringLiteral("Ce mois-ci"));
+    QTest::mouseClick(host.row(ExportPeriod::thisMonth), Qt::LeftButton);
+    runTask(std::move(task));
+
+    EXPECT_EQ(host.fetchedFor, QList<qint64>{42});
+    EXPECT_EQ(host.platform->fileDialogs->lastSuggestedName,
+              QStringLiteral("zelk-operations-2026-03-14.csv"));
+    QFile written(host.platform->fileDialogs->nextSave);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"
+                                 "Date;Nature;"));
+    EXPECT_FALSE(bytes.contains("stale"));
+    EXPECT_TRUE(bytes.contains("2026-03-20 09:30;D\xC3\xA9pense;;'=Plus tard;Esp\xC3\xA8"
+                               "ces;;1234,50;;MGA;"));
+    EXPECT_TRUE(bytes.contains("Courses"));
+    EXPECT_FALSE(bytes.contains("vrier")) << "February is outside this month";
+    EXPECT_FALSE(bytes.contains("En attente")) << "pending entries are never exported";
+    ASSERT_NE(ZelkSnackBar::current(&host.window), nullptr);
+    EXPECT_EQ(ZelkSnackBar::current(&host.window)->text(), QStringLiteral("2 opérations exportées."));
+    EXPECT_EQ(host.sheet(), nullptr);
+}
+
+TEST(ExportTransactionsSheet, FailureEmptyPeriodAndCancelKeepTheSheetOpenAndIdle)
+{
+    ExportHost host;
+    bool fail = true;
+    host.answer = [&]() -> QList<Transaction> {
+        if (fail)
+            throw std::runtime_error("network down");
+        return {expense(1, QDate(2025, 6, 1), 1500, QStringLiteral("Ancien"))};
+    };
+    auto task = ExportTransactionsSheet::show(&host.window, host.fetch());
+    ExportTransactionsSheet* sheet = host.sheet();
+    ASSERT_NE(sheet, nullptr);
+
+    runTask(sheet->exportPeriod(ExportPeriod::thisYear));
+    EXPECT_EQ(sheet->errorText(),
+              QStringLiteral("L'export a échoué. Vérifiez votre connexion puis réessayez."));
+    EXPECT_FALSE(sheet->exportingPeriod());
+    EXPECT_TRUE(host.row(ExportPeriod::thisYear)->isActive());
+
+    fail = false;
+    runTask(sheet->exportPeriod(ExportPeriod::thisYear));
+    EXPECT_EQ(sheet->errorText(), QStringLiteral("Aucune opération sur cette période."));
+    EXPECT_TRUE(host.platform->fileDialogs->lastSuggestedName.isEmpty()) << "no dialog for an empty period";
+
+    // The whole history has it; cancelling the dialog leaves the sheet idle without a message.
+    host.platform->fileDialogs->nextSave.clear();
+    runTask(sheet->exportPeriod(ExportPeriod::all));
+    EXPECT_FALSE(host.platform->fileDialogs->lastSuggestedName.isEmpty());
+    EXPECT_TRUE(sheet->errorText().isEmpty());
+    EXPECT_EQ(host.sheet(), sheet);
+
+    // A file that cannot be written is a failure, not a success.
+    host.platform->fileDialogs->nextSave = host.folder.filePath(QStringLiteral("missing/folder/export.csv"));
+    runTask(sheet->exportPeriod(ExportPeriod::all));
+    EXPECT_EQ(sheet->errorText(),
+              QStringLiteral("L'export a échoué. Vérifiez votre connexion puis réessayez."));
+    EXPECT_EQ(host.sheet(), sheet);
+
+    // Without a stored user the export fails.
+    host.platform->secureStorage->values.remove(SecureStorageKeys::kUserId);
+    runTask(sheet->exportPeriod(ExportPeriod::all));
+    EXPECT_EQ(sheet->errorText(),
+              QStringLiteral("L'export a échoué. Vérifiez votre connexion puis réessayez."));
+    ZelkSheet* layer = qobject_cast<ZelkSheet*>(ModalLayer::openOn(&host.window).last());
+    layer->pop();
+    runTask(std::move(task));
+    EXPECT_EQ(ZelkSnackBar::current(&host.window), nullptr);
+}
