@@ -155,13 +155,13 @@ AttachmentPickOutcome checkedPick(const LocalAttachment& file, const AppLocaliza
     return {std::nullopt, file};
 }
 
-QCoro::Task<std::optional<AttachmentPickOutcome>> pickAttachment(QWidget* context,
-                                                                 const AppLocalizations& l10n)
+QCoro::Task<std::optional<AttachmentPickOutcome>> pickAttachment(QWidget* context, AppLocalizations l10n)
 {
     if (QWidget* focused = QApplication::focusWidget())
         focused->clearFocus();
-    const std::optional<int> chosen =
-        co_await showZelkSheet<int>([l10n] { return sourceSheet(l10n); }, context);
+    // Named, not a temporary inside co_await: this compiler destroys those twice.
+    std::function<QWidget*()> builder = [l10n] { return sourceSheet(l10n); };
+    const std::optional<int> chosen = co_await showZelkSheet<int>(std::move(builder), context);
     if (!chosen)
         co_return std::nullopt;
     const auto source = AttachmentSource(*chosen);

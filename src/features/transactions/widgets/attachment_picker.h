@@ -30,7 +30,7 @@ inline constexpr int kPhotoQuality = 80;
 
 // Opens the source sheet over `context`, then the picker of the chosen source.
 QCoro::Task<std::optional<AttachmentPickOutcome>> pickAttachment(QWidget* context,
-                                                                 const AppLocalizations& localizations);
+                                                                 AppLocalizations localizations);
 
 // Whether this platform can take a photo with a camera (the sheet offers the
 // row only then; the desktop's file dialogs have none).

@@ -122,8 +122,11 @@ void ExpenseSuggestionsPanel::rebuild()
     const bool french = UiLanguage::isFrench();
     m_heading = new DeskLabel(zelkText(french, QStringLiteral("expense_suggestions_title")),
                               DeskTextStyle(12, 600, DeskTextTone::muted));
-    m_heading->setContentsMargins(8, 0, 8, 4);
-    m_layout->addWidget(m_heading);
+    auto* heading = new QWidget;
+    auto* headingBox = new QVBoxLayout(heading);
+    headingBox->setContentsMargins(8, 0, 8, 4);
+    headingBox->addWidget(m_heading);
+    m_layout->addWidget(heading);
     for (const ExpenseSuggestion& suggestion : m_spec.suggestions) {
         auto* row = new SuggestionRow([this, suggestion] {
             if (m_spec.onSelected)

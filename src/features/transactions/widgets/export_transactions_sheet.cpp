@@ -16,6 +16,7 @@
 #include "core/widgets/ui_language.h"
 #include "core/widgets/zelk_sheet.h"
 #include "core/widgets/zelk_snack_bar.h"
+#include "features/transactions/services/transaction_api_service.h"
 #include "features/transactions/utils/transactions_csv.h"
 #include "features/transactions/widgets/sheet_option_row.h"
 
@@ -57,8 +58,17 @@ struct Outcome {
 QCoro::Task<void> ExportTransactionsSheet::show(QWidget* context, Fetch fetch)
 {
     QPointer<QWidget> opener = context;
-    const std::optional<int> exported = co_await showZelkSheet<int>(
-        [fetch = std::move(fetch)] { return new ExportTransactionsSheet(fetch); }, context);
+    if (!fetch) {
+        fetch = [](qint64 userId) -> QCoro::Task<QList<Transaction>> {
+            TransactionApiService service;
+            co_return co_await service.getUserTransactions(userId);
+        };
+    }
+    // Named, not a temporary inside co_await: this compiler destroys those twice.
+    std::function<QWidget*()> builder = [fetch = std::move(fetch)] {
+        return new ExportTransactionsSheet(fetch);
+    };
+    const std::optional<int> exported = co_await showZelkSheet<int>(std::move(builder), context);
     if (exported && opener)
         ZelkSnackBar::show(opener, exportedMessage(UiLanguage::isFrench(), *exported));
 }
@@ -80,8 +90,10 @@ ExportTransactionsSheet::ExportTransactionsSheet(Fetch fetch, QWidget* parent)
     auto* hint = new DeskLabel(QString(), DeskTextStyle(14, 400, DeskTextTone::muted));
     hint->setObjectName(QStringLiteral("exportHint"));
     hint->setWrap(true);
-    hint->setContentsMargins(20, 0, 20, 8);
-    column->addWidget(hint);
+    auto* hintBox = new QVBoxLayout;
+    hintBox->setContentsMargins(20, 0, 20, 8);
+    hintBox->addWidget(hint);
+    column->addLayout(hintBox);
     auto* rows = new QVBoxLayout;
     rows->setContentsMargins(8, 0, 8, 0);
     rows->setSpacing(0);
@@ -98,9 +110,11 @@ ExportTransactionsSheet::ExportTransactionsSheet(Fetch fetch, QWidget* parent)
     m_error->setObjectName(QStringLiteral("exportError"));
     m_error->setTextStyle(DeskTextStyle(13, 500, DeskTextTone::text, QColor(0xFFEF4444)));
     m_error->setWrap(true);
-    m_error->setContentsMargins(20, 8, 20, 0);
     m_error->hide();
-    column->addWidget(m_error);
+    auto* errorBox = new QVBoxLayout;
+    errorBox->setContentsMargins(20, 8, 20, 0);
+    errorBox->addWidget(m_error);
+    column->addLayout(errorBox);
     retranslate();
 }
 
@@ -115,11 +129,8 @@ void ExportTransactionsSheet::retranslate()
         header->setTitle(UiLanguage::text(QStringLiteral("export_transactions")));
     if (auto* hint = findChild<DeskLabel*>(QStringLiteral("exportHint")))
         hint->setText(UiLanguage::text(QStringLiteral("export_hint")));
-    for (int i = 0; i < m_rows.size(); ++i) {
-        auto* label = m_rows[i]->findChild<DeskLabel*>();
-        if (label)
-            label->setText(UiLanguage::text(exportPeriodLabelKey(kPeriods[i])));
-    }
+    for (int i = 0; i < m_rows.size(); ++i)
+        m_rows[i]->setTitle(UiLanguage::text(exportPeriodLabelKey(kPeriods[i])));
     m_error->setText(m_errorKey.isEmpty() ? QString() : UiLanguage::text(m_errorKey));
 }
 

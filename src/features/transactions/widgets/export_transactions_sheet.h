@@ -27,8 +27,9 @@ class ExportTransactionsSheet : public QWidget {
                                                 ExportPeriod::thisYear, ExportPeriod::all};
 
     // Opens the sheet over `context` and completes when it closes; the success
-    // message shows over `context`'s window.
-    static QCoro::Task<void> show(QWidget* context, Fetch fetch);
+    // message shows over `context`'s window. Without `fetch`, the transaction
+    // client fetches.
+    static QCoro::Task<void> show(QWidget* context, Fetch fetch = {});
 
     explicit ExportTransactionsSheet(Fetch fetch, QWidget* parent = nullptr);
 

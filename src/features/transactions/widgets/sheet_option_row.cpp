@@ -7,7 +7,6 @@
 #include "app/theme/app_theme.h"
 #include "core/widgets/progress_spinner.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -38,6 +37,11 @@ QString SheetOptionRow::title() const
     return m_title->text();
 }
 
+void SheetOptionRow::setTitle(const QString& title)
+{
+    m_title->setText(title);
+}
+
 void SheetOptionRow::setBusy(bool busy)
 {
     m_busy = busy;
@@ -51,12 +55,8 @@ void SheetOptionRow::setActive(bool active)
 {
     m_active = active;
     setOnTap(active && m_onTap ? std::function<void()>([this] { m_onTap(); }) : std::function<void()>());
-    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(m_title->graphicsEffect());
-    if (!fade) {
-        fade = new QGraphicsOpacityEffect(m_title);
-        m_title->setGraphicsEffect(fade);
-    }
-    fade->setOpacity(active || m_busy ? 1.0 : 0.45);
+    m_title->setTextStyle(
+        DeskTextStyle(15, 500, active || m_busy ? DeskTextTone::text : DeskTextTone::muted));
 }
 
 void SheetOptionRow::click()

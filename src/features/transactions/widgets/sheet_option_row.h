@@ -23,6 +23,7 @@ class SheetOptionRow : public DeskHoverable {
     explicit SheetOptionRow(Spec spec, QWidget* parent = nullptr);
 
     QString title() const;
+    void setTitle(const QString& title);
     // Shows the spinner instead of the trailing icon.
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }

@@ -210,14 +210,17 @@ QCoro::Task<void> TransactionAttachmentsManager::add()
     try {
         if (!backend.upload)
             throw std::runtime_error("no attachment service");
-        const TransactionFile stored =
-            co_await backend.upload(transactionId, upload->attachment, [self, upload](double fraction) {
-                upload->progress = fraction;
-                if (self) {
-                    if (AttachmentTile* tile = self->m_uploadTiles.value(upload.get()))
-                        tile->setProgress(fraction);
-                }
-            });
+        // Named, not a temporary inside co_await: this compiler destroys those twice.
+        std::function<void(double)> onProgress = [self, upload](double fraction) {
+            upload->progress = fraction;
+            if (self) {
+                if (AttachmentTile* tile = self->m_uploadTiles.value(upload.get()))
+                    tile->setProgress(fraction);
+            }
+        };
+        QCoro::Task<TransactionFile> sending =
+            backend.upload(transactionId, upload->attachment, std::move(onProgress));
+        const TransactionFile stored = co_await std::move(sending);
         if (self) {
             self->m_uploads.removeAll(upload);
             self->m_files.append(stored);
@@ -251,8 +254,12 @@ QCoro::Task<void> TransactionAttachmentsManager::open(TransactionFile file)
         co_return;
     }
     if (file.isImage()) {
-        co_await showAttachmentImageViewer(this, l10n.attachmentsClose(), l10n.attachmentsOpenError(),
-                                           backend.localCopy(transactionId, file));
+        QString close = l10n.attachmentsClose();
+        QString error = l10n.attachmentsOpenError();
+        QCoro::Task<QString> download = backend.localCopy(transactionId, file);
+        QCoro::Task<void> viewing =
+            showAttachmentImageViewer(this, std::move(close), std::move(error), std::move(download));
+        co_await std::move(viewing);
         co_return;
     }
     m_busyIds.insert(file.id);

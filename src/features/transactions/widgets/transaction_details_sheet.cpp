@@ -25,6 +25,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -90,6 +91,17 @@ class MapPlaceholder : public QWidget {
     }
 };
 
+// As tall as its content asks, so the sheet grows with it up to its cap and
+// scrolls beyond.
+class FittingScroll : public QScrollArea {
+  public:
+    QSize sizeHint() const override
+    {
+        const QSize content = widget() ? widget()->sizeHint() : QSize();
+        return {content.width(), content.height() + 2 * frameWidth()};
+    }
+};
+
 QWidget* detailRow(const QString& label, const QString& value, QWidget* leading,
                    DeskLabel** valueOut = nullptr)
 {
@@ -106,7 +118,8 @@ QWidget* detailRow(const QString& label, const QString& value, QWidget* leading,
     }
     auto* shown = new DeskLabel(value, DeskTextStyle(14, 700));
     shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    line->addWidget(shown, 2);
+    shown->setMaximumWidth(300);
+    line->addWidget(shown);
     if (valueOut)
         *valueOut = shown;
     return row;
@@ -356,13 +369,19 @@ TransactionDetailsSheet::TransactionDetailsSheet(Spec spec, QWidget* parent)
     }
     content->addStretch(1);
 
-    auto* scroll = new QScrollArea;
+    auto* scroll = new FittingScroll;
+    scroll->setObjectName(QStringLiteral("detailsBody"));
+    scroll->verticalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical{background:transparent;width:10px;margin:2px;}"
+        "QScrollBar::handle:vertical{background:rgba(128,128,128,0.45);border-radius:3px;min-height:24px;}"
+        "QScrollBar::add-line,QScrollBar::sub-line{height:0;}"
+        "QScrollBar::add-page,QScrollBar::sub-page{background:transparent;}"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
     scroll->setWidget(body);
+    body->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
     column->addWidget(new Hairline);
 
@@ -434,8 +453,12 @@ QCoro::Task<void> runDetailsSheet(QPointer<QWidget> opener, TransactionDetailsSh
 {
     QWidget* context = opener;
     const bool french = spec.languageCode == u"fr";
-    const std::optional<int> action = co_await showZelkSheet<int>(
-        [spec = std::move(spec)] { return new TransactionDetailsSheet(spec); }, context);
+    // Arguments of a coroutine called inside co_await are named values, never
+    // temporaries: this compiler destroys such temporaries twice.
+    std::function<QWidget*()> builder = [spec = std::move(spec)] {
+        return new TransactionDetailsSheet(spec);
+    };
+    const std::optional<int> action = co_await showZelkSheet<int>(std::move(builder), context);
     if (!action)
         co_return;
     if (*action == int(TransactionDetailsSheet::Action::edit)) {

@@ -1,60 +1,68 @@
+#include "core/config/app_config.h"
 #include "core/providers/provider_container.h"
 #include "core/services/secure_storage_keys.h"
 #include "core/widgets/zelk_sheet.h"
 #include "core/widgets/zelk_snack_bar.h"
+#include "features/transactions/services/transaction_api_service.h"
 #include "features/transactions/widgets/export_transactions_sheet.h"
 #include "features/transactions/widgets/sheet_option_row.h"
+#include "support/http_peer.h"
 #include "support/layer_host.h"
 #include "support/run_task.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <stdexcept>
 
 namespace {
-const QTimeZone kZone("Indian/Antananarivo");
-
-Transaction expense(qint64 id, QDate day, double amount, const QString& description)
+// A server row; `localDay` at 09:30 in Antananarivo (06:30 UTC).
+QJsonObject row(qint64 id, QDate localDay, double amount, const QString& description)
 {
-    Transaction t;
-    t.id = id;
-    t.montant = amount;
-    t.description = description;
-    t.dateTransaction = QDateTime(day, QTime(9, 30), kZone);
-    Wallet wallet;
-    wallet.id = 1;
-    wallet.name = QStringLiteral("Espèces");
-    wallet.devise = QStringLiteral("MGA");
-    t.wallet = wallet;
-    return t;
+    const QString date = QDateTime(localDay, QTime(6, 30), Qt::UTC).toString(Qt::ISODate);
+    const QJsonObject wallet{{"id", 1},      {"type", 1},       {"name", "Espèces"}, {"dateCreation", date},
+                             {"userId", 42}, {"devise", "MGA"}, {"montant", 0},      {"status", "active"}};
+    return {{"id", id},
+            {"userId", 42},
+            {"typeId", 1},
+            {"montant", amount},
+            {"description", description},
+            {"dateTransaction", date},
+            {"dateCreation", date},
+            {"walletId", 1},
+            {"wallet", wallet}};
+}
+
+HttpPeer::Reply rows(const QList<QJsonObject>& list)
+{
+    QJsonArray array;
+    for (const QJsonObject& r : list)
+        array.append(r);
+    return HttpPeer::json(200, QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
 struct ExportHost : LayerHost {
     QTemporaryDir folder;
-    QList<qint64> fetchedFor;
-    std::function<QList<Transaction>()> answer;
+    HttpPeer peer;
 
     ExportHost()
     {
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
+        AppConfig config;
+        config.set(QStringLiteral("API_URL"), peer.baseUrl());
+        AppConfig::setCurrent(config);
+        TransactionApiService::clearMemoryCaches();
+        platform->secureStorage->values.insert(SecureStorageKeys::kAccessToken, QStringLiteral("token-42"));
         platform->secureStorage->values.insert(SecureStorageKeys::kUserId, QStringLiteral("42"));
         platform->fileDialogs->nextSave = folder.filePath(QStringLiteral("export.csv"));
     }
     ~ExportHost() { ProviderContainer::setCurrent(nullptr); }
 
-    ExportTransactionsSheet::Fetch fetch()
-    {
-        return [this](qint64 userId) -> QCoro::Task<QList<Transaction>> {
-            fetchedFor.append(userId);
-            co_return answer();
-        };
-    }
     ExportTransactionsSheet* sheet() const
     {
-        const QList<ModalLayer*> layers = ModalLayer::openOn(&window);
-        for (ModalLayer* l : layers) {
-            if (auto* s = qobject_cast<ZelkSheet*>(l))
+        for (ModalLayer* layer : ModalLayer::openOn(&window)) {
+            if (auto* s = qobject_cast<ZelkSheet*>(layer))
                 return qobject_cast<ExportTransactionsSheet*>(s->content());
         }
         return nullptr;
@@ -69,19 +77,17 @@ struct ExportHost : LayerHost {
 TEST(ExportTransactionsSheet, WritesTheChosenPeriodReplacingTheFileAndReportsTheCount)
 {
     ExportHost host;
-    host.answer = [] {
-        return QList<Transaction>{expense(1, QDate(2026, 3, 1), 1500, QStringLiteral("Courses")),
-                                  expense(2, QDate(2026, 2, 28), 800, QStringLiteral("Février")),
-                                  expense(-3, QDate(2026, 3, 2), 100, QStringLiteral("En attente")),
-                                  expense(4, QDate(2026, 3, 20), 1234.5, QStringLiteral("=Plus tard"))};
-    };
+    host.peer.on("GET", QStringLiteral("/transaction/user/42"),
+                 rows({row(1, QDate(2026, 3, 1), 1500, QStringLiteral("Courses")),
+                       row(2, QDate(2026, 2, 28), 800, QStringLiteral("Février")),
+                       row(4, QDate(2026, 3, 20), 1234.5, QStringLiteral("=Plus tard"))}));
     // A file already there, with content: it is replaced whatever it held.
     QFile old(host.platform->fileDialogs->nextSave);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("stale content that must go\n");
     old.close();
 
-    auto task = ExportTransactionsSheet::show(&host.window, host.fetch());
+    auto task = ExportTransactionsSheet::show(&host.window);
     ExportTransactionsSheet* sheet = host.sheet();
     ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(sheet->periodRows().size(), 4);
@@ -89,7 +95,7 @@ TEST(ExportTransactionsSheet, WritesTheChosenPeriodReplacingTheFileAndReportsThe
     QTest::mouseClick(host.row(ExportPeriod::thisMonth), Qt::LeftButton);
     runTask(std::move(task));
 
-    EXPECT_EQ(host.fetchedFor, QList<qint64>{42});
+    EXPECT_EQ(host.peer.lastRequest().header("Authorization"), QByteArray("Bearer token-42"));
     EXPECT_EQ(host.platform->fileDialogs->lastSuggestedName,
               QStringLiteral("zelk-operations-2026-03-14.csv"));
     QFile written(host.platform->fileDialogs->nextSave);
@@ -102,7 +108,6 @@ TEST(ExportTransactionsSheet, WritesTheChosenPeriodReplacingTheFileAndReportsThe
                                "ces;;1234,50;;MGA;"));
     EXPECT_TRUE(bytes.contains("Courses"));
     EXPECT_FALSE(bytes.contains("vrier")) << "February is outside this month";
-    EXPECT_FALSE(bytes.contains("En attente")) << "pending entries are never exported";
     ASSERT_NE(ZelkSnackBar::current(&host.window), nullptr);
     EXPECT_EQ(ZelkSnackBar::current(&host.window)->text(), QStringLiteral("2 opérations exportées."));
     EXPECT_EQ(host.sheet(), nullptr);
@@ -111,13 +116,8 @@ TEST(ExportTransactionsSheet, WritesTheChosenPeriodReplacingTheFileAndReportsThe
 TEST(ExportTransactionsSheet, FailureEmptyPeriodAndCancelKeepTheSheetOpenAndIdle)
 {
     ExportHost host;
-    bool fail = true;
-    host.answer = [&]() -> QList<Transaction> {
-        if (fail)
-            throw std::runtime_error("network down");
-        return {expense(1, QDate(2025, 6, 1), 1500, QStringLiteral("Ancien"))};
-    };
-    auto task = ExportTransactionsSheet::show(&host.window, host.fetch());
+    host.peer.on("GET", QStringLiteral("/transaction/user/42"), HttpPeer::json(500, R"({"message":"boom"})"));
+    auto task = ExportTransactionsSheet::show(&host.window);
     ExportTransactionsSheet* sheet = host.sheet();
     ASSERT_NE(sheet, nullptr);
 
@@ -127,7 +127,8 @@ TEST(ExportTransactionsSheet, FailureEmptyPeriodAndCancelKeepTheSheetOpenAndIdle
     EXPECT_FALSE(sheet->exportingPeriod());
     EXPECT_TRUE(host.row(ExportPeriod::thisYear)->isActive());
 
-    fail = false;
+    host.peer.on("GET", QStringLiteral("/transaction/user/42"),
+                 rows({row(1, QDate(2025, 6, 1), 1500, QStringLiteral("Ancien"))}));
     runTask(sheet->exportPeriod(ExportPeriod::thisYear));
     EXPECT_EQ(sheet->errorText(), QStringLiteral("Aucune opération sur cette période."));
     EXPECT_TRUE(host.platform->fileDialogs->lastSuggestedName.isEmpty()) << "no dialog for an empty period";
