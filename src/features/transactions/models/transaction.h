@@ -21,8 +21,8 @@ class Transaction {
     double montant = 0;
     std::optional<QString> description;
     std::optional<QStringList> fichiers; // never read; written as null
-    QDateTime dateTransaction;           // local time
-    QDateTime dateCreation;              // local time
+    QDateTime dateTransaction;           // carries the local offset (LocalTime)
+    QDateTime dateCreation;              // carries the local offset (LocalTime)
     std::optional<qint64> categorieId;
     qint64 walletId = 0;
     std::optional<qint64> walletReceiverId;
