@@ -4,9 +4,10 @@
 // (sign-out from the profile or the lock gate, session expiry, the forgotten-code
 // sign-out, account deletion), whichever screen started it.
 //
-// Features register their reset once, from their own code; callers make the
-// single call `SessionResets::run()`. The disk wipe of a session end stays
-// AuthStorageService::clearSession().
+// Features register their reset once, from their own code. Every session end
+// goes through AuthStorageService::clearSession(), which runs them before its
+// disk wipe; sign-in makes the single call `SessionResets::run()` once the new
+// session is stored, before it loads anything for the new user.
 #include <QStringList>
 #include <functional>
 

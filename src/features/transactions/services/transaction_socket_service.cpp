@@ -4,6 +4,7 @@
 #include "core/models/json_reader.h"
 #include "core/network/socket_auth.h"
 #include "core/network/socket_io_client.h"
+#include "core/services/session_resets.h"
 
 #include <QJsonArray>
 #include <QTimer>
@@ -18,6 +19,14 @@ std::optional<qint64> deletedId(const QJsonValue& payload)
         return Json::integer(payload.toObject().value(QStringLiteral("transactionId")));
     return Json::integer(payload);
 }
+} // namespace
+
+namespace {
+[[maybe_unused]] const bool kRegistered = [] {
+    SessionResets::add(QStringLiteral("transaction channel"),
+                       [] { TransactionSocketService::instance().disconnect(); });
+    return true;
+}();
 } // namespace
 
 TransactionSocketService& TransactionSocketService::instance()

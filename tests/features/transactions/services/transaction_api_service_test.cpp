@@ -1,6 +1,7 @@
 #include "core/config/app_config.h"
 #include "core/network/http_error.h"
 #include "core/platform/preferences_store.h"
+#include "core/services/session_generation.h"
 #include "core/services/session_resets.h"
 #include "features/transactions/services/transaction_api_service.h"
 #include "support/http_peer.h"
@@ -457,6 +458,14 @@ TEST_F(TransactionApiAgainstPeer, SessionResetsEmptyTheMemoryCaches)
     EXPECT_FALSE(TransactionApiService::cachedUserTransactions(7));
     EXPECT_FALSE(TransactionApiService::recentUserTransactions(7));
     EXPECT_EQ(diskIds(7), QList<qint64>{1}); // the disk wipe is the sign-out's own step
+
+    // A session end goes through the wipe, which runs the same resets first.
+    runTask(service.getUserTransactions(7));
+    const quint64 before = SessionGeneration::current();
+    runTask(AuthStorageService().clearSession());
+    EXPECT_FALSE(SessionGeneration::isCurrent(before));
+    EXPECT_FALSE(TransactionApiService::cachedUserTransactions(7));
+    EXPECT_FALSE(prefs().contains(TransactionApiService::recentCacheKey(7)));
 }
 
 // The types are kept for the whole process, so their whole story is one test.
