@@ -11,6 +11,9 @@
 #include "core/platform/url_launcher.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/ui_language.h"
+#include "features/home/providers/today_transactions_notifier.h"
+#include "features/transactions/services/transaction_api_service.h"
+#include "features/transactions/services/transaction_file_service.h"
 #include "features/transactions/widgets/attachment_error_line.h"
 #include "features/transactions/widgets/attachment_error_message.h"
 #include "features/transactions/widgets/attachment_image_viewer.h"
@@ -65,6 +68,32 @@ QWidget* loadingView()
 }
 } // namespace
 
+AttachmentsBackend AttachmentsBackend::fromServices()
+{
+    ProviderContainer& container = ProviderContainer::current();
+    const std::shared_ptr<TransactionFileService> service = container.read(transactionFileServiceProvider);
+    const std::shared_ptr<TodayTransactionsNotifier> today = container.notifier(todayTransactionsProvider);
+    AttachmentsBackend backend;
+    backend.list = [service](qint64 transactionId) { return service->list(transactionId); };
+    backend.upload = [service](qint64 transactionId, LocalAttachment file,
+                               std::function<void(double)> onProgress) {
+        return service->upload(transactionId, std::move(file), std::move(onProgress));
+    };
+    backend.localCopy = [service](qint64 transactionId, TransactionFile file) {
+        return service->localCopy(transactionId, std::move(file));
+    };
+    backend.remove = [service](qint64 transactionId, qint64 fileId) {
+        return service->deleteFile(transactionId, fileId);
+    };
+    backend.publish = [today](qint64 transactionId, QList<TransactionFile> files) {
+        TransactionFileService::publish(*today, transactionId, files);
+        // The attachment service's announcement leaves the transaction caches
+        // out; they follow here so that lists read from them show the change.
+        TransactionApiService::replaceCachedFiles(transactionId, files);
+    };
+    return backend;
+}
+
 TransactionAttachmentsManager::TransactionAttachmentsManager(Spec spec, QWidget* parent)
     : QWidget(parent), m_spec(std::move(spec)),
       m_files(m_spec.transaction.files.value_or(QList<TransactionFile>{})),
@@ -72,6 +101,8 @@ TransactionAttachmentsManager::TransactionAttachmentsManager(Spec spec, QWidget*
       m_tiles(new TileWrap(10)), m_error(new AttachmentErrorLine)
 {
     setObjectName(QStringLiteral("transactionAttachmentsManager"));
+    if (!m_spec.backend.list)
+        m_spec.backend = AttachmentsBackend::fromServices();
     setAttribute(Qt::WA_TranslucentBackground);
     auto* column = new QVBoxLayout(this);
     column->setSpacing(10);

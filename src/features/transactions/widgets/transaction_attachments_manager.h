@@ -35,6 +35,10 @@ struct AttachmentsBackend {
     std::function<QCoro::Task<void>(qint64 transactionId, qint64 fileId)> remove;
     // Announces the transaction's complete new list to the rest of the app.
     std::function<void(qint64 transactionId, QList<TransactionFile> files)> publish;
+
+    // Over the attachment service and today's list of the current container
+    // (read now, so that work finishing after the view has gone still publishes).
+    static AttachmentsBackend fromServices();
 };
 
 class TransactionAttachmentsManager : public QWidget {
@@ -43,7 +47,7 @@ class TransactionAttachmentsManager : public QWidget {
     struct Spec {
         Transaction transaction = {};
         bool framed = false; // the card of the details sheet; else the plain block of the edit screen
-        AttachmentsBackend backend = {};
+        AttachmentsBackend backend = {}; // empty: fromServices()
     };
 
     explicit TransactionAttachmentsManager(Spec spec, QWidget* parent = nullptr);
