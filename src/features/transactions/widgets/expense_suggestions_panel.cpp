@@ -10,6 +10,7 @@
 #include "core/widgets/ui_language.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "features/transactions/widgets/category_icon.h"
+#include "features/transactions/widgets/sheet_option_row.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -27,18 +28,7 @@ class SuggestionRow : public DeskHoverable {
     }
 
   protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (hoverLevel() <= 0)
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor tint = DeskRow::hoverTint(AppTheme::isDark(this));
-        tint.setAlphaF(tint.alphaF() * hoverLevel());
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 10, 10);
-        painter.fillPath(path, tint);
-    }
+    void paintEvent(QPaintEvent*) override { SheetOptionRow::paintHover(*this); }
 };
 } // namespace
 

@@ -67,13 +67,18 @@ void SheetOptionRow::click()
 
 void SheetOptionRow::paintEvent(QPaintEvent*)
 {
-    if (hoverLevel() <= 0)
+    paintHover(*this);
+}
+
+void SheetOptionRow::paintHover(DeskHoverable& row)
+{
+    if (row.hoverLevel() <= 0)
         return;
-    QPainter painter(this);
+    QPainter painter(&row);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor tint = DeskRow::hoverTint(AppTheme::isDark(this));
-    tint.setAlphaF(tint.alphaF() * hoverLevel());
+    QColor tint = DeskRow::hoverTint(AppTheme::isDark(&row));
+    tint.setAlphaF(tint.alphaF() * row.hoverLevel());
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), 10, 10);
+    path.addRoundedRect(QRectF(row.rect()), 10, 10);
     painter.fillPath(path, tint);
 }

@@ -1,5 +1,7 @@
+#include "app/desktop/desk_label.h"
 #include "core/services/app_lock_suppression.h"
 #include "core/widgets/zelk_sheet.h"
+#include "features/transactions/widgets/attachment_image_viewer.h"
 #include "features/transactions/widgets/attachment_picker.h"
 #include "features/transactions/widgets/attachment_previews.h"
 #include "features/transactions/widgets/attachment_tile.h"
@@ -8,6 +10,7 @@
 #include "support/run_task.h"
 
 #include <QAbstractButton>
+#include <QCoro/QCoroTimer>
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -148,4 +151,53 @@ TEST(AttachmentTile, AnUploadingTileShowsProgressAndTakesNoClick)
     EXPECT_EQ(taps, 1);
     uploading.setProgress(0.9);
     EXPECT_EQ(uploading.progress(), 0.9);
+}
+
+namespace {
+QCoro::Task<QString> failingDownload()
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(30));
+    throw std::runtime_error("404");
+}
+
+QCoro::Task<QString> slowDownload(QString path)
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(30));
+    co_return path;
+}
+} // namespace
+
+TEST(AttachmentPreviews, ADownloadShowsASkeletonThenThePhotoOrABrokenGlyph)
+{
+    LayerHost host;
+    QTemporaryDir dir;
+    const QString photo = makePhoto(dir, QStringLiteral("p.png"), {300, 200});
+    FutureImagePreview failing(failingDownload());
+    FutureImagePreview arriving(slowDownload(photo));
+    EXPECT_EQ(failing.state(), FutureImagePreview::State::pending);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failing.state() != FutureImagePreview::State::pending; }, 5000));
+    EXPECT_EQ(failing.state(), FutureImagePreview::State::failed);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return arriving.state() != FutureImagePreview::State::pending; }, 5000));
+    EXPECT_EQ(arriving.state(), FutureImagePreview::State::ready);
+    // Decoded at the tile's width, not the photo's.
+    auto* decoded = arriving.findChild<FileImagePreview*>();
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_LE(decoded->image().width(), qRound(FileImagePreview::kEdge * decoded->devicePixelRatioF()));
+    EXPECT_TRUE(FileImagePreview(dir.filePath(QStringLiteral("missing.jpg"))).isBroken());
+    EXPECT_EQ(PdfAttachmentPreview(QStringLiteral("a.pdf"), 1572864, QStringLiteral("fr")).sizeText(),
+              QStringLiteral("1,5 Mo"));
+
+    // The viewer says so when the photo cannot be had.
+    auto viewing =
+        showAttachmentImageViewer(&host.window, QStringLiteral("Fermer"),
+                                  QStringLiteral("Impossible d'ouvrir ce fichier."), failingDownload());
+    auto* viewer = qobject_cast<AttachmentImageViewer*>(ModalLayer::openOn(&host.window).last());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->state(), AttachmentImageViewer::State::loading);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return viewer->state() == AttachmentImageViewer::State::failed; }, 5000));
+    EXPECT_TRUE(viewer->errorLabel()->isVisible());
+    QTest::keyClick(viewer, Qt::Key_Escape);
+    runTask(std::move(viewing));
 }
