@@ -30,9 +30,9 @@ QCoro::Task<QString> ready(QString path)
 } // namespace
 
 AttachmentsField::AttachmentsField(const QList<LocalAttachment>& attachments, OnChanged onChanged,
-                                   QWidget* parent)
+                                   std::optional<DeskTextStyle> labelStyle, QWidget* parent)
     : QWidget(parent), m_attachments(attachments), m_onChanged(std::move(onChanged)),
-      m_title(new DeskLabel(QString(), DeskTextStyle(13, 600))),
+      m_title(new DeskLabel(QString(), labelStyle.value_or(DeskTextStyle(13, 600)))),
       m_hint(new DeskLabel(QString(), DeskTextStyle(12, 400, DeskTextTone::muted))),
       m_tiles(new TileWrap(10)), m_error(new AttachmentErrorLine)
 {

@@ -3,6 +3,7 @@
 // pending files as tiles (open, remove) and an "add" tile while fewer than
 // three. The form owns the list: every change goes to `onChanged`, and the
 // form gives the field the new list back with setAttachments.
+#include "app/desktop/desk_label.h"
 #include "features/transactions/models/local_attachment.h"
 
 #include <QCoro/QCoroTask>
@@ -11,7 +12,6 @@
 #include <functional>
 
 class AttachmentErrorLine;
-class DeskLabel;
 class TileWrap;
 
 class AttachmentsField : public QWidget {
@@ -19,8 +19,9 @@ class AttachmentsField : public QWidget {
   public:
     using OnChanged = std::function<void(const QList<LocalAttachment>&)>;
 
+    // `labelStyle`: the title's style; the form's label style by default.
     AttachmentsField(const QList<LocalAttachment>& attachments, OnChanged onChanged,
-                     QWidget* parent = nullptr);
+                     std::optional<DeskTextStyle> labelStyle = std::nullopt, QWidget* parent = nullptr);
 
     void setAttachments(const QList<LocalAttachment>& attachments);
     const QList<LocalAttachment>& attachments() const { return m_attachments; }

@@ -9,6 +9,7 @@
 #include "core/platform/crash_hooks.h"
 #include "core/platform/platform_registry.h"
 #include "core/platform/url_launcher.h"
+#include "core/services/session_generation.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/ui_language.h"
 #include "features/home/providers/today_transactions_notifier.h"
@@ -85,7 +86,11 @@ AttachmentsBackend AttachmentsBackend::fromServices()
     backend.remove = [service](qint64 transactionId, qint64 fileId) {
         return service->deleteFile(transactionId, fileId);
     };
-    backend.publish = [today](qint64 transactionId, QList<TransactionFile> files) {
+    // What a finished session started is never announced into the next one.
+    const quint64 generation = SessionGeneration::current();
+    backend.publish = [today, generation](qint64 transactionId, QList<TransactionFile> files) {
+        if (!SessionGeneration::isCurrent(generation))
+            return;
         TransactionFileService::publish(*today, transactionId, files);
         // The attachment service's announcement leaves the transaction caches
         // out; they follow here so that lists read from them show the change.
@@ -116,7 +121,8 @@ TransactionAttachmentsManager::TransactionAttachmentsManager(Spec spec, QWidget*
         column->addLayout(header);
     } else {
         column->setContentsMargins(0, 0, 0, 0);
-        m_title = new DeskLabel(QString(), DeskTextStyle(14, 500, DeskTextTone::muted));
+        m_title =
+            new DeskLabel(QString(), m_spec.titleStyle.value_or(DeskTextStyle(14, 500, DeskTextTone::muted)));
         column->addWidget(m_title);
     }
     m_title->setObjectName(QStringLiteral("attachmentsTitle"));

@@ -6,6 +6,7 @@
 // change of the list so that the lists and caches behind it follow. Work still
 // running when the view goes finishes: a success is still published, a
 // failure is dropped.
+#include "app/desktop/desk_label.h"
 #include "features/transactions/models/local_attachment.h"
 #include "features/transactions/models/transaction.h"
 #include "features/transactions/models/transaction_file.h"
@@ -21,7 +22,6 @@
 
 class AttachmentErrorLine;
 class AttachmentTile;
-class DeskLabel;
 class TileWrap;
 
 // What the manager does with the server's attachments.
@@ -48,6 +48,8 @@ class TransactionAttachmentsManager : public QWidget {
         Transaction transaction = {};
         bool framed = false; // the card of the details sheet; else the plain block of the edit screen
         AttachmentsBackend backend = {}; // empty: fromServices()
+        // The plain form's title; 14 px, medium weight, muted by default.
+        std::optional<DeskTextStyle> titleStyle = {};
     };
 
     explicit TransactionAttachmentsManager(Spec spec, QWidget* parent = nullptr);

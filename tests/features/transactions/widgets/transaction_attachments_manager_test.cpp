@@ -1,6 +1,7 @@
 #include "app/desktop/desk_label.h"
 #include "core/config/app_config.h"
 #include "core/providers/provider_container.h"
+#include "core/services/session_generation.h"
 #include "core/utils/private_directory.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/dialog_button.h"
@@ -134,7 +135,8 @@ TEST(TransactionAttachmentsManager, AnUploadShowsItsProgressInATileThenJoinsTheL
     tooLarge.delayMs = 300;
     HttpPeer::Reply third = HttpPeer::json(201, QJsonDocument(fileJson(3, "c.pdf")).toJson());
     third.delayMs = 300;
-    host.peer.on("POST", QStringLiteral("/transaction/7/files"), QList<HttpPeer::Reply>{stored, tooLarge, third});
+    host.peer.on("POST", QStringLiteral("/transaction/7/files"),
+                 QList<HttpPeer::Reply>{stored, tooLarge, third});
     QSignalSpy changes(&TransactionFileService::changes(), &TransactionFileChanges::changed);
     auto view = host.manager(host.transaction(QList<qint64>{1}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !host.peer.requests().isEmpty(); }, 5000));
@@ -266,4 +268,22 @@ TEST(TransactionAttachmentsManager, APdfWhoseDownloadFailsLeavesTheBusyStateWith
     runTask(view->open(view->files()[0]));
     EXPECT_TRUE(view->errorText().isEmpty());
     EXPECT_EQ(host.platform->urlLauncher->openedFiles.size(), 1);
+}
+
+TEST(TransactionAttachmentsManager, AnUploadFinishingAfterTheSessionEndedIsNotAnnounced)
+{
+    ManagerHost host;
+    host.peer.on("GET", QStringLiteral("/transaction/7/files"), listOf({}));
+    HttpPeer::Reply stored = HttpPeer::json(201, QJsonDocument(fileJson(2, "b.pdf")).toJson());
+    stored.delayMs = 300;
+    host.peer.on("POST", QStringLiteral("/transaction/7/files"), stored);
+    QSignalSpy changes(&TransactionFileService::changes(), &TransactionFileChanges::changed);
+    auto view = host.manager(host.transaction(QList<qint64>{}));
+    auto upload = host.addPdf(*view, QStringLiteral("b.pdf"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->uploadCount() == 1; }, 5000));
+    SessionGeneration::bump();
+    runTask(std::move(upload));
+    QTest::qWait(20);
+    EXPECT_EQ(host.todayFileCount(), 0);
+    EXPECT_EQ(changes.count(), 0);
 }
