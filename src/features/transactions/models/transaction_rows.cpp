@@ -5,10 +5,14 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 // A long history is read straight from its bytes: building a QJsonDocument of
 // 100 000 rows and then QDateTimes through the system's local-time conversion
@@ -26,6 +30,8 @@ class Scanner {
     Scanner(const char* begin, const char* end) : m_begin(begin), m_pos(begin), m_end(end) {}
 
     const char* pos() const { return m_pos; }
+    const char* end() const { return m_end; }
+    void advance(size_t count) { m_pos += count; }
     bool atEnd() const { return m_pos == m_end; }
     char peek() const { return m_pos < m_end ? *m_pos : '\0'; }
 
@@ -51,6 +57,7 @@ class Scanner {
         const char* start = ++m_pos;
         escaped = false;
         while (true) {
+            skipPlainBytes();
             if (m_pos >= m_end)
                 fail("unterminated text");
             const unsigned char c = static_cast<unsigned char>(*m_pos);
@@ -79,6 +86,25 @@ class Scanner {
         const std::string_view content(start, size_t(m_pos - start));
         ++m_pos;
         return content;
+    }
+
+    // Skips 8 bytes at a time while none of them is a quote, a backslash or a
+    // control character (most of a text).
+    void skipPlainBytes()
+    {
+        constexpr quint64 kOnes = 0x0101010101010101ULL;
+        constexpr quint64 kHighs = 0x8080808080808080ULL;
+        while (m_end - m_pos >= 8) {
+            quint64 v;
+            std::memcpy(&v, m_pos, 8);
+            const quint64 quote = v ^ (kOnes * '"');
+            const quint64 backslash = v ^ (kOnes * '\\');
+            const quint64 special =
+                ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | ((v - kOnes * 0x20) & ~v);
+            if (special & kHighs)
+                return;
+            m_pos += 8;
+        }
     }
 
     std::string_view number()
@@ -244,42 +270,56 @@ enum Field : int {
 
 int fieldOf(std::string_view key)
 {
-    static const std::unordered_map<std::string_view, int> fields = {
-        {"id", Id},
-        {"userId", UserId},
-        {"user_id", UserIdSnake},
-        {"typeId", TypeId},
-        {"type_id", TypeIdSnake},
-        {"montant", Montant},
-        {"description", Description},
-        {"dateTransaction", DateTransaction},
-        {"date_transaction", DateTransactionSnake},
-        {"dateCreation", DateCreation},
-        {"date_creation", DateCreationSnake},
-        {"categorieId", CategorieId},
-        {"categorie_id", CategorieIdSnake},
-        {"walletId", WalletId},
-        {"wallet_id", WalletIdSnake},
-        {"walletReceiverId", WalletReceiverId},
-        {"wallet_receiver_id", WalletReceiverIdSnake},
-        {"fee", Fee},
-        {"isFeeInternal", IsFeeInternal},
-        {"is_fee_internal", IsFeeInternalSnake},
-        {"isFeeExternal", IsFeeExternal},
-        {"is_fee_external", IsFeeExternalSnake},
-        {"recurringId", RecurringId},
-        {"recurring_id", RecurringIdSnake},
-        {"placeId", PlaceId},
-        {"place_id", PlaceIdSnake},
-        {"place", PlaceField},
-        {"files", Files},
-        {"type", TypeField},
-        {"categorie", Categorie},
-        {"wallet", WalletField},
-        {"walletReceiver", WalletReceiver},
+    // By length first: a handful of comparisons instead of hashing every key.
+    struct Name {
+        std::string_view text;
+        int field;
     };
-    const auto it = fields.find(key);
-    return it == fields.end() ? -1 : it->second;
+    static const std::vector<std::vector<Name>> byLength = [] {
+        const Name names[] = {{"id", Id},
+                              {"userId", UserId},
+                              {"user_id", UserIdSnake},
+                              {"typeId", TypeId},
+                              {"type_id", TypeIdSnake},
+                              {"montant", Montant},
+                              {"description", Description},
+                              {"dateTransaction", DateTransaction},
+                              {"date_transaction", DateTransactionSnake},
+                              {"dateCreation", DateCreation},
+                              {"date_creation", DateCreationSnake},
+                              {"categorieId", CategorieId},
+                              {"categorie_id", CategorieIdSnake},
+                              {"walletId", WalletId},
+                              {"wallet_id", WalletIdSnake},
+                              {"walletReceiverId", WalletReceiverId},
+                              {"wallet_receiver_id", WalletReceiverIdSnake},
+                              {"fee", Fee},
+                              {"isFeeInternal", IsFeeInternal},
+                              {"is_fee_internal", IsFeeInternalSnake},
+                              {"isFeeExternal", IsFeeExternal},
+                              {"is_fee_external", IsFeeExternalSnake},
+                              {"recurringId", RecurringId},
+                              {"recurring_id", RecurringIdSnake},
+                              {"placeId", PlaceId},
+                              {"place_id", PlaceIdSnake},
+                              {"place", PlaceField},
+                              {"files", Files},
+                              {"type", TypeField},
+                              {"categorie", Categorie},
+                              {"wallet", WalletField},
+                              {"walletReceiver", WalletReceiver}};
+        std::vector<std::vector<Name>> table(24);
+        for (const Name& name : names)
+            table[name.text.size()].push_back(name);
+        return table;
+    }();
+    if (key.size() >= byLength.size())
+        return -1;
+    for (const Name& name : byLength[key.size()]) {
+        if (name.text == key)
+            return name.field;
+    }
+    return -1;
 }
 
 // Signals that the row must be read the ordinary way.
@@ -397,36 +437,46 @@ QJsonValue parsedValue(std::string_view text)
 }
 
 // Nested records repeat from row to row (the same type, category, wallet):
-// each distinct text is read once per list.
+// each distinct text is read once per list, and the rows share the record.
 template <typename T> class Memo {
   public:
-    template <typename Read> const T& get(std::string_view text, Read read)
+    // Null when the text does not read as a T.
+    template <typename Read> const std::shared_ptr<T>& get(std::string_view text, Read read)
     {
+        if (text == m_lastText)
+            return m_last;
         auto it = m_values.find(text);
-        if (it == m_values.end())
-            it = m_values.emplace(text, read(parsedValue(text))).first;
-        return it->second;
+        if (it == m_values.end()) {
+            std::optional<T> value = read(parsedValue(text));
+            it = m_values.emplace(text, value ? std::make_shared<T>(std::move(*value)) : nullptr).first;
+        }
+        m_lastText = text;
+        m_last = it->second;
+        return m_last;
     }
 
   private:
-    std::unordered_map<std::string_view, T> m_values;
+    std::unordered_map<std::string_view, std::shared_ptr<T>> m_values;
+    std::string_view m_lastText;
+    std::shared_ptr<T> m_last;
 };
 
 struct Memos {
-    Memo<std::optional<TransactionType>> types;
-    Memo<std::optional<TransactionCategory>> categories;
-    Memo<std::optional<Wallet>> wallets;
-    Memo<std::optional<Place>> places;
-    Memo<std::optional<QList<TransactionFile>>> files;
+    Memo<TransactionType> types;
+    Memo<TransactionCategory> categories;
+    Memo<Wallet> wallets;
+    Memo<Wallet> receivers;
+    Memo<Place> places;
+    Memo<QList<TransactionFile>> files;
 };
 
-template <typename T> std::optional<T> nested(const Token& token, Memo<std::optional<T>>& memo)
+template <typename T> SharedOptional<T> nested(const Token& token, Memo<T>& memo)
 {
     if (!isSet(token))
         return std::nullopt;
     if (token.kind != Kind::Object)
         throw NotUsual{};
-    const std::optional<T>& value = memo.get(token.text, [](const QJsonValue& json) -> std::optional<T> {
+    const std::shared_ptr<T>& value = memo.get(token.text, [](const QJsonValue& json) -> std::optional<T> {
         try {
             return T::fromJson(json.toObject());
         } catch (const JsonFormatError&) {
@@ -435,7 +485,7 @@ template <typename T> std::optional<T> nested(const Token& token, Memo<std::opti
     });
     if (!value)
         throw NotUsual{};
-    return value;
+    return SharedOptional<T>::shared(value);
 }
 
 Transaction build(const Token* f, Memos& memos)
@@ -467,26 +517,57 @@ Transaction build(const Token* f, Memos& memos)
     t.recurringId = optionalInteger(firstSet(f, RecurringId, RecurringIdSnake));
     t.placeId = optionalInteger(firstSet(f, PlaceId, PlaceIdSnake));
     if (f[PlaceField].kind == Kind::Object) {
-        t.place = memos.places.get(f[PlaceField].text,
-                                   [](const QJsonValue& json) { return Place::tryParse(json); });
+        t.place = SharedOptional<Place>::shared(memos.places.get(
+            f[PlaceField].text, [](const QJsonValue& json) { return Place::tryParse(json); }));
     }
     if (f[Files].kind == Kind::Array) {
         const std::string_view text = f[Files].text;
         if (text == "[]")
             t.files = QList<TransactionFile>();
-        else
-            t.files =
-                memos.files.get(text, [](const QJsonValue& json) { return TransactionFile::listFrom(json); });
+        else if (const std::shared_ptr<QList<TransactionFile>>& files = memos.files.get(
+                     text, [](const QJsonValue& json) { return TransactionFile::listFrom(json); }))
+            t.files = *files;
     }
     t.type = nested(f[TypeField], memos.types);
     t.categorie = nested(f[Categorie], memos.categories);
     t.wallet = nested(f[WalletField], memos.wallets);
-    t.walletReceiver = nested(f[WalletReceiver], memos.wallets);
+    t.walletReceiver = nested(f[WalletReceiver], memos.receivers);
     return t;
 }
 
 // Scans one row object, noting the fields; false when a field appears twice.
-bool scanRow(Scanner& scanner, Token* fields)
+// Nested values already seen in earlier rows of the list (the same type,
+// category, wallet...): a value whose bytes repeat one of them is known to be
+// valid and is stepped over without scanning it again.
+class SeenValues {
+  public:
+    std::string_view match(const char* at, const char* end) const
+    {
+        for (const std::string_view& seen : m_seen) {
+            if (!seen.empty() && size_t(end - at) >= seen.size() &&
+                std::memcmp(at, seen.data(), seen.size()) == 0)
+                return seen;
+        }
+        return {};
+    }
+    void remember(std::string_view value)
+    {
+        m_seen[m_next] = value;
+        m_next = (m_next + 1) % m_seen.size();
+    }
+
+  private:
+    std::array<std::string_view, 4> m_seen{};
+    size_t m_next = 0;
+};
+
+bool isNested(int field)
+{
+    return field == TypeField || field == Categorie || field == WalletField || field == WalletReceiver ||
+           field == PlaceField || field == Files;
+}
+
+bool scanRow(Scanner& scanner, Token* fields, SeenValues* seen)
 {
     bool usual = true;
     scanner.expect('{');
@@ -514,8 +595,17 @@ bool scanRow(Scanner& scanner, Token* fields)
         case '{':
         case '[':
             token.kind = scanner.peek() == '{' ? Kind::Object : Kind::Array;
+            if (field >= 0 && isNested(field)) {
+                if (const std::string_view known = seen[field].match(start, scanner.end()); !known.empty()) {
+                    scanner.advance(known.size());
+                    token.text = known;
+                    break;
+                }
+            }
             scanner.skipValue(1);
             token.text = std::string_view(start, size_t(scanner.pos() - start));
+            if (field >= 0 && isNested(field))
+                seen[field].remember(token.text);
             break;
         case 't':
             scanner.literal("true");
@@ -563,6 +653,7 @@ TransactionRows TransactionRows::read(const QByteArray& json)
     scanner.expect('[');
     scanner.skipSpace();
     Memos memos;
+    SeenValues seen[FieldCount];
     if (scanner.peek() == ']') {
         scanner.expect(']');
     } else {
@@ -575,7 +666,7 @@ TransactionRows TransactionRows::read(const QByteArray& json)
             }
             const char* start = scanner.pos();
             Token fields[FieldCount];
-            const bool usual = scanRow(scanner, fields);
+            const bool usual = scanRow(scanner, fields, seen);
             const std::string_view text(start, size_t(scanner.pos() - start));
             try {
                 try {

@@ -228,3 +228,30 @@ TEST(TransactionRows, LocalTimeFollowsDaylightSavingSwitches)
     tzset();
     LocalTime::resetCache();
 }
+
+TEST(TransactionRows, RepeatedNestedRecordsReadTheSameAsTheFirst)
+{
+    const QByteArray longer = QByteArray(kType).chopped(1) + R"(,"extra":{"x":[1,2]}})";
+    const QByteArray other =
+        R"({"id":3,"value":{"fr":"Transfert","en":"Transfer"},"is_transfer":true,"status":"active","date_creation":"2025-01-01T00:00:00.000Z"})";
+    const QList<QByteArray> texts = {row(),
+                                     row({{"id", "8"}}),
+                                     row({{"id", "9"}, {"type", longer}}),
+                                     row({{"id", "10"}, {"type", other}}),
+                                     row({{"id", "11"}}),
+                                     row({{"id", "12"}, {"type", "null"}}),
+                                     row({{"id", "13"}})};
+    const TransactionRows rows = TransactionRows::read("[" + texts.join(",") + "]");
+    ASSERT_EQ(rows.size(), texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(i);
+        expectSame(rows.rows().at(i), readAlone(texts.at(i)));
+        EXPECT_EQ(rows.rawRow(i), texts.at(i));
+    }
+    EXPECT_TRUE(rows.rows().at(3).type->isTransfer);
+    EXPECT_FALSE(rows.rows().at(5).type);
+    // An unreadable nested record after readable copies of it still fails the list.
+    EXPECT_THROW(TransactionRows::read("[" + row() + "," +
+                                       row({{"type", QByteArray(kType).replace("status", "statut")}}) + "]"),
+                 JsonFormatError);
+}
