@@ -543,3 +543,36 @@ TEST_F(OptimisticSubmission, AgainstTheServerTheRowReachesTheCachesTheChannelAnd
     EXPECT_EQ(row.value("files").toArray().size(), 1);
     channel.disconnect();
 }
+
+TEST_F(OptimisticSubmission, AgainstTheServerAFailedCreateIsRetriedIntoOneRowAndA200Confirms)
+{
+    const StandInServer& server = StandInServer::shared();
+    server.reset();
+    const QString token = server.tokenFor(kUser);
+    setUpAgainst(server.baseUrl(), token);
+    const auto storedRows = [&] {
+        return server.call("GET", QStringLiteral("/transaction/user/1"), {}, token).json().array();
+    };
+    TransactionDraft draft = expense();
+    draft.category->id = 1;
+
+    server.script({{"method", "POST"}, {"path", "/transaction"}, {"status", 500}, {"body", "{}"}});
+    submit(draft);
+    ASSERT_TRUE(waitFor([this] { return message() != nullptr; }));
+    EXPECT_TRUE(todayIds().isEmpty());
+    EXPECT_TRUE(storedRows().isEmpty());
+    QTest::mouseClick(message()->actionButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([] { return todayIds().size() == 1 && todayIds().first() > 0; }));
+    EXPECT_EQ(storedRows().size(), 1);
+
+    // A create answered 200 is a success: confirmed, nothing to retry.
+    server.call("POST", QStringLiteral("/__test/transaction-statuses"), {{"create", 200}});
+    submit(expense(800, QStringLiteral("Bus")));
+    ASSERT_TRUE(waitFor([] {
+        const QList<qint64> ids = todayIds();
+        return ids.size() == 2 && ids[0] > 0 && ids[1] > 0;
+    }));
+    QTest::qWait(100);
+    EXPECT_EQ(message(), nullptr);
+    EXPECT_EQ(storedRows().size(), 2);
+}
