@@ -114,14 +114,16 @@ static void BM_ReadHistoryIntoRecords(benchmark::State& state)
     describe(state, json);
 }
 
-// The same bytes parsed by simdjson into its DOM.
+// The same bytes parsed by simdjson into its DOM (given its padded copy once,
+// so that the figure is its parsing alone).
 static void BM_SimdjsonParse(benchmark::State& state)
 {
     const QByteArray json = historyJson(int(state.range(0)));
+    const simdjson::padded_string padded(json.constData(), size_t(json.size()));
     simdjson::dom::parser parser;
     for (auto _ : state) {
         simdjson::dom::element document;
-        if (parser.parse(json.constData(), size_t(json.size())).get(document))
+        if (parser.parse(padded).get(document))
             state.SkipWithError("simdjson failed");
         benchmark::DoNotOptimize(document);
     }
@@ -132,10 +134,11 @@ static void BM_SimdjsonParse(benchmark::State& state)
 static void BM_SimdjsonParseAndWalk(benchmark::State& state)
 {
     const QByteArray json = historyJson(int(state.range(0)));
+    const simdjson::padded_string padded(json.constData(), size_t(json.size()));
     simdjson::dom::parser parser;
     for (auto _ : state) {
         simdjson::dom::element document;
-        if (parser.parse(json.constData(), size_t(json.size())).get(document))
+        if (parser.parse(padded).get(document))
             state.SkipWithError("simdjson failed");
         double sum = 0;
         size_t text = 0;

@@ -22,8 +22,11 @@ class Transaction {
     double montant = 0;
     std::optional<QString> description;
     std::optional<QStringList> fichiers; // never read; written as null
-    QDateTime dateTransaction;           // carries the local offset (LocalTime)
-    QDateTime dateCreation;              // carries the local offset (LocalTime)
+    // Both dates carry the local offset in force at their instant (LocalTime):
+    // date() and time() are the local wall time. Day arithmetic goes through
+    // date(), since the offset stays fixed on the value itself.
+    QDateTime dateTransaction;
+    QDateTime dateCreation;
     std::optional<qint64> categorieId;
     qint64 walletId = 0;
     std::optional<qint64> walletReceiverId;

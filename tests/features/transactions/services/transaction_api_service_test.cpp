@@ -1,8 +1,10 @@
 #include "core/config/app_config.h"
 #include "core/network/http_error.h"
 #include "core/platform/preferences_store.h"
+#include "core/providers/provider_container.h"
 #include "core/services/session_generation.h"
 #include "core/services/session_resets.h"
+#include "features/transactions/providers/transaction_category_providers.h"
 #include "features/transactions/services/transaction_api_service.h"
 #include "support/http_peer.h"
 #include "support/platform_doubles.h"
@@ -219,6 +221,24 @@ TEST_F(TransactionApiAgainstPeer, FailuresCarryTheServersMessageOrTheBody)
               "Failed to update category: gone");
 }
 
+TEST_F(TransactionApiAgainstPeer, ASuccessStatusWithABodyThatDoesNotReadIsAFailure)
+{
+    const std::pair<int, QByteArray> bodies[] = {
+        {200, "{oops"}, {200, "[]"}, {204, ""}, {200, R"({"id":1})"}};
+    for (const auto& [status, body] : bodies) {
+        SCOPED_TRACE(body.constData());
+        peer.on("PATCH", "/transaction/5", HttpPeer::json(status, body));
+        peer.on("POST", "/transaction/categories/me", HttpPeer::json(status, body));
+        peer.on("PATCH", "/transaction/categories/me/9", HttpPeer::json(status, body));
+        EXPECT_TRUE(messageOf(failureOf<AppException>(service.updateTransaction(5, {})))
+                        .startsWith("Failed to update transaction: "));
+        EXPECT_TRUE(messageOf(failureOf<AppException>(service.createCustomCategory("a", "expense")))
+                        .startsWith("Failed to create category: "));
+        EXPECT_TRUE(messageOf(failureOf<AppException>(service.updateCustomCategory(9, "a")))
+                        .startsWith("Failed to update category: "));
+    }
+}
+
 TEST_F(TransactionApiAgainstPeer, UpdateDeleteAndCustomCategoriesSucceed)
 {
     peer.on("PATCH", "/transaction/5", HttpPeer::json(200, QJsonDocument(serverRow(5)).toJson()));
@@ -268,6 +288,27 @@ TEST_F(TransactionApiAgainstPeer, CategoriesFallBackToThePlainPathOnAnyOtherStat
     peer.on("GET", "/transaction/categories", HttpPeer::json(200, R"([{"id":1}])"));
     EXPECT_TRUE(messageOf(failureOf<AppException>(service.getTransactionCategories()))
                     .startsWith("Failed to load transaction categories: "));
+}
+
+TEST_F(TransactionApiAgainstPeer, CategoryProvidersAskOnceWithTheirType)
+{
+    const QByteArray one =
+        R"([{"id":1,"value":{"fr":"Alimentation","en":"Food"},"type":"expense","status":"active"}])";
+    peer.on("GET", "/transaction/categories/me", HttpPeer::json(200, one));
+    ProviderContainer container;
+    const std::pair<const FutureProvider<QList<TransactionCategory>>*, QMap<QString, QString>> cases[] = {
+        {&transactionCategoriesProvider, {}},
+        {&expenseCategoriesProvider, {{"type", "expense"}}},
+        {&incomeCategoriesProvider, {{"type", "income"}}},
+    };
+    for (const auto& [provider, query] : cases) {
+        peer.clearRequests();
+        const Subscription watching = container.listen(*provider, [](const auto&, const auto&) {});
+        EXPECT_EQ(runTask(container.future(*provider)).size(), 1);
+        EXPECT_EQ(runTask(container.future(*provider)).size(), 1);
+        ASSERT_EQ(peer.requests().size(), 1);
+        EXPECT_EQ(peer.lastRequest().query, query);
+    }
 }
 
 TEST_F(TransactionApiAgainstPeer, AFullFetchKeepsTheFiftyNewestAndUnconfirmedPendingEntries)
@@ -485,6 +526,11 @@ TEST_F(TransactionApiAgainstPeer, TypesAreServedFromMemoryThenTheStoredCopyWhile
     peer.on("GET", "/transaction/types", HttpPeer::json(200, "[]"));
     EXPECT_TRUE(runTask(service.getTransactionTypes()).isEmpty());
     EXPECT_FALSE(prefs().contains(TransactionApiService::kTypesCacheKey));
+    // A list that does not read is an error too.
+    peer.on("GET", "/transaction/types", HttpPeer::json(200, R"([{"id":1,"value":{"en":"Expense"}}])"));
+    EXPECT_TRUE(messageOf(failureOf<AppException>(service.getTransactionTypes()))
+                    .startsWith("Failed to load transaction types: "));
+    peer.on("GET", "/transaction/types", HttpPeer::json(200, "[]"));
     // An unreadable stored copy is ignored.
     prefs().setValue(TransactionApiService::kTypesCacheKey, QStringLiteral(R"([{"id":1}])"));
     EXPECT_TRUE(runTask(service.getTransactionTypes()).isEmpty());
