@@ -2,8 +2,18 @@
 
 #include "core/platform/clock.h"
 #include "core/platform/platform_registry.h"
+#include "core/services/session_resets.h"
 
 const NotifierProvider<WalletsNotifier> walletsProvider;
+
+namespace {
+// Nothing of a finished session stays shown.
+[[maybe_unused]] const bool kRegistered = [] {
+    SessionResets::add(QStringLiteral("wallets"),
+                       [] { ProviderContainer::current().invalidate(walletsProvider); });
+    return true;
+}();
+} // namespace
 
 namespace {
 QDateTime now()

@@ -1,6 +1,7 @@
 #include "core/config/app_config.h"
 #include "core/network/authed_http.h"
 #include "core/providers/provider_container.h"
+#include "core/services/session_resets.h"
 #include "core/utils/private_directory.h"
 #include "core/widgets/floating_message_bar.h"
 #include "core/widgets/widget_message_host.h"
@@ -575,4 +576,26 @@ TEST_F(OptimisticSubmission, AgainstTheServerAFailedCreateIsRetriedIntoOneRowAnd
     QTest::qWait(100);
     EXPECT_EQ(message(), nullptr);
     EXPECT_EQ(storedRows().size(), 2);
+}
+
+TEST_F(OptimisticSubmission, NothingOfASubmissionLandsAfterTheSessionEnded)
+{
+    peer.on(
+        "POST", "/transaction",
+        QList<HttpPeer::Reply>{delayed(HttpPeer::json(201, serverRow(1000, "2026-03-14T06:59:00.000Z")), 300),
+                               delayed(HttpPeer::json(500, "{}"), 300)});
+    submit(expense());
+    submit(expense(800, QStringLiteral("Bus")));
+    ASSERT_EQ(todayIds().size(), 2);
+    SessionResets::run();
+    EXPECT_TRUE(todayIds().isEmpty());
+    EXPECT_TRUE(wallets()->state().wallets.isEmpty());
+    EXPECT_TRUE(recentIds().isEmpty());
+
+    EXPECT_TRUE(waitFor([this] { return posts() == 2; }));
+    QTest::qWait(600);
+    EXPECT_TRUE(todayIds().isEmpty());
+    EXPECT_TRUE(recentIds().isEmpty());
+    EXPECT_TRUE(wallets()->state().wallets.isEmpty());
+    EXPECT_EQ(message(), nullptr);
 }
