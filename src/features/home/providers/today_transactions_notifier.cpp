@@ -2,10 +2,20 @@
 
 #include "core/platform/clock.h"
 #include "core/platform/platform_registry.h"
+#include "core/services/session_resets.h"
 
 #include <algorithm>
 
 const NotifierProvider<TodayTransactionsNotifier> todayTransactionsProvider;
+
+namespace {
+// Nothing of a finished session stays shown.
+[[maybe_unused]] const bool kRegistered = [] {
+    SessionResets::add(QStringLiteral("today's transactions"),
+                       [] { ProviderContainer::current().invalidate(todayTransactionsProvider); });
+    return true;
+}();
+} // namespace
 
 namespace {
 QDateTime nowInZone()

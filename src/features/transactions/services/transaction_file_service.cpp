@@ -4,10 +4,12 @@
 #include "core/network/http_client.h"
 #include "core/providers/provider_container.h"
 #include "core/services/session_generation.h"
+#include "core/services/session_resets.h"
 #include "core/utils/app_exception.h"
 #include "core/utils/atomic_file.h"
 #include "core/utils/private_directory.h"
 #include "features/home/providers/today_transactions_notifier.h"
+#include "features/transactions/services/transaction_api_service.h"
 #include "features/transactions/utils/attachment_format.h"
 
 #include <QCoro/QCoroSignal>
@@ -44,6 +46,13 @@ QHash<qint64, std::shared_ptr<DownloadRun>>& downloads()
     static QHash<qint64, std::shared_ptr<DownloadRun>> runs;
     return runs;
 }
+
+// The sign-out wipe deletes the files; the kept downloads go with them.
+[[maybe_unused]] const bool kRegistered = [] {
+    SessionResets::add(QStringLiteral("attachment downloads"),
+                       [] { TransactionFileService::forgetDownloads(); });
+    return true;
+}();
 
 QString filesPath(qint64 transactionId)
 {
@@ -196,6 +205,7 @@ void TransactionFileService::publish(TodayTransactionsNotifier& today, qint64 tr
                                      const QList<TransactionFile>& files)
 {
     today.setFiles(transactionId, files);
+    TransactionApiService::replaceCachedFiles(transactionId, files);
     TransactionFilesChange change{transactionId, files};
     QTimer::singleShot(0, &changes(), [change] { emit changes().changed(change); });
 }

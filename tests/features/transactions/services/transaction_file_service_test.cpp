@@ -2,8 +2,10 @@
 #include "core/network/http_error.h"
 #include "core/providers/provider_container.h"
 #include "core/services/session_generation.h"
+#include "core/services/session_resets.h"
 #include "core/utils/private_directory.h"
 #include "features/home/providers/today_transactions_notifier.h"
+#include "features/transactions/services/transaction_api_service.h"
 #include "features/transactions/services/transaction_file_service.h"
 #include "features/transactions/utils/attachment_error.h"
 #include "support/http_peer.h"
@@ -331,4 +333,34 @@ TEST_F(AttachmentsAgainstPeer, PublishUpdatesTodaysRowAndAnnouncesOnceAfterRetur
     EXPECT_EQ(second.id, 99);
     EXPECT_TRUE(second.files.isEmpty());
     EXPECT_EQ(today.state().transactions.size(), 1);
+}
+
+TEST_F(AttachmentsAgainstPeer, TheSessionEndForgetsKeptDownloadsWhoseFilesTheWipeRemoved)
+{
+    HttpPeer::Reply pdf;
+    pdf.body = "%PDF";
+    pdf.contentType = "application/pdf";
+    peer.on("GET", "/transaction/5/files/7", pdf);
+    const TransactionFile file = fileOf(7, QStringLiteral("application/pdf"));
+    const QString path = runTask(service()->localCopy(5, file));
+
+    SessionResets::run();
+    ASSERT_TRUE(PrivateDirectory::remove(PrivateDirectory::transactionFiles()));
+    EXPECT_EQ(runTask(service()->localCopy(5, file)), path);
+    EXPECT_EQ(readAll(path), "%PDF");
+    EXPECT_EQ(gets("/transaction/5/files/7"), 2);
+}
+
+TEST_F(AttachmentsAgainstPeer, PublishAlsoGivesTheCachedRowItsAttachments)
+{
+    TransactionApiService::clearMemoryCaches();
+    Transaction row;
+    row.id = -4;
+    row.dateTransaction = platform->clock->current;
+    TransactionApiService::upsertRecentTransaction(1, row);
+    TodayTransactionsNotifier today;
+    TransactionFileService::publish(today, -4, {fileOf(2, QStringLiteral("application/pdf"))});
+    const auto recent = TransactionApiService::recentUserTransactions(1);
+    ASSERT_TRUE(recent && recent->first().hasFiles());
+    EXPECT_EQ(recent->first().files->first().id, 2);
 }
