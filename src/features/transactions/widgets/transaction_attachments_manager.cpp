@@ -13,7 +13,6 @@
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/ui_language.h"
 #include "features/home/providers/today_transactions_notifier.h"
-#include "features/transactions/services/transaction_api_service.h"
 #include "features/transactions/services/transaction_file_service.h"
 #include "features/transactions/widgets/attachment_error_line.h"
 #include "features/transactions/widgets/attachment_error_message.h"
@@ -92,9 +91,6 @@ AttachmentsBackend AttachmentsBackend::fromServices()
         if (!SessionGeneration::isCurrent(generation))
             return;
         TransactionFileService::publish(*today, transactionId, files);
-        // The attachment service's announcement leaves the transaction caches
-        // out; they follow here so that lists read from them show the change.
-        TransactionApiService::replaceCachedFiles(transactionId, files);
     };
     return backend;
 }
