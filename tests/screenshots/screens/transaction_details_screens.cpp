@@ -137,38 +137,48 @@ template <typename T> T* sheetContent(QWidget* root)
     }
     return nullptr;
 }
+// The details sheet over a page; `toEnd` scrolls its body to the attachments.
+QWidget* detailsSheetScreen(const ScreenshotVariant& v, bool toEnd)
+{
+    QWidget* root = backdropPage(v);
+    QTimer::singleShot(0, root, [root, v, toEnd] {
+        detach(showTransactionDetailsSheet(
+            root,
+            {.transaction = sampleTransaction(v),
+             .languageCode = v.french ? QStringLiteral("fr") : QStringLiteral("en"),
+             .formatAmount = [](double amount,
+                                const QString& currency) { return formatZelkAmount(currency, amount); },
+             .attachments = sampleBackend()},
+            {}, {}));
+        if (!toEnd)
+            return;
+        QTimer::singleShot(0, root, [root] {
+            if (auto* scroll = root->findChild<QScrollArea*>(QStringLiteral("detailsBody")))
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        });
+    });
+    return root;
+}
+
+void checkDetailsSheet(QWidget* root, const ScreenshotVariant& v)
+{
+    auto* sheet = sheetContent<TransactionDetailsSheet>(root);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->headline(), tr2(v, "Courses du marché d'Analakely", "Analakely market shopping"));
+    EXPECT_EQ(sheet->amountText(), QString(QChar(0x2212)) + QStringLiteral("68 500"));
+    ASSERT_NE(sheet->attachments(), nullptr);
+    EXPECT_EQ(sheet->attachments()->files().size(), 2);
+    EXPECT_NE(sheet->placeCard(), nullptr);
+}
 } // namespace
 
 ZELK_SCREENSHOT(
     QStringLiteral("transaction-details-sheet"),
-    [](const ScreenshotVariant& v) -> QWidget* {
-        QWidget* root = backdropPage(v);
-        QTimer::singleShot(0, root, [root, v] {
-            detach(showTransactionDetailsSheet(
-                root,
-                {.transaction = sampleTransaction(v),
-                 .languageCode = v.french ? QStringLiteral("fr") : QStringLiteral("en"),
-                 .formatAmount = [](double amount,
-                                    const QString& currency) { return formatZelkAmount(currency, amount); },
-                 .attachments = sampleBackend()},
-                {}, {}));
-            // Scrolled to the end, where the attachments are.
-            QTimer::singleShot(0, root, [root] {
-                if (auto* scroll = root->findChild<QScrollArea*>(QStringLiteral("detailsBody")))
-                    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-            });
-        });
-        return root;
-    },
-    [](QWidget* root, const ScreenshotVariant& v) {
-        auto* sheet = sheetContent<TransactionDetailsSheet>(root);
-        ASSERT_NE(sheet, nullptr);
-        EXPECT_EQ(sheet->headline(), tr2(v, "Courses du marché d'Analakely", "Analakely market shopping"));
-        EXPECT_EQ(sheet->amountText(), QString(QChar(0x2212)) + QStringLiteral("68 500"));
-        ASSERT_NE(sheet->attachments(), nullptr);
-        EXPECT_EQ(sheet->attachments()->files().size(), 2);
-        EXPECT_NE(sheet->placeCard(), nullptr);
-    });
+    [](const ScreenshotVariant& v) { return detailsSheetScreen(v, false); }, checkDetailsSheet);
+
+ZELK_SCREENSHOT(
+    QStringLiteral("transaction-details-sheet-attachments"),
+    [](const ScreenshotVariant& v) { return detailsSheetScreen(v, true); }, checkDetailsSheet);
 
 ZELK_SCREENSHOT(
     QStringLiteral("transaction-attachments"),

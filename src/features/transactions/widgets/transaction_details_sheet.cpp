@@ -6,6 +6,7 @@
 #include "app/desktop/desk_palette.h"
 #include "app/desktop/desk_plain_icon_button.h"
 #include "app/desktop/hairline.h"
+#include "app/desktop/wallet_badge.h"
 #include "app/theme/app_theme.h"
 #include "app/theme/material_icons.h"
 #include "core/localization/text_tables.h"
@@ -55,12 +56,14 @@ class SoftBox : public QWidget {
     }
 };
 
-// A small wallet glyph in a 20 px square with 4 px corners.
-QWidget* walletIcon()
+// The wallet's type icon among the app's assets, else its initial, in a
+// 20 px rounded square.
+QWidget* walletIcon(const Wallet& wallet)
 {
-    auto* glyph = new DeskGlyph(QStringLiteral("account_balance_wallet"), 14, DeskTextTone::muted, 20);
-    glyph->setObjectName(QStringLiteral("walletIcon"));
-    return glyph;
+    const QString icon = wallet.category && wallet.category->icon ? *wallet.category->icon : QString();
+    auto* badge = new WalletBadge(wallet.name, icon);
+    badge->setObjectName(QStringLiteral("walletIcon"));
+    return badge;
 }
 
 // Until places have their own map, a quiet box with a pin stands for it.
@@ -315,11 +318,11 @@ TransactionDetailsSheet::TransactionDetailsSheet(Spec spec, QWidget* parent)
     m_rows.append({text("category_2"), kindTitle()});
     if (t.wallet) {
         const QString label = isTransfer() ? text("from") : text("wallet_2");
-        addRow(detailRow(label, t.wallet->name, walletIcon()));
+        addRow(detailRow(label, t.wallet->name, walletIcon(*t.wallet)));
         m_rows.append({label, t.wallet->name});
     }
     if (isTransfer() && t.walletReceiver) {
-        addRow(detailRow(text("to"), t.walletReceiver->name, walletIcon()));
+        addRow(detailRow(text("to"), t.walletReceiver->name, walletIcon(*t.walletReceiver)));
         m_rows.append({text("to"), t.walletReceiver->name});
     }
     if (t.fee && *t.fee > 0) {
