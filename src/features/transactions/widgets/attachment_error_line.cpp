@@ -32,5 +32,5 @@ void AttachmentErrorLine::setMessage(const QString& message)
 
 QString AttachmentErrorLine::message() const
 {
-    return isVisibleTo(parentWidget()) || isVisible() ? m_text->text() : QString();
+    return m_text->text();
 }

@@ -42,7 +42,7 @@ QWidget* sourceSheet(const AppLocalizations& l10n)
     for (const Row& row : rows) {
         auto* option = new SheetOptionRow({.icon = QString::fromLatin1(row.icon), .title = row.title});
         option->setObjectName(QStringLiteral("source-%1").arg(int(row.source)));
-        option->setOnTap([option, source = row.source] {
+        option->setAction([option, source = row.source] {
             if (PageNavigator* navigator = PageNavigator::of(option))
                 navigator->pop(QVariant::fromValue(int(source)));
         });

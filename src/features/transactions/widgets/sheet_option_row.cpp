@@ -59,6 +59,12 @@ void SheetOptionRow::setActive(bool active)
         DeskTextStyle(15, 500, active || m_busy ? DeskTextTone::text : DeskTextTone::muted));
 }
 
+void SheetOptionRow::setAction(std::function<void()> action)
+{
+    m_onTap = std::move(action);
+    setActive(m_active);
+}
+
 void SheetOptionRow::click()
 {
     if (m_active && m_onTap)

@@ -31,6 +31,8 @@ class SheetOptionRow : public DeskHoverable {
     void setActive(bool active);
     bool isActive() const { return m_active; }
     void click();
+    // What a click runs (replacing the spec's).
+    void setAction(std::function<void()> action);
     // The hover look of list rows in sheets and cards: a rounded tint.
     static void paintHover(DeskHoverable& row);
 
