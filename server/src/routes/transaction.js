@@ -42,7 +42,7 @@ function typeRow(type) {
 function categoryRow(category) {
   return {
     id: category.id, value: category.value, type: category.type, code: category.code || null,
-    status: 'active', userId: category.userId || null, isGlobal: !category.userId, photoUrl: null,
+    status: 'active', userId: category.userId || null, isGlobal: !category.userId, photoUrl: category.photoUrl || null,
   };
 }
 
