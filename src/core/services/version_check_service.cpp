@@ -2,6 +2,7 @@
 
 #include "core/config/app_config.h"
 #include "core/models/json_reader.h"
+#include "core/models/ordered_json.h"
 #include "core/network/device_headers.h"
 #include "core/network/http_client.h"
 #include "core/network/http_error.h"
@@ -25,24 +26,6 @@ bool reachedNoServer(const HttpError& error)
         return false;
     }
 }
-
-QByteArray jsonText(const QString& text)
-{
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return array.mid(1, array.size() - 2); // without the brackets
-}
-
-// A JSON object of texts with its keys in the given order (QJsonObject sorts them).
-QByteArray orderedJsonObject(const QList<QPair<QString, QString>>& fields)
-{
-    QByteArray text = "{";
-    for (const auto& [key, value] : fields) {
-        if (text.size() > 1)
-            text += ',';
-        text += jsonText(key) + ':' + jsonText(value);
-    }
-    return text + '}';
-}
 } // namespace
 
 VersionCheckService::VersionCheckService(std::shared_ptr<HttpClient> client, QString baseUrl,
@@ -54,11 +37,12 @@ VersionCheckService::VersionCheckService(std::shared_ptr<HttpClient> client, QSt
 QCoro::Task<VersionCheckResponse> VersionCheckService::checkVersion(QString codeVersion, QString language,
                                                                     QString phone)
 {
-    const QByteArray body =
-        orderedJsonObject({{QStringLiteral("codeVersion"), codeVersion},
-                           {QStringLiteral("os"), QString::fromLatin1(DeviceHeaders::kDeviceOs)},
-                           {QStringLiteral("language"), language},
-                           {QStringLiteral("phone"), phone}});
+    const QByteArray body = OrderedJsonObject()
+                                .add(QStringLiteral("codeVersion"), codeVersion)
+                                .add(QStringLiteral("os"), QString::fromLatin1(DeviceHeaders::kDeviceOs))
+                                .add(QStringLiteral("language"), language)
+                                .add(QStringLiteral("phone"), phone)
+                                .toJson();
     try {
         HttpRequest request;
         request.method = "POST";

@@ -1,5 +1,6 @@
 #include "features/wallets/widgets/wallet_icon.h"
 
+#include "core/utils/fitted_rect.h"
 #include "features/wallets/utils/wallet_logos.h"
 #include "features/wallets/widgets/remote_wallet_logo.h"
 #include "features/wallets/widgets/wallet_glyph.h"
@@ -26,7 +27,5 @@ void WalletIcon::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QSize fitted = m_image.size().scaled(size(), Qt::KeepAspectRatio);
-    const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
-    painter.drawImage(target, m_image);
+    painter.drawImage(fittedRect(m_image.size(), rect()), m_image);
 }

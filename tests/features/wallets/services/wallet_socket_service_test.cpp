@@ -5,6 +5,7 @@
 #include "features/wallets/services/wallet_socket_service.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
+#include "support/socket_rooms.h"
 #include "support/stand_in_server.h"
 
 #include <QJsonArray>
@@ -44,7 +45,7 @@ class WalletSocketServiceTest : public testing::Test {
     void TearDown() override
     {
         service().disconnect();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return sockets().value("count").toInt() == 0; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return rooms.socketCount() == 0; }, 5000));
     }
 
     static WalletSocketService& service() { return WalletSocketService::instance(); }
@@ -53,29 +54,13 @@ class WalletSocketServiceTest : public testing::Test {
         platform->secureStorage->values.insert(QStringLiteral("user_id"), QString::number(userId));
         runTask(AuthStorageService().saveAccessToken(server.tokenFor(userId)));
     }
-    QJsonObject sockets() const
-    {
-        return server.call("GET", QStringLiteral("/__test/sockets?nsp=/wallet")).json().object();
-    }
-    int roomMembers(int userId) const
-    {
-        return sockets().value("rooms").toObject().value(QStringLiteral("user_%1").arg(userId)).toInt();
-    }
-    bool waitForJoins(int joins) const
-    {
-        return QTest::qWaitFor([&] { return sockets().value("joins").toInt() == joins; }, 10000);
-    }
-    void emitToRoom(int userId, const QString& event, const QJsonValue& payload) const
-    {
-        server.call("POST", QStringLiteral("/__test/sockets/emit"),
-                    {{"nsp", "/wallet"}, {"userId", userId}, {"event", event}, {"payload", payload}});
-    }
     bool waitForLog(const QString& entry) const
     {
         return QTest::qWaitFor([&] { return log.contains(entry); }, 10000);
     }
 
     const StandInServer& server = StandInServer::shared();
+    const SocketRooms rooms{server, QStringLiteral("/wallet")};
     std::shared_ptr<TestPlatform> platform = TestPlatform::install();
     QObject listener;
     QStringList log;
@@ -85,14 +70,14 @@ class WalletSocketServiceTest : public testing::Test {
 TEST_F(WalletSocketServiceTest, AnnouncesTheChangesMadeThroughTheWalletRoutes)
 {
     service().connect(1);
-    ASSERT_TRUE(waitForJoins(1));
+    ASSERT_TRUE(rooms.waitForJoins(1));
     EXPECT_TRUE(service().isConnected());
-    EXPECT_EQ(roomMembers(1), 1);
+    EXPECT_EQ(rooms.roomMembers(1), 1);
 
     WalletService rest;
     const Wallet created = runTask(rest.createWallet(1, "Coffre", 1, "MGA", 10, false));
     runTask(rest.updateWallet(created.id, "Coffre-fort", 1, 1));
-    emitToRoom(1, "roomJoined", QJsonObject{{"userId", 1}});
+    rooms.emitToRoom(1, "roomJoined", QJsonObject{{"userId", 1}});
     runTask(rest.deleteWallet(created.id, 1));
 
     const QString id = QString::number(created.id);
@@ -103,17 +88,17 @@ TEST_F(WalletSocketServiceTest, AnnouncesTheChangesMadeThroughTheWalletRoutes)
 TEST_F(WalletSocketServiceTest, DropsPayloadsThatDoNotReadOrBelongToAnotherUser)
 {
     service().connect(1);
-    ASSERT_TRUE(waitForJoins(1));
+    ASSERT_TRUE(rooms.waitForJoins(1));
     QJsonObject withoutId = wallet(11, 1);
     withoutId.remove("id");
-    emitToRoom(1, "walletCreated", QJsonArray{wallet(10, 1)});
-    emitToRoom(1, "walletCreated", withoutId);
-    emitToRoom(1, "walletUpdated", wallet(12, 2)); // another user's wallet in this room
+    rooms.emitToRoom(1, "walletCreated", QJsonArray{wallet(10, 1)});
+    rooms.emitToRoom(1, "walletCreated", withoutId);
+    rooms.emitToRoom(1, "walletUpdated", wallet(12, 2)); // another user's wallet in this room
     for (const QJsonValue& payload :
          {QJsonValue(QJsonObject{{"walletId", "13"}}), QJsonValue(13), QJsonValue(QJsonObject{{"id", 13}}),
           QJsonValue(QJsonObject{{"walletId", 13.5}})})
-        emitToRoom(1, "walletDeleted", payload);
-    emitToRoom(1, "walletCreated", wallet(14, 1));
+        rooms.emitToRoom(1, "walletDeleted", payload);
+    rooms.emitToRoom(1, "walletCreated", wallet(14, 1));
     ASSERT_TRUE(waitForLog("created 14"));
     EXPECT_EQ(log, QStringList{"created 14"});
     EXPECT_TRUE(service().isConnected());
@@ -122,17 +107,18 @@ TEST_F(WalletSocketServiceTest, DropsPayloadsThatDoNotReadOrBelongToAnotherUser)
 TEST_F(WalletSocketServiceTest, ConnectingAgainJoinsAgainOrReplacesTheOtherUsersSocket)
 {
     service().connect(1);
-    ASSERT_TRUE(waitForJoins(1));
+    ASSERT_TRUE(rooms.waitForJoins(1));
     service().connect(1);
-    ASSERT_TRUE(waitForJoins(2));
-    EXPECT_EQ(sockets().value("count").toInt(), 1);
+    ASSERT_TRUE(rooms.waitForJoins(2));
+    EXPECT_EQ(rooms.socketCount(), 1);
 
     signIn(2);
     service().connect(2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return roomMembers(2) == 1 && roomMembers(1) == 0; }, 10000));
-    EXPECT_EQ(sockets().value("count").toInt(), 1);
-    emitToRoom(1, "walletDeleted", QJsonObject{{"walletId", 20}});
-    emitToRoom(2, "walletDeleted", QJsonObject{{"walletId", 21}});
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return rooms.roomMembers(2) == 1 && rooms.roomMembers(1) == 0; }, 10000));
+    EXPECT_EQ(rooms.socketCount(), 1);
+    rooms.emitToRoom(1, "walletDeleted", QJsonObject{{"walletId", 20}});
+    rooms.emitToRoom(2, "walletDeleted", QJsonObject{{"walletId", 21}});
     ASSERT_TRUE(waitForLog("deleted 21"));
     EXPECT_EQ(log, QStringList{"deleted 21"});
 }
@@ -140,14 +126,14 @@ TEST_F(WalletSocketServiceTest, ConnectingAgainJoinsAgainOrReplacesTheOtherUsers
 TEST_F(WalletSocketServiceTest, EverySessionEndClosesTheChannelAndForgetsTheUser)
 {
     service().connect(1);
-    ASSERT_TRUE(waitForJoins(1));
+    ASSERT_TRUE(rooms.waitForJoins(1));
     SessionResets::run();
     EXPECT_FALSE(service().isConnected());
     EXPECT_FALSE(service().userId().has_value());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sockets().value("count").toInt() == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms.socketCount() == 0; }, 5000));
 
-    emitToRoom(1, "walletDeleted", QJsonObject{{"walletId", 31}});
+    rooms.emitToRoom(1, "walletDeleted", QJsonObject{{"walletId", 31}});
     QTest::qWait(1500); // longer than a reconnection delay
-    EXPECT_EQ(sockets().value("count").toInt(), 0);
+    EXPECT_EQ(rooms.socketCount(), 0);
     EXPECT_TRUE(log.isEmpty());
 }
