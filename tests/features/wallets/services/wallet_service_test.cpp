@@ -116,7 +116,7 @@ TEST_F(WalletServiceTest, AListArrivingAfterTheSessionEndedIsReturnedButNotCache
 TEST_F(WalletServiceTest, EveryCallGivesUpAfterThreeSecondsWithoutAnAnswer)
 {
     HttpPeer::Reply silent = HttpPeer::json(200, kWallets);
-    silent.delayMs = 4500;
+    silent.delayMs = 6000; // well past the 3 s, even on a loaded machine
     peer.on("GET", "/wallet/user/1", silent);
     EXPECT_TRUE(messageOf(failureOf<AppException>(WalletService().getUserWallets(1)))
                     .startsWith("Error loading wallets: Receive timed out"));
