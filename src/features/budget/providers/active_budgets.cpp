@@ -38,15 +38,7 @@ const NotifierProvider<ActiveBudgets> activeBudgetsProvider([](Ref& ref) {
 
 QString ActiveBudgetsState::errorMessage() const
 {
-    if (!error)
-        return {};
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
+    return AsyncValue<std::monostate>::fromError(error).errorMessage();
 }
 
 void ActiveBudgets::build(Ref& ref)
