@@ -223,4 +223,4 @@ module.exports = function register(app, ctx) {
 };
 
 // Shared with the routes whose rows nest a type or a category.
-Object.assign(module.exports, { TYPES, typeRow, categoryRow, findCategory });
+Object.assign(module.exports, { TYPES, typeRow, categoryRow, findCategory, publicRow });

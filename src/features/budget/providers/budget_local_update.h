@@ -1,9 +1,8 @@
 #pragma once
 // What a new expense does to the budgets before the server has answered, and
 // the refresh once it has: the optimistic submission's only door into the
-// budget state. The budget feature fills it with its notifiers (the loaded
-// budget statuses of home and the active budgets, and the live sync's
-// debounced refresh); until it does, both do nothing.
+// budget state: the loaded budget statuses of home and the active budgets,
+// and the live sync's debounced refresh.
 #include "core/providers/provider.h"
 
 #include <QDateTime>
