@@ -33,43 +33,39 @@ void releaseHolds(Holds& holds)
     }
 }
 
-// Keeps the provider's value for `duration` after it was computed, even when
-// its last listener left earlier. Invalidation or disposal ends the hold.
+// Keeps the provider's value for `duration` after its computation started,
+// even when its last listener left earlier. Invalidation or disposal ends the
+// hold. The hold is taken once the creation is over, on the next turn of the
+// event loop, which comes before the container's own check for listeners.
 template <typename P>
-void keepAliveFor(Ref& ref, const P& provider, std::chrono::milliseconds duration, Holds& holds)
+void keepAliveFor(Ref ref, const P& provider, std::chrono::milliseconds duration, Holds& holds)
 {
-    if (!ref.mounted())
-        return;
-    ProviderContainer& container = ProviderContainer::current();
-    if (!container.exists(provider))
-        return;
-    auto hold = std::make_shared<Subscription>(container.listen(provider, [](const auto&, const auto&) {}));
-    std::erase_if(holds, [](const std::weak_ptr<Subscription>& weak) { return weak.expired(); });
-    holds.push_back(hold);
-    auto timer = std::make_shared<QTimer>();
-    timer->setSingleShot(true);
-    QObject::connect(timer.get(), &QTimer::timeout, [hold] { hold->reset(); });
-    timer->start(duration);
-    ref.onDispose([hold, timer] {
-        timer->stop();
-        hold->reset();
+    QTimer::singleShot(0, [ref, provider, duration, &holds]() mutable {
+        if (!ref.mounted())
+            return;
+        ProviderContainer& container = ProviderContainer::current();
+        if (!container.exists(provider))
+            return;
+        auto hold =
+            std::make_shared<Subscription>(container.listen(provider, [](const auto&, const auto&) {}));
+        std::erase_if(holds, [](const std::weak_ptr<Subscription>& weak) { return weak.expired(); });
+        holds.push_back(hold);
+        auto timer = std::make_shared<QTimer>();
+        timer->setSingleShot(true);
+        QObject::connect(timer.get(), &QTimer::timeout, [hold] { hold->reset(); });
+        timer->start(duration);
+        ref.onDispose([hold, timer] {
+            timer->stop();
+            hold->reset();
+        });
     });
 }
 
 QCoro::Task<GoalPlan> loadPlan(Ref ref, qint64 goalId)
 {
-    const std::shared_ptr<GoalApiService> api = ref.read(goalApiServiceProvider);
-    std::optional<GoalPlan> plan;
-    std::exception_ptr failure;
-    try {
-        plan = co_await api->getPlan(goalId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
     keepAliveFor(ref, goalPlanProvider(goalId), 180s, planHolds);
-    if (failure)
-        std::rethrow_exception(failure);
-    co_return std::move(*plan);
+    const std::shared_ptr<GoalApiService> api = ref.read(goalApiServiceProvider);
+    co_return co_await api->getPlan(goalId);
 }
 
 QCoro::Task<QList<GoalMovement>> loadMovements(Ref ref, qint64 goalId)
@@ -80,18 +76,9 @@ QCoro::Task<QList<GoalMovement>> loadMovements(Ref ref, qint64 goalId)
 
 QCoro::Task<QList<WalletAvailability>> loadAvailability(Ref ref)
 {
-    const std::shared_ptr<GoalApiService> api = ref.read(goalApiServiceProvider);
-    std::optional<QList<WalletAvailability>> availability;
-    std::exception_ptr failure;
-    try {
-        availability = co_await api->getAvailability();
-    } catch (...) {
-        failure = std::current_exception();
-    }
     keepAliveFor(ref, walletAvailabilityProvider, 60s, availabilityHolds);
-    if (failure)
-        std::rethrow_exception(failure);
-    co_return std::move(*availability);
+    const std::shared_ptr<GoalApiService> api = ref.read(goalApiServiceProvider);
+    co_return co_await api->getAvailability();
 }
 
 // Goals, plans, movements and free money are the user's: none survives the session.
