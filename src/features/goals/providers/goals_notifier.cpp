@@ -37,9 +37,9 @@ GoalsNotifier::GoalsNotifier(std::shared_ptr<GoalApiService> api, Ref ref)
 
 GoalsNotifier::~GoalsNotifier() = default;
 
-bool GoalsNotifier::stillFor(const LifetimeGuard& alive, quint64 session) const
+bool GoalsNotifier::stillFor(quint64 session) const
 {
-    return alive && m_alive && SessionGeneration::isCurrent(session);
+    return m_alive && SessionGeneration::isCurrent(session);
 }
 
 QCoro::Task<void> GoalsNotifier::ensureLoaded(std::chrono::milliseconds maxAge)
@@ -47,7 +47,7 @@ QCoro::Task<void> GoalsNotifier::ensureLoaded(std::chrono::milliseconds maxAge)
     const LifetimeGuard alive = lifetime();
     const quint64 session = SessionGeneration::current();
     const std::optional<qint64> userId = co_await AuthStorageService().getUserId();
-    if (!stillFor(alive, session) || !userId)
+    if (!(alive && stillFor(session)) || !userId)
         co_return;
     if (m_userId == userId) {
         const std::optional<QDateTime>& fetched = state().lastFetched;
@@ -94,7 +94,7 @@ QCoro::Task<void> GoalsNotifier::doRefresh()
     const LifetimeGuard alive = lifetime();
     const quint64 session = SessionGeneration::current();
     const std::optional<qint64> userId = co_await AuthStorageService().getUserId();
-    if (!stillFor(alive, session) || !userId)
+    if (!(alive && stillFor(session)) || !userId)
         co_return;
     if (m_userId && m_userId != userId)
         setState(GoalsState{});
@@ -109,7 +109,7 @@ QCoro::Task<void> GoalsNotifier::doRefresh()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!stillFor(alive, session) || m_userId != userId)
+    if (!(alive && stillFor(session)) || m_userId != userId)
         co_return;
     if (goals) {
         setState(state().copyWith({.goals = std::move(*goals),
@@ -140,7 +140,7 @@ QCoro::Task<Goal> GoalsNotifier::create(NewGoal goal)
     const quint64 session = SessionGeneration::current();
     const std::shared_ptr<GoalApiService> api = m_api;
     Goal created = co_await api->createGoal(std::move(goal));
-    if (stillFor(alive, session)) {
+    if (alive && stillFor(session)) {
         upsert(created);
         invalidateGoalAnalyses(m_ref, {.availability = false, .plans = true, .movements = false});
     }
@@ -153,7 +153,7 @@ QCoro::Task<Goal> GoalsNotifier::updateGoal(qint64 goalId, GoalChanges changes)
     const quint64 session = SessionGeneration::current();
     const std::shared_ptr<GoalApiService> api = m_api;
     Goal updated = co_await api->updateGoal(goalId, std::move(changes));
-    if (stillFor(alive, session)) {
+    if (alive && stillFor(session)) {
         upsert(updated);
         invalidateGoalAnalyses(m_ref);
     }
@@ -167,7 +167,7 @@ QCoro::Task<Goal> GoalsNotifier::allocate(qint64 goalId, qint64 walletId, double
     const quint64 session = SessionGeneration::current();
     const std::shared_ptr<GoalApiService> api = m_api;
     Goal updated = co_await api->allocate(goalId, walletId, amount, std::move(note));
-    if (stillFor(alive, session)) {
+    if (alive && stillFor(session)) {
         upsert(updated);
         invalidateGoalAnalyses(m_ref);
     }
@@ -190,7 +190,7 @@ QCoro::Task<void> GoalsNotifier::deleteGoal(qint64 goalId)
     const quint64 session = SessionGeneration::current();
     const std::shared_ptr<GoalApiService> api = m_api;
     co_await api->deleteGoal(goalId);
-    if (stillFor(alive, session)) {
+    if (alive && stillFor(session)) {
         QList<Goal> goals = state().goals;
         goals.removeIf([goalId](const Goal& goal) { return goal.id == goalId; });
         setState(state().copyWith({.goals = std::move(goals)}));

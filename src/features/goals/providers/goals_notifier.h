@@ -65,7 +65,9 @@ class GoalsNotifier : public StateNotifier<GoalsState> {
     QCoro::Task<void> runRefresh(std::shared_ptr<GoalsRefreshRun> run);
     QCoro::Task<void> doRefresh();
     void upsert(const Goal& goal);
-    bool stillFor(const LifetimeGuard& alive, quint64 session) const;
+    // Not disposed, and the session that started the work is still the current one.
+    // Callers test their lifetime guard first: the notifier may be gone.
+    bool stillFor(quint64 session) const;
 
     std::shared_ptr<GoalApiService> m_api;
     Ref m_ref;

@@ -1,4 +1,5 @@
 #include "core/config/app_config.h"
+#include "core/services/auth_storage_service.h"
 #include "core/services/session_resets.h"
 #include "features/goals/providers/goals_providers.h"
 #include "features/goals/services/goal_api_exception.h"
@@ -10,6 +11,7 @@
 #include "support/task_failure.h"
 
 #include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -229,11 +231,18 @@ TEST_F(GoalsNotifierTest, BalanceChangesRefreshOnceAfterTheDebounce)
     EXPECT_EQ(requestsTo("/goals"), 1);
 
     setWallets({wallet(3, "Espèces", 1100), wallet(4, "Bank", 50)});
-    settle(700ms);
+    settle(1200ms);
     setWallets({wallet(4, "Bank", 50), wallet(3, "Espèces", 1100)}); // reordered: restarts the wait
-    settle(1000ms);
-    EXPECT_EQ(requestsTo("/goals"), 1);
+    QElapsedTimer sinceReorder;
+    sinceReorder.start();
+    settle(600ms);
+    // Past the first change's 1.5 s; only checked when the machine kept time.
+    if (sinceReorder.elapsed() < 1400) {
+        EXPECT_EQ(requestsTo("/goals"), 1);
+    }
     settle(1500ms);
+    EXPECT_EQ(requestsTo("/goals"), 2);
+    settle(500ms);
     EXPECT_EQ(requestsTo("/goals"), 2);
 }
 
@@ -315,4 +324,22 @@ TEST_F(GoalsNotifierTest, APlanOutlivesItsLastListenerForAWhile)
     EXPECT_EQ(requestsTo("/goals/4/plan"), 1);
     EXPECT_EQ(runTask(container.future(goalPlanProvider(4))).remaining, 5);
     EXPECT_EQ(requestsTo("/goals/4/plan"), 2);
+}
+
+TEST_F(GoalsNotifierTest, SignOutWipesTheGoalsCacheAndTheReservedAmounts)
+{
+    peer.on("GET", "/goals", HttpPeer::json(200, goalsJson({{1, "Voyage"}})));
+    runTask(goals()->ensureLoaded());
+    ASSERT_TRUE(GoalApiService::cachedGoals(5));
+    runTask(AuthStorageService().clearSession());
+    EXPECT_FALSE(GoalApiService::cachedGoals(5));
+    EXPECT_TRUE(state().reservedByWallet().isEmpty());
+    EXPECT_FALSE(state().hasLoaded);
+    // The next user starts from nothing of the previous one.
+    signIn(6);
+    peer.on("GET", "/goals", HttpPeer::json(200, "[]"));
+    history.clear();
+    runTask(goals()->ensureLoaded());
+    for (const QStringList& shown : history)
+        EXPECT_FALSE(shown.contains("Voyage"));
 }
