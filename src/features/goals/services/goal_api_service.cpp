@@ -13,6 +13,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <cmath>
 
 using namespace std::chrono_literals;
 
@@ -25,8 +26,11 @@ class OrderedBody {
     {
         return raw(key, QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).sliced(1).chopped(1));
     }
+    // JSON has no NaN or infinity: such an amount is refused before anything is sent.
     OrderedBody& number(const char* key, double value)
     {
+        if (!std::isfinite(value))
+            throw AppException(QStringLiteral("Invalid amount"));
         return raw(key, GoalFields::doubleText(value).toUtf8());
     }
     OrderedBody& integer(const char* key, qint64 value) { return raw(key, QByteArray::number(value)); }

@@ -12,6 +12,7 @@
 #include "support/task_failure.h"
 
 #include <QJsonArray>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -170,6 +171,10 @@ TEST_F(GoalApiServiceTest, RequestBodiesKeepTheirKeyOrderAndOmitWhatIsNotGiven)
     EXPECT_EQ(peer.lastRequest().body, R"({"walletId":3,"amount":-2500.0})");
     runTask(api.allocate(9, 3, 0.1, QStringLiteral("prime")));
     EXPECT_EQ(peer.lastRequest().body, R"({"walletId":3,"amount":0.1,"note":"prime"})");
+
+    peer.clearRequests();
+    EXPECT_TRUE(failureOf<AppException>(api.allocate(9, 3, std::nan(""))));
+    EXPECT_TRUE(peer.requests().isEmpty());
 }
 
 TEST_F(GoalApiServiceTest, DeletesSucceedOnAny2xxAndFailOtherwise)
