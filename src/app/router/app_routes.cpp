@@ -4,6 +4,7 @@
 #include "app/router/placeholder_page.h"
 #include "app/router/progress_redirect_page.h"
 #include "app/router/route_arguments.h"
+#include "features/auth/screens/auth_entry_screen.h"
 
 namespace {
 const QString kAuthLocation = QStringLiteral("/auth");
@@ -96,7 +97,8 @@ QList<RouteDefinition> appRoutes()
                          QStringLiteral("OnboardingScreen")),
         placeholderRoute(QStringLiteral("/language-selection"), QStringLiteral("language-selection"),
                          QStringLiteral("LanguageSelectionScreen")),
-        placeholderRoute(QStringLiteral("/auth"), QStringLiteral("auth"), QStringLiteral("AuthEntryScreen")),
+        route(QStringLiteral("/auth"), QStringLiteral("auth"),
+              [](const RouteMatch&, Router& router) -> QWidget* { return new AuthEntryScreen(router); }),
         route(QStringLiteral("/welcome"), QStringLiteral("welcome"), welcomePage),
         route(QStringLiteral("/complete-profile"), QStringLiteral("complete-profile"), completeProfilePage),
         placeholderRoute(QStringLiteral("/setup"), QStringLiteral("setup"),

@@ -71,7 +71,7 @@ TEST_F(AppRoutes, EveryPathOfTheTableShowsItsScreenWithItsArguments)
         {"/splash", {}, "splash", "SplashScreen (splash)"},
         {"/onboarding", {}, "onboarding", "OnboardingScreen (onboarding)"},
         {"/language-selection", {}, "language-selection", "LanguageSelectionScreen (language-selection)"},
-        {"/auth", {}, "auth", "AuthEntryScreen (auth)"},
+        {"/auth", {}, "auth", "authEntryScreen"},
         {"/welcome", welcomeExtra(), "welcome",
          "WelcomeScreen (welcome) firstName=Ana userId=5 email=ana@zelk.test isNewUser=true"},
         {"/welcome", with(welcomeExtra(), "isNewUser", QVariant()), "welcome",
@@ -131,7 +131,7 @@ TEST_F(AppRoutes, WelcomeAndProfileCompletionWithoutArgumentsShowProgressThenSig
         EXPECT_EQ(shown(), QStringLiteral("progressRedirect"));
         EXPECT_TRUE(app->routerView()->currentPage()->findChild<QProgressBar*>());
         EXPECT_TRUE(QTest::qWaitFor([&] { return router->location() == QStringLiteral("/auth"); }, 1000));
-        EXPECT_EQ(shown(), QStringLiteral("AuthEntryScreen (auth)"));
+        EXPECT_EQ(shown(), QStringLiteral("authEntryScreen"));
     }
 }
 
