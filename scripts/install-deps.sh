@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-websockets-dev qt6-charts-dev qt6-svg-dev
   qt6-positioning-dev qt6-image-formats-plugins libqt6svg6
   qcoro-qt6-dev qtkeychain-qt6-dev libcpp-httplib-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev
   fonts-inter fonts-material-design-icons-iconfont fonts-font-awesome
   xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools
 )

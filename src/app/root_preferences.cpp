@@ -29,19 +29,18 @@ void applyLanguage(AppLanguage language)
     }
 }
 
-// The desktop's own appearance, read before the app puts its palette in force.
-bool systemIsDark()
+void applyThemeMode(ThemeMode mode, QWidget* root)
+{
+    const bool dark = mode == ThemeMode::system ? RootPreferences::systemIsDark() : mode == ThemeMode::dark;
+    ThemeSwitch::apply(AppTheme::theme(dark), root ? root->window() : nullptr);
+}
+} // namespace
+
+bool RootPreferences::systemIsDark()
 {
     static const bool dark = AppTheme::isDark(QGuiApplication::palette());
     return dark;
 }
-
-void applyThemeMode(ThemeMode mode, QWidget* root)
-{
-    const bool dark = mode == ThemeMode::system ? systemIsDark() : mode == ThemeMode::dark;
-    ThemeSwitch::apply(AppTheme::theme(dark), root ? root->window() : nullptr);
-}
-} // namespace
 
 RootPreferences::RootPreferences(QWidget* root)
 {

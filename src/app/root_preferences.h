@@ -10,6 +10,9 @@ class RootPreferences {
     // Applies both now and follows their changes while this object lives.
     explicit RootPreferences(QWidget* root);
 
+    // The desktop's own appearance, read before the application put its palette in force.
+    static bool systemIsDark();
+
   private:
     Subscription m_language;
     Subscription m_themeMode;

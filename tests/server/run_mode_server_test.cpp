@@ -2,6 +2,7 @@
 // prints signs in to home from the sign-in screen, the two-factor demo account
 // asks for its second factor, and the test-only routes do not exist.
 #include "app/main_app.h"
+#include "app/router/app_routes.h"
 #include "app/router/router.h"
 #include "app/router/router_provider.h"
 #include "app/router/router_view.h"
@@ -63,11 +64,14 @@ class RunModeServer : public testing::Test {
         AppConfig::setCurrent(config);
         Motion::setReduced(true);
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
+        // Straight to sign-in: the start-up chain of "/splash" would navigate on its own.
+        ProviderContainer::current().overrideWith(routerProvider, [](Ref&) {
+            return std::make_shared<Router>(appRoutes(), QStringLiteral("/auth"));
+        });
         app = std::make_unique<MainApp>();
         app->resize(1200, 800);
         app->show();
         router = ProviderContainer::current().read(routerProvider);
-        router->go(QStringLiteral("/auth"));
     }
     void TearDown() override
     {

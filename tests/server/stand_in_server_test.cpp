@@ -6,10 +6,23 @@
 TEST(StandInServer, AnswersTheVersionCheck)
 {
     const StandInServer& server = StandInServer::shared();
-    const ServerReply reply = server.call("POST", QStringLiteral("/version-check"),
-                                          {{"codeVersion", "1.0.0"}, {"os", "macos"}, {"language", "fr"}, {"phone", "x"}});
-    ASSERT_EQ(reply.status, 200);
-    EXPECT_EQ(reply.json().object().value(QStringLiteral("codeRetour")).toInt(), 200);
+    const auto check = [&](const char* version, const char* os, const char* language) {
+        return server.call("POST", QStringLiteral("/version-check"),
+                           {{"codeVersion", version}, {"os", os}, {"language", language}, {"phone", "x"}});
+    };
+    const ServerReply allowed = check("1.0.0", "macos", "fr");
+    ASSERT_EQ(allowed.status, 200);
+    EXPECT_EQ(allowed.json().object().value(QStringLiteral("codeRetour")).toInt(), 200);
+
+    // Older than the minimum: refused with a link, in the asked language.
+    const ServerReply refused = check("0.9.1", "macos", "eng");
+    ASSERT_EQ(refused.status, 200);
+    EXPECT_NE(refused.json().object().value(QStringLiteral("codeRetour")).toInt(), 200);
+    EXPECT_EQ(refused.json().object().value(QStringLiteral("messageRetour")).toString(),
+              QStringLiteral("A new version is required."));
+    EXPECT_FALSE(refused.json()["data"][0]["linkToUpdate"].toString().isEmpty());
+
+    EXPECT_EQ(check("1.0.0", "linux", "fr").status, 400); // only known platforms
 }
 
 TEST(StandInServer, IdentityComesFromTheTokenAndForeignIdsAreRefused)
@@ -30,5 +43,8 @@ TEST(StandInServer, ScriptsTheNextAnswerOfARoute)
     const ServerReply scripted = server.call("POST", QStringLiteral("/version-check"));
     EXPECT_EQ(scripted.status, 500);
     EXPECT_EQ(scripted.body, QByteArray("{oops"));
-    EXPECT_EQ(server.call("POST", QStringLiteral("/version-check")).status, 200);
+    EXPECT_EQ(
+        server.call("POST", QStringLiteral("/version-check"), {{"codeVersion", "1.0.0"}, {"os", "macos"}})
+            .status,
+        200);
 }

@@ -125,7 +125,16 @@ public:
         opened.append(url);
         return true;
     }
+    bool openLocalPdf(const QString& path) override
+    {
+        if (!isPdfFile(path))
+            return false;
+        openedFiles.append(path);
+        return opensFiles;
+    }
     QList<QUrl> opened;
+    QStringList openedFiles;
+    bool opensFiles = true;
 };
 
 class ScriptedFileDialogs : public FileDialogs {

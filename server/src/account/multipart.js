@@ -1,5 +1,6 @@
 // Reads the file parts of a multipart/form-data body held in a Buffer.
 'use strict';
+const express = require('express');
 
 function boundaryOf(contentType) {
   const match = /boundary=(?:"([^"]+)"|([^;]+))/i.exec(contentType || '');
@@ -34,4 +35,11 @@ function parse(body, contentType) {
   return parts;
 }
 
-module.exports = { parse };
+// Reads a multipart body into a Buffer. The type is matched by hand: Qt's
+// boundaries may hold a "/", which the strict content-type parser refuses
+// when it is not quoted, and the body would then be left unread.
+function rawBody(limit) {
+  return express.raw({ limit, type: (req) => /^multipart\/form-data\b/i.test(req.headers['content-type'] || '') });
+}
+
+module.exports = { parse, rawBody };

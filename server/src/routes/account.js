@@ -3,7 +3,6 @@
 // sessions, password change and sign-out. The user comes from the token; a
 // path naming another user gets 403.
 'use strict';
-const express = require('express');
 const { bearer, requireUser, sameUser } = require('../identity');
 const codes = require('../account/codes');
 const deviceSessions = require('../account/device_sessions');
@@ -97,7 +96,7 @@ module.exports = function register(app, ctx) {
     res.json(users.publicUser(req.user));
   });
 
-  app.post('/auth/upload-avatar/:id', express.raw({ type: 'multipart/form-data', limit: '10mb' }), ...ownUser,
+  app.post('/auth/upload-avatar/:id', multipart.rawBody('10mb'), ...ownUser,
     (req, res) => {
       const part = multipart.parse(req.body, req.get('Content-Type')).find((p) => p.name === 'avatar');
       if (!part || part.data.length === 0 || part.data.length > MAX_AVATAR_BYTES || !isImage(part.data)) {

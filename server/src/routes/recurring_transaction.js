@@ -173,3 +173,5 @@ module.exports = function register(app, ctx) {
     });
   }
 };
+
+module.exports.publicRow = publicRow;

@@ -42,7 +42,7 @@ function typeRow(type) {
 function categoryRow(category) {
   return {
     id: category.id, value: category.value, type: category.type, code: category.code || null,
-    status: 'active', userId: category.userId || null, isGlobal: !category.userId, photoUrl: null,
+    status: 'active', userId: category.userId || null, isGlobal: !category.userId, photoUrl: category.photoUrl || null,
   };
 }
 
@@ -223,4 +223,4 @@ module.exports = function register(app, ctx) {
 };
 
 // Shared with the routes whose rows nest a type or a category.
-Object.assign(module.exports, { TYPES, typeRow, categoryRow, findCategory });
+Object.assign(module.exports, { TYPES, typeRow, categoryRow, findCategory, publicRow });

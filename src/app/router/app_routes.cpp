@@ -1,9 +1,12 @@
 #include "app/router/app_routes.h"
 
+#include "app/onboarding/language_selection_screen.h"
+#include "app/onboarding/onboarding_screen.h"
 #include "app/router/main_navigation_screen.h"
 #include "app/router/placeholder_page.h"
 #include "app/router/progress_redirect_page.h"
 #include "app/router/route_arguments.h"
+#include "app/splash/splash_screen.h"
 #include "features/auth/screens/auth_entry_screen.h"
 
 namespace {
@@ -92,11 +95,14 @@ QList<RouteDefinition> appRoutes()
     goals.routes = {route(QStringLiteral(":id"), QStringLiteral("goal-detail"), goalDetailPage)};
 
     return {
-        placeholderRoute(QStringLiteral("/splash"), QStringLiteral("splash"), QStringLiteral("SplashScreen")),
-        placeholderRoute(QStringLiteral("/onboarding"), QStringLiteral("onboarding"),
-                         QStringLiteral("OnboardingScreen")),
-        placeholderRoute(QStringLiteral("/language-selection"), QStringLiteral("language-selection"),
-                         QStringLiteral("LanguageSelectionScreen")),
+        route(QStringLiteral("/splash"), QStringLiteral("splash"),
+              [](const RouteMatch&, Router& router) -> QWidget* { return new SplashScreen(router); }),
+        route(QStringLiteral("/onboarding"), QStringLiteral("onboarding"),
+              [](const RouteMatch&, Router& router) -> QWidget* { return new OnboardingScreen(router); }),
+        route(QStringLiteral("/language-selection"), QStringLiteral("language-selection"),
+              [](const RouteMatch&, Router& router) -> QWidget* {
+                  return new LanguageSelectionScreen(router);
+              }),
         route(QStringLiteral("/auth"), QStringLiteral("auth"),
               [](const RouteMatch&, Router& router) -> QWidget* { return new AuthEntryScreen(router); }),
         route(QStringLiteral("/welcome"), QStringLiteral("welcome"), welcomePage),

@@ -12,6 +12,8 @@
 namespace {
 using namespace std::chrono_literals;
 
+std::chrono::milliseconds g_timeout = 30s;
+
 std::shared_ptr<QNetworkAccessManager>& sharedManager()
 {
     static std::shared_ptr<QNetworkAccessManager> manager;
@@ -42,7 +44,7 @@ QCoro::Task<HttpResponse> send(QByteArray method, QUrl url, HttpHeaders headers,
     transfer.method = method;
     transfer.headers = headers;
     transfer.body = std::move(body);
-    transfer.timeouts.total = 30s;
+    transfer.timeouts.total = g_timeout;
     HttpResponse response = co_await HttpTransport::perform(sharedManager(), std::move(transfer));
 
     if (SessionExpiry::isTokenRejected(response.statusCode, response.text()))
@@ -50,6 +52,16 @@ QCoro::Task<HttpResponse> send(QByteArray method, QUrl url, HttpHeaders headers,
     co_return response;
 }
 } // namespace
+
+void AuthedHttp::setTimeout(std::chrono::milliseconds timeout)
+{
+    g_timeout = timeout;
+}
+
+std::chrono::milliseconds AuthedHttp::timeout()
+{
+    return g_timeout;
+}
 
 QCoro::Task<HttpResponse> AuthedHttp::get(const QUrl& url, const HttpHeaders& headers)
 {

@@ -9,8 +9,13 @@
 
 #include <QCoro/QCoroTask>
 #include <QUrl>
+#include <chrono>
 
 namespace AuthedHttp {
+// The limit of each request in all, 30 s unless a test shortens it.
+void setTimeout(std::chrono::milliseconds timeout);
+std::chrono::milliseconds timeout();
+
 QCoro::Task<HttpResponse> get(const QUrl& url, const HttpHeaders& headers = {});
 QCoro::Task<HttpResponse> post(const QUrl& url, const HttpHeaders& headers = {}, const QByteArray& body = {});
 QCoro::Task<HttpResponse> put(const QUrl& url, const HttpHeaders& headers = {}, const QByteArray& body = {});

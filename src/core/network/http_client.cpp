@@ -61,6 +61,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         transfer.timeouts.connect = options.connectTimeout;
         transfer.timeouts.send = request.sendTimeout ? request.sendTimeout : options.sendTimeout;
         transfer.timeouts.receive = request.receiveTimeout.value_or(options.receiveTimeout);
+        transfer.timeouts.total = request.totalTimeout;
         transfer.onSendProgress = request.onSendProgress;
 
         HttpResponse response = co_await HttpTransport::perform(manager, std::move(transfer));

@@ -22,6 +22,8 @@ struct HttpRequest {
     // Replace the client's time-outs for this request.
     std::optional<std::chrono::milliseconds> sendTimeout{};
     std::optional<std::chrono::milliseconds> receiveTimeout{};
+    // A limit on the whole transfer, beside the phase time-outs; none by default.
+    std::optional<std::chrono::milliseconds> totalTimeout{};
     // Called with (bytes sent, total bytes) while the body goes out.
     std::function<void(qint64, qint64)> onSendProgress{};
 

@@ -4,6 +4,7 @@
 #include "core/platform/preferences_store.h"
 #include "core/platform/secure_storage.h"
 #include "core/services/secure_storage_keys.h"
+#include "core/services/session_resets.h"
 #include "core/services/user_cache_keys.h"
 #include "core/utils/private_directory.h"
 
@@ -111,6 +112,13 @@ QCoro::Task<void> AuthStorageService::saveUserSession(QString email, std::option
 QCoro::Task<void> AuthStorageService::clearSession()
 {
     std::exception_ptr firstError;
+    // The in-memory resets first: work still waiting then drops its result
+    // instead of writing into what is being wiped.
+    try {
+        SessionResets::run();
+    } catch (...) {
+        firstError = std::current_exception();
+    }
     for (const QString& key : Keys::session()) {
         try {
             co_await storage().remove(key);

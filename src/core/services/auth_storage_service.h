@@ -31,9 +31,10 @@ class AuthStorageService {
     QCoro::Task<void> saveUserSession(QString email, std::optional<QString> firstName, qint64 userId,
                                       std::optional<QString> accessToken = std::nullopt);
 
-    // The sign-out wipe: the session entries, every user's cached financial
-    // data and the downloaded attachments. Every step runs even when an
-    // earlier one fails; the first error is thrown at the end.
+    // The end of a session: SessionResets::run() (the in-memory resets and a
+    // new session generation), then the wipe of the session entries, every
+    // user's cached financial data and the downloaded attachments. Every step
+    // runs even when an earlier one fails; the first error is thrown at the end.
     QCoro::Task<void> clearSession();
     // Removes every per-user cache of the preferences store, whoever's it is.
     // Keeps going past a failure; false when something could not be removed.

@@ -2,7 +2,8 @@
 
 #include <QRegularExpression>
 
-QString formatDatePattern(const QDate& date, const QString& pattern, const QLocale& locale)
+namespace {
+QString qtPatternOf(const QString& pattern)
 {
     // Weekday names: EEEE (full) and E to EEE (short) are dddd and ddd for QLocale.
     static const QRegularExpression weekday(QStringLiteral("E+"));
@@ -15,7 +16,30 @@ QString formatDatePattern(const QDate& date, const QString& pattern, const QLoca
         last = match.capturedEnd();
     }
     qtPattern += pattern.mid(last);
-    return locale.toString(date, qtPattern);
+    return qtPattern;
+}
+} // namespace
+
+QString formatDatePattern(const QDate& date, const QString& pattern, const QLocale& locale)
+{
+    return locale.toString(date, qtPatternOf(pattern));
+}
+
+QString formatDateTimePattern(const QDateTime& dateTime, const QString& pattern, const QLocale& locale)
+{
+    // Outside quotes, a "y" that stands alone is the year in full.
+    QString qtPattern;
+    const QString source = qtPatternOf(pattern);
+    bool quoted = false;
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        const QChar c = source[i];
+        if (c == u'\'')
+            quoted = !quoted;
+        const bool lone = c == u'y' && (i == 0 || source[i - 1] != u'y') &&
+                          (i + 1 == source.size() || source[i + 1] != u'y');
+        qtPattern += !quoted && lone ? QStringLiteral("yyyy") : QString(c);
+    }
+    return locale.toString(dateTime, qtPattern);
 }
 
 QString capitalizeFirst(const QString& text)

@@ -25,6 +25,12 @@ void DialogButton::setSurfaceDark(std::optional<bool> dark)
     update();
 }
 
+void DialogButton::setLabelColor(const QColor& color)
+{
+    m_labelColor = color;
+    update();
+}
+
 QSize DialogButton::sizeHint() const
 {
     return {fontMetrics().horizontalAdvance(text()) + 24, minimumHeight()};
@@ -54,7 +60,7 @@ void DialogButton::paintEvent(QPaintEvent*)
     QColor label;
     switch (m_kind) {
     case Kind::Text:
-        label = DeskPalette::muted(dark);
+        label = m_labelColor.isValid() ? m_labelColor : DeskPalette::muted(dark);
         break;
     case Kind::Filled:
         fill = DeskPalette::accent();

@@ -4,6 +4,7 @@
 // a tinted chip (presets: the accent at 6 % with an accent label, or near
 // black with a white label in the dark appearance).
 #include <QAbstractButton>
+#include <QColor>
 #include <optional>
 
 class DialogButton : public QAbstractButton {
@@ -16,6 +17,8 @@ class DialogButton : public QAbstractButton {
     Kind kind() const { return m_kind; }
     // Whether the button is on a dark surface (read at paint time otherwise).
     void setSurfaceDark(std::optional<bool> dark);
+    // The label colour of a text button (a destructive choice in red); muted by default.
+    void setLabelColor(const QColor& color);
     QSize sizeHint() const override;
 
   protected:
@@ -26,5 +29,6 @@ class DialogButton : public QAbstractButton {
   private:
     Kind m_kind;
     std::optional<bool> m_dark;
+    QColor m_labelColor;
     bool m_hovered = false;
 };

@@ -1,52 +1,62 @@
 #include "core/widgets/paste_code_button.h"
 
 #include "app/theme/material_icons.h"
-#include "core/localization/localization_notifier.h"
 #include "core/utils/extract_otp_code.h"
+#include "core/widgets/ui_language.h"
 #include "core/widgets/zelk_snack_bar.h"
 
 #include <QClipboard>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QMimeData>
 
-PasteCodeButton::PasteCodeButton(std::function<void(const QString&)> onPaste, QColor color, QWidget* parent)
-    : QPushButton(parent), m_onPaste(std::move(onPaste))
+namespace {
+constexpr int kIconSize = 18;
+}
+
+PasteCodeButton::PasteCodeButton(OnCode onCode, bool enabled, QColor color, QWidget* parent)
+    : QToolButton(parent), m_onCode(std::move(onCode)), m_color(color)
 {
     setObjectName(QStringLiteral("pasteCodeButton"));
-    setProperty("variant", QStringLiteral("text"));
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    setAutoRaise(true);
     setCursor(Qt::PointingHandCursor);
-    setColor(color);
-    retranslate();
-    connect(this, &QPushButton::clicked, this, &PasteCodeButton::pasteFromClipboard);
+    setIconSize(QSize(kIconSize, kIconSize));
+    setEnabled(enabled);
+    if (m_color.isValid()) {
+        QPalette colours = palette();
+        colours.setColor(QPalette::ButtonText, m_color);
+        colours.setColor(QPalette::WindowText, m_color);
+        setPalette(colours);
+    }
+    const QColor iconColour = m_color.isValid() ? m_color : palette().color(QPalette::ButtonText);
+    setIcon(MaterialIcons::icon(QStringLiteral("content_paste"), iconColour, kIconSize));
+    applyTexts();
+    connect(this, &QToolButton::clicked, this, &PasteCodeButton::paste);
 }
 
-void PasteCodeButton::setColor(const QColor& color)
+bool PasteCodeButton::event(QEvent* event)
 {
-    m_color = color;
-    setIcon(MaterialIcons::icon(QStringLiteral("content_paste"), color, 18));
-    setStyleSheet(QStringLiteral("QPushButton{color:rgba(%1,%2,%3,%4);background:transparent;border:none;"
-                                 "padding:8px 12px;font-size:14px;font-weight:600;}"
-                                 "QPushButton:disabled{color:rgba(%1,%2,%3,%5);}")
-                      .arg(color.red())
-                      .arg(color.green())
-                      .arg(color.blue())
-                      .arg(color.alpha())
-                      .arg(color.alpha() * 97 / 255));
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::Show)
+        applyTexts();
+    return QToolButton::event(event);
 }
 
-void PasteCodeButton::retranslate()
+void PasteCodeButton::applyTexts()
 {
-    setText(ProviderContainer::current().read(localizationsProvider).pasteCode());
+    setText(UiLanguage::text(QStringLiteral("paste_code")));
 }
 
-void PasteCodeButton::pasteFromClipboard()
+void PasteCodeButton::paste()
 {
-    const QClipboard* clipboard = QGuiApplication::clipboard();
-    const std::optional<QString> code = extractOtpCode(clipboard ? clipboard->text() : QString());
-    if (!code) {
-        ZelkSnackBar::show(this,
-                           ProviderContainer::current().read(localizationsProvider).noCodeInClipboard());
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const std::optional<QString> text =
+        data && data->hasText() ? std::optional<QString>(data->text()) : std::nullopt;
+    if (const std::optional<QString> code = extractOtpCode(text)) {
+        if (m_onCode)
+            m_onCode(*code);
         return;
     }
-    if (m_onPaste)
-        m_onPaste(*code);
+    if (isVisible())
+        ZelkSnackBar::show(this, UiLanguage::text(QStringLiteral("no_code_in_clipboard")));
 }

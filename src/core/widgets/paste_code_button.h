@@ -1,22 +1,26 @@
 #pragma once
-// "Paste code": takes a six-digit code out of the clipboard and hands it to its
-// owner; without one it says so in a snack bar. A text button with a paste glyph.
+// The "Paste code" button of the six-digit code screens: it reads the
+// clipboard and hands the code found there to its screen, or says that the
+// clipboard holds no code.
 #include <QColor>
-#include <QPushButton>
+#include <QToolButton>
 #include <functional>
 
-class PasteCodeButton : public QPushButton {
+class PasteCodeButton : public QToolButton {
     Q_OBJECT
   public:
-    PasteCodeButton(std::function<void(const QString& code)> onPaste, QColor color = QColor(0xFF0A66C2),
-                    QWidget* parent = nullptr);
+    using OnCode = std::function<void(const QString& code)>;
 
-    void setColor(const QColor& color);
-    // What a press does: the code in the clipboard, or the snack bar.
-    void pasteFromClipboard();
+    // Disabled, the button shows dimmed and ignores presses. `color` sets the
+    // icon and label colour; the button's default colours without it.
+    PasteCodeButton(OnCode onCode, bool enabled, QColor color = QColor(), QWidget* parent = nullptr);
+
+  protected:
+    bool event(QEvent* event) override;
 
   private:
-    void retranslate();
-    std::function<void(const QString&)> m_onPaste;
+    void paste();
+    void applyTexts();
+    OnCode m_onCode;
     QColor m_color;
 };

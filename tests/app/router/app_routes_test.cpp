@@ -57,7 +57,7 @@ class AppRoutes : public testing::Test {
 TEST_F(AppRoutes, TheApplicationStartsOnSplash)
 {
     EXPECT_EQ(router->location(), QStringLiteral("/splash"));
-    EXPECT_EQ(shown(), QStringLiteral("SplashScreen (splash)"));
+    EXPECT_EQ(shown(), QStringLiteral("splashScreen"));
 }
 
 TEST_F(AppRoutes, EveryPathOfTheTableShowsItsScreenWithItsArguments)
@@ -68,9 +68,9 @@ TEST_F(AppRoutes, EveryPathOfTheTableShowsItsScreenWithItsArguments)
         QString routeName;
         QString screen;
     } cases[] = {
-        {"/splash", {}, "splash", "SplashScreen (splash)"},
-        {"/onboarding", {}, "onboarding", "OnboardingScreen (onboarding)"},
-        {"/language-selection", {}, "language-selection", "LanguageSelectionScreen (language-selection)"},
+        {"/splash", {}, "splash", "splashScreen"},
+        {"/onboarding", {}, "onboarding", "onboardingScreen"},
+        {"/language-selection", {}, "language-selection", "languageSelectionScreen"},
         {"/auth", {}, "auth", "authEntryScreen"},
         {"/welcome", welcomeExtra(), "welcome",
          "WelcomeScreen (welcome) firstName=Ana userId=5 email=ana@zelk.test isNewUser=true"},
@@ -153,7 +153,7 @@ TEST_F(AppRoutes, ArgumentsOfTheWrongShapeGoToSplash)
         router->go("/auth");
         router->go(c.location, c.extra);
         EXPECT_TRUE(QTest::qWaitFor([&] { return router->location() == QStringLiteral("/splash"); }, 1000));
-        EXPECT_EQ(shown(), QStringLiteral("SplashScreen (splash)"));
+        EXPECT_EQ(shown(), QStringLiteral("splashScreen"));
     }
 }
 } // namespace

@@ -141,7 +141,8 @@ TEST(PhotoCropScreen, ConfirmsTheFramedSquare)
     auto task = PhotoCropScreen::open(&window, encoded(picture(300, 300), "PNG"));
     auto* screen = qobject_cast<PhotoCropScreen*>(ModalLayer::openOn(&window).last());
     ASSERT_NE(screen, nullptr);
-    EXPECT_FALSE(screen->confirmButton()->isEnabled());
+    // Decoding runs on a worker and may already be over: confirm waits for it.
+    EXPECT_EQ(screen->confirmButton()->isEnabled(), screen->isDecoded());
     EXPECT_TRUE(QTest::qWaitFor([&] { return screen->isDecoded(); }));
     EXPECT_TRUE(screen->confirmButton()->isEnabled());
     EXPECT_EQ(screen->hintLabel()->text(), QStringLiteral("Déplacez et zoomez pour cadrer"));

@@ -6,3 +6,8 @@ bool DesktopUrlLauncher::openUrl(const QUrl& url)
 {
     return isAllowedScheme(url) && QDesktopServices::openUrl(url);
 }
+
+bool DesktopUrlLauncher::openLocalPdf(const QString& path)
+{
+    return isPdfFile(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}

@@ -4,4 +4,5 @@
 class DesktopUrlLauncher : public UrlLauncher {
 public:
     bool openUrl(const QUrl& url) override;
+    bool openLocalPdf(const QString& path) override;
 };

@@ -21,10 +21,12 @@ ForgotPasswordOtpScreen::ForgotPasswordOtpScreen(Router& router, QString email, 
     : RecoveryPage(router, QStringLiteral("forgotPasswordOtpScreen"), parent), m_emailText(std::move(email)),
       m_email(EntryFields::label(15, 600)), m_codeLabel(EntryFields::label(14, 500)),
       m_code(pillField(EntryFields::field(QStringLiteral("resetCodeField")))),
-      m_paste(new PasteCodeButton([this](const QString& code) {
-          m_code->setText(code);
-          verifyOtp();
-      })),
+      m_paste(new PasteCodeButton(
+          [this](const QString& code) {
+              m_code->setText(code);
+              verifyOtp();
+          },
+          true, Qt::white)),
       m_resend(new QPushButton)
 {
     m_email->setText(m_emailText);
@@ -159,5 +161,4 @@ void ForgotPasswordOtpScreen::restyle()
     const EntryPalette& palette = theme()->entryPalette();
     m_email->setStyleSheet(QStringLiteral("color:%1;").arg(EntryPalette::css(palette.foreground)));
     m_codeLabel->setStyleSheet(QStringLiteral("color:%1;").arg(EntryPalette::css(palette.secondary)));
-    m_paste->setColor(palette.accent);
 }

@@ -24,10 +24,12 @@ TotpLoginScreen::TotpLoginScreen(Router& router, QString challengeToken,
     : QWidget(parent), m_router(router), m_challengeToken(std::move(challengeToken)),
       m_authService(std::move(authService)), m_shield(new QLabel), m_title(EntryFields::label(22, 700)),
       m_explanation(EntryFields::label(14, 400)), m_code(EntryFields::field(QStringLiteral("totpCodeField"))),
-      m_error(EntryFields::label(12, 400)), m_paste(new PasteCodeButton([this](const QString& code) {
-          m_code->setText(code);
-          submit();
-      })),
+      m_error(EntryFields::label(12, 400)), m_paste(new PasteCodeButton(
+                                                [this](const QString& code) {
+                                                    m_code->setText(code);
+                                                    submit();
+                                                },
+                                                true, Qt::white)),
       m_verify(new EntryButton(QString(), 22))
 {
     setObjectName(QStringLiteral("totpLoginScreen"));
@@ -183,7 +185,6 @@ void TotpLoginScreen::restyle()
     m_title->setStyleSheet(QStringLiteral("color:%1;").arg(css(palette.foreground)));
     m_explanation->setStyleSheet(QStringLiteral("color:%1;").arg(css(palette.secondary)));
     m_error->setStyleSheet(QStringLiteral("color:%1;padding:4px 4px 0 4px;").arg(css(palette.error)));
-    m_paste->setColor(palette.accent);
     m_verify->setLook(
         {palette.accent, palette.onAccent, palette.disabledBackground, palette.disabledForeground, 52, 12});
 }

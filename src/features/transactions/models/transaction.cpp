@@ -1,6 +1,7 @@
 #include "features/transactions/models/transaction.h"
 
 #include "core/models/json_reader.h"
+#include "core/utils/local_time.h"
 
 #include <QJsonArray>
 #include <QSet>
@@ -42,8 +43,8 @@ Transaction Transaction::fromJson(const QJsonObject& json)
     t.typeId = reader.requireInt({"typeId", "type_id"});
     t.montant = reader.requireNumberOrText({"montant"});
     t.description = reader.optionalString({"description"});
-    t.dateTransaction = reader.requireDateTime({"dateTransaction", "date_transaction"}).toLocalTime();
-    t.dateCreation = reader.requireDateTime({"dateCreation", "date_creation"}).toLocalTime();
+    t.dateTransaction = LocalTime::toLocal(reader.requireDateTime({"dateTransaction", "date_transaction"}));
+    t.dateCreation = LocalTime::toLocal(reader.requireDateTime({"dateCreation", "date_creation"}));
     t.categorieId = reader.optionalInt({"categorieId", "categorie_id"});
     t.walletId = reader.requireInt({"walletId", "wallet_id"});
     t.walletReceiverId = reader.optionalInt({"walletReceiverId", "wallet_receiver_id"});

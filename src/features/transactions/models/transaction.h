@@ -1,6 +1,7 @@
 #pragma once
 // One money movement: an expense, an income or a transfer. A negative id marks
 // a pending local entry that the server has not confirmed yet.
+#include "core/models/shared_optional.h"
 #include "features/places/models/place.h"
 #include "features/transactions/models/transaction_category.h"
 #include "features/transactions/models/transaction_file.h"
@@ -21,8 +22,11 @@ class Transaction {
     double montant = 0;
     std::optional<QString> description;
     std::optional<QStringList> fichiers; // never read; written as null
-    QDateTime dateTransaction;           // local time
-    QDateTime dateCreation;              // local time
+    // Both dates carry the local offset in force at their instant (LocalTime):
+    // date() and time() are the local wall time. Day arithmetic goes through
+    // date(), since the offset stays fixed on the value itself.
+    QDateTime dateTransaction;
+    QDateTime dateCreation;
     std::optional<qint64> categorieId;
     qint64 walletId = 0;
     std::optional<qint64> walletReceiverId;
@@ -31,12 +35,13 @@ class Transaction {
     std::optional<bool> isFeeExternal;
     std::optional<qint64> recurringId;
     std::optional<qint64> placeId;
-    std::optional<Place> place;
+    // The nested records are shared between copies (as std::optional otherwise).
+    SharedOptional<Place> place;
     std::optional<QList<TransactionFile>> files;
-    std::optional<TransactionType> type;
-    std::optional<TransactionCategory> categorie;
-    std::optional<Wallet> wallet;
-    std::optional<Wallet> walletReceiver;
+    SharedOptional<TransactionType> type;
+    SharedOptional<TransactionCategory> categorie;
+    SharedOptional<Wallet> wallet;
+    SharedOptional<Wallet> walletReceiver;
 
     // Reads camelCase keys first, then snake_case. Throws JsonFormatError when a
     // required value is missing or ill-typed, or a nested type, category or

@@ -47,6 +47,43 @@ QString formatZelkAmount(const std::optional<QString>& currency, double amount)
                            amount != 0 && std::abs(amount) < 1;
     const bool whole = std::trunc(amount) == amount;
     const int decimals = smallUsdt ? 3 : (whole ? 0 : 2);
-    const QString digits = groupedDigits(std::abs(amount), decimals, smallUsdt);
-    return amount < 0 ? u'-' + digits : digits;
+    const double scale = decimals == 3 ? 1000.0 : decimals == 2 ? 100.0 : 1.0;
+    const double scaled = std::round(std::abs(amount) * scale);
+    if (scaled >= 9.0e18) {
+        const QString digits = groupedDigits(std::abs(amount), decimals, smallUsdt);
+        return amount < 0 ? u'-' + digits : digits;
+    }
+    // Every row of a long list goes through here: the text is written
+    // backwards into a buffer and allocated once.
+    const auto units = static_cast<quint64>(scaled);
+    const auto divisor = static_cast<quint64>(scale);
+    quint64 integer = units / divisor;
+    quint64 fraction = units % divisor;
+    int fractionDigits = decimals;
+    if (smallUsdt) {
+        while (fractionDigits > 0 && fraction % 10 == 0) {
+            fraction /= 10;
+            --fractionDigits;
+        }
+    }
+    char16_t buffer[40];
+    int pos = 40;
+    if (fractionDigits > 0) {
+        for (int i = 0; i < fractionDigits; ++i) {
+            buffer[--pos] = char16_t(u'0' + fraction % 10);
+            fraction /= 10;
+        }
+        buffer[--pos] = u'.';
+    }
+    int written = 0;
+    do {
+        if (written > 0 && written % 3 == 0)
+            buffer[--pos] = u' ';
+        buffer[--pos] = char16_t(u'0' + integer % 10);
+        integer /= 10;
+        ++written;
+    } while (integer > 0);
+    if (amount < 0)
+        buffer[--pos] = u'-';
+    return QString(reinterpret_cast<const QChar*>(buffer + pos), 40 - pos);
 }

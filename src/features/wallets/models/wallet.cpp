@@ -34,3 +34,13 @@ Wallet Wallet::copyWith(std::optional<bool> hidden, std::optional<double> balanc
         copy.montant = *balance;
     return copy;
 }
+
+bool Wallet::isEveryday() const
+{
+    return status == u"active" && !isEpargne && !isRewardsWallet;
+}
+
+QString Wallet::currencySign() const
+{
+    return deviseRelation ? deviseRelation->symbole : devise;
+}

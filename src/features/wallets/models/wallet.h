@@ -29,4 +29,9 @@ class Wallet {
     // nested record does not read.
     static Wallet fromJson(const QJsonObject& json);
     Wallet copyWith(std::optional<bool> isHiddenHome, std::optional<double> montant) const;
+
+    // Active, and neither a savings nor a rewards wallet.
+    bool isEveryday() const;
+    // The currency sign shown: the nested currency's code, else `devise`.
+    QString currencySign() const;
 };

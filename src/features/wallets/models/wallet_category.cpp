@@ -12,3 +12,8 @@ WalletCategory WalletCategory::fromJson(const QJsonObject& json)
     category.icon = reader.optionalString({"icon"});
     return category;
 }
+
+QString WalletCategory::displayName(const QString& languageCode) const
+{
+    return value.value(languageCode, value.value(QStringLiteral("en")));
+}

@@ -14,4 +14,7 @@ class WalletCategory {
 
     // Throws JsonFormatError when a required key is missing or ill-typed.
     static WalletCategory fromJson(const QJsonObject& json);
+
+    // The name in the given language, else the English one, else empty.
+    QString displayName(const QString& languageCode) const;
 };

@@ -3,6 +3,7 @@
 // recovery tests drive it: a fresh container, the test platform (in-memory
 // secure storage), API_URL set to the server and the root view shown.
 #include "app/main_app.h"
+#include "app/router/app_routes.h"
 #include "app/router/router.h"
 #include "app/router/router_provider.h"
 #include "app/router/router_view.h"
@@ -28,11 +29,14 @@ class EntryApp : public testing::Test {
         AppConfig::setCurrent(config);
         Motion::setReduced(true);
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
+        // Straight to sign-in: the start-up chain of "/splash" would navigate on its own.
+        ProviderContainer::current().overrideWith(routerProvider, [](Ref&) {
+            return std::make_shared<Router>(appRoutes(), QStringLiteral("/auth"));
+        });
         app = std::make_unique<MainApp>();
         app->resize(1200, 800);
         app->show();
         router = ProviderContainer::current().read(routerProvider);
-        router->go(QStringLiteral("/auth"));
     }
     void TearDown() override
     {

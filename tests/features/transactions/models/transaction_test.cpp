@@ -60,8 +60,11 @@ TEST(TransactionReader, ReadsAmountsIdsAndKeyVariants)
          [](const Transaction& t) { EXPECT_EQ(t.dateTransaction.toLocalTime().time(), QTime(10, 30)); }},
         {"dates are converted to local time", row,
          [](const Transaction& t) {
-             EXPECT_EQ(t.dateTransaction.timeSpec(), Qt::LocalTime);
-             EXPECT_EQ(t.dateTransaction.toUTC(), QDateTime(QDate(2026, 3, 14), QTime(7, 30), Qt::UTC));
+             const QDateTime utc(QDate(2026, 3, 14), QTime(7, 30), Qt::UTC);
+             EXPECT_EQ(t.dateTransaction, utc);
+             // The wall time and offset are the local ones at that instant.
+             EXPECT_EQ(t.dateTransaction.time(), utc.toLocalTime().time());
+             EXPECT_EQ(t.dateTransaction.offsetFromUtc(), utc.toLocalTime().offsetFromUtc());
          }},
         {"a place that does not read is left out", with(row, "place", parse(R"({"name": "No id"})")),
          [](const Transaction& t) { EXPECT_FALSE(t.place); }},

@@ -3,6 +3,7 @@
 #include "features/transactions/services/transaction_socket_service.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
+#include "support/socket_rooms.h"
 #include "support/stand_in_server.h"
 
 #include <QJsonArray>
@@ -42,35 +43,19 @@ class TransactionSocketServiceTest : public testing::Test {
     void TearDown() override
     {
         service().disconnect();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return sockets().value("count").toInt() == 0; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return rooms.socketCount() == 0; }, 5000));
     }
 
     static TransactionSocketService& service() { return TransactionSocketService::instance(); }
     void signIn(int userId) { runTask(AuthStorageService().saveAccessToken(server.tokenFor(userId))); }
 
-    QJsonObject sockets() const
-    {
-        return server.call("GET", QStringLiteral("/__test/sockets?nsp=/transaction")).json().object();
-    }
-    int roomMembers(int userId) const
-    {
-        return sockets().value("rooms").toObject().value(QStringLiteral("user_%1").arg(userId)).toInt();
-    }
-    bool waitForJoins(int joins) const
-    {
-        return QTest::qWaitFor([&] { return sockets().value("joins").toInt() == joins; }, 10000);
-    }
-    void emitToRoom(int userId, const QString& event, const QJsonValue& payload) const
-    {
-        server.call("POST", QStringLiteral("/__test/sockets/emit"),
-                    {{"nsp", "/transaction"}, {"userId", userId}, {"event", event}, {"payload", payload}});
-    }
     bool waitForLog(const QString& entry) const
     {
         return QTest::qWaitFor([&] { return log.contains(entry); }, 10000);
     }
 
     const StandInServer& server = StandInServer::shared();
+    const SocketRooms rooms{server, QStringLiteral("/transaction")};
     std::shared_ptr<TestPlatform> platform = TestPlatform::install();
     QObject listener;
     QStringList log;
@@ -80,14 +65,14 @@ class TransactionSocketServiceTest : public testing::Test {
 TEST_F(TransactionSocketServiceTest, TurnsTheRoomsEventsIntoStreamsAfterTheCurrentStep)
 {
     service().connect(1);
-    ASSERT_TRUE(waitForJoins(1));
+    ASSERT_TRUE(rooms.waitForJoins(1));
     EXPECT_TRUE(service().isConnected());
-    EXPECT_EQ(roomMembers(1), 1);
+    EXPECT_EQ(rooms.roomMembers(1), 1);
 
-    emitToRoom(1, "transactionCreated", row(10, 1));
-    emitToRoom(1, "transactionUpdated", row(10, 1));
-    emitToRoom(1, "roomJoined", QJsonObject{});
-    emitToRoom(1, "transactionDeleted", 10);
+    rooms.emitToRoom(1, "transactionCreated", row(10, 1));
+    rooms.emitToRoom(1, "transactionUpdated", row(10, 1));
+    rooms.emitToRoom(1, "roomJoined", QJsonObject{});
+    rooms.emitToRoom(1, "transactionDeleted", 10);
     ASSERT_TRUE(waitForLog("deleted 10"));
     EXPECT_EQ(log, (QStringList{"created 10", "updated 10", "deleted 10"}));
 }
@@ -95,7 +80,7 @@ TEST_F(TransactionSocketServiceTest, TurnsTheRoomsEventsIntoStreamsAfterTheCurre
 TEST_F(TransactionSocketServiceTest, AnnouncesTheChangesMadeThroughTheTransactionRoutes)
 {
     service().connect(1);
-    ASSERT_TRUE(waitForJoins(1));
+    ASSERT_TRUE(rooms.waitForJoins(1));
     const QString token = *runTask(AuthStorageService().getAccessToken());
 
     const ServerReply created = server.call(
@@ -117,7 +102,7 @@ TEST_F(TransactionSocketServiceTest, AnnouncesTheChangesMadeThroughTheTransactio
 TEST_F(TransactionSocketServiceTest, ReadsBothDeletionFormsAndDropsAnythingElse)
 {
     service().connect(1);
-    ASSERT_TRUE(waitForJoins(1));
+    ASSERT_TRUE(rooms.waitForJoins(1));
     const QJsonValue dropped[] = {"42",
                                   42.5,
                                   QJsonObject{{"transactionId", "42"}},
@@ -125,9 +110,9 @@ TEST_F(TransactionSocketServiceTest, ReadsBothDeletionFormsAndDropsAnythingElse)
                                   QJsonArray{42},
                                   QJsonValue::Null};
     for (const QJsonValue& payload : dropped)
-        emitToRoom(1, "transactionDeleted", payload);
-    emitToRoom(1, "transactionDeleted", 42);
-    emitToRoom(1, "transactionDeleted", QJsonObject{{"transactionId", 43}});
+        rooms.emitToRoom(1, "transactionDeleted", payload);
+    rooms.emitToRoom(1, "transactionDeleted", 42);
+    rooms.emitToRoom(1, "transactionDeleted", QJsonObject{{"transactionId", 43}});
     ASSERT_TRUE(waitForLog("deleted 43"));
     EXPECT_EQ(log, (QStringList{"deleted 42", "deleted 43"}));
 }
@@ -135,14 +120,14 @@ TEST_F(TransactionSocketServiceTest, ReadsBothDeletionFormsAndDropsAnythingElse)
 TEST_F(TransactionSocketServiceTest, DropsRowsThatDoNotReadOrBelongToAnotherUserAndKeepsWorking)
 {
     service().connect(1);
-    ASSERT_TRUE(waitForJoins(1));
+    ASSERT_TRUE(rooms.waitForJoins(1));
     QJsonObject withoutAmount = row(11, 1);
     withoutAmount.remove("montant");
-    emitToRoom(1, "transactionCreated", withoutAmount);
-    emitToRoom(1, "transactionCreated", QJsonArray{row(12, 1)});
-    emitToRoom(1, "transactionUpdated", "not a row");
-    emitToRoom(1, "transactionCreated", row(13, 2)); // another user's row in this room
-    emitToRoom(1, "transactionCreated", row(14, 1));
+    rooms.emitToRoom(1, "transactionCreated", withoutAmount);
+    rooms.emitToRoom(1, "transactionCreated", QJsonArray{row(12, 1)});
+    rooms.emitToRoom(1, "transactionUpdated", "not a row");
+    rooms.emitToRoom(1, "transactionCreated", row(13, 2)); // another user's row in this room
+    rooms.emitToRoom(1, "transactionCreated", row(14, 1));
     ASSERT_TRUE(waitForLog("created 14"));
     EXPECT_EQ(log, QStringList{"created 14"});
     EXPECT_TRUE(service().isConnected());
@@ -151,26 +136,27 @@ TEST_F(TransactionSocketServiceTest, DropsRowsThatDoNotReadOrBelongToAnotherUser
 TEST_F(TransactionSocketServiceTest, ConnectingTwiceForTheSameUserKeepsOneSocketAndJoinsAgain)
 {
     service().connect(1);
-    ASSERT_TRUE(waitForJoins(1));
+    ASSERT_TRUE(rooms.waitForJoins(1));
     service().connect(1);
-    ASSERT_TRUE(waitForJoins(2));
-    EXPECT_EQ(sockets().value("count").toInt(), 1);
-    EXPECT_EQ(roomMembers(1), 1);
+    ASSERT_TRUE(rooms.waitForJoins(2));
+    EXPECT_EQ(rooms.socketCount(), 1);
+    EXPECT_EQ(rooms.roomMembers(1), 1);
 }
 
 TEST_F(TransactionSocketServiceTest, ConnectingAnotherUserClosesTheFirstSocket)
 {
     service().connect(1);
-    ASSERT_TRUE(waitForJoins(1));
+    ASSERT_TRUE(rooms.waitForJoins(1));
 
     signIn(2);
     service().connect(2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return roomMembers(2) == 1 && roomMembers(1) == 0; }, 10000));
-    EXPECT_EQ(sockets().value("count").toInt(), 1);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return rooms.roomMembers(2) == 1 && rooms.roomMembers(1) == 0; }, 10000));
+    EXPECT_EQ(rooms.socketCount(), 1);
     EXPECT_EQ(service().userId(), 2);
 
-    emitToRoom(1, "transactionCreated", row(20, 1));
-    emitToRoom(2, "transactionCreated", row(21, 2));
+    rooms.emitToRoom(1, "transactionCreated", row(20, 1));
+    rooms.emitToRoom(2, "transactionCreated", row(21, 2));
     ASSERT_TRUE(waitForLog("created 21"));
     EXPECT_EQ(log, QStringList{"created 21"});
 }
@@ -183,29 +169,29 @@ TEST_F(TransactionSocketServiceTest, ASocketStillTryingToConnectIsReplacedNotLef
     QTest::qWait(300);
     EXPECT_FALSE(service().isConnected());
     service().connect(1);
-    ASSERT_TRUE(waitForJoins(1));
+    ASSERT_TRUE(rooms.waitForJoins(1));
     QTest::qWait(3000); // long enough for a forgotten socket to come back too
-    EXPECT_EQ(sockets().value("count").toInt(), 1);
-    EXPECT_EQ(sockets().value("joins").toInt(), 1);
+    EXPECT_EQ(rooms.socketCount(), 1);
+    EXPECT_EQ(rooms.sockets().value("joins").toInt(), 1);
 }
 
 TEST_F(TransactionSocketServiceTest, RejoinsAfterTheServerRestarts)
 {
     service().connect(1);
-    ASSERT_TRUE(waitForJoins(1));
+    ASSERT_TRUE(rooms.waitForJoins(1));
     server.call("POST", QStringLiteral("/__test/sockets/restart"), {{"downMs", 300}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !service().isConnected(); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return service().isConnected(); }, 15000));
-    ASSERT_TRUE(waitForJoins(1)); // a new socket on the server, joined again
+    ASSERT_TRUE(rooms.waitForJoins(1)); // a new socket on the server, joined again
 
-    emitToRoom(1, "transactionDeleted", 30);
+    rooms.emitToRoom(1, "transactionDeleted", 30);
     EXPECT_TRUE(waitForLog("deleted 30"));
 }
 
 TEST_F(TransactionSocketServiceTest, EachReconnectionPresentsTheTokenStoredAtThatMoment)
 {
     service().connect(1);
-    ASSERT_TRUE(waitForJoins(1));
+    ASSERT_TRUE(rooms.waitForJoins(1));
 
     // Without a stored token the reconnection after a drop is refused.
     runTask(AuthStorageService().saveAccessToken({}));
@@ -213,24 +199,24 @@ TEST_F(TransactionSocketServiceTest, EachReconnectionPresentsTheTokenStoredAtTha
     ASSERT_TRUE(QTest::qWaitFor([&] { return !service().isConnected(); }, 5000));
     QTest::qWait(2000);
     EXPECT_FALSE(service().isConnected());
-    EXPECT_EQ(sockets().value("count").toInt(), 0);
+    EXPECT_EQ(rooms.socketCount(), 0);
 
     signIn(1);
     service().connect(1);
-    EXPECT_TRUE(waitForJoins(1));
+    EXPECT_TRUE(rooms.waitForJoins(1));
 }
 
 TEST_F(TransactionSocketServiceTest, DisconnectAtSessionEndLeavesTheRoomAndForgetsTheUser)
 {
     service().connect(1);
-    ASSERT_TRUE(waitForJoins(1));
+    ASSERT_TRUE(rooms.waitForJoins(1));
     service().disconnect();
     EXPECT_FALSE(service().isConnected());
     EXPECT_FALSE(service().userId().has_value());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sockets().value("count").toInt() == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms.socketCount() == 0; }, 5000));
 
-    emitToRoom(1, "transactionDeleted", 40);
+    rooms.emitToRoom(1, "transactionDeleted", 40);
     QTest::qWait(1500); // longer than a reconnection delay
-    EXPECT_EQ(sockets().value("count").toInt(), 0);
+    EXPECT_EQ(rooms.socketCount(), 0);
     EXPECT_TRUE(log.isEmpty());
 }

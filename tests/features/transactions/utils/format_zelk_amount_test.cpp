@@ -2,6 +2,7 @@
 #include "features/transactions/utils/format_zelk_amount.h"
 #include "features/transactions/utils/transaction_flow.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 
 TEST(FormatZelkAmount, WritesGroupsWithPlainBlanks)
@@ -21,11 +22,18 @@ TEST(FormatZelkAmount, WritesGroupsWithPlainBlanks)
         {"MGA", 999.995, "1 000.00"},  {"MGA", 100, "100"},
         {"MGA", 1000000, "1 000 000"}, {"MGA", 0, "0"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        // The exact characters: a plain U+0020 blank, never a locale's no-break space.
-        EXPECT_EQ(formatZelkAmount(c.currency, c.amount), QString::fromUtf8(c.text));
+    // The same text in both languages of the app, whatever the default locale:
+    // a plain U+0020 blank, never French's narrow no-break space (U+202F).
+    const QLocale before;
+    for (const QLocale& locale : {QLocale(QLocale::French, QLocale::France), QLocale(QLocale::English)}) {
+        QLocale::setDefault(locale);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            EXPECT_EQ(formatZelkAmount(c.currency, c.amount), QString::fromUtf8(c.text));
+        }
     }
+    QLocale::setDefault(before);
+    EXPECT_EQ(QLocale(QLocale::French, QLocale::France).toString(1500), QStringLiteral("1\u202f500"));
 }
 
 namespace {

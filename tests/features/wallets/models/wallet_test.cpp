@@ -51,3 +51,27 @@ TEST(Wallet, RejectsWhatDoesNotRead)
         EXPECT_THROW(Wallet::fromJson(wallet(extra)), JsonFormatError);
     }
 }
+
+TEST(Wallet, NamesCurrencySignAndEverydayRule)
+{
+    const Wallet read = Wallet::fromJson(wallet(
+        R"(, "montant": 1, "isHiddenHome": true,
+           "category": {"id": 1, "value": {"fr": "Espèces", "en": "Cash"}, "status": "active", "icon": "cash"},
+           "deviseRelation": {"id": 2, "symbole": "Ar", "status": "active"})"));
+    EXPECT_EQ(read.category->displayName("fr"), "Espèces");
+    EXPECT_EQ(read.category->displayName("de"), "Cash");
+    EXPECT_EQ(read.currencySign(), "Ar");
+    EXPECT_EQ(Wallet::fromJson(wallet(R"(, "montant": 1)")).currencySign(), "MGA");
+
+    const Wallet copy = read.copyWith(std::nullopt, 10);
+    EXPECT_DOUBLE_EQ(copy.montant, 10);
+    EXPECT_TRUE(copy.isHiddenHome);
+
+    EXPECT_TRUE(read.isEveryday());
+    for (const char* extra :
+         {R"(, "montant": 1, "isEpargne": true)", R"(, "montant": 1, "isRewardsWallet": true)"})
+        EXPECT_FALSE(Wallet::fromJson(wallet(extra)).isEveryday());
+    Wallet closed = read;
+    closed.status = QStringLiteral("inactive");
+    EXPECT_FALSE(closed.isEveryday());
+}

@@ -1,0 +1,70 @@
+#include "features/transactions/widgets/category_glyph.h"
+
+#include "app/theme/app_fonts.h"
+#include "app/theme/material_icons.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <cmath>
+#include <memory>
+
+namespace {
+// One renderer per logo for the run; a logo that does not load stays null.
+QSvgRenderer* logoRenderer(const QString& asset)
+{
+    static QHash<QString, std::shared_ptr<QSvgRenderer>> renderers;
+    auto found = renderers.find(asset);
+    if (found == renderers.end()) {
+        auto renderer = std::make_shared<QSvgRenderer>(asset);
+        found = renderers.insert(asset, renderer->isValid() ? renderer : nullptr);
+    }
+    return found->get();
+}
+} // namespace
+
+CategoryGlyph::CategoryGlyph(const CategoryVisual& visual, qreal size, QWidget* parent)
+    : QWidget(parent), m_visual(visual), m_size(size)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    const int edge = int(std::ceil(size + 4));
+    setFixedSize(edge, edge);
+}
+
+bool CategoryGlyph::hasDrawableLogo(const CategoryVisual& visual)
+{
+    return visual.logoAsset && logoRenderer(*visual.logoAsset);
+}
+
+void CategoryGlyph::paint(QPainter& painter, const QPointF& center, const CategoryVisual& visual, qreal size)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    if (hasDrawableLogo(visual)) {
+        const qreal edge = size + 4;
+        logoRenderer(*visual.logoAsset)
+            ->render(&painter, QRectF(center.x() - edge / 2, center.y() - edge / 2, edge, edge));
+    } else if (visual.initial && !visual.initial->isEmpty()) {
+        QFont font = AppFonts::text(size * 0.82, 800);
+        painter.setFont(font);
+        painter.setPen(visual.color);
+        const QRectF box(center.x() - size, center.y() - size, size * 2, size * 2);
+        painter.drawText(box, Qt::AlignCenter, *visual.initial);
+    } else {
+        const QRectF box(center.x() - size, center.y() - size, size * 2, size * 2);
+        MaterialIcons::paint(painter, box, visual.icon, visual.color, size);
+    }
+    painter.restore();
+}
+
+QSize CategoryGlyph::sizeHint() const
+{
+    return size();
+}
+
+void CategoryGlyph::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paint(painter, QRectF(rect()).center(), m_visual, m_size);
+}

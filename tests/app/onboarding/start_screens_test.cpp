@@ -1,0 +1,110 @@
+#include "app/desktop/desk_menu_popup.h"
+#include "app/onboarding/language_selection_screen.h"
+#include "app/onboarding/onboarding_page.h"
+#include "app/onboarding/onboarding_screen.h"
+#include "app/router/router.h"
+#include "core/localization/localization_notifier.h"
+#include "core/widgets/language_switcher.h"
+#include "support/platform_doubles.h"
+#include "support/run_task.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+RouteDefinition route(const QString& path)
+{
+    RouteDefinition definition;
+    definition.path = path;
+    definition.name = path;
+    definition.builder = [](const RouteMatch&, Router&) -> QWidget* { return new QWidget; };
+    return definition;
+}
+
+class StartScreens : public testing::Test {
+  protected:
+    void SetUp() override { ProviderContainer::setCurrent(std::make_shared<ProviderContainer>()); }
+    void TearDown() override { ProviderContainer::setCurrent(nullptr); }
+
+    std::shared_ptr<TestPlatform> platform = TestPlatform::install();
+    Router router{{route("/splash"), route("/auth"), route("/onboarding"), route("/language-selection")},
+                  QStringLiteral("/language-selection")};
+};
+} // namespace
+
+TEST_F(StartScreens, TheLanguageChoiceTakesEffectOnlyOnContinue)
+{
+    LanguageSelectionScreen screen(router);
+    screen.resize(480, 760);
+    screen.show();
+    const auto nameOf = [&](AppLanguage language) {
+        return screen.card(language)->findChild<QLabel*>(QStringLiteral("cardName"))->text();
+    };
+    EXPECT_EQ(nameOf(AppLanguage::french), QStringLiteral("Français"));
+    EXPECT_EQ(nameOf(AppLanguage::english), QStringLiteral("English"));
+    EXPECT_FALSE(screen.continueButton()->isEnabled());
+    QTest::mouseClick(screen.card(AppLanguage::french), Qt::LeftButton);
+    QTest::mouseClick(screen.card(AppLanguage::english), Qt::LeftButton);
+    EXPECT_TRUE(screen.card(AppLanguage::english)->isChecked());
+    EXPECT_FALSE(screen.card(AppLanguage::french)->isChecked()); // one selection
+    EXPECT_TRUE(screen.continueButton()->isEnabled());
+    // Still French until continue.
+    EXPECT_EQ(screen.continueButton()->text(), QStringLiteral("Continuer"));
+    EXPECT_EQ(ProviderContainer::current().read(localizationProvider), AppLanguage::french);
+    EXPECT_FALSE(platform->preferences->values.contains(LocalizationNotifier::kLanguageKey));
+
+    QTest::mouseClick(screen.continueButton(), Qt::LeftButton);
+    EXPECT_TRUE(screen.isBusy());
+    EXPECT_FALSE(screen.continueButton()->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return router.location() == Router::kSplashLocation; }, 2000));
+    EXPECT_EQ(ProviderContainer::current().read(localizationProvider), AppLanguage::english);
+    EXPECT_EQ(platform->preferences->values.value(LocalizationNotifier::kLanguageKey).toString(), "en");
+}
+
+TEST_F(StartScreens, OnboardingPagesLeadToSignIn)
+{
+    {
+        router.go(QStringLiteral("/onboarding"));
+        OnboardingScreen screen(router);
+        screen.resize(480, 760);
+        screen.show();
+        EXPECT_TRUE(screen.page(0)->hasImage());
+        EXPECT_EQ(screen.nextButton()->text(), QStringLiteral("Suivant"));
+        QTest::mouseClick(screen.nextButton(), Qt::LeftButton);
+        EXPECT_EQ(screen.currentIndex(), 1);
+        EXPECT_EQ(router.location(), QStringLiteral("/onboarding"));
+
+        // A drag to the left turns the page; the label follows.
+        QTest::mousePress(&screen, Qt::LeftButton, {}, QPoint(400, 300));
+        QMouseEvent move(QEvent::MouseMove, QPointF(100, 300), screen.mapToGlobal(QPointF(100, 300)),
+                         Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(&screen, &move);
+        QTest::mouseRelease(&screen, Qt::LeftButton, {}, QPoint(100, 300));
+        EXPECT_EQ(screen.currentIndex(), 2);
+        EXPECT_EQ(screen.nextButton()->text(), QStringLiteral("Commencer"));
+
+        // The switcher redraws the pages in the new language at once.
+        EXPECT_TRUE(screen.languageSwitcher()->isVisible());
+        runTask(
+            ProviderContainer::current().notifier(localizationProvider)->setLanguage(AppLanguage::english));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return screen.nextButton()->text() == QStringLiteral("Get Started"); }, 2000));
+        EXPECT_EQ(screen.page(2)->title(), QStringLiteral("You're in good company"));
+        EXPECT_EQ(screen.skipButton()->text(), QStringLiteral("Skip"));
+
+        QTest::mouseClick(screen.nextButton(), Qt::LeftButton);
+        EXPECT_EQ(router.location(), QStringLiteral("/auth"));
+    }
+    router.go(QStringLiteral("/onboarding"));
+    OnboardingScreen screen(router);
+    screen.resize(480, 760);
+    screen.show();
+    ASSERT_TRUE(screen.skipButton()->isVisible());
+    EXPECT_GT(screen.skipButton()->height(), 0);
+    QTest::mouseClick(screen.skipButton(), Qt::LeftButton);
+    EXPECT_EQ(router.location(), QStringLiteral("/auth"));
+}

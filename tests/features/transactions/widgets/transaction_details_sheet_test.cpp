@@ -1,0 +1,212 @@
+#include "app/desktop/desk_label.h"
+#include "core/providers/hide_amounts_notifier.h"
+#include "core/providers/provider_container.h"
+#include "core/widgets/confirm_dialog.h"
+#include "core/widgets/dialog_button.h"
+#include "core/widgets/zelk_sheet.h"
+#include "features/transactions/utils/format_zelk_amount.h"
+#include "features/transactions/widgets/transaction_details_sheet.h"
+#include "support/layer_host.h"
+#include "support/run_task.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const QString kMinus = QString(QChar(0x2212));
+
+TransactionCategory category(const QString& type, const QString& fr, const QString& en)
+{
+    TransactionCategory c;
+    c.id = 5;
+    c.type = type;
+    c.value = {{QStringLiteral("fr"), fr}, {QStringLiteral("en"), en}};
+    return c;
+}
+
+Wallet wallet(qint64 id, const QString& name)
+{
+    Wallet w;
+    w.id = id;
+    w.name = name;
+    w.devise = QStringLiteral("MGA");
+    return w;
+}
+
+Transaction base()
+{
+    Transaction t;
+    t.id = 10;
+    t.montant = 12500;
+    t.dateTransaction = QDateTime(QDate(2026, 3, 14), QTime(9, 5));
+    t.wallet = wallet(1, QStringLiteral("Espèces"));
+    t.files = QList<TransactionFile>{};
+    return t;
+}
+
+TransactionType transferType()
+{
+    TransactionType type;
+    type.isTransfer = true;
+    return type;
+}
+
+TransactionDetailsSheet::Spec spec(const Transaction& t)
+{
+    return {.transaction = t,
+            .languageCode = QStringLiteral("fr"),
+            .formatAmount = [](double amount, const QString& currency) {
+                return formatZelkAmount(currency, amount);
+            }};
+}
+
+QStringList labels(const TransactionDetailsSheet& sheet)
+{
+    QStringList result;
+    for (const auto& row : sheet.detailRows())
+        result.append(row.first);
+    return result;
+}
+
+struct SheetHost : LayerHost {
+    SheetHost() { ProviderContainer::setCurrent(std::make_shared<ProviderContainer>()); }
+    ~SheetHost() { ProviderContainer::setCurrent(nullptr); }
+    TransactionDetailsSheet* sheet() const
+    {
+        for (ModalLayer* layer : ModalLayer::openOn(&window)) {
+            if (auto* s = qobject_cast<ZelkSheet*>(layer))
+                return qobject_cast<TransactionDetailsSheet*>(s->content());
+        }
+        return nullptr;
+    }
+};
+} // namespace
+
+TEST(TransactionDetailsSheet, ShowsWhatTheTransactionIs)
+{
+    SheetHost host;
+    Transaction courses = base();
+    courses.description = QStringLiteral("Courses");
+    courses.categorie =
+        category(QStringLiteral("expense"), QStringLiteral("Alimentation"), QStringLiteral("Food"));
+    Transaction income = base();
+    income.categorie =
+        category(QStringLiteral("income"), QStringLiteral("Salaire"), QStringLiteral("Salary"));
+    Transaction internal = base();
+    internal.type = transferType();
+    internal.isFeeInternal = true;
+    internal.walletReceiver = wallet(2, QStringLiteral("MVola"));
+    Transaction external = base();
+    external.type = transferType();
+    Transaction bare = base();
+    const struct {
+        const char* name;
+        Transaction transaction;
+        QString headline, subtitle, amount;
+        bool green;
+        QStringList rows;
+    } cases[] = {
+        {"expense",
+         courses,
+         "Courses",
+         "Alimentation",
+         kMinus + "12 500",
+         false,
+         {"Catégorie", "Portefeuille"}},
+        {"income", income, "Salaire", "", "+12 500", true, {"Catégorie", "Portefeuille"}},
+        {"internal transfer",
+         internal,
+         "Transfert interne",
+         "",
+         "12 500",
+         false,
+         {"Catégorie", "Depuis", "Vers"}},
+        {"external transfer",
+         external,
+         "Transfert externe",
+         "",
+         kMinus + "12 500",
+         false,
+         {"Catégorie", "Depuis"}},
+        {"no category", bare, "Transaction", "", kMinus + "12 500", false, {"Catégorie", "Portefeuille"}},
+    };
+    for (const auto& c : cases) {
+        TransactionDetailsSheet sheet(spec(c.transaction));
+        EXPECT_EQ(sheet.headline(), c.headline) << c.name;
+        EXPECT_EQ(sheet.subtitle(), c.subtitle) << c.name;
+        EXPECT_EQ(sheet.amountText(), c.amount) << c.name;
+        EXPECT_EQ(sheet.currency(), QStringLiteral("MGA")) << c.name;
+        EXPECT_EQ(sheet.amountColor(false) == QColor(0xFF15803D), c.green) << c.name;
+        EXPECT_EQ(labels(sheet), c.rows) << c.name;
+    }
+    TransactionDetailsSheet dated(spec(courses));
+    EXPECT_EQ(dated.dateLine(), QStringLiteral("Samedi 14 mars 2026 à 09:05"));
+}
+
+TEST(TransactionDetailsSheet, NoteFeeRepeatAndPlaceRowsFollowTheirConditions)
+{
+    SheetHost host;
+    Transaction t = base();
+    t.description = QString(28, u'a');
+    t.fee = 0;
+    EXPECT_FALSE(labels(TransactionDetailsSheet(spec(t))).contains(QStringLiteral("Note")));
+    EXPECT_FALSE(labels(TransactionDetailsSheet(spec(t))).contains(QStringLiteral("Frais")));
+    t.description = QString(29, u'a');
+    t.fee = 500;
+    t.recurringId = 3;
+    Place place;
+    place.name = QStringLiteral("Analakely");
+    t.place = place;
+    TransactionDetailsSheet sheet(spec(t));
+    EXPECT_EQ(labels(sheet), (QStringList{"Catégorie", "Portefeuille", "Frais", "Récurrente", "Note"}));
+    EXPECT_EQ(sheet.detailRows()[2].second, QStringLiteral("500 MGA"));
+    ASSERT_NE(sheet.placeCard(), nullptr);
+    EXPECT_EQ(sheet.placeCard()->findChild<DeskLabel*>(QStringLiteral("placeAddress")), nullptr);
+
+    // Hiding amounts while the sheet is open masks the amount, sign included, and the fee.
+    runTask(ProviderContainer::current().notifier(hideAmountsProvider)->set(true));
+    EXPECT_EQ(sheet.amountText(), QStringLiteral("••••••"));
+    EXPECT_EQ(sheet.detailRows()[2].second, QStringLiteral("•••••• MGA"));
+    EXPECT_EQ(sheet.currency(), QStringLiteral("MGA"));
+    // A pending entry has no attachments part.
+    t.id = -4;
+    EXPECT_EQ(TransactionDetailsSheet(spec(t)).attachments(), nullptr);
+}
+
+TEST(TransactionDetailsSheet, ActionsCloseTheSheetAndDeleteAsksFirst)
+{
+    SheetHost host;
+    enum class Choice { close, edit, deleteThenCancel, deleteThenConfirm };
+    for (Choice choice : {Choice::close, Choice::edit, Choice::deleteThenCancel, Choice::deleteThenConfirm}) {
+        int edits = 0;
+        int deletes = 0;
+        auto task = showTransactionDetailsSheet(
+            &host.window, spec(base()), [&] { ++deletes; }, [&] { ++edits; });
+        TransactionDetailsSheet* sheet = host.sheet();
+        ASSERT_NE(sheet, nullptr);
+        switch (choice) {
+        case Choice::close:
+            QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
+            break;
+        case Choice::edit:
+            QTest::mouseClick(sheet->editButton(), Qt::LeftButton);
+            break;
+        case Choice::deleteThenCancel:
+        case Choice::deleteThenConfirm: {
+            QTest::mouseClick(sheet->deleteButton(), Qt::LeftButton);
+            EXPECT_EQ(host.sheet(), nullptr) << "the sheet closes before the question";
+            ASSERT_TRUE(QTest::qWaitFor([&] { return host.top<ConfirmDialog>() != nullptr; }, 5000));
+            auto* dialog = host.top<ConfirmDialog>();
+            EXPECT_EQ(dialog->messageLabel()->text(),
+                      QStringLiteral("Voulez-vous supprimer cette transaction ?"));
+            QTest::mouseClick(choice == Choice::deleteThenCancel ? dialog->cancelButton()
+                                                                 : dialog->confirmButton(),
+                              Qt::LeftButton);
+            break;
+        }
+        }
+        runTask(std::move(task));
+        EXPECT_EQ(host.sheet(), nullptr);
+        EXPECT_EQ(edits, choice == Choice::edit ? 1 : 0);
+        EXPECT_EQ(deletes, choice == Choice::deleteThenConfirm ? 1 : 0);
+    }
+}
