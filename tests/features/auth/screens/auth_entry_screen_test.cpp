@@ -189,6 +189,8 @@ TEST_F(SignIn, AProfileWithoutCountryGoesToProfileCompletionAtOnce)
                    {"body", QString::fromUtf8(QJsonDocument(user).toJson())}});
     submit(kDemoMail, kDemoPassword);
     ASSERT_TRUE(waitFor([&] { return router->location() == QStringLiteral("/complete-profile"); }));
+    // The sign-in page was replaced, not covered.
+    EXPECT_EQ(router->pages().size(), 1);
     auto* page = qobject_cast<PlaceholderPage*>(app->routerView()->currentPage());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->text(), QStringLiteral("CompleteProfileScreen (complete-profile) userId=1 "
