@@ -3,6 +3,7 @@
 #include "core/platform/crash_hooks.h"
 #include "core/services/auth_storage_service.h"
 #include "core/services/session_generation.h"
+#include "core/services/session_resets.h"
 #include "core/utils/app_exception.h"
 #include "features/home/providers/selected_bottom_nav_index_provider.h"
 #include "features/home/providers/user_profile_provider.h"
@@ -56,6 +57,8 @@ QCoro::Task<void> SessionStart::begin(User user, std::shared_ptr<AuthStorageServ
     SessionGeneration::bump();
     co_await storage->saveAccessToken(token);
     co_await storage->saveUserSession(user.mail, user.firstName.value_or(QString()), user.id);
+    // The features' own per-user resets (caches, channels, states), before anything loads for this user.
+    SessionResets::run();
     const auto services = container.read(sessionStartServicesProvider);
     startDetached(syncPushQuietly(services));
     resetPerUserState(container);

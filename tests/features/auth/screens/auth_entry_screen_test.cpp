@@ -6,6 +6,7 @@
 #include "core/models/json_reader.h"
 #include "core/services/auth_storage_service.h"
 #include "core/services/session_generation.h"
+#include "core/services/session_resets.h"
 #include "core/utils/app_exception.h"
 #include "core/widgets/paste_code_button.h"
 #include "features/auth/screens/auth_entry_screen.h"
@@ -68,6 +69,9 @@ TEST_F(SignIn, TheDemoAccountLandsOnHomeWithItsSessionStored)
 {
     ProviderContainer::current().notifier(selectedBottomNavIndexProvider)->set(4);
     const quint64 generation = SessionGeneration::current();
+    // What the previous session left in memory goes before the new user's data loads.
+    bool previousStateReset = false;
+    SessionResets::add(QStringLiteral("sign-in probe"), [&previousStateReset] { previousStateReset = true; });
     AuthEntryScreen* s = screen();
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(s->findChild<EntryTheme*>()->isOnBlue());
@@ -89,6 +93,8 @@ TEST_F(SignIn, TheDemoAccountLandsOnHomeWithItsSessionStored)
     EXPECT_EQ(runTask(AuthStorageService().getUserFirstName()), QStringLiteral("Demo"));
     EXPECT_EQ(server.call("GET", QStringLiteral("/auth/user/1"), {}, *token).status, 200);
     EXPECT_GT(SessionGeneration::current(), generation);
+    EXPECT_TRUE(previousStateReset);
+    SessionResets::add(QStringLiteral("sign-in probe"), [] {});
     EXPECT_EQ(ProviderContainer::current().read(selectedBottomNavIndexProvider), 0);
 }
 
