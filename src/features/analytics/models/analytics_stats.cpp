@@ -1,7 +1,6 @@
 #include "features/analytics/models/analytics_stats.h"
 
 #include "core/utils/minor_units.h"
-#include "features/analytics/utils/analytics_rows.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "features/transactions/utils/transaction_flow.h"
 
@@ -14,21 +13,31 @@
 namespace {
 const QString kNoWalletName = QStringLiteral("\u2014");
 
-// The lines of one side, keyed by their name, summed in minor units.
-class LineTotals {
-  public:
-    explicit LineTotals(int decimals) : m_decimals(decimals) {}
+// Keys of the rows whose line does not come from a category record.
+constexpr char kTransferKey = 't';
+constexpr char kOtherKey = 'o';
 
-    // The sum of the line `name`; `visual` makes it on first sight.
-    template <typename MakeVisual> MinorUnitSum& line(const QString& name, MakeVisual&& visual)
+struct Line {
+    QString name;
+    CategoryVisual visual;
+    MinorUnitSum sum;
+};
+
+// The lines of one side in the order they first occur, found by name.
+class Side {
+  public:
+    explicit Side(int decimals) : m_decimals(decimals) {}
+
+    template <typename MakeVisual> qsizetype lineFor(const QString& name, MakeVisual&& visual)
     {
         const auto found = m_index.constFind(name);
         if (found != m_index.constEnd())
-            return m_lines[*found].sum;
-        m_index.insert(name, m_lines.size());
+            return *found;
+        m_index.insert(name, qsizetype(m_lines.size()));
         m_lines.push_back({name, visual(), MinorUnitSum(m_decimals)});
-        return m_lines.back().sum;
+        return qsizetype(m_lines.size()) - 1;
     }
+    void add(qsizetype line, double amount) { m_lines[size_t(line)].sum.add(amount); }
 
     QList<CategoryTotal> sorted() const
     {
@@ -42,11 +51,6 @@ class LineTotals {
     }
 
   private:
-    struct Line {
-        QString name;
-        CategoryVisual visual;
-        MinorUnitSum sum;
-    };
     int m_decimals;
     std::vector<Line> m_lines;
     QHash<QString, qsizetype> m_index;
@@ -69,64 +73,94 @@ CategoryVisual outgoingTransfersVisual()
 
 AnalyticsStats AnalyticsStats::of(const QList<Transaction>& rows, const QString& languageCode)
 {
-    const bool french = languageCode == u"fr";
+    return of(analyticsRefs(rows), languageCode);
+}
+
+AnalyticsStats AnalyticsStats::of(const TransactionRefs& rows, const QString& languageCode)
+{
     const QString transfersName = outgoingTransfersLineName(languageCode);
-    const QString otherName = french ? QStringLiteral("Autre") : QStringLiteral("Other");
+    const QString otherName = languageCode == u"fr" ? QStringLiteral("Autre") : QStringLiteral("Other");
     // The rows share one currency; its minor unit sets the precision of every sum.
-    const int decimals = rows.isEmpty() ? 2 : minorUnitDecimals(analyticsRowCurrency(rows.first()));
+    const int decimals = rows.isEmpty() ? 2 : minorUnitDecimals(analyticsRowCurrency(*rows.first()));
 
     MinorUnitSum moneyIn(decimals);
     MinorUnitSum moneyOut(decimals);
-    LineTotals incomeLines(decimals);
-    LineTotals expenseLines(decimals);
-    std::vector<WalletOutflow> walletNames;
+    Side income(decimals);
+    Side expense(decimals);
+    // A long history shares its category and wallet records between rows, so
+    // each record's line is looked up by name only once.
+    struct LineSlots {
+        qsizetype income = -1;
+        qsizetype expense = -1;
+    };
+    QHash<const void*, LineSlots> lineOf;
+    QHash<const void*, qsizetype> walletOf;
+    QHash<QString, qsizetype> walletByName;
+    std::vector<QString> walletNames;
     std::vector<MinorUnitSum> walletSums;
-    QHash<QString, qsizetype> walletIndex;
     QSet<qint64> days;
 
-    for (const Transaction& row : rows) {
-        const double flow = transactionFlow(row);
+    for (const Transaction* row : rows) {
+        const double flow = transactionFlow(*row);
         if (flow == 0)
             continue;
-        const bool transfer = row.type && row.type->isTransfer;
-        const QString name =
-            transfer ? transfersName : (row.categorie ? row.categorie->getName(languageCode) : otherName);
-        const auto visual = [&] {
-            return transfer ? outgoingTransfersVisual() : categoryVisualFor(row.categorie);
-        };
-        if (flow > 0) {
-            incomeLines.line(name, visual).add(flow);
+        const bool transfer = row->type && row->type->isTransfer;
+        const void* key = transfer         ? static_cast<const void*>(&kTransferKey)
+                          : row->categorie ? static_cast<const void*>(row->categorie.operator->())
+                                           : static_cast<const void*>(&kOtherKey);
+        LineSlots& lineSlots = lineOf[key];
+        const bool in = flow > 0;
+        qsizetype& line = in ? lineSlots.income : lineSlots.expense;
+        if (line < 0) {
+            const QString name = transfer
+                                     ? transfersName
+                                     : (row->categorie ? row->categorie->getName(languageCode) : otherName);
+            const auto visual = [&] {
+                return transfer ? outgoingTransfersVisual() : categoryVisualFor(row->categorie);
+            };
+            line = (in ? income : expense).lineFor(name, visual);
+        }
+        if (in) {
+            income.add(line, flow);
             moneyIn.add(flow);
             continue;
         }
-        expenseLines.line(name, visual).add(-flow);
+        expense.add(line, -flow);
         moneyOut.add(-flow);
-        const QString& wallet = row.wallet && !row.wallet->name.isEmpty() ? row.wallet->name : kNoWalletName;
-        auto found = walletIndex.constFind(wallet);
-        if (found == walletIndex.constEnd()) {
-            found = walletIndex.insert(wallet, qsizetype(walletNames.size()));
-            walletNames.push_back({wallet, 0});
-            walletSums.emplace_back(decimals);
+
+        const void* walletKey = row->wallet ? static_cast<const void*>(row->wallet.operator->()) : nullptr;
+        auto wallet = walletOf.constFind(walletKey);
+        if (wallet == walletOf.constEnd()) {
+            const QString& name =
+                row->wallet && !row->wallet->name.isEmpty() ? row->wallet->name : kNoWalletName;
+            auto byName = walletByName.constFind(name);
+            if (byName == walletByName.constEnd()) {
+                byName = walletByName.insert(name, qsizetype(walletNames.size()));
+                walletNames.push_back(name);
+                walletSums.emplace_back(decimals);
+            }
+            wallet = walletOf.insert(walletKey, *byName);
         }
-        walletSums[size_t(*found)].add(-flow);
-        days.insert(row.dateTransaction.date().toJulianDay());
+        walletSums[size_t(*wallet)].add(-flow);
+        days.insert(analyticsJulianDay(row->dateTransaction));
     }
 
     AnalyticsStats stats;
     stats.moneyIn = moneyIn.value();
     stats.moneyOut = moneyOut.value();
-    stats.incomeCategories = incomeLines.sorted();
-    stats.expenseCategories = expenseLines.sorted();
+    stats.incomeCategories = income.sorted();
+    stats.expenseCategories = expense.sorted();
     stats.outByWallet.reserve(qsizetype(walletNames.size()));
     for (size_t i = 0; i < walletNames.size(); ++i)
-        stats.outByWallet.append({walletNames[i].name, walletSums[i].value()});
+        stats.outByWallet.append({walletNames[i], walletSums[i].value()});
     stats.spendingDays = int(days.size());
     return stats;
 }
 
 double AnalyticsStats::net() const
 {
-    // Both sums are exact in minor units; the difference is taken back to them.
+    // Both sums are whole minor units (at most three decimals); their
+    // difference is brought back to them.
     return std::round((moneyIn - moneyOut) * 1000.0) / 1000.0;
 }
 

@@ -3,7 +3,7 @@
 // category on each side, money out per wallet and the number of days with
 // spending. Sums are exact to the currency's minor unit.
 #include "features/analytics/models/category_total.h"
-#include "features/transactions/models/transaction.h"
+#include "features/analytics/utils/analytics_rows.h"
 
 #include <QList>
 #include <QString>
@@ -21,6 +21,7 @@ class AnalyticsStats {
     // The statistics of `rows` (all in one currency), with line names in the
     // language of `languageCode` ("fr" or "en"). Rows whose flow is 0 count
     // nowhere.
+    static AnalyticsStats of(const TransactionRefs& rows, const QString& languageCode);
     static AnalyticsStats of(const QList<Transaction>& rows, const QString& languageCode);
 
     double net() const;
@@ -30,6 +31,8 @@ class AnalyticsStats {
     double averagePerSpendingDay() const;
     // The wallet lines, largest first.
     QList<WalletOutflow> walletsByAmount() const;
+
+    bool operator==(const AnalyticsStats&) const = default;
 };
 
 // The label of the line that gathers outgoing transfers in that language.

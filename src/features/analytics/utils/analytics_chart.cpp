@@ -13,7 +13,7 @@ namespace {
 constexpr qint64 kMaxDailyBuckets = 62;
 } // namespace
 
-AnalyticsChartSeries AnalyticsChartSeries::of(const AnalyticsPeriod& period, const QList<Transaction>& rows)
+AnalyticsChartSeries AnalyticsChartSeries::of(const AnalyticsPeriod& period, const TransactionRefs& rows)
 {
     AnalyticsChartSeries series;
     const QDate startDay = period.start.date();
@@ -29,18 +29,21 @@ AnalyticsChartSeries AnalyticsChartSeries::of(const AnalyticsPeriod& period, con
             series.buckets.append({month});
     }
 
-    const int decimals = rows.isEmpty() ? 2 : minorUnitDecimals(analyticsRowCurrency(rows.first()));
+    const int decimals = rows.isEmpty() ? 2 : minorUnitDecimals(analyticsRowCurrency(*rows.first()));
     std::vector<MinorUnitSum> in(size_t(series.buckets.size()), MinorUnitSum(decimals));
     std::vector<MinorUnitSum> out(in);
     const qint64 count = series.buckets.size();
-    for (const Transaction& row : rows) {
-        const QDate day = row.dateTransaction.date();
-        const qint64 index = series.perDay
-                                 ? startDay.daysTo(day)
-                                 : qint64(day.year() - startDay.year()) * 12 + day.month() - startDay.month();
+    const qint64 startJulian = startDay.toJulianDay();
+    for (const Transaction* row : rows) {
+        const qint64 julian = analyticsJulianDay(row->dateTransaction);
+        qint64 index = julian - startJulian;
+        if (!series.perDay) {
+            const QDate day = QDate::fromJulianDay(julian);
+            index = qint64(day.year() - startDay.year()) * 12 + day.month() - startDay.month();
+        }
         if (index < 0 || index >= count)
             continue;
-        const double flow = transactionFlow(row);
+        const double flow = transactionFlow(*row);
         if (flow > 0)
             in[size_t(index)].add(flow);
         else if (flow < 0)
@@ -59,11 +62,11 @@ AnalyticsChartSeries AnalyticsChartSeries::of(const AnalyticsPeriod& period, con
     return series;
 }
 
-QList<Transaction> analyticsLargestOutflows(const QList<Transaction>& rows, int count)
+QList<Transaction> analyticsLargestOutflows(const TransactionRefs& rows, int count)
 {
     std::vector<std::pair<double, qsizetype>> outflows;
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const double flow = transactionFlow(rows.at(i));
+        const double flow = transactionFlow(*rows.at(i));
         if (flow < 0)
             outflows.emplace_back(flow, i);
     }
@@ -73,6 +76,6 @@ QList<Transaction> analyticsLargestOutflows(const QList<Transaction>& rows, int 
     QList<Transaction> largest;
     largest.reserve(qsizetype(kept));
     for (size_t i = 0; i < kept; ++i)
-        largest.append(rows.at(outflows[i].second));
+        largest.append(*rows.at(outflows[i].second));
     return largest;
 }

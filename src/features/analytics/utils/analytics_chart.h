@@ -2,7 +2,7 @@
 // The money in and out chart of a period: one bucket per day for periods of
 // under 63 days, one per month otherwise, and the step of its value grid.
 #include "features/analytics/models/analytics_period.h"
-#include "features/transactions/models/transaction.h"
+#include "features/analytics/utils/analytics_rows.h"
 
 #include <QDate>
 #include <QList>
@@ -24,8 +24,8 @@ class AnalyticsChartSeries {
     double axisTop = 4.4;
 
     // The series of `rows` (the period's rows, in one currency) over `period`.
-    static AnalyticsChartSeries of(const AnalyticsPeriod& period, const QList<Transaction>& rows);
+    static AnalyticsChartSeries of(const AnalyticsPeriod& period, const TransactionRefs& rows);
 };
 
 // The rows that take money out, largest outflow first, at most `count`.
-QList<Transaction> analyticsLargestOutflows(const QList<Transaction>& rows, int count = 6);
+QList<Transaction> analyticsLargestOutflows(const TransactionRefs& rows, int count = 6);

@@ -5,9 +5,18 @@
 
 namespace {
 const QString kDefaultDevise = QStringLiteral("MGA");
+constexpr qint64 kDayMs = 86'400'000;
+constexpr qint64 kJulianDayOfEpoch = 2'440'588;
+} // namespace
+
+qint64 analyticsJulianDay(const QDateTime& when)
+{
+    const qint64 local = when.toMSecsSinceEpoch() + qint64(when.offsetFromUtc()) * 1000;
+    const qint64 days = local >= 0 ? local / kDayMs : (local - kDayMs + 1) / kDayMs;
+    return days + kJulianDayOfEpoch;
 }
 
-QString analyticsRowCurrency(const Transaction& row)
+const QString& analyticsRowCurrency(const Transaction& row)
 {
     if (row.wallet && !row.wallet->devise.isEmpty())
         return row.wallet->devise;
@@ -16,10 +25,20 @@ QString analyticsRowCurrency(const Transaction& row)
 
 QStringList analyticsDevises(const QList<Transaction>& rows)
 {
-    QSet<QString> seen;
-    for (const Transaction& row : rows)
-        seen.insert(analyticsRowCurrency(row));
-    QStringList devises(seen.begin(), seen.end());
+    // A history holds a handful of currencies: a short list searched in
+    // place costs less than hashing every row's code. A set takes over for
+    // an unlikely long list.
+    constexpr qsizetype kSearchedInPlace = 16;
+    QStringList devises;
+    QSet<QString> many;
+    for (const Transaction& row : rows) {
+        const QString& devise = analyticsRowCurrency(row);
+        if (devises.size() <= kSearchedInPlace ? devises.contains(devise) : many.contains(devise))
+            continue;
+        devises.append(devise);
+        if (devises.size() > kSearchedInPlace)
+            many = many.isEmpty() ? QSet<QString>(devises.begin(), devises.end()) : many << devise;
+    }
     // QString's operator< compares UTF-16 code units, as the order asks.
     std::sort(devises.begin(), devises.end(), [](const QString& a, const QString& b) {
         if ((a == kDefaultDevise) != (b == kDefaultDevise))
@@ -38,14 +57,14 @@ QString selectedAnalyticsDevise(const QStringList& devises, const std::optional<
     return devises.isEmpty() ? kDefaultDevise : devises.first();
 }
 
-QList<Transaction> analyticsInRange(const QList<Transaction>& rows, const AnalyticsPeriod& period,
-                                    const QString& currency, const QDateTime& now)
+TransactionRefs analyticsInRange(const QList<Transaction>& rows, const AnalyticsPeriod& period,
+                                 const QString& currency, const QDateTime& now)
 {
     // Compared as instants: a row keeps the offset it was recorded with.
     const qint64 nowMs = now.toMSecsSinceEpoch();
     const qint64 startMs = period.start.toMSecsSinceEpoch();
     const qint64 endMs = period.end.toMSecsSinceEpoch();
-    QList<Transaction> kept;
+    TransactionRefs kept;
     for (const Transaction& row : rows) {
         if (row.id < 0)
             continue;
@@ -54,7 +73,16 @@ QList<Transaction> analyticsInRange(const QList<Transaction>& rows, const Analyt
             continue;
         if (analyticsRowCurrency(row) != currency)
             continue;
-        kept.append(row);
+        kept.append(&row);
     }
     return kept;
+}
+
+TransactionRefs analyticsRefs(const QList<Transaction>& rows)
+{
+    TransactionRefs refs;
+    refs.reserve(rows.size());
+    for (const Transaction& row : rows)
+        refs.append(&row);
+    return refs;
 }

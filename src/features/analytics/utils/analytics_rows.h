@@ -8,8 +8,12 @@
 #include <QStringList>
 #include <optional>
 
+// The rows of a period: pointers into the loaded list, which outlives them.
+// A long history is not copied at every rebuild.
+using TransactionRefs = QList<const Transaction*>;
+
 // The currency of a row: its wallet's, else "MGA".
-QString analyticsRowCurrency(const Transaction& row);
+const QString& analyticsRowCurrency(const Transaction& row);
 
 // Every currency of the rows (pending ones and all dates included), once
 // each: "MGA" first, the others in code order. "MGA" alone when there is none.
@@ -21,5 +25,11 @@ QString selectedAnalyticsDevise(const QStringList& devises, const std::optional<
 
 // The confirmed rows of `currency` dated within `period` and not after `now`,
 // in their order.
-QList<Transaction> analyticsInRange(const QList<Transaction>& rows, const AnalyticsPeriod& period,
-                                    const QString& currency, const QDateTime& now);
+TransactionRefs analyticsInRange(const QList<Transaction>& rows, const AnalyticsPeriod& period,
+                                 const QString& currency, const QDateTime& now);
+// The calendar day of `when` in the offset it carries, as a Julian day: the
+// same as when.date().toJulianDay(), without building a date for every row.
+qint64 analyticsJulianDay(const QDateTime& when);
+
+// Every row of `rows`, in order.
+TransactionRefs analyticsRefs(const QList<Transaction>& rows);

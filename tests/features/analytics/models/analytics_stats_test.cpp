@@ -72,7 +72,7 @@ TEST(AnalyticsStats, LineNamesFollowTheLanguage)
 
 TEST(AnalyticsStats, EmptyPeriodHasNoRateAndZeroFigures)
 {
-    const AnalyticsStats stats = AnalyticsStats::of({}, "en");
+    const AnalyticsStats stats = AnalyticsStats::of(QList<Transaction>{}, "en");
     EXPECT_EQ(stats.moneyIn, 0);
     EXPECT_EQ(stats.moneyOut, 0);
     EXPECT_TRUE(stats.expenseCategories.isEmpty());
@@ -97,4 +97,34 @@ TEST(AnalyticsStats, SumsOfManyCentsDoNotDrift)
     EXPECT_EQ(stats.moneyOut, 1000);
     EXPECT_EQ(stats.expenseCategories.first().amount, 1000);
     EXPECT_EQ(stats.net(), -999.7);
+}
+
+TEST(AnalyticsStats, RowsSharingTheirRecordsCountAsRowsWithTheirOwn)
+{
+    // A fetched history shares one category and wallet record between rows;
+    // rows added one by one carry their own. Both give the same figures, also
+    // when one record takes money both in and out.
+    const std::vector<Row> rows = {
+        {.amount = 100, .when = at(2025, 3, 1), .category = "Food", .walletName = "Cash"},
+        {.amount = -30, .when = at(2025, 3, 2), .category = "Food", .walletName = "Cash"},
+        {.amount = 40, .when = at(2025, 3, 3), .category = "Food", .walletName = "Cash"},
+        {.amount = 60, .when = at(2025, 3, 4), .kind = Kind::transfer, .walletName = "Cash"},
+    };
+    const QList<Transaction> own = make(rows);
+    QList<Transaction> shared;
+    const Transaction food = own.at(0);
+    for (const Transaction& row : own) {
+        Transaction copy = food;
+        copy.montant = row.montant;
+        copy.dateTransaction = row.dateTransaction;
+        copy.type = row.type;
+        if (row.type->isTransfer)
+            copy.categorie = std::nullopt;
+        shared.append(copy);
+    }
+    const AnalyticsStats expected = AnalyticsStats::of(own, "en");
+    EXPECT_EQ(AnalyticsStats::of(shared, "en"), expected);
+    EXPECT_EQ(names(expected.expenseCategories), (QStringList{"Food 140", "Outgoing transfers 60"}));
+    EXPECT_EQ(names(expected.incomeCategories), QStringList{"Food 30"});
+    EXPECT_EQ(expected.outByWallet, (QList<WalletOutflow>{{"Cash", 200}}));
 }

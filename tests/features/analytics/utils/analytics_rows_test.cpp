@@ -7,11 +7,11 @@
 using namespace analytics_test;
 
 namespace {
-QList<qint64> ids(const QList<Transaction>& rows)
+QList<qint64> ids(const TransactionRefs& rows)
 {
     QList<qint64> result;
-    for (const Transaction& row : rows)
-        result.append(row.id);
+    for (const Transaction* row : rows)
+        result.append(row->id);
     return result;
 }
 } // namespace
@@ -26,6 +26,20 @@ TEST(AnalyticsRows, CurrenciesPutMgaFirstThenCodeOrder)
     // pending rows list their currency too.
     EXPECT_EQ(analyticsDevises(make({{.id = -4, .devise = "USDT"}, {.walletName = "Cash"}, {}})),
               (QStringList{"MGA", "USDT"}));
+}
+
+TEST(AnalyticsRows, ManyCurrenciesAreEachListedOnce)
+{
+    std::vector<Row> rows;
+    QStringList expected = {"MGA"};
+    for (int i = 0; i < 40; ++i) {
+        const QString code = QStringLiteral("C%1").arg(i % 20, 2, 10, QLatin1Char('0'));
+        rows.push_back({.devise = code});
+        if (i < 20)
+            expected.append(code);
+    }
+    rows.push_back({});
+    EXPECT_EQ(analyticsDevises(make(rows)), expected);
 }
 
 TEST(AnalyticsRows, PickedCurrencyHoldsOnlyWhileListed)
@@ -55,4 +69,18 @@ TEST(AnalyticsRows, PeriodKeepsConfirmedPastRowsOfItsCurrency)
     });
     EXPECT_EQ(ids(analyticsInRange(rows, period, "MGA", now)), (QList<qint64>{1, 7, 8, 9}));
     EXPECT_EQ(ids(analyticsInRange(rows, period, "EUR", now)), QList<qint64>{6});
+}
+
+TEST(AnalyticsRows, DayNumberIsTheCalendarDayOfTheRowsOwnOffset)
+{
+    const QList<QDateTime> instants = {
+        at(2025, 3, 1, 1), // 22:00 UTC the day before
+        at(2025, 3, 1, 23),
+        QDateTime(QDate(1969, 12, 31), QTime(23, 0), QTimeZone::utc()),
+        QDateTime(QDate(2025, 3, 1), QTime(0, 30), QTimeZone(-5 * 3600)),
+        QDateTime(QDate(2025, 3, 30), QTime(2, 30), QTimeZone("Europe/Paris")).toOffsetFromUtc(7200),
+    };
+    for (const QDateTime& when : instants)
+        EXPECT_EQ(analyticsJulianDay(when), when.date().toJulianDay())
+            << when.toString(Qt::ISODate).toStdString();
 }
