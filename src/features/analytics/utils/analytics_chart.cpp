@@ -24,8 +24,8 @@ AnalyticsChartSeries AnalyticsChartSeries::of(const AnalyticsPeriod& period, con
             series.buckets.append({startDay.addDays(i)});
     } else {
         const QTimeZone zone = period.start.timeZone();
-        for (QDate month(startDay.year(), startDay.month(), 1);
-             QDateTime(month, QTime(0, 0), zone) < period.end; month = month.addMonths(1))
+        for (QDate month(startDay.year(), startDay.month(), 1); month.startOfDay(zone) < period.end;
+             month = month.addMonths(1))
             series.buckets.append({month});
     }
 

@@ -1,9 +1,11 @@
 #include "features/analytics/utils/analytics_periods.h"
 
 namespace {
+// The day's first instant: 00:00, or the end of a daylight-saving gap where
+// a zone skips midnight itself (00:00 would not exist).
 QDateTime midnight(const QDate& day, const QTimeZone& zone)
 {
-    return QDateTime(day, QTime(0, 0), zone);
+    return day.startOfDay(zone);
 }
 
 QDate monthStart(const QDate& day, int monthsBack)

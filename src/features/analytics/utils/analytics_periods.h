@@ -1,6 +1,6 @@
 #pragma once
 // The period a range covers on the day of `now`, and the period it is
-// compared with. Bounds are local midnights in `zone`; the
+// compared with. Bounds are the first instants of days in `zone`; the
 // length carried over to a comparison period is counted in calendar days, so
 // a daylight-saving change neither adds nor loses a day.
 #include "features/analytics/models/analytics_period.h"

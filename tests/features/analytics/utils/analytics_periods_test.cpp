@@ -81,3 +81,15 @@ TEST(AnalyticsPeriods, ComparisonLengthCountsCalendarDaysAcrossDaylightSaving)
         analyticsPreviousBounds(AnalyticsRange::year, noonOn(QDate(2025, 11, 5), paris), paris);
     EXPECT_EQ(year.end, QDateTime(QDate(2024, 11, 5), QTime(0, 0), paris));
 }
+
+TEST(AnalyticsPeriods, DayWhoseMidnightIsSkippedStartsAtItsFirstInstant)
+{
+    // Santiago moves its clocks from 00:00 to 01:00 on 8 September 2024.
+    const QTimeZone santiago("America/Santiago");
+    const AnalyticsPeriod current =
+        analyticsBounds(AnalyticsRange::month, noonOn(QDate(2024, 9, 7), santiago), santiago);
+    ASSERT_TRUE(current.end.isValid());
+    EXPECT_EQ(current.end, QDateTime(QDate(2024, 9, 8), QTime(1, 0), santiago));
+    EXPECT_TRUE(current.contains(QDateTime(QDate(2024, 9, 7), QTime(23, 30), santiago)));
+    EXPECT_EQ(analyticsLastDay(current), QDate(2024, 9, 7));
+}
