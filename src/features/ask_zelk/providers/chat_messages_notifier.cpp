@@ -111,11 +111,22 @@ bool ChatMessagesNotifier::isConnected() const
 
 QCoro::Task<void> ChatMessagesNotifier::deleteMessage(qint64 messageId, bool forEveryone)
 {
+    // A second delete of the same message while the first runs is ignored.
+    if (m_deleting.contains(messageId))
+        co_return;
     const auto alive = lifetime();
     const std::shared_ptr<AskZelkService> service = ProviderContainer::current().read(askZelkServiceProvider);
-    co_await service->deleteMessage(messageId, forEveryone);
+    m_deleting.insert(messageId);
+    try {
+        co_await service->deleteMessage(messageId, forEveryone);
+    } catch (...) {
+        if (alive)
+            m_deleting.remove(messageId);
+        throw;
+    }
     if (!alive)
         co_return;
+    m_deleting.remove(messageId);
     QList<ZelkMessage> next;
     for (const ZelkMessage& message : state()) {
         // For the user only, the message joins every other message already

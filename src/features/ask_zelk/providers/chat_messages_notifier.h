@@ -11,6 +11,7 @@
 #include <QCoro/QCoroTask>
 #include <QMetaObject>
 #include <QObject>
+#include <QSet>
 #include <QTimer>
 #include <chrono>
 #include <memory>
@@ -30,6 +31,7 @@ class ChatMessagesNotifier : public StateNotifier<QList<ZelkMessage>> {
     QCoro::Task<void> addReaction(qint64 messageId, QString emoji);
     QCoro::Task<bool> requestRecap(QJsonObject request, QString language);
     // The server first; its failure goes to the caller and the list stays.
+    // Repeats for a message whose deletion runs are ignored.
     QCoro::Task<void> deleteMessage(qint64 messageId, bool forEveryone);
     bool isConnected() const;
 
@@ -55,5 +57,6 @@ class ChatMessagesNotifier : public StateNotifier<QList<ZelkMessage>> {
     QTimer m_typingTimer;
     QMetaObject::Connection m_reconnected;
     bool m_disposed = false;
-    bool m_changed = false; // the list changed since construction
+    QSet<qint64> m_deleting; // deletions waiting for the server
+    bool m_changed = false;  // the list changed since construction
 };

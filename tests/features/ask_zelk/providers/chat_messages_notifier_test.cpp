@@ -1,9 +1,9 @@
-#include "core/config/app_config.h"
 #include "core/platform/platform_registry.h"
 #include "core/services/in_app_notification_refresh.h"
 #include "core/services/session_generation.h"
 #include "core/services/session_resets.h"
 #include "core/utils/app_exception.h"
+#include "features/ask_zelk/assistant_test_session.h"
 #include "features/ask_zelk/providers/ask_zelk_providers.h"
 #include "support/http_peer.h"
 #include "support/platform_doubles.h"
@@ -66,12 +66,7 @@ class ChatMessagesNotifierTest : public testing::Test {
   protected:
     void SetUp() override
     {
-        AppConfig config;
-        config.set("API_URL", peer.baseUrl());
-        AppConfig::setCurrent(config);
-        platform->secureStorage->values.insert("access_token", "token-1");
-        platform->secureStorage->values.insert("user_id", "7");
-        ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
+        startAssistantSession(*platform, peer.baseUrl());
         ProviderContainer::current().overrideWith(inAppNotificationRefreshProvider,
                                                   [this](Ref&) { return refresh; });
     }
@@ -238,7 +233,9 @@ TEST_F(ChatMessagesNotifierTest, ReactionEventsKeepEveryOtherFieldAndIgnoreBadPa
 
 TEST_F(ChatMessagesNotifierTest, DeletionsAskTheServerFirst)
 {
-    peer.on("DELETE", "/ask-zelk/message/2", HttpPeer::json(200, "{}"));
+    HttpPeer::Reply slowOk = HttpPeer::json(200, "{}");
+    slowOk.delayMs = 200;
+    peer.on("DELETE", "/ask-zelk/message/2", slowOk);
     peer.on("DELETE", "/ask-zelk/message/3", HttpPeer::json(200, "{}"));
     peer.on("DELETE", "/ask-zelk/message/4", HttpPeer::json(500, "{}"));
     auto chat = notifier();
@@ -252,12 +249,18 @@ TEST_F(ChatMessagesNotifierTest, DeletionsAskTheServerFirst)
     EXPECT_EQ(refused->message(), "Failed to delete message: 500");
     EXPECT_EQ(ids(list()), (QList<qint64>{1, 2, 3, 4, 5}));
 
+    QCoro::Task<void> repeated = chat->deleteMessage(2, true);
     runTask(chat->deleteMessage(2, true));
+    runTask(std::move(repeated));
     EXPECT_EQ(ids(list()), (QList<qint64>{1, 3, 4, 5}));
     // For the user only: every message deleted for the user leaves too.
     runTask(chat->deleteMessage(3, false));
     EXPECT_EQ(ids(list()), (QList<qint64>{1, 4}));
     EXPECT_TRUE(waitForCache({1, 4}));
+    int deletes = 0;
+    for (const HttpPeer::Request& request : peer.requests())
+        deletes += request.method == "DELETE" && request.path == u"/ask-zelk/message/2";
+    EXPECT_EQ(deletes, 1);
 }
 
 TEST_F(ChatMessagesNotifierTest, WithoutATokenTheConversationFailsWithoutARequest)

@@ -1,4 +1,4 @@
-#include "core/config/app_config.h"
+#include "features/ask_zelk/assistant_test_session.h"
 #include "features/ask_zelk/providers/ask_zelk_providers.h"
 #include "features/ask_zelk/providers/unread_zelk_messages_notifier.h"
 #include "support/http_peer.h"
@@ -11,15 +11,7 @@
 namespace {
 class UnreadZelkMessagesTest : public testing::Test {
   protected:
-    void SetUp() override
-    {
-        AppConfig config;
-        config.set("API_URL", peer.baseUrl());
-        AppConfig::setCurrent(config);
-        platform->secureStorage->values.insert("access_token", "token-1");
-        platform->secureStorage->values.insert("user_id", "7");
-        ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
-    }
+    void SetUp() override { startAssistantSession(*platform, peer.baseUrl()); }
     void TearDown() override { ProviderContainer::setCurrent(std::make_shared<ProviderContainer>()); }
 
     std::shared_ptr<UnreadZelkMessagesNotifier> unread()
