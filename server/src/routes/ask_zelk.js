@@ -178,7 +178,7 @@ module.exports = function register(app, ctx) {
       if (mode === 'bare') { const send = reply; reply = () => send(true); }
       const user = userOf(payload);
       const recap = user && payload.recap;
-      const periods = ['week', 'month', 'year', 'custom'];
+      const periods = ['day', 'week', 'month', 'range'];
       if (!recap || typeof recap !== 'object' || !periods.includes(recap.period)) {
         return reply({ success: false, message: user ? 'Invalid recap request' : 'Forbidden' });
       }
@@ -186,7 +186,11 @@ module.exports = function register(app, ctx) {
       const conversation = conversationOf(store, user, true);
       const lang = recap.lang === 'en' ? 'en' : 'fr';
       answer(user, conversation, lang === 'en' ? 'Here is your recap.' : 'Voici ton récapitulatif.', 'recap',
-        { data: { period: recap.period, currency: 'MGA', totalExpenses: 0, totalIncome: 0, categories: [] } });
+        { data: {
+          v: 1, kind: recap.period, devise: 'MGA',
+          title: { fr: 'Ton récapitulatif', en: 'Your recap' },
+          totals: { expense: 0, income: 0, transfer: 0, net: 0, count: 0 },
+        } });
     });
   });
 
