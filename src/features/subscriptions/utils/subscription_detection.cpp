@@ -449,10 +449,10 @@ QHash<qint64, PaymentRate> effectiveRates(const QList<SubscriptionPayment>& paym
     return rates;
 }
 
-QList<CurrencyTotal> monthlyTotals(const QList<Subscription>& subscriptions)
+QList<CurrencyTotal> monthlyTotals(const QList<DetectedSubscription>& subscriptions)
 {
     QList<CurrencyTotal> totals;
-    for (const Subscription& subscription : subscriptions) {
+    for (const DetectedSubscription& subscription : subscriptions) {
         if (subscription.status == SubscriptionStatus::inactive)
             continue;
         const double monthly = subscription.estimate * SubscriptionCycles::monthlyFactor(subscription.cycle);
@@ -533,10 +533,10 @@ QList<PaymentGroup> splitCategoryPayments(qint64 categoryId, const QMap<QString,
     return groups;
 }
 
-Subscription buildSubscription(const PaymentGroup& group, const SubscriptionSettings& settings,
-                               const QDateTime& now)
+DetectedSubscription buildSubscription(const PaymentGroup& group, const SubscriptionSettings& settings,
+                                       const QDateTime& now)
 {
-    Subscription subscription;
+    DetectedSubscription subscription;
     subscription.key = group.key;
     subscription.customName = group.label;
 
@@ -610,8 +610,8 @@ Subscription buildSubscription(const PaymentGroup& group, const SubscriptionSett
     return subscription;
 }
 
-QList<Subscription> analyzeSubscriptions(const QList<SubscriptionPayment>& payments,
-                                         const SubscriptionSettings& settings, const QDateTime& now)
+QList<DetectedSubscription> analyzeSubscriptions(const QList<SubscriptionPayment>& payments,
+                                                 const SubscriptionSettings& settings, const QDateTime& now)
 {
     // One decision per category and call, from the first payment met; -1 marks
     // an untracked category, any other value its place among the tracked ones.
@@ -633,7 +633,7 @@ QList<Subscription> analyzeSubscriptions(const QList<SubscriptionPayment>& payme
             categoryPayments[*it].append(payment);
     }
 
-    QList<Subscription> subscriptions;
+    QList<DetectedSubscription> subscriptions;
     for (qsizetype c = 0; c < firstPayments.size(); ++c) {
         const SubscriptionPayment& first = *firstPayments[c];
         for (const PaymentGroup& group :
@@ -644,7 +644,7 @@ QList<Subscription> analyzeSubscriptions(const QList<SubscriptionPayment>& payme
     }
 
     std::stable_sort(subscriptions.begin(), subscriptions.end(),
-                     [](const Subscription& a, const Subscription& b) {
+                     [](const DetectedSubscription& a, const DetectedSubscription& b) {
                          if (a.status != b.status)
                              return statusRank(a.status) < statusRank(b.status);
                          if (a.status == SubscriptionStatus::inactive)

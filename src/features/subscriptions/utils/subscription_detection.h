@@ -4,8 +4,8 @@
 // cycle, next day, status and estimate of each, rates against a reference
 // price and monthly totals. Pure functions of their arguments; day counts are
 // calendar days, so a daylight-saving switch never shifts them.
+#include "features/subscriptions/models/detected_subscription.h"
 #include "features/subscriptions/models/payment_group.h"
-#include "features/subscriptions/models/subscription.h"
 #include "features/subscriptions/models/subscription_settings.h"
 
 #include <QDate>
@@ -29,15 +29,15 @@ struct CurrencyTotal {
 
 // The detected subscriptions, listed by status (due today, late, upcoming,
 // active, inactive), then by next day, inactive ones by their newest payment.
-QList<Subscription> analyzeSubscriptions(const QList<SubscriptionPayment>& payments,
-                                         const SubscriptionSettings& settings, const QDateTime& now);
+QList<DetectedSubscription> analyzeSubscriptions(const QList<SubscriptionPayment>& payments,
+                                                 const SubscriptionSettings& settings, const QDateTime& now);
 
 // At least one group: the whole category unless its descriptions name several
 // services that cover most of its payments.
 QList<PaymentGroup> splitCategoryPayments(qint64 categoryId, const QMap<QString, QString>& names,
                                           const QList<SubscriptionPayment>& payments);
-Subscription buildSubscription(const PaymentGroup& group, const SubscriptionSettings& settings,
-                               const QDateTime& now);
+DetectedSubscription buildSubscription(const PaymentGroup& group, const SubscriptionSettings& settings,
+                                       const QDateTime& now);
 
 SubscriptionCycle inferCycle(const QList<QDateTime>& dates);
 QDate nextExpectedDate(const QDateTime& last, SubscriptionCycle cycle);
@@ -50,7 +50,7 @@ AmountEstimate estimateAmount(const QList<double>& amounts);
 QHash<qint64, PaymentRate> effectiveRates(const QList<SubscriptionPayment>& payments,
                                           const ReferencePrice& referencePrice);
 // The monthly cost of the current subscriptions per currency, in first-met order.
-QList<CurrencyTotal> monthlyTotals(const QList<Subscription>& subscriptions);
+QList<CurrencyTotal> monthlyTotals(const QList<DetectedSubscription>& subscriptions);
 
 bool isTrackedCategory(qint64 categoryId, const QMap<QString, QString>& names,
                        const SubscriptionSettings& settings,

@@ -35,7 +35,7 @@ QString formatSubscriptionAmount(const QString& currency, double amount)
     return groupedNumber(amount, whole) + u' ' + currency;
 }
 
-QString dueLabel(const Subscription& subscription, const QString& language)
+QString dueLabel(const DetectedSubscription& subscription, const QString& language)
 {
     const bool french = isFrench(language);
     const int n = subscription.daysUntil;

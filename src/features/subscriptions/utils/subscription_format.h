@@ -1,9 +1,9 @@
 #pragma once
 // Texts of the subscription views: amounts, due days, changes and rates. The
 // language argument is a language code: "fr" is French, any other English.
+#include "features/subscriptions/models/detected_subscription.h"
 #include "features/subscriptions/models/payment_rate.h"
 #include "features/subscriptions/models/reference_price.h"
-#include "features/subscriptions/models/subscription.h"
 
 #include <QDate>
 #include <QString>
@@ -11,7 +11,7 @@
 // "15 000 MGA", "12.50 EUR": whole amounts and MGA without decimals.
 QString formatSubscriptionAmount(const QString& currency, double amount);
 // "Aujourd'hui", "En retard · 3 j", "Dans 12 j", "Le 5 mars", "Dernier : mars 2025"...
-QString dueLabel(const Subscription& subscription, const QString& language);
+QString dueLabel(const DetectedSubscription& subscription, const QString& language);
 // "+12.5 %", "−3.0 %" (minus sign), "+12,5 %" in French.
 QString formatChange(double percentage, const QString& language);
 // "mercredi 5 mars", "Wednesday, March 5".

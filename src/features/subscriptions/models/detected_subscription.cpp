@@ -1,13 +1,13 @@
-#include "features/subscriptions/models/subscription.h"
+#include "features/subscriptions/models/detected_subscription.h"
 
-QString Subscription::name(const QString& languageCode) const
+QString DetectedSubscription::name(const QString& languageCode) const
 {
     if (customName)
         return *customName;
     return category.getName(languageCode);
 }
 
-std::optional<PaymentRate> Subscription::lastRate() const
+std::optional<PaymentRate> DetectedSubscription::lastRate() const
 {
     if (payments.isEmpty())
         return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
-// One subscription detected from the user's payments.
+// One subscription detected from the user's payments. Named apart from the
+// listener handle of the state container (core/providers/subscription.h).
 #include "features/subscriptions/models/payment_rate.h"
 #include "features/subscriptions/models/reference_price.h"
 #include "features/subscriptions/models/subscription_cycle.h"
@@ -11,7 +12,7 @@
 #include <QList>
 #include <optional>
 
-class Subscription {
+class DetectedSubscription {
   public:
     // "c12" for a whole category, "c12:netflix" for a description group.
     QString key;
