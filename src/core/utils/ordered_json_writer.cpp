@@ -99,39 +99,42 @@ void OrderedJsonWriter::appendEscaped(QStringView value)
 {
     static const char16_t hex[] = u"0123456789abcdef";
     m_text += u'"';
-    for (const QChar c : value) {
-        const char16_t u = c.unicode();
+    // Runs of characters that need no escape are appended at once.
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char16_t u = value[i].unicode();
+        if (u >= 0x20 && u != u'"' && u != u'\\')
+            continue;
+        m_text += value.sliced(run, i - run);
+        run = i + 1;
         switch (u) {
         case u'"':
-            m_text += QLatin1String("\\\"");
+            m_text += QLatin1StringView("\\\"");
             break;
         case u'\\':
-            m_text += QLatin1String("\\\\");
+            m_text += QLatin1StringView("\\\\");
             break;
         case u'\n':
-            m_text += QLatin1String("\\n");
+            m_text += QLatin1StringView("\\n");
             break;
         case u'\r':
-            m_text += QLatin1String("\\r");
+            m_text += QLatin1StringView("\\r");
             break;
         case u'\t':
-            m_text += QLatin1String("\\t");
+            m_text += QLatin1StringView("\\t");
             break;
         case u'\b':
-            m_text += QLatin1String("\\b");
+            m_text += QLatin1StringView("\\b");
             break;
         case u'\f':
-            m_text += QLatin1String("\\f");
+            m_text += QLatin1StringView("\\f");
             break;
         default:
-            if (u < 0x20) {
-                m_text += QLatin1String("\\u00");
-                m_text += QChar(hex[u >> 4]);
-                m_text += QChar(hex[u & 0xf]);
-            } else {
-                m_text += c;
-            }
+            m_text += QLatin1StringView("\\u00");
+            m_text += QChar(hex[u >> 4]);
+            m_text += QChar(hex[u & 0xf]);
         }
     }
+    m_text += value.sliced(run);
     m_text += u'"';
 }

@@ -8,6 +8,49 @@
 #include <QJsonDocument>
 #include <cmath>
 
+namespace {
+// "2025-03-05T14:30:00.000" as the local time written by writeJson,
+// microseconds ignored. A stored record holds thousands of these, and Qt's
+// reading of a zone-less text asks the system for the offset of each one.
+std::optional<QDateTime> readWrittenLocalDate(QStringView text)
+{
+    const auto digits = [&](qsizetype from, qsizetype count) -> int {
+        int value = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    if (text.size() < 19 || text[4] != u'-' || text[7] != u'-' || text[10] != u'T' || text[13] != u':' ||
+        text[16] != u':')
+        return std::nullopt;
+    int msec = 0;
+    if (text.size() > 19) {
+        const qsizetype fraction = text.size() - 20;
+        if (text[19] != u'.' || fraction < 3 || fraction > 6 || digits(20, fraction) < 0)
+            return std::nullopt;
+        msec = digits(20, 3);
+    }
+    const QDate date(digits(0, 4), digits(5, 2), digits(8, 2));
+    const QTime time(digits(11, 2), digits(14, 2), digits(17, 2), msec);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return LocalTime::fromLocalWallTime(date, time);
+}
+
+QString writtenLocalDate(const QDateTime& value)
+{
+    const QDateTime local = LocalTime::toLocal(value);
+    const QDate date = local.date();
+    const QTime time = local.time();
+    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d.%03d", date.year(), date.month(), date.day(),
+                             time.hour(), time.minute(), time.second(), time.msec());
+}
+} // namespace
+
 std::optional<SubscriptionPayment> SubscriptionPayment::fromTransaction(const Transaction& transaction)
 {
     if (!transaction.categorie || !transaction.categorie->isExpense())
@@ -69,7 +112,7 @@ void SubscriptionPayment::writeJson(OrderedJsonWriter& writer) const
     writer.key(u"categoryPhotoUrl");
     writer.optionalText(categoryPhotoUrl);
     writer.key(u"date");
-    writer.text(Json::localIsoText(date));
+    writer.text(writtenLocalDate(date));
     writer.key(u"amount");
     writer.real(amount);
     writer.key(u"walletId");
@@ -98,7 +141,11 @@ SubscriptionPayment SubscriptionPayment::fromJson(const QJsonObject& json)
     payment.categoryIsGlobal = reader.optionalBool({"categoryIsGlobal"}).value_or(true);
     payment.categoryCode = reader.optionalString({"categoryCode"});
     payment.categoryPhotoUrl = reader.optionalString({"categoryPhotoUrl"});
-    payment.date = LocalTime::toLocal(reader.requireDateTime({"date"}));
+    const QString date = reader.requireString({"date"});
+    if (const auto written = readWrittenLocalDate(date))
+        payment.date = *written;
+    else
+        payment.date = LocalTime::toLocal(reader.requireDateTime({"date"}));
     const QJsonValue amount = json.value(QLatin1String("amount"));
     if (!amount.isDouble())
         reader.fail({"amount"}, "is not a number");

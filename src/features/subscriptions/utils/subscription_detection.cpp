@@ -1,9 +1,11 @@
 #include "features/subscriptions/utils/subscription_detection.h"
 
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -16,6 +18,8 @@ constexpr qsizetype kEstimatedPayments = 3;
 constexpr qsizetype kRecentAmounts = 6;
 constexpr int kUpcomingHorizonDays = 30;
 constexpr int kLatenessLimitDays = 15;
+constexpr qint64 kDayMs = 86'400'000;
+constexpr qint64 kEpochJulianDay = 2'440'588; // 1 January 1970
 
 const std::array<QLatin1StringView, 9> kBrands = {
     QLatin1StringView("netflix"),    QLatin1StringView("spotify"),     QLatin1StringView("disney"),
@@ -23,113 +27,30 @@ const std::array<QLatin1StringView, 9> kBrands = {
     QLatin1StringView("applemusic"), QLatin1StringView("deezer"),      QLatin1StringView("canal+"),
 };
 
-// Sorted, for a binary search on the words of every description.
-const std::array<QLatin1StringView, 86>& stopWords()
-{
-    static const std::array<QLatin1StringView, 86> words = [] {
-        std::array<QLatin1StringView, 86> list = {
-            QLatin1StringView("abonnement"),
-            QLatin1StringView("abonnements"),
-            QLatin1StringView("abo"),
-            QLatin1StringView("abos"),
-            QLatin1StringView("subscription"),
-            QLatin1StringView("subscriptions"),
-            QLatin1StringView("paiement"),
-            QLatin1StringView("payment"),
-            QLatin1StringView("paye"),
-            QLatin1StringView("paid"),
-            QLatin1StringView("mensuel"),
-            QLatin1StringView("mensuelle"),
-            QLatin1StringView("monthly"),
-            QLatin1StringView("annuel"),
-            QLatin1StringView("annuelle"),
-            QLatin1StringView("yearly"),
-            QLatin1StringView("annual"),
-            QLatin1StringView("mois"),
-            QLatin1StringView("month"),
-            QLatin1StringView("an"),
-            QLatin1StringView("annee"),
-            QLatin1StringView("year"),
-            QLatin1StringView("de"),
-            QLatin1StringView("du"),
-            QLatin1StringView("des"),
-            QLatin1StringView("la"),
-            QLatin1StringView("le"),
-            QLatin1StringView("les"),
-            QLatin1StringView("l"),
-            QLatin1StringView("d"),
-            QLatin1StringView("un"),
-            QLatin1StringView("une"),
-            QLatin1StringView("the"),
-            QLatin1StringView("of"),
-            QLatin1StringView("a"),
-            QLatin1StringView("pour"),
-            QLatin1StringView("for"),
-            QLatin1StringView("frais"),
-            QLatin1StringView("fee"),
-            QLatin1StringView("fees"),
-            QLatin1StringView("renouvellement"),
-            QLatin1StringView("renewal"),
-            QLatin1StringView("facture"),
-            QLatin1StringView("invoice"),
-            QLatin1StringView("carte"),
-            QLatin1StringView("card"),
-            QLatin1StringView("visa"),
-            QLatin1StringView("janvier"),
-            QLatin1StringView("fevrier"),
-            QLatin1StringView("mars"),
-            QLatin1StringView("avril"),
-            QLatin1StringView("mai"),
-            QLatin1StringView("juin"),
-            QLatin1StringView("juillet"),
-            QLatin1StringView("aout"),
-            QLatin1StringView("septembre"),
-            QLatin1StringView("octobre"),
-            QLatin1StringView("novembre"),
-            QLatin1StringView("decembre"),
-            QLatin1StringView("january"),
-            QLatin1StringView("february"),
-            QLatin1StringView("march"),
-            QLatin1StringView("april"),
-            QLatin1StringView("may"),
-            QLatin1StringView("june"),
-            QLatin1StringView("july"),
-            QLatin1StringView("august"),
-            QLatin1StringView("september"),
-            QLatin1StringView("october"),
-            QLatin1StringView("november"),
-            QLatin1StringView("december"),
-            QLatin1StringView("jan"),
-            QLatin1StringView("fev"),
-            QLatin1StringView("feb"),
-            QLatin1StringView("mar"),
-            QLatin1StringView("avr"),
-            QLatin1StringView("apr"),
-            QLatin1StringView("juil"),
-            QLatin1StringView("jul"),
-            QLatin1StringView("aou"),
-            QLatin1StringView("aug"),
-            QLatin1StringView("sep"),
-            QLatin1StringView("sept"),
-            QLatin1StringView("oct"),
-            QLatin1StringView("nov"),
-            QLatin1StringView("dec"),
-        };
-        std::sort(list.begin(), list.end(), [](QLatin1StringView a, QLatin1StringView b) {
-            return std::string_view(a.data(), size_t(a.size())) <
-                   std::string_view(b.data(), size_t(b.size()));
-        });
-        return list;
-    }();
-    return words;
-}
+// The words that never name a service, blank-separated.
+constexpr char16_t kStopWords[] =
+    u"abonnement abonnements abo abos subscription subscriptions paiement payment paye paid "
+    u"mensuel mensuelle monthly annuel annuelle yearly annual mois month an annee year de du "
+    u"des la le les l d un une the of a pour for frais fee fees renouvellement renewal "
+    u"facture invoice carte card visa janvier fevrier mars avril mai juin juillet aout "
+    u"septembre octobre novembre decembre january february march april may june july august "
+    u"september october november december jan fev feb mar avr apr juil jul aou aug sep sept "
+    u"oct nov dec";
 
+// Looked up for every word of every description, by hash.
 bool isStopWord(QStringView word)
 {
-    const auto& words = stopWords();
-    const auto it = std::lower_bound(words.begin(), words.end(), word,
-                                     [](QLatin1StringView a, QStringView b) { return b.compare(a) > 0; });
-    return it != words.end() && word.compare(*it) == 0;
+    static const std::unordered_set<std::u16string_view> words = [] {
+        std::unordered_set<std::u16string_view> set;
+        const std::u16string_view all(kStopWords);
+        for (size_t start = 0; start < all.size();) {
+            const size_t end = std::min(all.find(u' ', start), all.size());
+            set.insert(all.substr(start, end - start));
+            start = end + 1;
+        }
+        return set;
+    }();
+    return words.contains(std::u16string_view(word.utf16(), size_t(word.size())));
 }
 
 bool isKeyCharacter(char16_t c)
@@ -142,43 +63,65 @@ bool allDigits(QStringView word)
     return std::all_of(word.begin(), word.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-// Appends the folded form of an already lower-cased character.
-void appendFolded(QString& out, QChar c)
+// The folded form of an already lower-cased character; œ, which folds to two
+// letters, is left to the caller.
+char16_t foldedChar(char16_t c)
 {
-    switch (c.unicode()) {
+    switch (c) {
     case u'à':
     case u'â':
     case u'ä':
-        out += u'a';
-        return;
+        return u'a';
     case u'é':
     case u'è':
     case u'ê':
     case u'ë':
-        out += u'e';
-        return;
+        return u'e';
     case u'î':
     case u'ï':
-        out += u'i';
-        return;
+        return u'i';
     case u'ô':
     case u'ö':
-        out += u'o';
-        return;
+        return u'o';
     case u'ù':
     case u'û':
     case u'ü':
-        out += u'u';
-        return;
+        return u'u';
     case u'ç':
-        out += u'c';
-        return;
-    case u'œ':
-        out += QLatin1StringView("oe");
-        return;
+        return u'c';
     default:
-        out += c;
+        return c;
     }
+}
+
+constexpr char16_t kLowerOe = u'œ';
+
+// The key words of normalised text: runs of letters, digits and "+" that are
+// neither stop words nor numbers, joined by single blanks.
+QString keyOfNormalized(QStringView normalized)
+{
+    QString key;
+    qsizetype start = -1;
+    const auto endWord = [&](qsizetype end) {
+        const QStringView word = normalized.sliced(start, end - start);
+        if (!isStopWord(word) && !allDigits(word)) {
+            if (!key.isEmpty())
+                key += u' ';
+            key += word;
+        }
+        start = -1;
+    };
+    for (qsizetype i = 0; i < normalized.size(); ++i) {
+        if (isKeyCharacter(normalized[i].unicode())) {
+            if (start < 0)
+                start = i;
+        } else if (start >= 0) {
+            endWord(i);
+        }
+    }
+    if (start >= 0)
+        endWord(normalized.size());
+    return key;
 }
 
 QString compact(const QString& text)
@@ -215,12 +158,12 @@ QList<QString> normalizedNames(const QMap<QString, QString>& names)
 
 // The kept words of a key: the trimmed description's words whose letters,
 // digits and "+" form one of them, as they are written.
-std::optional<QString> labelFrom(const QString& key, const QList<SubscriptionPayment>& payments)
+std::optional<QString> labelFrom(const QString& key, const QList<const SubscriptionPayment*>& payments)
 {
     const SubscriptionPayment* newest = nullptr;
-    for (const SubscriptionPayment& payment : payments) {
-        if (!newest || payment.date > newest->date)
-            newest = &payment;
+    for (const SubscriptionPayment* payment : payments) {
+        if (!newest || payment->date > newest->date)
+            newest = payment;
     }
     if (!newest)
         return std::nullopt;
@@ -274,8 +217,12 @@ QString normalizeText(const QString& text)
     const QString lower = text.toLower();
     QString out;
     out.reserve(lower.size());
-    for (const QChar c : lower)
-        appendFolded(out, c);
+    for (const QChar c : lower) {
+        if (c.unicode() == kLowerOe)
+            out += QLatin1StringView("oe");
+        else
+            out += QChar(foldedChar(c.unicode()));
+    }
     return out;
 }
 
@@ -283,29 +230,27 @@ QString descriptionKey(const std::optional<QString>& description)
 {
     if (!description || description->isEmpty())
         return {};
-    const QString normalized = normalizeText(*description);
-    QString key;
-    qsizetype start = -1;
-    const auto endWord = [&](qsizetype end) {
-        const QStringView word = QStringView(normalized).sliced(start, end - start);
-        if (!isStopWord(word) && !allDigits(word)) {
-            if (!key.isEmpty())
-                key += u' ';
-            key += word;
+    // Every payment of a watched category goes through here. Characters up to
+    // U+00FF and œ lower-case to one character, so such texts are normalised
+    // in place; any other text takes the general path.
+    QVarLengthArray<char16_t, 128> normalized;
+    normalized.reserve(description->size() + 8);
+    for (const QChar c : *description) {
+        char16_t u = c.unicode();
+        if (u < 0x80) {
+            if (u >= u'A' && u <= u'Z')
+                u = char16_t(u + (u'a' - u'A'));
+        } else if (u < 0x100) {
+            u = foldedChar(QChar(u).toLower().unicode());
+        } else if (u == kLowerOe || u == u'Œ') {
+            normalized.append(u'o');
+            u = u'e';
+        } else {
+            return keyOfNormalized(normalizeText(*description));
         }
-        start = -1;
-    };
-    for (qsizetype i = 0; i < normalized.size(); ++i) {
-        if (isKeyCharacter(normalized[i].unicode())) {
-            if (start < 0)
-                start = i;
-        } else if (start >= 0) {
-            endWord(i);
-        }
+        normalized.append(u);
     }
-    if (start >= 0)
-        endWord(normalized.size());
-    return key;
+    return keyOfNormalized(QStringView(normalized.data(), normalized.size()));
 }
 
 bool isSubscriptionCategory(const QMap<QString, QString>& names, const std::optional<QString>& code)
@@ -467,11 +412,31 @@ QList<CurrencyTotal> monthlyTotals(const QList<DetectedSubscription>& subscripti
     return totals;
 }
 
-QList<PaymentGroup> splitCategoryPayments(qint64 categoryId, const QMap<QString, QString>& names,
-                                          const QList<SubscriptionPayment>& payments)
+namespace {
+// The detection works on pointers into the caller's payments, so that a
+// payment is copied once, into the subscription that holds it.
+using PaymentRefs = QList<const SubscriptionPayment*>;
+
+struct GroupRefs {
+    QString key;
+    std::optional<QString> label;
+    PaymentRefs payments;
+};
+
+PaymentRefs refsOf(const QList<SubscriptionPayment>& payments)
+{
+    PaymentRefs refs;
+    refs.reserve(payments.size());
+    for (const SubscriptionPayment& payment : payments)
+        refs.append(&payment);
+    return refs;
+}
+
+QList<GroupRefs> splitRefs(qint64 categoryId, const QMap<QString, QString>& names,
+                           const PaymentRefs& payments)
 {
     const QString wholeKey = u'c' + QString::number(categoryId);
-    const QList<PaymentGroup> whole = {PaymentGroup{wholeKey, std::nullopt, payments}};
+    const QList<GroupRefs> whole = {GroupRefs{wholeKey, std::nullopt, payments}};
     if (payments.size() < kSplitMinimumPayments)
         return whole;
     if (hasBrand(normalizedNames(names)))
@@ -481,17 +446,17 @@ QList<PaymentGroup> splitCategoryPayments(qint64 categoryId, const QMap<QString,
     // so that the remainder keeps the payments' own order.
     QHash<QString, qsizetype> bucketOf;
     QList<QString> bucketKeys;
-    QList<QList<qsizetype>> bucketPayments;
+    QList<PaymentRefs> bucketPayments;
     std::vector<qsizetype> paymentBucket(size_t(payments.size()));
     for (qsizetype i = 0; i < payments.size(); ++i) {
-        const QString key = descriptionKey(payments[i].description);
+        const QString key = descriptionKey(payments[i]->description);
         auto it = bucketOf.constFind(key);
         if (it == bucketOf.cend()) {
             it = bucketOf.insert(key, bucketKeys.size());
             bucketKeys.append(key);
             bucketPayments.emplaceBack();
         }
-        bucketPayments[*it].append(i);
+        bucketPayments[*it].append(payments[i]);
         paymentBucket[size_t(i)] = *it;
     }
 
@@ -509,20 +474,14 @@ QList<PaymentGroup> splitCategoryPayments(qint64 categoryId, const QMap<QString,
         double(covered) < kCoveredShare * double(payments.size()))
         return whole;
 
-    QList<PaymentGroup> groups;
+    QList<GroupRefs> groups;
     for (qsizetype b = 0; b < bucketKeys.size(); ++b) {
-        if (!qualifies[size_t(b)])
-            continue;
-        PaymentGroup group;
-        group.key = wholeKey + u':' + bucketKeys[b];
-        group.payments.reserve(bucketPayments[b].size());
-        for (qsizetype i : std::as_const(bucketPayments[b]))
-            group.payments.append(payments[i]);
-        group.label = labelFrom(bucketKeys[b], group.payments);
-        groups.append(std::move(group));
+        if (qualifies[size_t(b)])
+            groups.append({wholeKey + u':' + bucketKeys[b], labelFrom(bucketKeys[b], bucketPayments[b]),
+                           bucketPayments[b]});
     }
     if (covered < payments.size()) {
-        PaymentGroup rest{wholeKey, std::nullopt, {}};
+        GroupRefs rest{wholeKey, std::nullopt, {}};
         rest.payments.reserve(payments.size() - covered);
         for (qsizetype i = 0; i < payments.size(); ++i) {
             if (!qualifies[size_t(paymentBucket[size_t(i)])])
@@ -533,57 +492,70 @@ QList<PaymentGroup> splitCategoryPayments(qint64 categoryId, const QMap<QString,
     return groups;
 }
 
-DetectedSubscription buildSubscription(const PaymentGroup& group, const SubscriptionSettings& settings,
-                                       const QDateTime& now)
+DetectedSubscription buildFromRefs(const GroupRefs& group, const SubscriptionSettings& settings,
+                                   const QDateTime& now)
 {
     DetectedSubscription subscription;
     subscription.key = group.key;
     subscription.customName = group.label;
-
-    // Newest first; the instants are read once rather than at every comparison.
-    std::vector<std::pair<qint64, qsizetype>> order;
-    order.reserve(size_t(group.payments.size()));
-    for (qsizetype i = 0; i < group.payments.size(); ++i)
-        order.emplace_back(group.payments[i].date.toMSecsSinceEpoch(), i);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    subscription.payments.reserve(group.payments.size());
-    for (const auto& entry : order)
-        subscription.payments.append(group.payments[entry.second]);
-    if (subscription.payments.isEmpty())
+    if (group.payments.isEmpty())
         return subscription;
 
-    const SubscriptionPayment& newest = subscription.payments.constFirst();
+    // Newest first. Instants and days are read once per payment, not at every
+    // comparison.
+    struct Entry {
+        qint64 msecs;
+        qint64 day;
+        const SubscriptionPayment* payment;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(size_t(group.payments.size()));
+    for (const SubscriptionPayment* payment : group.payments) {
+        // The local day from the instant and its offset: the same as date(),
+        // for a fraction of its cost.
+        const qint64 msecs = payment->date.toMSecsSinceEpoch();
+        const qint64 local = msecs + qint64(payment->date.offsetFromUtc()) * 1000;
+        const qint64 day = (local >= 0 ? local / kDayMs : (local - kDayMs + 1) / kDayMs) + kEpochJulianDay;
+        entries.push_back({msecs, day, payment});
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.msecs > b.msecs; });
+    subscription.payments.reserve(qsizetype(entries.size()));
+    for (const Entry& entry : entries)
+        subscription.payments.append(*entry.payment);
+
+    const SubscriptionPayment& newest = *entries.front().payment;
     subscription.devise = newest.devise;
     subscription.category = newest.category();
 
     QList<double> amounts;
-    std::vector<qint64> days;
-    days.reserve(size_t(subscription.payments.size()));
     const int thisYear = now.date().year();
-    for (const SubscriptionPayment& payment : std::as_const(subscription.payments)) {
-        const QDate day = dateOnly(payment.date);
-        days.push_back(day.toJulianDay());
-        if (payment.devise != subscription.devise)
+    for (const Entry& entry : entries) {
+        if (entry.payment->devise != subscription.devise)
             continue;
-        amounts.append(payment.amount);
-        subscription.totalSpent += payment.amount;
-        if (day.year() == thisYear)
-            subscription.spentThisYear += payment.amount;
+        const double amount = entry.payment->amount;
+        amounts.append(amount);
+        subscription.totalSpent += amount;
+        if (QDate::fromJulianDay(entry.day).year() == thisYear)
+            subscription.spentThisYear += amount;
     }
 
     if (const auto it = settings.cycleOverrides.constFind(group.key); it != settings.cycleOverrides.cend()) {
         subscription.cycle = *it;
         subscription.cycleOverridden = true;
     } else {
-        // Newest first, so reversed they are ascending.
-        std::reverse(days.begin(), days.end());
+        std::vector<qint64> days;
+        days.reserve(entries.size());
+        for (const Entry& entry : entries)
+            days.push_back(entry.day);
+        // Payments are newest first: their days sorted ascending, once each.
+        std::sort(days.begin(), days.end());
         days.erase(std::unique(days.begin(), days.end()), days.end());
         subscription.cycle = cycleOfDays(days);
     }
 
     const QDate today = dateOnly(now);
-    const QDate last = dateOnly(newest.date);
+    const QDate last = QDate::fromJulianDay(entries.front().day);
     subscription.nextDate = nextExpectedDate(newest.date, subscription.cycle);
     const AmountEstimate estimate = estimateAmount(amounts);
     subscription.estimate = estimate.estimate;
@@ -601,13 +573,34 @@ DetectedSubscription buildSubscription(const PaymentGroup& group, const Subscrip
 
     if (subscription.referencePrice) {
         QList<SubscriptionPayment> sameCurrencyOldestFirst;
-        for (auto it = subscription.payments.crbegin(); it != subscription.payments.crend(); ++it) {
-            if (it->devise == subscription.devise)
-                sameCurrencyOldestFirst.append(*it);
+        for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
+            if (it->payment->devise == subscription.devise)
+                sameCurrencyOldestFirst.append(*it->payment);
         }
         subscription.rates = effectiveRates(sameCurrencyOldestFirst, *subscription.referencePrice);
     }
     return subscription;
+}
+} // namespace
+
+QList<PaymentGroup> splitCategoryPayments(qint64 categoryId, const QMap<QString, QString>& names,
+                                          const QList<SubscriptionPayment>& payments)
+{
+    QList<PaymentGroup> groups;
+    for (const GroupRefs& refs : splitRefs(categoryId, names, refsOf(payments))) {
+        PaymentGroup group{refs.key, refs.label, {}};
+        group.payments.reserve(refs.payments.size());
+        for (const SubscriptionPayment* payment : refs.payments)
+            group.payments.append(*payment);
+        groups.append(std::move(group));
+    }
+    return groups;
+}
+
+DetectedSubscription buildSubscription(const PaymentGroup& group, const SubscriptionSettings& settings,
+                                       const QDateTime& now)
+{
+    return buildFromRefs({group.key, group.label, refsOf(group.payments)}, settings, now);
 }
 
 QList<DetectedSubscription> analyzeSubscriptions(const QList<SubscriptionPayment>& payments,
@@ -616,30 +609,26 @@ QList<DetectedSubscription> analyzeSubscriptions(const QList<SubscriptionPayment
     // One decision per category and call, from the first payment met; -1 marks
     // an untracked category, any other value its place among the tracked ones.
     QHash<qint64, qsizetype> categorySlot;
-    QList<const SubscriptionPayment*> firstPayments;
-    QList<QList<SubscriptionPayment>> categoryPayments;
+    QList<PaymentRefs> categoryPayments;
     for (const SubscriptionPayment& payment : payments) {
         auto it = categorySlot.constFind(payment.categoryId);
         if (it == categorySlot.cend()) {
             const bool tracked =
                 isTrackedCategory(payment.categoryId, payment.categoryName, settings, payment.categoryCode);
-            it = categorySlot.insert(payment.categoryId, tracked ? firstPayments.size() : -1);
-            if (tracked) {
-                firstPayments.append(&payment);
+            it = categorySlot.insert(payment.categoryId, tracked ? categoryPayments.size() : -1);
+            if (tracked)
                 categoryPayments.emplaceBack();
-            }
         }
         if (*it >= 0)
-            categoryPayments[*it].append(payment);
+            categoryPayments[*it].append(&payment);
     }
 
     QList<DetectedSubscription> subscriptions;
-    for (qsizetype c = 0; c < firstPayments.size(); ++c) {
-        const SubscriptionPayment& first = *firstPayments[c];
-        for (const PaymentGroup& group :
-             splitCategoryPayments(first.categoryId, first.categoryName, categoryPayments[c])) {
+    for (const PaymentRefs& category : std::as_const(categoryPayments)) {
+        const SubscriptionPayment& first = *category.constFirst();
+        for (const GroupRefs& group : splitRefs(first.categoryId, first.categoryName, category)) {
             if (!settings.ignoredKeys.contains(group.key))
-                subscriptions.append(buildSubscription(group, settings, now));
+                subscriptions.append(buildFromRefs(group, settings, now));
         }
     }
 

@@ -137,6 +137,19 @@ TEST(SubscriptionPayment, LenientMembersTakeTheirDefaults)
     EXPECT_EQ(read[0].categoryName.value(QStringLiteral("en")), QStringLiteral("7"));
     EXPECT_FALSE(read[0].walletName);
 
+    // Other writers' forms of the date: microseconds, or a zone designator.
+    const QString micro =
+        QString(record(QString())).replace(QStringLiteral("14:30:00.000"), QStringLiteral("14:30:00.250999"));
+    ASSERT_EQ(SubscriptionPayment::fromRecordText(micro).size(), 1);
+    EXPECT_EQ(SubscriptionPayment::fromRecordText(micro)[0].date.time(), QTime(14, 30, 0, 250));
+    const QDateTime instant(QDate(2025, 3, 5), QTime(14, 30), Qt::UTC);
+    const QString zoned =
+        QString(record(QString()))
+            .replace(QStringLiteral("2025-03-05T14:30:00.000"), QStringLiteral("2025-03-05T14:30:00Z"));
+    ASSERT_EQ(SubscriptionPayment::fromRecordText(zoned).size(), 1);
+    EXPECT_EQ(SubscriptionPayment::fromRecordText(zoned)[0].date.toMSecsSinceEpoch(),
+              instant.toMSecsSinceEpoch());
+
     const QString notAnObject =
         record(QString()).replace(QStringLiteral(R"({"fr":"Abonnements"})"), QStringLiteral("[1]"));
     ASSERT_EQ(SubscriptionPayment::fromRecordText(notAnObject).size(), 1);

@@ -240,6 +240,8 @@ TEST(SubscriptionDetection, DescriptionKeysKeepTheWordsThatNameAService)
         {QStringLiteral("  Canal+  (décembre) n°12"), QStringLiteral("canal+ n")},
         {QStringLiteral("Paiement de l'hébergement OVH"), QStringLiteral("hebergement ovh")},
         {QStringLiteral("Cœur"), QStringLiteral("coeur")},
+        {QStringLiteral("ABONNEMENT MENSUEL de Netflix pour JANVIER 2025"), QStringLiteral("netflix")},
+        {QStringLiteral("Ÿoga Œuvre"), QStringLiteral("oga oeuvre")},
         {QStringLiteral(""), QString()},
         {std::nullopt, QString()},
     };
