@@ -606,11 +606,19 @@ DetectedSubscription buildSubscription(const PaymentGroup& group, const Subscrip
 QList<DetectedSubscription> analyzeSubscriptions(const QList<SubscriptionPayment>& payments,
                                                  const SubscriptionSettings& settings, const QDateTime& now)
 {
+    return analyzeSubscriptionRefs(refsOf(payments), settings, now);
+}
+
+QList<DetectedSubscription> analyzeSubscriptionRefs(const QList<const SubscriptionPayment*>& payments,
+                                                    const SubscriptionSettings& settings,
+                                                    const QDateTime& now)
+{
     // One decision per category and call, from the first payment met; -1 marks
     // an untracked category, any other value its place among the tracked ones.
     QHash<qint64, qsizetype> categorySlot;
     QList<PaymentRefs> categoryPayments;
-    for (const SubscriptionPayment& payment : payments) {
+    for (const SubscriptionPayment* ref : payments) {
+        const SubscriptionPayment& payment = *ref;
         auto it = categorySlot.constFind(payment.categoryId);
         if (it == categorySlot.cend()) {
             const bool tracked =
@@ -620,7 +628,7 @@ QList<DetectedSubscription> analyzeSubscriptions(const QList<SubscriptionPayment
                 categoryPayments.emplaceBack();
         }
         if (*it >= 0)
-            categoryPayments[*it].append(&payment);
+            categoryPayments[*it].append(ref);
     }
 
     QList<DetectedSubscription> subscriptions;

@@ -31,6 +31,20 @@ struct CurrencyTotal {
 // active, inactive), then by next day, inactive ones by their newest payment.
 QList<DetectedSubscription> analyzeSubscriptions(const QList<SubscriptionPayment>& payments,
                                                  const SubscriptionSettings& settings, const QDateTime& now);
+// The same over payments held elsewhere (the values of a map by id, in its
+// order), without copying them first.
+QList<DetectedSubscription> analyzeSubscriptionRefs(const QList<const SubscriptionPayment*>& payments,
+                                                    const SubscriptionSettings& settings,
+                                                    const QDateTime& now);
+template <typename Range>
+QList<DetectedSubscription> analyzeSubscriptions(const Range& payments, const SubscriptionSettings& settings,
+                                                 const QDateTime& now)
+{
+    QList<const SubscriptionPayment*> refs;
+    for (const SubscriptionPayment& payment : payments)
+        refs.append(&payment);
+    return analyzeSubscriptionRefs(refs, settings, now);
+}
 
 // At least one group: the whole category unless its descriptions name several
 // services that cover most of its payments.

@@ -448,6 +448,12 @@ TEST(SubscriptionDetection, AnalysisListsTrackedGroupsByStatusThenDay)
     EXPECT_EQ(subscriptions[3].status, SubscriptionStatus::inactive);
     EXPECT_EQ(subscriptions[0].customName, QStringLiteral("Spotify"));
 
+    // The same from payments held in a map by id.
+    QMap<qint64, SubscriptionPayment> byId;
+    for (const SubscriptionPayment& p : payments)
+        byId.insert(p.id, p);
+    EXPECT_EQ(keysOf(analyzeSubscriptions(byId, settings, now)), keysOf(subscriptions));
+
     // A single payment: monthly, due one month later.
     const QList<DetectedSubscription> single = analyzeSubscriptions(
         {payment(1, QDate(2025, 6, 1), 10)}, {}, QDateTime(QDate(2025, 6, 2), QTime(0, 0)));
