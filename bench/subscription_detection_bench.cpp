@@ -132,11 +132,10 @@ static void BM_PaymentsFromHistory(benchmark::State& state)
 }
 BENCHMARK(BM_PaymentsFromHistory)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-static void BM_AnalyzeWatchedCategories(benchmark::State& state)
+namespace {
+void runAnalysis(benchmark::State& state, const QList<SubscriptionPayment>& payments,
+                 const SubscriptionSettings& settings)
 {
-    const QList<SubscriptionPayment> payments = paymentsOf(history(int(state.range(0))));
-    // The user also tracks the telecom category.
-    const SubscriptionSettings settings = SubscriptionSettings().copyWith(QSet<qint64>{10});
     qsizetype found = 0;
     for (auto _ : state) {
         const QList<DetectedSubscription> subscriptions = analyzeSubscriptions(payments, settings, kNow);
@@ -146,6 +145,14 @@ static void BM_AnalyzeWatchedCategories(benchmark::State& state)
     state.counters["payments"] = double(payments.size());
     state.counters["subscriptions"] = double(found);
 }
+} // namespace
+
+static void BM_AnalyzeWatchedCategories(benchmark::State& state)
+{
+    // The recognised categories, and the telecom one that the user tracks.
+    runAnalysis(state, paymentsOf(history(int(state.range(0)))),
+                SubscriptionSettings().copyWith(QSet<qint64>{10}));
+}
 BENCHMARK(BM_AnalyzeWatchedCategories)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 static void BM_AnalyzeEveryCategoryTracked(benchmark::State& state)
@@ -154,15 +161,7 @@ static void BM_AnalyzeEveryCategoryTracked(benchmark::State& state)
     QSet<qint64> all;
     for (const SubscriptionPayment& payment : payments)
         all.insert(payment.categoryId);
-    const SubscriptionSettings settings = SubscriptionSettings().copyWith(all);
-    qsizetype found = 0;
-    for (auto _ : state) {
-        const QList<DetectedSubscription> subscriptions = analyzeSubscriptions(payments, settings, kNow);
-        found = subscriptions.size();
-        benchmark::DoNotOptimize(subscriptions);
-    }
-    state.counters["payments"] = double(payments.size());
-    state.counters["subscriptions"] = double(found);
+    runAnalysis(state, payments, SubscriptionSettings().copyWith(all));
 }
 BENCHMARK(BM_AnalyzeEveryCategoryTracked)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -1,36 +1,12 @@
 #include "core/utils/local_time.h"
 #include "support/qt_printers.h"
+#include "support/scoped_time_zone.h"
 
 #include <gtest/gtest.h>
-#include <time.h>
 
-namespace {
-class ParisTime : public testing::Test {
-  protected:
-    void SetUp() override
-    {
-        m_before = qgetenv("TZ");
-        qputenv("TZ", "Europe/Paris");
-        tzset();
-        LocalTime::resetCache();
-    }
-    void TearDown() override
-    {
-        if (m_before.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", m_before);
-        tzset();
-        LocalTime::resetCache();
-    }
-
-  private:
-    QByteArray m_before;
-};
-} // namespace
-
-TEST_F(ParisTime, WallTimesGiveTheSameInstantsAsTheSystem)
+TEST(LocalTime, WallTimesGiveTheSameInstantsAsTheSystem)
 {
+    const ScopedTimeZone paris("Europe/Paris");
     // Every hour of the days around both switches of 2025 and of a plain day.
     for (const QDate day : {QDate(2025, 3, 29), QDate(2025, 3, 30), QDate(2025, 3, 31), QDate(2025, 10, 25),
                             QDate(2025, 10, 26), QDate(2025, 10, 27), QDate(2025, 7, 14)}) {

@@ -1,10 +1,10 @@
 #include "core/utils/local_time.h"
 #include "features/subscriptions/utils/subscription_detection.h"
 #include "support/qt_printers.h"
+#include "support/scoped_time_zone.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
-#include <time.h>
 
 namespace {
 const QMap<QString, QString> kDivers = {{QStringLiteral("fr"), QStringLiteral("Divers")},
@@ -52,28 +52,6 @@ QStringList keysOf(const QList<DetectedSubscription>& subscriptions)
     return keys;
 }
 
-// Runs a test body in another local time zone, then puts the previous one back.
-class LocalZone {
-  public:
-    explicit LocalZone(const char* zone) : m_before(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-        LocalTime::resetCache();
-    }
-    ~LocalZone()
-    {
-        if (m_before.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", m_before);
-        tzset();
-        LocalTime::resetCache();
-    }
-
-  private:
-    QByteArray m_before;
-};
 } // namespace
 
 TEST(SubscriptionDetection, CycleFollowsTheMedianGapBetweenPaymentDays)
@@ -163,7 +141,7 @@ TEST(SubscriptionDetection, StatusFromTheDaysToTheNextPayment)
 
 TEST(SubscriptionDetection, DayCountsAreCalendarDaysAcrossDaylightSaving)
 {
-    const LocalZone paris("Europe/Paris");
+    const ScopedTimeZone paris("Europe/Paris");
     // Summer time starts on 30 March 2025: that local day lasts 23 hours.
     const QDateTime before = LocalTime::toLocal(QDateTime(QDate(2025, 3, 29), QTime(12, 0)));
     const QDateTime after = LocalTime::toLocal(QDateTime(QDate(2025, 3, 31), QTime(12, 0)));
