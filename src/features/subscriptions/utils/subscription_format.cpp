@@ -81,6 +81,12 @@ QString longDate(const QDate& date, const QString& language)
                               : formatDatePattern(date, QStringLiteral("EEEE, MMMM d"), localeFor(language));
 }
 
+QString shortDate(const QDate& date, const QString& language)
+{
+    return isFrench(language) ? formatDatePattern(date, QStringLiteral("d MMM yyyy"), localeFor(language))
+                              : formatDatePattern(date, QStringLiteral("MMM d, yyyy"), localeFor(language));
+}
+
 QString formatRate(const PaymentRate& rate, const ReferencePrice& referencePrice, const QString& currency)
 {
     return QStringLiteral("1 ") + currencySymbol(referencePrice.currency) + QStringLiteral(" = ") +

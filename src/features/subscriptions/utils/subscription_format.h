@@ -16,6 +16,8 @@ QString dueLabel(const DetectedSubscription& subscription, const QString& langua
 QString formatChange(double percentage, const QString& language);
 // "mercredi 5 mars", "Wednesday, March 5".
 QString longDate(const QDate& date, const QString& language);
+// "5 mars 2025", "Mar 5, 2025".
+QString shortDate(const QDate& date, const QString& language);
 // "1 € = 4 950 MGA".
 QString formatRate(const PaymentRate& rate, const ReferencePrice& referencePrice, const QString& currency);
 // "€", "$" and "£" for EUR, USD and GBP in any case, else the code unchanged.

@@ -78,6 +78,8 @@ TEST(SubscriptionFormat, ChangesRatesDatesAndSymbols)
 
     EXPECT_EQ(longDate(QDate(2025, 3, 5), kFr), QStringLiteral("mercredi 5 mars"));
     EXPECT_EQ(longDate(QDate(2025, 3, 5), kEn), QStringLiteral("Wednesday, March 5"));
+    EXPECT_EQ(shortDate(QDate(2025, 3, 5), kFr), QStringLiteral("5 mars 2025"));
+    EXPECT_EQ(shortDate(QDate(2025, 3, 5), kEn), QStringLiteral("Mar 5, 2025"));
 
     EXPECT_EQ(currencySymbol(QStringLiteral("eur")), QStringLiteral("€"));
     EXPECT_EQ(currencySymbol(QStringLiteral("Usd")), QStringLiteral("$"));
