@@ -35,6 +35,7 @@ class BudgetSocketService : public UserRoomChannel {
   signals:
     // "budgetCreated", "budgetUpdated", "budgetDeleted" or "budgetStatusUpdated".
     void budgetEvent(const QString& name);
+    // Releases the calls of connect() that waited for the attempt in flight.
     void connectAttemptEnded();
 
   protected:
