@@ -20,7 +20,7 @@ QJsonValue UserRoomChannel::firstArgument(const QJsonArray& args)
     return args.isEmpty() ? QJsonValue(QJsonValue::Undefined) : args.first();
 }
 
-void UserRoomChannel::connect(qint64 userId)
+void UserRoomChannel::connect(qint64 userId, const QList<QPair<QByteArray, QByteArray>>& extraHeaders)
 {
     if (m_socket && m_userId && *m_userId != userId)
         disconnect();
@@ -34,6 +34,7 @@ void UserRoomChannel::connect(qint64 userId)
 
     SocketIoOptions options;
     options.auth = socketAuth;
+    options.extraHeaders = extraHeaders;
     m_socket = std::make_unique<SocketIoClient>(QUrl(baseUrl() + m_namespace), options);
     SocketIoClient* socket = m_socket.get();
     QObject::connect(socket, &SocketIoClient::connected, this, [this] {

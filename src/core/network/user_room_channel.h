@@ -8,7 +8,9 @@
 // current socket is still trying, closes and discards the previous one first.
 // Every session end calls disconnect(), which also forgets the user.
 #include <QJsonArray>
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,8 +22,8 @@ class UserRoomChannel : public QObject {
   public:
     // Opens the channel for the user and returns at once; connecting goes on in
     // the background. For the user it already serves it only joins the room again
-    // while connected.
-    void connect(qint64 userId);
+    // while connected. `extraHeaders` go on the websocket request of a new socket.
+    void connect(qint64 userId, const QList<QPair<QByteArray, QByteArray>>& extraHeaders = {});
     // Closes the channel and forgets its user.
     void disconnect();
 
