@@ -45,7 +45,8 @@ TEST_F(TodayTransactions, TodayIsStrictlyBetweenTheTwoMidnights)
 
 TEST_F(TodayTransactions, AServerRowTakesThePlaceOfOnePendingEntryItConfirms)
 {
-    today.setTransactions({row(-1, 100, at(14, 8)), row(-2, 100, at(14, 9)), row(-3, 55, at(14, 7))});
+    today.setTransactions(
+        todayTransactionsOf({row(-1, 100, at(14, 8)), row(-2, 100, at(14, 9)), row(-3, 55, at(14, 7))}));
     today.addTransaction(row(10, 100.004, at(14, 9, 30)));
     // Newest first: -2 is the first entry of the list that it could confirm.
     EXPECT_EQ(ids(), (QList<qint64>{10, -1, -3}));
