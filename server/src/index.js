@@ -17,6 +17,9 @@ server.listen(port, '127.0.0.1', () => {
   console.log(`ZELK_SERVER_PORT=${server.address().port}`);
   if (!testMode) {
     console.log(`Demo account: ${store.demo.email} / ${store.demo.password}`);
+    const second = store.twoFactorDemo;
+    console.log(`Demo account with two-factor sign-in: ${second.email} / ${second.password}`
+      + ` (authenticator key ${second.secret}; the code to type is also printed here at each sign-in)`);
   }
 });
 

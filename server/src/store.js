@@ -1,29 +1,42 @@
 // In-memory data of the stand-in server: a demo user, a second user for
-// identity checks, and the sessions handed out. Route modules keep their own
+// identity checks, a demo user who signs in with a second factor, and the
+// sessions handed out. Route modules keep their own
 // collections here so that /__test/reset restores everything.
 'use strict';
 const crypto = require('crypto');
 
 const DEMO_EMAIL = process.env.ZELK_DEMO_EMAIL || 'demo@zelk.test';
 const DEMO_PASSWORD = process.env.ZELK_DEMO_PASSWORD || 'zelk-demo-2026';
+const TWO_FACTOR_EMAIL = process.env.ZELK_DEMO_2FA_EMAIL || 'demo.2fa@zelk.test';
+const TWO_FACTOR_PASSWORD = process.env.ZELK_DEMO_2FA_PASSWORD || 'zelk-demo-2fa-2026';
+// The authenticator key of the two-factor demo user (base32), to type into an authenticator app.
+const TWO_FACTOR_SECRET = process.env.ZELK_DEMO_2FA_SECRET || 'JBSWY3DPEHPK3PXPZELKDEMO2FA23456';
+const TWO_FACTOR_USER_ID = 3;
 
 function freshData() {
   const now = new Date().toISOString();
   return {
     users: [
+      // Profile complete (country and money goal), so that signing in opens home.
       { id: 1, email: DEMO_EMAIL, password: DEMO_PASSWORD, firstName: 'Demo', lastName: 'Zelk',
-        language: 'fr', createdAt: now, updatedAt: now },
+        country: 1, goalsMoney: 1, language: 'fr', createdAt: now, updatedAt: now },
       { id: 2, email: 'other@zelk.test', password: 'other-user-2026', firstName: 'Other', lastName: 'User',
         language: 'en', createdAt: now, updatedAt: now },
+      { id: TWO_FACTOR_USER_ID, email: TWO_FACTOR_EMAIL, password: TWO_FACTOR_PASSWORD, firstName: 'Deux',
+        lastName: 'Facteurs', country: 1, goalsMoney: 2, language: 'fr', createdAt: now, updatedAt: now },
     ],
     sessions: new Map(), // token -> userId
-    collections: {},     // per route module
+    collections: {       // per route module
+      twoFactor: new Map([[TWO_FACTOR_USER_ID,
+        { secret: TWO_FACTOR_SECRET, pendingSecret: null, enabled: true, backupCodes: [] }]]),
+    },
   };
 }
 
 const store = {
   data: freshData(),
   demo: { email: DEMO_EMAIL, password: DEMO_PASSWORD },
+  twoFactorDemo: { email: TWO_FACTOR_EMAIL, password: TWO_FACTOR_PASSWORD, secret: TWO_FACTOR_SECRET },
   reset() { this.data = freshData(); },
   issueToken(userId) {
     const token = crypto.randomBytes(24).toString('base64url');

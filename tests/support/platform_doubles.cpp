@@ -33,6 +33,29 @@ QCoro::Task<void> MemorySecureStorage::remove(const QString& key)
     co_return;
 }
 
+QCoro::Task<bool> FakeBiometrics::isAvailable()
+{
+    if (platformError)
+        throw BiometricsError("scripted biometric failure");
+    co_return available;
+}
+
+QCoro::Task<QList<BiometricKind>> FakeBiometrics::enrolledKinds()
+{
+    if (platformError)
+        throw BiometricsError("scripted biometric failure");
+    // A copy: QCoro's task moves from a returned lvalue, member or not.
+    co_return QList<BiometricKind>(kinds);
+}
+
+QCoro::Task<bool> FakeBiometrics::authenticate(const QString& reason)
+{
+    reasons.append(reason);
+    if (platformError)
+        throw BiometricsError("scripted biometric failure");
+    co_return recognised;
+}
+
 PlatformRegistry TestPlatform::registry() const
 {
     PlatformRegistry r;

@@ -100,12 +100,17 @@ public:
     int storeListingsOpened = 0;
 };
 
+// With `platformError` set, every call fails as the platform would.
 class FakeBiometrics : public Biometrics {
 public:
-    QCoro::Task<bool> isAvailable() override { co_return available; }
-    QCoro::Task<bool> authenticate(const QString&) override { co_return recognised; }
+    QCoro::Task<bool> isAvailable() override;
+    QCoro::Task<QList<BiometricKind>> enrolledKinds() override;
+    QCoro::Task<bool> authenticate(const QString& reason) override;
     bool available = false;
+    QList<BiometricKind> kinds;
     bool recognised = false;
+    bool platformError = false;
+    QStringList reasons;
 };
 
 class FakeDeviceInfo : public DeviceInfo {

@@ -43,6 +43,11 @@ module.exports = function register(app, ctx) {
     app.get('/__test/mailbox', (req, res) => {
       res.json({ code: codes.latest(store, String(req.query.kind || 'signup'), req.query.mail) });
     });
+    // Ends the lifetime of every pending two-factor sign-in.
+    app.post('/__test/expire-login-challenges', (req, res) => {
+      for (const challenge of challenges(store).values()) challenge.expiresAt = 0;
+      res.json({ ok: true });
+    });
   }
 
   app.post('/auth/check-email', (req, res) => {
@@ -113,6 +118,8 @@ module.exports = function register(app, ctx) {
     if (twoFactor.isEnabled(store, user)) {
       const challengeToken = crypto.randomBytes(24).toString('base64url');
       challenges(store).set(challengeToken, { userId: user.id, expiresAt: Date.now() + CHALLENGE_LIFETIME_MS });
+      // Run mode stands in for the authenticator app too.
+      if (print) console.log(`[authenticator of ${user.email}] current code: ${twoFactor.currentCode(store, user)}`);
       return res.json({ requiresTotp: true, challengeToken });
     }
     res.json(users.publicUser(user, deviceSessions.open(store, user.id, req)));

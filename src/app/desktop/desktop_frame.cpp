@@ -162,8 +162,8 @@ void DesktopFrame::buildEntry()
     auto* fill = new QStackedLayout(m_entryPage);
     m_showcase = new EntryShowcase;
     fill->addWidget(m_showcase);
-    m_entryPanel = new SolidArea;
-    m_entryPanel->setParent(m_entryPage);
+    // No fill of its own: a page with a transparent background shows the showcase's blue.
+    m_entryPanel = new QWidget(m_entryPage);
     m_entryPanel->setObjectName(QStringLiteral("entryPanel"));
     auto* panelLayout = new QVBoxLayout(m_entryPanel);
     panelLayout->setContentsMargins(0, 0, 0, 0);

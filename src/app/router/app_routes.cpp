@@ -7,6 +7,7 @@
 #include "app/router/progress_redirect_page.h"
 #include "app/router/route_arguments.h"
 #include "app/splash/splash_screen.h"
+#include "features/auth/screens/auth_entry_screen.h"
 
 namespace {
 const QString kAuthLocation = QStringLiteral("/auth");
@@ -102,7 +103,8 @@ QList<RouteDefinition> appRoutes()
               [](const RouteMatch&, Router& router) -> QWidget* {
                   return new LanguageSelectionScreen(router);
               }),
-        placeholderRoute(QStringLiteral("/auth"), QStringLiteral("auth"), QStringLiteral("AuthEntryScreen")),
+        route(QStringLiteral("/auth"), QStringLiteral("auth"),
+              [](const RouteMatch&, Router& router) -> QWidget* { return new AuthEntryScreen(router); }),
         route(QStringLiteral("/welcome"), QStringLiteral("welcome"), welcomePage),
         route(QStringLiteral("/complete-profile"), QStringLiteral("complete-profile"), completeProfilePage),
         placeholderRoute(QStringLiteral("/setup"), QStringLiteral("setup"),

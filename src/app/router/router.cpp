@@ -148,6 +148,21 @@ void Router::go(const QString& location, const QVariant& extra)
     replacePages(pages.value_or(QList<Page>{}));
 }
 
+void Router::replace(const QString& location, const QVariant& extra)
+{
+    std::optional<QList<Page>> pages = resolve(location, extra);
+    if (!pages || m_pages.isEmpty()) {
+        go(pages ? location : kSplashLocation, pages ? extra : QVariant());
+        return;
+    }
+    Page page = pages->last();
+    page.id = m_nextPageId++;
+    const Page removed = std::exchange(m_pages.last(), std::move(page));
+    emit changed();
+    if (const auto result = m_results.take(removed.id))
+        result->finish({});
+}
+
 std::shared_ptr<Router::PageResult> Router::pushResolved(Page page)
 {
     page.id = m_nextPageId++;

@@ -2,6 +2,7 @@
 // The application's URL router: a page stack driven by locations.
 //
 //   router.go("/goals/7");                                 // replaces the stack (goals list, then goal 7)
+//   router.replace("/complete-profile", extra);            // swaps the top page only
 //   QVariant picked = co_await router.push("/search");     // on top; completes when it is popped
 //   router.pop(value);                                     // the top page goes, its push gets `value`
 //   router.maybePop();                                     // a back action: pop guards may refuse it
@@ -39,6 +40,8 @@ class Router : public QObject {
     ~Router() override;
 
     void go(const QString& location, const QVariant& extra = {});
+    // Swaps the top page for the page of `location`; the pages below it stay.
+    void replace(const QString& location, const QVariant& extra = {});
     // Completes with the value given to pop, or a null value when the page went otherwise.
     QCoro::Task<QVariant> push(QString location, QVariant extra = {});
     // Pushes a page that has no location of its own (the router's location stays).

@@ -10,12 +10,20 @@ class AppLockSuppression {
   public:
     static int count() { return s_count; }
     static bool active() { return s_count > 0; }
+    // For a screen that keeps a system window of its own open for a long time.
+    static void suppress() { ++s_count; }
+    // Never below zero.
+    static void release()
+    {
+        if (s_count > 0)
+            --s_count;
+    }
 
     // Raises the count for its lifetime, also when what runs under it throws.
     class Scope {
       public:
-        Scope() { ++s_count; }
-        ~Scope() { --s_count; }
+        Scope() { suppress(); }
+        ~Scope() { release(); }
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
     };

@@ -12,6 +12,11 @@ class ProgressSpinner : public QWidget {
     ProgressSpinner(qreal size, QColor color, qreal stroke = 2, QWidget* parent = nullptr);
 
     QColor color() const { return m_color; }
+    void setColor(const QColor& color)
+    {
+        m_color = color;
+        update();
+    }
     bool isSpinning() const;
 
   protected:

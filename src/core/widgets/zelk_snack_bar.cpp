@@ -14,14 +14,18 @@ constexpr int kPaddingX = 16;
 constexpr int kPaddingY = 14;
 } // namespace
 
-ZelkSnackBar* ZelkSnackBar::show(QWidget* context, const QString& text)
+ZelkSnackBar* ZelkSnackBar::show(QWidget* context, const QString& text, Tone tone)
 {
     QWidget* window = context ? context->window() : nullptr;
     if (!window)
         return nullptr;
-    if (ZelkSnackBar* shown = current(context))
+    if (ZelkSnackBar* shown = current(context)) {
+        // Gone for readers at once, although deleted on the next turn of the loop.
+        shown->setObjectName(QStringLiteral("zelkSnackBarLeaving"));
+        shown->hide();
         shown->deleteLater();
-    auto* bar = new ZelkSnackBar(window, text);
+    }
+    auto* bar = new ZelkSnackBar(window, text, tone);
     bar->QWidget::show();
     bar->raise();
     return bar;
@@ -30,11 +34,13 @@ ZelkSnackBar* ZelkSnackBar::show(QWidget* context, const QString& text)
 ZelkSnackBar* ZelkSnackBar::current(const QWidget* context)
 {
     const QWidget* window = context ? context->window() : nullptr;
-    return window ? window->findChild<ZelkSnackBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    return window
+               ? window->findChild<ZelkSnackBar*>(QStringLiteral("zelkSnackBar"), Qt::FindDirectChildrenOnly)
+               : nullptr;
 }
 
-ZelkSnackBar::ZelkSnackBar(QWidget* window, const QString& text)
-    : QWidget(window), m_text(text), m_timer(new QTimer(this))
+ZelkSnackBar::ZelkSnackBar(QWidget* window, const QString& text, Tone tone)
+    : QWidget(window), m_text(text), m_tone(tone), m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("zelkSnackBar"));
     setAccessibleName(text);
@@ -67,8 +73,14 @@ void ZelkSnackBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const bool dark = AppTheme::isDark(this);
-    DeskDecoration{dark ? QColor(0xFF2C2C2E) : QColor(0xFF1F2937), QColor(), 10}.paint(painter, rect());
-    painter.setPen(Qt::white);
+    QColor background = dark ? QColor(0xFF2C2C2E) : QColor(0xFF1F2937);
+    QColor text = Qt::white;
+    if (m_tone != Tone::Neutral) {
+        background = m_tone == Tone::Success ? QColor(0xFF22C55E) : QColor(0xFFEF4444);
+        text = dark ? QColor(Qt::white) : QColor(0xFF1F2937);
+    }
+    DeskDecoration{background, QColor(), 10}.paint(painter, rect());
+    painter.setPen(text);
     painter.drawText(rect().adjusted(kPaddingX, kPaddingY, -kPaddingX, -kPaddingY),
                      Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, m_text);
 }

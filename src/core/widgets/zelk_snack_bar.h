@@ -11,20 +11,26 @@ class ZelkSnackBar : public QWidget {
     static constexpr int kShownMs = 4000;
     static constexpr int kWidth = 420;
 
+    // Neutral: the dark surface. Success (green) and error (red) carry the
+    // text in white on a dark theme, dark grey on a light one.
+    enum class Tone { Neutral, Success, Error };
+
     // Shows `text` over the window of `context`, replacing the message shown there.
-    static ZelkSnackBar* show(QWidget* context, const QString& text);
+    static ZelkSnackBar* show(QWidget* context, const QString& text, Tone tone = Tone::Neutral);
     // The message shown over the window of `context`, or null.
     static ZelkSnackBar* current(const QWidget* context);
 
     QString text() const { return m_text; }
+    Tone tone() const { return m_tone; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    ZelkSnackBar(QWidget* window, const QString& text);
+    ZelkSnackBar(QWidget* window, const QString& text, Tone tone);
     void place();
     QString m_text;
+    Tone m_tone;
     QTimer* m_timer;
 };

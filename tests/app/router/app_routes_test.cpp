@@ -71,7 +71,7 @@ TEST_F(AppRoutes, EveryPathOfTheTableShowsItsScreenWithItsArguments)
         {"/splash", {}, "splash", "splashScreen"},
         {"/onboarding", {}, "onboarding", "onboardingScreen"},
         {"/language-selection", {}, "language-selection", "languageSelectionScreen"},
-        {"/auth", {}, "auth", "AuthEntryScreen (auth)"},
+        {"/auth", {}, "auth", "authEntryScreen"},
         {"/welcome", welcomeExtra(), "welcome",
          "WelcomeScreen (welcome) firstName=Ana userId=5 email=ana@zelk.test isNewUser=true"},
         {"/welcome", with(welcomeExtra(), "isNewUser", QVariant()), "welcome",
@@ -131,7 +131,7 @@ TEST_F(AppRoutes, WelcomeAndProfileCompletionWithoutArgumentsShowProgressThenSig
         EXPECT_EQ(shown(), QStringLiteral("progressRedirect"));
         EXPECT_TRUE(app->routerView()->currentPage()->findChild<QProgressBar*>());
         EXPECT_TRUE(QTest::qWaitFor([&] { return router->location() == QStringLiteral("/auth"); }, 1000));
-        EXPECT_EQ(shown(), QStringLiteral("AuthEntryScreen (auth)"));
+        EXPECT_EQ(shown(), QStringLiteral("authEntryScreen"));
     }
 }
 
@@ -148,12 +148,17 @@ TEST_F(AppRoutes, ArgumentsOfTheWrongShapeGoToSplash)
         {"/complete-profile", with(welcomeExtra(), "firstName", 3)},
         {"/complete-profile", with(welcomeExtra(), "lastName", 3)},
     };
+    // The splash screen may move on at once (to the language choice): every screen shown is recorded.
+    QStringList screens;
+    const QMetaObject::Connection watch =
+        QObject::connect(router.get(), &Router::changed, app.get(), [&] { screens << shown(); });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.location.toStdString() + " " + c.extra.toString().toStdString());
         router->go("/auth");
+        screens.clear();
         router->go(c.location, c.extra);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return router->location() == QStringLiteral("/splash"); }, 1000));
-        EXPECT_EQ(shown(), QStringLiteral("splashScreen"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return screens.contains(QStringLiteral("splashScreen")); }, 1000));
     }
+    QObject::disconnect(watch);
 }
 } // namespace

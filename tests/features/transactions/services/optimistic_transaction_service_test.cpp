@@ -172,6 +172,17 @@ class OptimisticSubmission : public testing::Test {
             ids << t.id;
         return ids;
     }
+    // The body of the last create, whatever else (the wallets' refresh) came after it.
+    QJsonObject lastPostBody() const
+    {
+        QJsonObject body;
+        for (const HttpPeer::Request& r : peer.requests()) {
+            if (r.method == "POST" && r.path == u"/transaction")
+                body = QJsonDocument::fromJson(r.body).object();
+        }
+        return body;
+    }
+
     int posts() const
     {
         int count = 0;
@@ -361,7 +372,7 @@ TEST_F(OptimisticSubmission, AFailedCreateIsRolledBackVisiblyAndTheRetryPostsItA
         ASSERT_TRUE(waitFor([] { return todayIds() == QList<qint64>{2000}; }));
         EXPECT_EQ(posts(), 2);
         EXPECT_EQ(message(), nullptr);
-        const QJsonObject retried = QJsonDocument::fromJson(peer.lastRequest().body).object();
+        const QJsonObject retried = lastPostBody();
         EXPECT_EQ(retried.value("montant").toDouble(), 2500);
         EXPECT_EQ(retried.value("description").toString(), "Taxi");
         peer.on("POST", "/transaction", HttpPeer::json(404, "{}"));

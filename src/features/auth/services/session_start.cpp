@@ -1,0 +1,102 @@
+#include "features/auth/services/session_start.h"
+
+#include "core/platform/crash_hooks.h"
+#include "core/services/auth_storage_service.h"
+#include "core/services/session_generation.h"
+#include "core/services/session_resets.h"
+#include "core/utils/app_exception.h"
+#include "features/home/providers/selected_bottom_nav_index_provider.h"
+#include "features/home/providers/user_profile_provider.h"
+
+QCoro::Task<void> SessionStartServices::syncPushTokenAfterLogin()
+{
+    co_return;
+}
+
+void SessionStartServices::resetAssistantState() {}
+
+void SessionStartServices::resetBudgetState() {}
+
+void SessionStartServices::restartHomeInitialization() {}
+
+QCoro::Task<void> SessionStartServices::loadHomeInitialization()
+{
+    co_return;
+}
+
+QCoro::Task<void> SessionStartServices::loadConversation()
+{
+    co_return;
+}
+
+void SessionStartServices::resetRegistrationForm() {}
+
+const Provider<std::shared_ptr<SessionStartServices>> sessionStartServicesProvider([](Ref&) {
+    return std::make_shared<SessionStartServices>();
+});
+
+namespace {
+// Push registration never fails the sign-in, whatever the service does.
+QCoro::Task<void> syncPushQuietly(std::shared_ptr<SessionStartServices> services)
+{
+    try {
+        co_await services->syncPushTokenAfterLogin();
+    } catch (...) {
+    }
+}
+} // namespace
+
+QCoro::Task<void> SessionStart::begin(User user, std::shared_ptr<AuthStorageService> storage,
+                                      ProviderContainer& container)
+{
+    // An answer without a token is no session: storing it would delete the stored token.
+    const QString token = user.accessToken.value_or(QString());
+    if (token.isEmpty())
+        throw AppException(QStringLiteral("Missing access token"));
+    // Whatever the previous session still has in flight is dropped from here on.
+    SessionGeneration::bump();
+    co_await storage->saveAccessToken(token);
+    co_await storage->saveUserSession(user.mail, user.firstName.value_or(QString()), user.id);
+    // The features' own per-user resets (caches, channels, states), before anything loads for this user.
+    SessionResets::run();
+    const auto services = container.read(sessionStartServicesProvider);
+    startDetached(syncPushQuietly(services));
+    resetPerUserState(container);
+}
+
+void SessionStart::resetPerUserState(ProviderContainer& container)
+{
+    const auto services = container.read(sessionStartServicesProvider);
+    services->resetAssistantState();
+    container.notifier(selectedBottomNavIndexProvider)->set(0);
+    services->resetBudgetState();
+    services->restartHomeInitialization();
+    services->resetRegistrationForm();
+    container.invalidate(userProfileProvider);
+}
+
+bool SessionStart::needsProfileCompletion(const User& user)
+{
+    return !user.country || !user.goalsMoney;
+}
+
+QVariantMap SessionStart::completeProfileExtra(const User& user)
+{
+    return {{QStringLiteral("userId"), user.id},
+            {QStringLiteral("email"), user.mail},
+            {QStringLiteral("firstName"), user.firstName.value_or(QStringLiteral("User"))},
+            {QStringLiteral("lastName"), user.lastName.value_or(QString())}};
+}
+
+QCoro::Task<void> SessionStart::awaitHomeData(ProviderContainer& container)
+{
+    const auto services = container.read(sessionStartServicesProvider);
+    try {
+        co_await services->loadHomeInitialization();
+    } catch (...) {
+    }
+    try {
+        co_await services->loadConversation();
+    } catch (...) {
+    }
+}

@@ -1,0 +1,56 @@
+#include "features/auth/widgets/entry_button.h"
+
+#include "app/theme/app_fonts.h"
+#include "core/widgets/button_loading_label.h"
+#include "core/widgets/progress_spinner.h"
+#include "features/auth/widgets/entry_palette.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+EntryButton::EntryButton(const QString& label, qreal spinnerSize, QWidget* parent)
+    : QPushButton(parent), m_text(new QLabel(label))
+{
+    m_text->setFont(AppFonts::text(16, 600));
+    m_text->setAlignment(Qt::AlignCenter);
+    m_loading = new ButtonLoadingLabel(m_text, Qt::white, spinnerSize);
+    auto* inside = new QHBoxLayout(this);
+    inside->setContentsMargins(12, 0, 12, 0);
+    inside->addWidget(m_loading, 0, Qt::AlignCenter);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(label);
+    setLook({});
+}
+
+void EntryButton::setLook(const Look& look)
+{
+    const auto css = &EntryPalette::css;
+    setFixedHeight(look.height);
+    setStyleSheet(QStringLiteral("EntryButton{background:%1;border:none;border-radius:%2px;}"
+                                 "EntryButton:disabled{background:%3;}")
+                      .arg(css(look.background))
+                      .arg(look.radius)
+                      .arg(css(look.disabledBackground)));
+    m_text->setStyleSheet(QStringLiteral("QLabel{color:%1;background:transparent;}"
+                                         "QLabel:disabled{color:%2;}")
+                              .arg(css(look.foreground), css(look.disabledForeground)));
+    m_loading->spinner()->setColor(look.foreground);
+}
+
+void EntryButton::setLabel(const QString& label)
+{
+    m_text->setText(label);
+    setAccessibleName(label);
+}
+
+QString EntryButton::label() const
+{
+    return m_text->text();
+}
+
+void EntryButton::setBusy(bool busy)
+{
+    m_busy = busy;
+    setEnabled(!busy);
+    m_loading->setLoading(busy);
+}

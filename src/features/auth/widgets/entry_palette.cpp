@@ -1,0 +1,57 @@
+#include "features/auth/widgets/entry_palette.h"
+
+#include "app/desktop/desktop_layout.h"
+#include "app/theme/app_theme.h"
+#include "app/theme/color_opacity.h"
+
+namespace {
+const QColor kBrandBlue(0xFF0A66C2);
+} // namespace
+
+EntryPalette EntryPalette::onBlueSurface()
+{
+    EntryPalette p;
+    p.onBlue = true;
+    p.background = Qt::transparent;
+    p.foreground = Qt::white;
+    p.secondary = whiteAt(0.8);
+    p.fieldFill = whiteAt(0.12);
+    p.fieldBorder = whiteAt(0.22);
+    p.accent = Qt::white;
+    p.onAccent = kBrandBlue;
+    p.disabledBackground = whiteAt(0.22);
+    p.disabledForeground = whiteAt(0.7);
+    p.error = QColor(0xFFFFD6D6);
+    return p;
+}
+
+EntryPalette EntryPalette::plain(bool dark)
+{
+    const ThemeData theme = AppTheme::theme(dark);
+    EntryPalette p;
+    p.background = theme.scaffoldBackground;
+    p.foreground = theme.colorScheme.onSurface;
+    p.secondary = withOpacity(theme.colorScheme.onSurface, 0.7);
+    p.fieldFill = theme.input.fill;
+    p.fieldBorder = theme.input.border;
+    p.accent = kBrandBlue;
+    p.onAccent = Qt::white;
+    p.disabledBackground = withOpacity(theme.colorScheme.onSurface, 0.12);
+    p.disabledForeground = withOpacity(theme.colorScheme.onSurface, 0.38);
+    p.error = theme.colorScheme.error;
+    return p;
+}
+
+EntryPalette EntryPalette::of(const QWidget* widget)
+{
+    return DesktopLayout::isEntry(widget) ? onBlueSurface() : plain(AppTheme::isDark(widget));
+}
+
+QString EntryPalette::css(const QColor& color)
+{
+    return QStringLiteral("rgba(%1,%2,%3,%4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alpha());
+}

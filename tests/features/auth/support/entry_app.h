@@ -1,0 +1,84 @@
+#pragma once
+// The application at "/auth" against the stand-in server, as the sign-in and
+// recovery tests drive it: a fresh container, the test platform (in-memory
+// secure storage), API_URL set to the server and the root view shown.
+#include "app/main_app.h"
+#include "app/router/app_routes.h"
+#include "app/router/router.h"
+#include "app/router/router_provider.h"
+#include "app/router/router_view.h"
+#include "app/theme/motion.h"
+#include "core/config/app_config.h"
+#include "core/providers/provider_container.h"
+#include "core/widgets/zelk_snack_bar.h"
+#include "support/platform_doubles.h"
+#include "support/stand_in_server.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+class EntryApp : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        server.reset();
+        AppConfig config;
+        config.set(QStringLiteral("API_URL"), server.baseUrl());
+        config.set(QStringLiteral("CODE_VERSION"), QStringLiteral("7"));
+        AppConfig::setCurrent(config);
+        Motion::setReduced(true);
+        ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
+        // Straight to sign-in: the start-up chain of "/splash" would navigate on its own.
+        ProviderContainer::current().overrideWith(routerProvider, [](Ref&) {
+            return std::make_shared<Router>(appRoutes(), QStringLiteral("/auth"));
+        });
+        app = std::make_unique<MainApp>();
+        app->resize(1200, 800);
+        app->show();
+        router = ProviderContainer::current().read(routerProvider);
+    }
+    void TearDown() override
+    {
+        app.reset();
+        ProviderContainer::setCurrent(nullptr);
+        Motion::setReduced(false);
+    }
+
+    // The page on top, as its own class, once it is shown.
+    template <typename Page> Page* top()
+    {
+        Page* page = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                page = qobject_cast<Page*>(app->routerView()->currentPage());
+                return page != nullptr;
+            },
+            10000);
+        return page;
+    }
+    static bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 15000); }
+    static void type(QLineEdit* field, const QString& text)
+    {
+        field->clear();
+        QTest::keyClicks(field, text);
+    }
+    QString snackText() const
+    {
+        const ZelkSnackBar* bar = ZelkSnackBar::current(app.get());
+        return bar ? bar->text() : QString();
+    }
+    QString mailboxCode(const QString& mail) const
+    {
+        return server.call("GET", QStringLiteral("/__test/mailbox?kind=reset&mail=") + mail)
+            .json()
+            .object()
+            .value(QStringLiteral("code"))
+            .toString();
+    }
+
+    const StandInServer& server = StandInServer::shared();
+    std::shared_ptr<TestPlatform> platform = TestPlatform::install();
+    std::unique_ptr<MainApp> app;
+    std::shared_ptr<Router> router;
+};
