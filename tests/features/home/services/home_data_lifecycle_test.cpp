@@ -17,6 +17,7 @@
 #include "support/run_task.h"
 #include "support/socket_rooms.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -144,6 +145,14 @@ TEST_F(HomeLifecycle, AWarmStartLoadsOnlyTheProfileAndOpensBothChannels)
     EXPECT_EQ(cachedUserProfile(kUser)->firstName, QStringLiteral("Ada"));
     EXPECT_EQ(TransactionSocketService::instance().userId(), kUser);
     EXPECT_EQ(WalletSocketService::instance().userId(), kUser);
+
+    // The page redraws on every change of the transaction caches, until it goes.
+    QSignalSpy redraws(lifecycle.get(), &HomeDataLifecycle::changed);
+    emit TransactionApiService::historyChanges().changed();
+    EXPECT_EQ(redraws.count(), 1);
+    lifecycle->dispose();
+    emit TransactionApiService::historyChanges().changed();
+    EXPECT_EQ(redraws.count(), 1);
 }
 
 TEST_F(HomeLifecycle, AColdStartLoadsTheWalletsAndTodaysRowsTwice)
