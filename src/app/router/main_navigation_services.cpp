@@ -1,18 +1,26 @@
 #include "app/router/main_navigation_services.h"
 
+#include "features/ask_zelk/providers/unread_zelk_messages_notifier.h"
+
 QCoro::Task<void> MainNavigationServices::requestPermissionIfNeeded()
 {
     co_return;
 }
 
-void MainNavigationServices::setZelkTabVisible(bool) {}
+void MainNavigationServices::setZelkTabVisible(bool visible)
+{
+    ProviderContainer::current().notifier(unreadZelkMessagesProvider)->setZelkTabVisible(visible);
+}
 
 QCoro::Task<void> MainNavigationServices::loadUnreadCount()
 {
-    co_return;
+    return ProviderContainer::current().notifier(unreadZelkMessagesProvider)->loadUnreadCount();
 }
 
-void MainNavigationServices::listenToUnreadCountUpdates() {}
+void MainNavigationServices::listenToUnreadCountUpdates()
+{
+    ProviderContainer::current().notifier(unreadZelkMessagesProvider)->listenToUnreadCountUpdates();
+}
 
 QCoro::Task<bool> MainNavigationServices::ensureBudgetConnection()
 {
