@@ -205,6 +205,22 @@ TEST(PlaceServiceFlow, SavedPlacesAndLookupsOnTheStandIn)
 
     EXPECT_EQ(runTask(places.rename(home.id, QStringLiteral(" Chez moi "))).name, "Chez moi");
 
+    // Expenses that carry a place count as its uses, the newest one as its last use.
+    for (const char* day : {"2026-03-01T09:00:00.000Z", "2026-03-10T18:30:00.000Z"}) {
+        const ServerReply expense = server.call("POST", QStringLiteral("/transaction"),
+                                                {{"typeId", 1},
+                                                 {"montant", 2500},
+                                                 {"dateTransaction", day},
+                                                 {"walletId", 1},
+                                                 {"placeId", bakery.id}},
+                                                server.tokenFor(1));
+        ASSERT_EQ(expense.status, 201) << expense.body.toStdString();
+    }
+    const Place used = runTask(places.mine(QStringLiteral("lac"))).value(0);
+    EXPECT_EQ(used.useCount, 2);
+    EXPECT_EQ(used.lastUsedAt, QDateTime(QDate(2026, 3, 10), QTime(18, 30), Qt::UTC));
+    EXPECT_EQ(runTask(places.mine()).first().id, bakery.id);
+
     // Another user sees none of it and cannot touch it.
     platform->secureStorage->values.insert(QStringLiteral("access_token"), server.tokenFor(2));
     EXPECT_TRUE(runTask(places.mine()).isEmpty());
