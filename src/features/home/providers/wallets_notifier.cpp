@@ -4,6 +4,8 @@
 #include "core/platform/platform_registry.h"
 #include "core/services/session_resets.h"
 
+#include <algorithm>
+
 const NotifierProvider<WalletsNotifier> walletsProvider;
 
 namespace {
@@ -75,4 +77,16 @@ void WalletsNotifier::setWallets(QList<Wallet> wallets, bool fromServer)
     if (fromServer)
         next.lastServerSync = next.lastUpdated;
     setState(std::move(next));
+}
+
+void WalletsNotifier::addWallet(const Wallet& wallet)
+{
+    if (wallet.isRewardsWallet)
+        return;
+    const QList<Wallet>& current = state().wallets;
+    if (std::any_of(current.cbegin(), current.cend(), [&](const Wallet& w) { return w.id == wallet.id; }))
+        return;
+    QList<Wallet> wallets = current;
+    wallets.prepend(wallet);
+    publishBalances(std::move(wallets));
 }

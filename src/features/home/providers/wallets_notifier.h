@@ -33,6 +33,8 @@ class WalletsNotifier : public StateNotifier<WalletsState> {
     void revertLocalDeltas(const WalletDeltas& deltas, const WalletWriteCounters& counters);
     // Replaces the list; every given wallet's counter goes up by one.
     void setWallets(QList<Wallet> wallets, bool fromServer = true);
+    // Puts a new wallet first; a rewards wallet or one already listed is ignored.
+    void addWallet(const Wallet& wallet);
 
     quint64 writeCounter(qint64 walletId) const { return m_writes.value(walletId, 0); }
 
