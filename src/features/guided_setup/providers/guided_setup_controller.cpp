@@ -295,10 +295,10 @@ void GuidedSetupController::clearGroup(SetupGroup group)
 QCoro::Task<WalletCategory> GuidedSetupController::addCustomCategory(QString name, SetupGroup group)
 {
     const Live alive = live();
+    const auto service = m_walletService;
     const std::optional<qint64> userId = co_await resolveUserId();
     if (!userId)
         throw std::logic_error("No session");
-    const auto service = m_walletService;
     const WalletCategory created = co_await service->createCustomCategory(name, *userId);
     if (alive) {
         const QList<WalletCategory>& categories = state().categories;
