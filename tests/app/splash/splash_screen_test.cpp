@@ -120,7 +120,8 @@ TEST_F(SplashChain, StoredStatesDecideWhereTheUserGoes)
     const QString skippedKey = GuidedSetupPrefs::skippedAtKey(kUserId);
     // The skip time as stored: local wall time without a zone.
     const auto skippedAt = [this](qint64 offsetMs) {
-        const QDateTime at = platform->clock->current.addMSecs(offsetMs).toTimeZone(platform->clock->timeZone());
+        const QDateTime at =
+            platform->clock->current.addMSecs(offsetMs).toTimeZone(platform->clock->timeZone());
         return QDateTime(at.date(), at.time()).toString(Qt::ISODateWithMs);
     };
     const struct Case {
