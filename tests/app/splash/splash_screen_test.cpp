@@ -118,7 +118,12 @@ const QString kSeen = QStringLiteral("has_seen_onboarding");
 TEST_F(SplashChain, StoredStatesDecideWhereTheUserGoes)
 {
     const QString skippedKey = GuidedSetupPrefs::skippedAtKey(kUserId);
-    const qint64 now = platform->clock->current.toMSecsSinceEpoch();
+    // The skip time as stored: local wall time without a zone.
+    const auto skippedAt = [this](qint64 offsetMs) {
+        const QDateTime at =
+            platform->clock->current.addMSecs(offsetMs).toTimeZone(platform->clock->timeZone());
+        return QDateTime(at.date(), at.time()).toString(Qt::ISODateWithMs);
+    };
     const struct Case {
         const char* name;
         QString version;
@@ -140,21 +145,21 @@ TEST_F(SplashChain, StoredStatesDecideWhereTheUserGoes)
         {"token without an everyday wallet", "1.0.0", {{kLanguage, "fr"}}, true, false, "/setup", ""},
         {"setup skipped 23 h ago",
          "1.0.0",
-         {{kLanguage, "fr"}, {skippedKey, now - 23 * kHourMs}},
+         {{kLanguage, "fr"}, {skippedKey, skippedAt(-23 * kHourMs)}},
          true,
          false,
          "/",
          ""},
         {"setup skip time in the future",
          "1.0.0",
-         {{kLanguage, "fr"}, {skippedKey, now + kHourMs}},
+         {{kLanguage, "fr"}, {skippedKey, skippedAt(kHourMs)}},
          true,
          false,
          "/",
          ""},
         {"setup skipped 25 h ago",
          "1.0.0",
-         {{kLanguage, "fr"}, {skippedKey, now - 25 * kHourMs}},
+         {{kLanguage, "fr"}, {skippedKey, skippedAt(-25 * kHourMs)}},
          true,
          false,
          "/setup",

@@ -2,19 +2,42 @@
 
 #include "core/services/auth_storage_service.h"
 #include "core/services/auth_storage_service_provider.h"
-#include "core/utils/app_exception.h"
+#include "core/services/session_generation.h"
+#include "core/utils/task_timeout.h"
 #include "features/guided_setup/services/guided_setup_prefs.h"
+#include "features/home/providers/wallets_notifier.h"
+#include "features/wallets/services/wallet_service.h"
+
+#include <algorithm>
+#include <chrono>
 
 namespace {
 const QString kHome = QStringLiteral("/");
 const QString kSetup = QStringLiteral("/setup");
+constexpr std::chrono::milliseconds kFetchLimit{4000};
 } // namespace
+
+bool isEverydayWallet(const Wallet& wallet)
+{
+    return wallet.isEveryday();
+}
 
 QCoro::Task<bool> SetupWalletCheck::hasActiveEverydayWallet(qint64 userId)
 {
-    Q_UNUSED(userId);
-    throw AppException(QStringLiteral("The wallets are not available"));
-    co_return false;
+    QList<Wallet> wallets;
+    const WalletsState shared = ProviderContainer::current().read(walletsProvider);
+    if (shared.lastUpdated) {
+        wallets = shared.wallets;
+    } else {
+        const quint64 session = SessionGeneration::current();
+        WalletService service;
+        wallets = co_await withTimeout(service.getUserWallets(userId), kFetchLimit);
+        // A list of a finished session must not land in the next one.
+        if (!SessionGeneration::isCurrent(session))
+            throw AppException(QStringLiteral("The session changed"));
+        ProviderContainer::current().notifier(walletsProvider)->setWallets(wallets);
+    }
+    co_return std::any_of(wallets.cbegin(), wallets.cend(), isEverydayWallet);
 }
 
 const Provider<std::shared_ptr<SetupWalletCheck>> setupWalletCheckProvider([](Ref&) {

@@ -131,3 +131,4 @@ void WalletsNotifier::setError()
     copy.isLoading = false;
     setState(std::move(copy));
 }
+
