@@ -3,27 +3,13 @@
 #include "core/models/debug_text.h"
 #include "core/models/json_reader.h"
 
-#include <QVariant>
-
-namespace {
-// Only an integer literal: 3.0 is a real number and is refused.
-qint64 strictInteger(const JsonReader& reader, const char* key)
-{
-    const QJsonValue value = reader.first({key});
-    if (value.isUndefined())
-        reader.fail({key}, "is missing");
-    if (!value.isDouble() || value.toVariant().typeId() != QMetaType::LongLong)
-        reader.fail({key}, "is not an integer");
-    return value.toInteger();
-}
-} // namespace
 
 Reminder Reminder::fromJson(const QJsonObject& json)
 {
     const JsonReader r(json, "Reminder");
     Reminder reminder;
-    reminder.id = strictInteger(r, "id");
-    reminder.userId = strictInteger(r, "userId");
+    reminder.id = r.requireInt({"id"});
+    reminder.userId = r.requireInt({"userId"});
     reminder.time = r.requireString({"time"});
     reminder.timezone = r.requireString({"timezone"});
     reminder.isActive = r.requireBool({"isActive"});

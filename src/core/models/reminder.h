@@ -1,6 +1,7 @@
 #pragma once
 // A daily reminder of the user: a time of day ("07:30") in an IANA time zone.
-// Every field but updatedAt is required; ids must be JSON integers.
+// Every field but updatedAt is required; ids must be whole numbers (JSON text
+// cannot tell 4.0 from 4 once read, so only fractions are refused).
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>

@@ -9,10 +9,10 @@
 namespace {
 bool matchesOffset(const QString& name, const QDateTime& now, int offsetSeconds)
 {
-    const QByteArray id = name.toUtf8();
-    if (!QTimeZone::isTimeZoneIdAvailable(id))
+    if (name.isEmpty())
         return false;
-    const QTimeZone zone(id);
+    // Constructed rather than looked up in the list of ids: that list leaves out the "Etc/" zones.
+    const QTimeZone zone(name.toUtf8());
     return zone.isValid() && zone.offsetFromUtc(now) == offsetSeconds;
 }
 

@@ -33,10 +33,11 @@ QCoro::Task<void> NotificationsNotifier::loadNotifications()
     const std::shared_ptr<Network::NotificationService> api = m_api;
     try {
         NotificationList list = co_await api->getAllNotifications(m_userId);
-        if (alive && SessionGeneration::isCurrent(session))
+        // A change made meanwhile is shown until the next refresh, not overwritten by this older read.
+        if (alive && SessionGeneration::isCurrent(session) && state().notifications.isLoading())
             setState({AsyncValue<NotificationList>::fromValue(std::move(list)), nullptr});
     } catch (...) {
-        if (alive && SessionGeneration::isCurrent(session))
+        if (alive && SessionGeneration::isCurrent(session) && state().notifications.isLoading())
             setState({AsyncValue<NotificationList>::fromError(std::current_exception()), state().lastError});
     }
 }
