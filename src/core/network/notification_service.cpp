@@ -1,10 +1,9 @@
 #include "core/network/notification_service.h"
 
-#include "core/models/json_reader.h"
+#include "core/models/json_list.h"
 #include "core/network/http_client.h"
 #include "core/network/url_encoding.h"
 
-#include <QJsonArray>
 #include <cmath>
 
 namespace {
@@ -27,18 +26,6 @@ HttpRequest request(QByteArray method, QString path, qint64 userId)
     return request;
 }
 
-QList<ZelkNotification> readList(const QJsonValue& body)
-{
-    if (!body.isArray())
-        throw JsonFormatError("the notifications answer is not a list");
-    QList<ZelkNotification> list;
-    for (const QJsonValue& row : body.toArray()) {
-        if (!row.isObject())
-            throw JsonFormatError("ZelkNotification: a row is not an object");
-        list.append(ZelkNotification::fromJson(row.toObject()));
-    }
-    return list;
-}
 } // namespace
 
 namespace Network {
@@ -48,14 +35,14 @@ QCoro::Task<QList<ZelkNotification>> NotificationService::getAllNotifications(qi
 {
     const std::shared_ptr<HttpClient> client = m_client;
     const HttpResponse response = co_await client->get(userPath(userId));
-    co_return readList(response.data());
+    co_return readJsonList<ZelkNotification>(response.data(), "ZelkNotification");
 }
 
 QCoro::Task<QList<ZelkNotification>> NotificationService::getUnreadNotifications(qint64 userId)
 {
     const std::shared_ptr<HttpClient> client = m_client;
     const HttpResponse response = co_await client->get(userPath(userId, QStringLiteral("/unread")));
-    co_return readList(response.data());
+    co_return readJsonList<ZelkNotification>(response.data(), "ZelkNotification");
 }
 
 QCoro::Task<int> NotificationService::getUnreadCount(qint64 userId)

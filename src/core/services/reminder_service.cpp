@@ -1,6 +1,7 @@
 #include "core/services/reminder_service.h"
 
 #include "core/config/app_config.h"
+#include "core/models/json_list.h"
 #include "core/models/json_reader.h"
 #include "core/models/ordered_json.h"
 #include "core/network/authed_http.h"
@@ -56,16 +57,7 @@ QCoro::Task<QList<Reminder>> ReminderService::getReminders() const
     if (response.statusCode != 200)
         throw AppException(QStringLiteral("Failed to load reminders: ") +
                            QString::number(response.statusCode));
-    const QJsonValue body = response.data();
-    if (!body.isArray())
-        throw JsonFormatError("the reminders answer is not a list");
-    QList<Reminder> reminders;
-    for (const QJsonValue& row : body.toArray()) {
-        if (!row.isObject())
-            throw JsonFormatError("Reminder: a row is not an object");
-        reminders.append(Reminder::fromJson(row.toObject()));
-    }
-    co_return reminders;
+    co_return readJsonList<Reminder>(response.data(), "Reminder");
 }
 
 QCoro::Task<Reminder> ReminderService::createReminder(QString time, QString timezone) const

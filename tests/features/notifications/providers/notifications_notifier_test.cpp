@@ -140,7 +140,7 @@ TEST_F(NotificationsNotifierTest, ChangesShowAtOnceAndAskForTheCountAgain)
     runTask(notifier()->markAllAsRead());
     EXPECT_EQ(shown(), (QStringList{"1:r", "3:r"}));
     EXPECT_FALSE(state().lastError);
-    EXPECT_EQ(peer.lastRequest().target, "/notifications/user/5/read-all");
+    EXPECT_EQ(requests("PATCH", "/notifications/user/5/read-all"), 1);
 }
 
 TEST_F(NotificationsNotifierTest, ARefusedChangeReloadsAndStaysVisibleWhileTheReloadFails)

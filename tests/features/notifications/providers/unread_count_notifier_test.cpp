@@ -62,12 +62,15 @@ TEST_F(UnreadCountTest, PollsWhileWatchedKeepsTheCountOnAFailedPollAndStopsWhenU
     peer.on("GET", "/notifications/user/5/unread-count",
             {HttpPeer::json(200, R"({"count": 2})"), HttpPeer::json(500, "{}"),
              HttpPeer::json(200, R"({"count": 4})")});
-    watch();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return count().hasValue(); }, 10000));
-    EXPECT_EQ(count().value(), 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return countRequests() >= 2; }, 10000));
-    EXPECT_EQ(count().value(), 2); // the failed poll changed nothing
-    ASSERT_TRUE(QTest::qWaitFor([&] { return count().hasValue() && count().value() == 4; }, 10000));
+    QStringList seen;
+    badge = ProviderContainer::current().listen(
+        unreadCountProvider, [&](const auto&, const AsyncValue<int>& next) {
+            seen.append(next.hasError() ? QStringLiteral("error") : QString::number(next.valueOr(-1)));
+        });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.contains(QStringLiteral("4")); }, 10000));
+    EXPECT_GE(countRequests(), 3);
+    // The failed poll in between changed nothing: 2 until 4 came.
+    EXPECT_EQ(seen.mid(0, seen.indexOf(QStringLiteral("4"))), QStringList{"2"});
 
     badge.reset();
     QTest::qWait(100); // auto-disposal runs on the next turn of the loop
