@@ -5,6 +5,7 @@
 #include "core/services/auth_storage_service.h"
 #include "core/services/reminder_notifications.h"
 #include "core/services/reminder_service.h"
+#include "core/services/signed_in_user.h"
 
 namespace {
 AppLanguage storedLanguage()
@@ -18,7 +19,11 @@ AppLanguage storedLanguage()
 // The device's daily reminders carry texts in the language they were scheduled in.
 QCoro::Task<void> resyncReminders()
 {
+    const std::optional<qint64> userId = co_await AuthStorageService().getUserId();
     const QList<Reminder> reminders = co_await ReminderService().getReminders();
+    // Signed out meanwhile: the session end has cleared the device's reminders for good.
+    if (!co_await isSignedInAs(userId))
+        co_return;
     co_await ReminderNotifications::current()->syncReminders(reminders);
 }
 } // namespace

@@ -18,11 +18,12 @@ QCoro::Task<QList<ZelkNotification>> readUnread(std::shared_ptr<Network::Notific
 [[maybe_unused]] const bool kRegistered = [] {
     SessionResets::add(QStringLiteral("notifications"), [] {
         ProviderContainer& container = ProviderContainer::current();
+        // The mirror first: notifiers rebuilt at once by the epoch must not open on the old list.
+        container.invalidate(notificationsStateProvider);
         if (container.exists(sessionEpochProvider)) {
             const auto epoch = container.notifier(sessionEpochProvider);
             epoch->set(epoch->state() + 1);
         }
-        container.invalidate(notificationsStateProvider);
         container.invalidate(unreadCountProvider);
     });
     return true;

@@ -2,6 +2,7 @@
 
 #include "core/platform/crash_hooks.h"
 #include "core/services/session_generation.h"
+#include "core/services/signed_in_user.h"
 #include "features/notifications/providers/notifications_state.h"
 
 #include <algorithm>
@@ -31,15 +32,18 @@ QCoro::Task<void> NotificationsNotifier::loadNotifications()
     const auto alive = lifetime();
     const quint64 session = SessionGeneration::current();
     const std::shared_ptr<Network::NotificationService> api = m_api;
+    const qint64 userId = m_userId;
+    AsyncValue<NotificationList> result = AsyncValue<NotificationList>::loading();
     try {
-        NotificationList list = co_await api->getAllNotifications(m_userId);
-        // A change made meanwhile is shown until the next refresh, not overwritten by this older read.
-        if (alive && SessionGeneration::isCurrent(session) && state().notifications.isLoading())
-            setState({AsyncValue<NotificationList>::fromValue(std::move(list)), nullptr});
+        result = AsyncValue<NotificationList>::fromValue(co_await api->getAllNotifications(userId));
     } catch (...) {
-        if (alive && SessionGeneration::isCurrent(session) && state().notifications.isLoading())
-            setState({AsyncValue<NotificationList>::fromError(std::current_exception()), state().lastError});
+        result = AsyncValue<NotificationList>::fromError(std::current_exception());
     }
+    if (!co_await isSignedInAs(userId) || !alive || !SessionGeneration::isCurrent(session))
+        co_return;
+    // A change made meanwhile is shown until the next refresh, not overwritten by this older read.
+    if (state().notifications.isLoading())
+        setState({result, result.hasValue() ? nullptr : state().lastError});
 }
 
 QCoro::Task<void> NotificationsNotifier::refresh()
@@ -47,16 +51,22 @@ QCoro::Task<void> NotificationsNotifier::refresh()
     const auto alive = lifetime();
     const quint64 session = SessionGeneration::current();
     const std::shared_ptr<Network::NotificationService> api = m_api;
+    const qint64 userId = m_userId;
+    std::optional<NotificationList> list;
+    std::exception_ptr failure;
     try {
-        NotificationList list = co_await api->getAllNotifications(m_userId);
-        if (!alive || !SessionGeneration::isCurrent(session))
-            co_return;
-        setState({AsyncValue<NotificationList>::fromValue(list), nullptr});
-        m_mirror->setNotifications(std::move(list));
+        list = co_await api->getAllNotifications(userId);
     } catch (...) {
-        if (alive && SessionGeneration::isCurrent(session))
-            setState({state().notifications, std::current_exception()});
+        failure = std::current_exception();
     }
+    if (!co_await isSignedInAs(userId) || !alive || !SessionGeneration::isCurrent(session))
+        co_return;
+    if (failure) {
+        setState({state().notifications, failure});
+        co_return;
+    }
+    setState({AsyncValue<NotificationList>::fromValue(*list), nullptr});
+    m_mirror->setNotifications(std::move(*list));
 }
 
 QCoro::Task<void> NotificationsNotifier::markAsRead(qint64 id)

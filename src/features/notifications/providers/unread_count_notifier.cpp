@@ -3,6 +3,7 @@
 #include "core/platform/crash_hooks.h"
 #include "core/services/auth_storage_service.h"
 #include "core/services/session_generation.h"
+#include "core/services/signed_in_user.h"
 
 #include <QTimer>
 
@@ -45,16 +46,17 @@ QCoro::Task<void> UnreadCountNotifier::start()
     }
     m_userId = *userId;
     const std::shared_ptr<Network::NotificationService> api = m_api;
+    AsyncValue<int> first = AsyncValue<int>::loading();
     try {
-        const int count = co_await api->getUnreadCount(m_userId);
-        if (!alive || !SessionGeneration::isCurrent(m_session))
-            co_return;
-        setState(AsyncValue<int>::fromValue(count));
+        first = AsyncValue<int>::fromValue(co_await api->getUnreadCount(*userId));
     } catch (...) {
-        if (alive && SessionGeneration::isCurrent(m_session))
-            setState(AsyncValue<int>::fromError(std::current_exception()));
-        co_return;
+        first = AsyncValue<int>::fromError(std::current_exception());
     }
+    if (!co_await isSignedInAs(*userId) || !alive || !SessionGeneration::isCurrent(m_session))
+        co_return;
+    setState(first);
+    if (first.hasError())
+        co_return;
     m_timer = std::make_unique<QTimer>();
     m_timer->setInterval(interval());
     QObject::connect(m_timer.get(), &QTimer::timeout, m_timer.get(), [this] { startDetached(poll()); });
@@ -65,9 +67,10 @@ QCoro::Task<void> UnreadCountNotifier::poll()
 {
     const auto alive = lifetime();
     const std::shared_ptr<Network::NotificationService> api = m_api;
+    const qint64 userId = m_userId;
     try {
-        const int count = co_await api->getUnreadCount(m_userId);
-        if (alive && SessionGeneration::isCurrent(m_session))
+        const int count = co_await api->getUnreadCount(userId);
+        if (co_await isSignedInAs(userId) && alive && SessionGeneration::isCurrent(m_session))
             setState(AsyncValue<int>::fromValue(count));
     } catch (...) {
         // A missed poll keeps the last count; the next one tries again.

@@ -107,6 +107,7 @@ TEST_F(NotificationsNotifierTest, AnotherUserNeverOpensOnTheMirror)
     peer.on("GET", "/notifications/user/6", HttpPeer::json(200, list({entry(7, 6)})));
     loadAndRefresh(5);
     ASSERT_EQ(mirrored(), (QStringList{"1"}));
+    signIn(6); // B signs in where A was
     EXPECT_TRUE(state(6).notifications.isLoading());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !state(6).notifications.isLoading(); }, 10000));
     EXPECT_EQ(shown(6), (QStringList{"7"}));
@@ -222,4 +223,23 @@ TEST_F(NotificationsNotifierTest, TheSessionEndDropsEveryUsersStateAndLateAnswer
     EXPECT_EQ(old->state().notifications.value().size(), 1); // the late answer was dropped
     EXPECT_TRUE(mirrored().isEmpty());
     EXPECT_NE(notifier().get(), old.get());
+}
+
+TEST_F(NotificationsNotifierTest, AWatchedStateRebuiltBySignOutDropsWhatTheOldSessionFetched)
+{
+    HttpPeer::Reply slow = HttpPeer::json(200, list({entry(1, 5)}));
+    slow.delayMs = 300;
+    peer.on("GET", "/notifications/user/5", slow);
+    Subscription bell = ProviderContainer::current().listen(notificationsNotifierProvider(5),
+                                                            [](const auto&, const auto&) {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests("GET", "/notifications/user/5") == 1; }, 10000));
+
+    // Sign-out: the resets rebuild the watched state, which asks again while the
+    // session is still stored; then the session is wiped.
+    SessionResets::run();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests("GET", "/notifications/user/5") == 2; }, 10000));
+    platform->secureStorage->values.clear();
+    QTest::qWait(800);
+    EXPECT_TRUE(state().notifications.isLoading());
+    EXPECT_TRUE(mirrored().isEmpty());
 }

@@ -106,3 +106,22 @@ TEST_F(RemindersProvidersTest, TheSessionEndDropsTheListAndCancelsTheDevicesRemi
     ASSERT_TRUE(seen && seen->hasValue());
     EXPECT_TRUE(seen->value().isEmpty());
 }
+
+TEST_F(RemindersProvidersTest, AListFetchedWithTheOldSessionIsNeverShown)
+{
+    platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("5"));
+    HttpPeer::Reply slow = HttpPeer::json(200, reminders({1}));
+    slow.delayMs = 300;
+    peer.on("GET", "/reminders", slow);
+    std::optional<AsyncValue<QList<Reminder>>> seen;
+    Subscription screen = ProviderContainer::current().listen(
+        remindersProvider, [&](const auto&, const AsyncValue<QList<Reminder>>& next) { seen = next; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.requests().size() == 1; }, 10000));
+
+    // The resets rebuild the watched list while the session is still stored; then it is wiped.
+    SessionResets::run();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.requests().size() == 2; }, 10000));
+    platform->secureStorage->values.clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen && !seen->isLoading(); }, 10000));
+    EXPECT_TRUE(seen->hasError());
+}
