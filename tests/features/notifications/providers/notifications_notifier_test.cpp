@@ -243,3 +243,17 @@ TEST_F(NotificationsNotifierTest, AWatchedStateRebuiltBySignOutDropsWhatTheOldSe
     EXPECT_TRUE(state().notifications.isLoading());
     EXPECT_TRUE(mirrored().isEmpty());
 }
+
+TEST_F(NotificationsNotifierTest, TheUnreadListIsReadOnceAndDroppedAtTheSessionEnd)
+{
+    peer.on("GET", "/notifications/user/5/unread",
+            {HttpPeer::json(200, list({entry(1, 5)})), HttpPeer::json(200, list({entry(2, 5)}))});
+    const auto unread = [] {
+        return summary(runTask(ProviderContainer::current().future(unreadNotificationsProvider(5))));
+    };
+    EXPECT_EQ(unread(), (QStringList{"1"}));
+    EXPECT_EQ(unread(), (QStringList{"1"}));
+    EXPECT_EQ(requests("GET", "/notifications/user/5/unread"), 1);
+    SessionResets::run();
+    EXPECT_EQ(unread(), (QStringList{"2"}));
+}
