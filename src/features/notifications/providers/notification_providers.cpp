@@ -2,17 +2,22 @@
 
 #include "core/network/api_providers.h"
 #include "core/services/session_resets.h"
+#include "core/services/signed_in_user.h"
+#include "core/utils/app_exception.h"
 
 namespace {
 // Bumped at every session end: every member of the families watches it, so
 // each is dropped at once and made afresh on its next use.
 const StateProvider<quint64> sessionEpochProvider(0);
 
-// Keeps the client alive for the whole request.
+// Holds the client for the whole request; another user's list is never kept.
 QCoro::Task<QList<ZelkNotification>> readUnread(std::shared_ptr<Network::NotificationService> api,
                                                 qint64 userId)
 {
-    co_return co_await api->getUnreadNotifications(userId);
+    QList<ZelkNotification> unread = co_await api->getUnreadNotifications(userId);
+    if (!co_await isSignedInAs(userId))
+        throw AppException(QStringLiteral("AUTH_REQUIRED"));
+    co_return unread;
 }
 
 [[maybe_unused]] const bool kRegistered = [] {
