@@ -3,8 +3,8 @@
 // first load. Changes (mark read, mark all read, delete) apply at once, then
 // go to the server; a refused change reloads the list. Failures stay visible:
 // the last failed refresh or change is kept in `lastError` until a refresh
-// succeeds. Results that arrive after the session ended, or after the
-// notifier was replaced, are dropped.
+// succeeds. Results that arrive after the session ended, after the notifier
+// was replaced, or while this user is not the one signed in are dropped.
 #include "core/models/zelk_notification.h"
 #include "core/network/notification_service.h"
 #include "core/providers/async_value.h"
