@@ -3,6 +3,9 @@
 #include "core/platform/platform_registry.h"
 #include "core/platform/preferences_store.h"
 #include "core/services/auth_storage_service.h"
+#include "core/services/reminder_notifications.h"
+#include "core/services/reminder_service.h"
+#include "core/services/signed_in_user.h"
 
 namespace {
 AppLanguage storedLanguage()
@@ -11,6 +14,17 @@ AppLanguage storedLanguage()
     const std::optional<QString> code =
         prefs ? prefs->getString(LocalizationNotifier::kLanguageKey) : std::nullopt;
     return appLanguageFromCode(code.value_or(QStringLiteral("fr")));
+}
+
+// The device's daily reminders carry texts in the language they were scheduled in.
+QCoro::Task<void> resyncReminders()
+{
+    const std::optional<qint64> userId = co_await AuthStorageService().getUserId();
+    const QList<Reminder> reminders = co_await ReminderService().getReminders();
+    // Signed out meanwhile: the session end has cleared the device's reminders for good.
+    if (!co_await isSignedInAs(userId))
+        co_return;
+    co_await ReminderNotifications::current()->syncReminders(reminders);
 }
 } // namespace
 
@@ -37,8 +51,9 @@ QCoro::Task<void> LocalizationNotifier::setLanguage(AppLanguage language)
     }
 }
 
-// The reminders feature hands its re-scheduling to the notifier here.
-const NotifierProvider<LocalizationNotifier> localizationProvider;
+const NotifierProvider<LocalizationNotifier> localizationProvider([](Ref&) {
+    return std::make_shared<LocalizationNotifier>(&resyncReminders);
+});
 
 const Provider<AppLocalizations> localizationsProvider([](Ref& ref) {
     return AppLocalizations(ref.watch(localizationProvider));
