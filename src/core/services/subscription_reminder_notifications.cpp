@@ -33,9 +33,14 @@ QCoro::Task<void> SubscriptionReminderNotifications::scheduleSubscriptionReminde
 {
     if (id < kFirstId || id > kLastId || !at.isValid() || at <= now())
         co_return;
+    SubscriptionReminderRequest request;
+    request.id = id;
+    request.title = std::move(title);
+    request.body = std::move(body);
+    request.at = at;
+    request.payload = kPayload;
     try {
-        co_await schedule(
-            {.id = id, .title = std::move(title), .body = std::move(body), .at = at, .payload = kPayload});
+        co_await schedule(std::move(request));
     } catch (...) {
         // A reminder that cannot be scheduled is simply missing.
     }
