@@ -82,6 +82,13 @@ void settle(std::chrono::milliseconds time)
     runTask([](std::chrono::milliseconds t) -> QCoro::Task<void> { co_await QCoro::sleepFor(t); }(time));
 }
 
+// Lets the event loop run until `done` holds, for at most five seconds.
+template <typename F> void waitUntil(F done)
+{
+    for (int i = 0; i < 250 && !done(); ++i)
+        settle(20ms);
+}
+
 class SubscriptionsNotifierTest : public testing::Test {
   protected:
     void SetUp() override
@@ -253,7 +260,7 @@ TEST_F(SubscriptionsNotifierTest, TrackingChoicesAreStoredAndAskForTheHistoryWhe
 
     // A category that is not recognised: its payments are only in the history.
     runTask(notifier()->setCategoryTracked(8, false, true));
-    settle(300ms);
+    waitUntil([this] { return state().hasFullHistory && !state().isRefreshing; });
     EXPECT_EQ(historyFetches(), 1);
     EXPECT_EQ(paymentIds(state()), (QList<qint64>{1, 4}));
     EXPECT_TRUE(SubscriptionStore::loadSettings(5).trackedCategoryIds.contains(8));
