@@ -14,12 +14,16 @@ inline const QString kUserProfile = QStringLiteral("user_profile_cache_");
 inline const QString kHomeMonthSummary = QStringLiteral("home_month_summary_");
 // The assistant cache uses "guest" in place of the id when none is known.
 inline const QString kAskZelkMessages = QStringLiteral("ask_zelk_messages_cache_");
+// The subscription payments and settings records.
+inline const QString kSubscriptionPayments = QStringLiteral("subscriptions_payments_");
+inline const QString kSubscriptionSettings = QStringLiteral("subscriptions_settings_");
 
 // In the order the wipe tests them.
 inline QStringList all()
 {
-    return {kWallets,     kRecentTransactions, kBudgetStatus,   kGoals,
-            kUserProfile, kHomeMonthSummary,   kAskZelkMessages};
+    return {kWallets,         kRecentTransactions,   kBudgetStatus,
+            kGoals,           kUserProfile,          kHomeMonthSummary,
+            kAskZelkMessages, kSubscriptionPayments, kSubscriptionSettings};
 }
 
 inline QString forUser(const QString& prefix, qint64 userId)
