@@ -74,7 +74,7 @@ TEST_F(HomeOrSetupRouteTest, OnlyAnActiveEverydayWalletKeepsTheUserHome)
         peer.on("GET", "/wallet/user/5", HttpPeer::json(200, listOf(c.wallets)));
         EXPECT_EQ(route(), c.route);
         // The fetched list reaches the shared state as the server's.
-        EXPECT_TRUE(shared().lastServerSync.has_value());
+        EXPECT_TRUE(shared().syncedAt.has_value());
     }
 }
 
