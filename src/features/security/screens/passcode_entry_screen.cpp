@@ -9,6 +9,7 @@
 #include "app/theme/color_opacity.h"
 #include "app/theme/material_icons.h"
 #include "core/localization/localization_notifier.h"
+#include "core/platform/app_lifecycle.h"
 #include "core/platform/clock.h"
 #include "core/platform/crash_hooks.h"
 #include "core/platform/platform_registry.h"
@@ -16,7 +17,6 @@
 #include "features/security/widgets/numeric_keypad.h"
 #include "features/security/widgets/pin_dots.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -54,7 +54,7 @@ QString css(const QColor& c)
 } // namespace
 
 PasscodeEntryScreen::PasscodeEntryScreen(Options options, QWidget* parent)
-    : QWidget(parent), m_options(std::move(options)), m_appState(QGuiApplication::applicationState()),
+    : QWidget(parent), m_options(std::move(options)), m_appState(AppLifecycle::instance().state()),
       m_lockIcon(new QLabel), m_title(new QLabel), m_placeholder(new QWidget), m_prompt(new QLabel),
       m_warning(new QLabel), m_pinArea(new QWidget), m_dots(new PinDots),
       m_keypad(
@@ -180,7 +180,7 @@ PasscodeEntryScreen::PasscodeEntryScreen(Options options, QWidget* parent)
         if (m_options.onForgotCode)
             m_options.onForgotCode();
     });
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+    connect(&AppLifecycle::instance(), &AppLifecycle::stateChanged, this,
             &PasscodeEntryScreen::onApplicationStateChanged);
     m_language = ProviderContainer::current().listen(localizationProvider,
                                                      [this](const auto&, const auto&) { render(); });

@@ -8,6 +8,7 @@
 #include "core/localization/localization_notifier.h"
 #include "core/network/api_providers.h"
 #include "core/network/session_expiry.h"
+#include "core/platform/app_lifecycle.h"
 #include "core/platform/clock.h"
 #include "core/platform/crash_hooks.h"
 #include "core/platform/platform_registry.h"
@@ -20,7 +21,6 @@
 #include "features/security/screens/passcode_entry_screen.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <utility>
@@ -52,7 +52,7 @@ AppLockGate::AppLockGate(std::function<QWidget*()> buildChild, QWidget* parent)
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+    connect(&AppLifecycle::instance(), &AppLifecycle::stateChanged, this,
             &AppLockGate::onApplicationStateChanged);
     m_expiryTicket = SessionExpiry::setOnSessionExpired(
         [gate = QPointer<AppLockGate>(this)]() -> QCoro::Task<void> { co_await AppLockGate::signOut(gate); });
