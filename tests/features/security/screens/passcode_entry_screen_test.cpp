@@ -30,12 +30,14 @@ class PasscodeEntryScreenTest : public testing::Test {
     }
     void setEnglish()
     {
-        runTask(ProviderContainer::current().notifier(localizationProvider)->setLanguage(AppLanguage::english));
+        runTask(
+            ProviderContainer::current().notifier(localizationProvider)->setLanguage(AppLanguage::english));
     }
     // The lock screen's options unless `settings`: then no way out and no warning.
     PasscodeEntryScreen* open(bool settings = false)
     {
-        PasscodeEntryScreen::Options options{.onUnlocked = [this] { ++unlocked; }, .title = QStringLiteral("Zelk")};
+        PasscodeEntryScreen::Options options{.onUnlocked = [this] { ++unlocked; },
+                                             .title = QStringLiteral("Zelk")};
         if (!settings) {
             options.onForgotCode = [this] { ++forgot; };
             options.onAttemptsExhausted = [this] { ++exhausted; };
@@ -167,7 +169,8 @@ TEST_F(PasscodeEntryScreenTest, TheLockScreenWarnsOfTheLastAttemptsAndTheTenthFa
     for (const QString& warning : expected) {
         const int before = storedFailures().toInt();
         type(QStringLiteral("0000"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return storedFailures().toInt() == before + 1 && !screen->isBusy(); }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return storedFailures().toInt() == before + 1 && !screen->isBusy(); }));
         EXPECT_EQ(screen->warningText(), warning);
         waitOut();
         screen->tickCooldown();
@@ -220,7 +223,8 @@ TEST_F(PasscodeEntryScreenTest, KeypadDigitsAndDeleteWorkLikeTheMainRow)
     QTest::keyClick(screen->keypad(), Qt::Key_Backspace);
     EXPECT_EQ(screen->typedDigits(), QString());
     QTest::mouseClick(screen->keypad(), Qt::LeftButton, {}, screen->keypad()->keyCentre(QStringLiteral("5")));
-    QTest::mouseClick(screen->keypad(), Qt::LeftButton, {}, screen->keypad()->keyCentre(QStringLiteral("backspace")));
+    QTest::mouseClick(screen->keypad(), Qt::LeftButton, {},
+                      screen->keypad()->keyCentre(QStringLiteral("backspace")));
     EXPECT_EQ(screen->typedDigits(), QString());
 }
 
