@@ -69,7 +69,7 @@ PasscodeEntryScreen::PasscodeEntryScreen(Options options, QWidget* parent)
     setObjectName(QStringLiteral("passcodeEntryScreen"));
     setAttribute(Qt::WA_TranslucentBackground);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 0, 24, 0);
+    column->setContentsMargins(24, 16, 24, 0);
     column->setSpacing(0);
     column->addStretch(2);
 
@@ -136,6 +136,8 @@ PasscodeEntryScreen::PasscodeEntryScreen(Options options, QWidget* parent)
     passwordRows->addWidget(m_passwordError);
     passwordRows->addSpacing(10);
     m_unlock->setObjectName(QStringLiteral("unlockButton"));
+    m_unlock->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_unlock->setMinimumHeight(44);
     passwordRows->addWidget(m_unlock);
     column->addWidget(m_passwordArea);
 
