@@ -278,8 +278,8 @@ QCoro::Task<void> PasscodeEntryScreen::runBiometrics()
     m_promptRunning = true;
     bool accepted = false;
     try {
-        accepted = co_await AppLockService::instance().authenticateWithBiometrics(
-            text(QStringLiteral("unlock_zelk")));
+        const QString reason = text(QStringLiteral("unlock_zelk"));
+        accepted = co_await AppLockService::instance().authenticateWithBiometrics(reason);
     } catch (...) {
         accepted = false;
     }

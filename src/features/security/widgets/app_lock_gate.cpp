@@ -35,14 +35,6 @@ QDateTime now()
     return clock ? clock->now() : QDateTime::currentDateTime();
 }
 
-// Steps of a sign-out that must not stop the ones after them.
-template <typename Step> QCoro::Task<void> quietly(Step step)
-{
-    try {
-        co_await step();
-    } catch (...) {
-    }
-}
 } // namespace
 
 AppLockGate::AppLockGate(std::function<QWidget*()> buildChild, QWidget* parent)
@@ -55,7 +47,7 @@ AppLockGate::AppLockGate(std::function<QWidget*()> buildChild, QWidget* parent)
     connect(&AppLifecycle::instance(), &AppLifecycle::stateChanged, this,
             &AppLockGate::onApplicationStateChanged);
     m_expiryTicket = SessionExpiry::setOnSessionExpired(
-        [gate = QPointer<AppLockGate>(this)]() -> QCoro::Task<void> { co_await AppLockGate::signOut(gate); });
+        [gate = QPointer<AppLockGate>(this)] { return AppLockGate::signOut(gate); });
     startDetached(evaluateLockState());
 }
 
@@ -104,7 +96,8 @@ QCoro::Task<void> AppLockGate::evaluateLockState(std::optional<QDateTime> backgr
     // Only the newest evaluation decides: an older one that ends later says nothing.
     const quint64 evaluation = ++m_evaluation;
     const auto current = [&] { return guard && m_evaluation == evaluation; };
-    const bool signedIn = co_await AuthStorageService().isAuthenticated();
+    const AuthStorageService storage;
+    const bool signedIn = co_await storage.isAuthenticated();
     if (!current())
         co_return;
     if (!signedIn) {
@@ -219,28 +212,58 @@ void AppLockGate::removeLockScreen()
 QCoro::Task<void> AppLockGate::handleForgotCode()
 {
     QPointer<AppLockGate> guard(this);
-    co_await quietly([]() -> QCoro::Task<void> { co_await AppLockService::instance().disable(); });
+    // A lock that could not be switched off entirely still lets the user out;
+    // the failure goes to the crash reports.
+    std::exception_ptr disableFailure;
+    try {
+        co_await AppLockService::instance().disable();
+    } catch (...) {
+        disableFailure = std::current_exception();
+    }
     // The token is still stored, so the server can end this device's session.
-    co_await quietly([]() -> QCoro::Task<void> {
-        co_await SessionApi(ProviderContainer::current().read(dioProvider)).logout();
-    });
+    try {
+        SessionApi sessions(ProviderContainer::current().read(dioProvider));
+        co_await sessions.logout();
+    } catch (...) {
+    }
     co_await signOut(guard);
+    if (disableFailure)
+        CrashHooks::reportUncaught(disableFailure);
 }
 
 QCoro::Task<void> AppLockGate::signOut(QPointer<AppLockGate> gate)
 {
     ProviderContainer& container = ProviderContainer::current();
     const auto endServices = container.read(sessionEndServicesProvider);
-    co_await quietly([endServices] { return endServices->removePushToken(); });
-    co_await quietly([endServices] { return endServices->cancelAllReminderNotifications(); });
+    // Neither may stop the sign-out.
+    try {
+        co_await endServices->removePushToken();
+    } catch (...) {
+    }
+    try {
+        co_await endServices->cancelAllReminderNotifications();
+    } catch (...) {
+    }
     // The features' in-memory resets, then the wipe of the session and caches.
-    co_await quietly([]() -> QCoro::Task<void> { co_await AuthStorageService().clearSession(); });
+    // A wipe that failed somewhere still ends the session on screen; the
+    // failure goes to the crash reports once the user is at sign-in.
+    std::exception_ptr wipeFailure;
+    try {
+        AuthStorageService storage;
+        co_await storage.clearSession();
+    } catch (...) {
+        wipeFailure = std::current_exception();
+    }
     try {
         SessionStart::resetPerUserState(container);
     } catch (...) {
+        if (!wipeFailure)
+            wipeFailure = std::current_exception();
     }
-    if (!gate)
-        co_return;
-    gate->apply(false);
-    container.read(routerProvider)->go(QStringLiteral("/auth"));
+    if (gate) {
+        gate->apply(false);
+        container.read(routerProvider)->go(QStringLiteral("/auth"));
+    }
+    if (wipeFailure)
+        CrashHooks::reportUncaught(wipeFailure);
 }

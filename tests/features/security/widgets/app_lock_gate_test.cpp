@@ -314,6 +314,21 @@ TEST_F(AppLockGateTest, TheSignOutResetsRunEvenWhenTheGateIsGone)
     EXPECT_EQ(location(), before);
 }
 
+TEST_F(AppLockGateTest, AWipeThatFailsSomewhereStillEndsTheSessionOnScreenAndIsReported)
+{
+    CrashHooks::install(platform->crashReporter.get());
+    signIn();
+    openGate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->lockState() == AppLockGate::LockState::Unlocked; }));
+    storage->values.insert(QStringLiteral("user_email"), QStringLiteral("ada@zelk.test"));
+    storage->failing.insert(QStringLiteral("user_email"), SecureStorageError::Kind::Unavailable);
+    runTask(AppLockGate::signOut(gate));
+    CrashHooks::install(nullptr);
+    EXPECT_EQ(location(), QStringLiteral("/auth"));
+    EXPECT_FALSE(storage->values.contains(QStringLiteral("access_token")));
+    EXPECT_EQ(platform->crashReporter->errors.size(), 1);
+}
+
 TEST_F(AppLockGateTest, AGateThatGoesAwayLeavesItsSuccessorsSignOutInPlace)
 {
     openGate();
