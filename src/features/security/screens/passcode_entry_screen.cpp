@@ -227,6 +227,8 @@ QCoro::Task<void> PasscodeEntryScreen::load()
         m_loadFailed = true;
     }
     render();
+    if (m_method == AppLockMethod::Password)
+        m_password->setFocus(Qt::OtherFocusReason);
     startCooldownTicker();
     if (m_biometricsOffered)
         scheduleAutomaticPrompt();

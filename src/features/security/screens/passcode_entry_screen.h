@@ -35,7 +35,7 @@ class PasscodeEntryScreen : public QWidget {
     explicit PasscodeEntryScreen(Options options, QWidget* parent = nullptr);
     ~PasscodeEntryScreen() override;
 
-    // The lifecycle of the application, as QGuiApplication reports it.
+    // The lifecycle of the application, as AppLifecycle reports it.
     void onApplicationStateChanged(Qt::ApplicationState state);
 
     bool isLoaded() const { return m_method.has_value(); }

@@ -211,6 +211,10 @@ void AppLockGate::removeLockScreen()
 
 QCoro::Task<void> AppLockGate::handleForgotCode()
 {
+    // One way out at a time: a second click while the first runs does nothing.
+    if (m_forgetting)
+        co_return;
+    m_forgetting = true;
     QPointer<AppLockGate> guard(this);
     // A lock that could not be switched off entirely still lets the user out;
     // the failure goes to the crash reports.
@@ -227,6 +231,8 @@ QCoro::Task<void> AppLockGate::handleForgotCode()
     } catch (...) {
     }
     co_await signOut(guard);
+    if (guard)
+        guard->m_forgetting = false;
     if (disableFailure)
         CrashHooks::reportUncaught(disableFailure);
 }

@@ -28,7 +28,7 @@ class AppLockGate : public QWidget {
     QWidget* child() const { return m_child; }
     PasscodeEntryScreen* entryScreen() const { return m_entry; }
 
-    // The lifecycle of the application, as QGuiApplication reports it.
+    // The lifecycle of the application, as AppLifecycle reports it.
     void onApplicationStateChanged(Qt::ApplicationState state);
     // Decides whether to lock; a time is given on a return from the background.
     QCoro::Task<void> evaluateLockState(std::optional<QDateTime> backgroundedAt = std::nullopt);
@@ -53,6 +53,7 @@ class AppLockGate : public QWidget {
     int m_generation = 0;
     quint64 m_evaluation = 0;
     quint64 m_expiryTicket = 0;
+    bool m_forgetting = false;
     QWidget* m_child = nullptr;
     QWidget* m_lockLayer = nullptr;
     PasscodeEntryScreen* m_entry = nullptr; // owned by the lock layer

@@ -233,6 +233,7 @@ TEST_F(PasscodeEntryScreenTest, APasswordIsSubmittedAsTypedAndNeverWhenEmpty)
     setCode(QStringLiteral(" Secret "), AppLockMethod::Password);
     open();
     EXPECT_EQ(screen->promptText(), QStringLiteral("Entrez votre mot de passe"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen->passwordField()->hasFocus(); }));
     QTest::keyClick(screen->passwordField(), Qt::Key_Return);
     screen->submitPassword();
     EXPECT_EQ(storedFailures(), QString());

@@ -286,6 +286,8 @@ TEST_F(AppLockGateTest, AConfirmedForgottenCodeSwitchesTheLockOffTellsTheServerA
     ASSERT_TRUE(QTest::qWaitFor([&] { return gate->entryScreen()->forgotButton()->isVisible(); }));
     gate->entryScreen()->forgotButton()->click();
     gate->entryScreen()->logOutButton()->click();
+    if (gate->entryScreen())
+        gate->entryScreen()->logOutButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return location() == QStringLiteral("/auth"); }, 10000));
     EXPECT_EQ(gate->lockState(), AppLockGate::LockState::Unlocked);
     EXPECT_FALSE(lockKeysLeft());
