@@ -17,7 +17,6 @@
 #include "core/services/auth_storage_service.h"
 #include "core/services/session_api.h"
 #include "core/services/session_end_services.h"
-#include "features/auth/services/session_start.h"
 #include "features/security/screens/passcode_entry_screen.h"
 
 #include <QGridLayout>
@@ -250,7 +249,8 @@ QCoro::Task<void> AppLockGate::signOut(QPointer<AppLockGate> gate)
         co_await endServices->cancelAllReminderNotifications();
     } catch (...) {
     }
-    // The features' in-memory resets, then the wipe of the session and caches.
+    // Every feature's in-memory resets (channels, states, the lock flag), then
+    // the wipe of the session and the caches.
     // A wipe that failed somewhere still ends the session on screen; the
     // failure goes to the crash reports once the user is at sign-in.
     std::exception_ptr wipeFailure;
@@ -259,12 +259,6 @@ QCoro::Task<void> AppLockGate::signOut(QPointer<AppLockGate> gate)
         co_await storage.clearSession();
     } catch (...) {
         wipeFailure = std::current_exception();
-    }
-    try {
-        SessionStart::resetPerUserState(container);
-    } catch (...) {
-        if (!wipeFailure)
-            wipeFailure = std::current_exception();
     }
     if (gate) {
         gate->apply(false);
