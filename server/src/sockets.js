@@ -67,8 +67,8 @@ function emitToUser(io, name, userId, event, payload) {
   io.of(name).to(roomOf(userId)).emit(event, payload);
 }
 
-// Test mode only: emit to a room, count sockets and their room joins, drop every connection as a
-// restart would, change the heartbeat, or make a user's links fall silent.
+// Test mode only: emit to a room, count sockets, their room joins and Authorization headers,
+// drop every connection as a restart would, change the heartbeat, or make a user's links fall silent.
 function registerTestRoutes(app, io) {
   app.post('/__test/sockets/emit', (req, res) => {
     const { nsp, userId, event, payload } = req.body || {};
@@ -83,8 +83,12 @@ function registerTestRoutes(app, io) {
       if (room.startsWith('user_')) rooms[room] = members.size;
     }
     let joins = 0;
-    for (const socket of nsp.sockets.values()) joins += socket.data.joins || 0;
-    res.json({ count: nsp.sockets.size, engineClients: io.engine.clientsCount, rooms, joins });
+    const authorizations = [];
+    for (const socket of nsp.sockets.values()) {
+      joins += socket.data.joins || 0;
+      authorizations.push(socket.handshake.headers.authorization || null);
+    }
+    res.json({ count: nsp.sockets.size, engineClients: io.engine.clientsCount, rooms, joins, authorizations });
   });
 
   app.post('/__test/sockets/restart', (req, res) => {

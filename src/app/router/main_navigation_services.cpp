@@ -1,22 +1,37 @@
 #include "app/router/main_navigation_services.h"
 
+#include "features/ask_zelk/providers/unread_zelk_messages_notifier.h"
+#include "features/budget/providers/budget_live_sync.h"
+#include "features/budget/services/budget_socket_service.h"
+
 QCoro::Task<void> MainNavigationServices::requestPermissionIfNeeded()
 {
     co_return;
 }
 
-void MainNavigationServices::setZelkTabVisible(bool) {}
+void MainNavigationServices::setZelkTabVisible(bool visible)
+{
+    ProviderContainer::current().notifier(unreadZelkMessagesProvider)->setZelkTabVisible(visible);
+}
 
 QCoro::Task<void> MainNavigationServices::loadUnreadCount()
 {
-    co_return;
+    return ProviderContainer::current().notifier(unreadZelkMessagesProvider)->loadUnreadCount();
 }
 
-void MainNavigationServices::listenToUnreadCountUpdates() {}
+void MainNavigationServices::listenToUnreadCountUpdates()
+{
+    ProviderContainer::current().notifier(unreadZelkMessagesProvider)->listenToUnreadCountUpdates();
+}
 
 QCoro::Task<bool> MainNavigationServices::ensureBudgetConnection()
 {
-    co_return false;
+    auto& container = ProviderContainer::current();
+    // Through the live sync, which holds the channel for the session and turns
+    // its events into refreshes; the channel alone would go with this read.
+    container.read(budgetLiveSyncProvider);
+    const std::shared_ptr<BudgetSocketService> channel = container.read(budgetSocketServiceProvider);
+    co_return co_await channel->ensureConnection();
 }
 
 bool MainNavigationServices::hasTour(const QString&)

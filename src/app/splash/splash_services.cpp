@@ -2,19 +2,19 @@
 
 #include "core/widgets/connection_required_dialog.h"
 #include "core/widgets/update_required_dialog.h"
+#include "features/home/providers/home_initialization_provider.h"
+#include "features/home/services/home_cache.h"
 
 #include <QPointer>
 
 QCoro::Task<void> SplashServices::hydrateHomeFromCache(ProviderContainer& container, qint64 userId)
 {
-    Q_UNUSED(container);
-    Q_UNUSED(userId);
-    co_return;
+    return ::hydrateHomeFromCache(container, userId);
 }
 
 void SplashServices::restartHomeInitialization(ProviderContainer& container)
 {
-    Q_UNUSED(container);
+    HomeInitialization::restart(container);
 }
 
 void SplashServices::showUpdateRequired(QWidget* window, const QString& message,

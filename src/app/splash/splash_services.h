@@ -1,7 +1,6 @@
 #pragma once
 // What the start-up chain asks of other subsystems: the home warm-up and
-// initialisation, and the two blocking dialogs. The home subsystem connects
-// its work here; until it does those calls do nothing.
+// initialisation (the home feature's own), and the two blocking dialogs.
 #include "core/providers/provider_container.h"
 
 #include <QCoro/QCoroTask>

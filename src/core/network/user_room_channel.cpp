@@ -20,7 +20,7 @@ QJsonValue UserRoomChannel::firstArgument(const QJsonArray& args)
     return args.isEmpty() ? QJsonValue(QJsonValue::Undefined) : args.first();
 }
 
-void UserRoomChannel::connect(qint64 userId)
+void UserRoomChannel::connect(qint64 userId, const QList<QPair<QByteArray, QByteArray>>& extraHeaders)
 {
     if (m_socket && m_userId && *m_userId != userId)
         disconnect();
@@ -34,13 +34,18 @@ void UserRoomChannel::connect(qint64 userId)
 
     SocketIoOptions options;
     options.auth = socketAuth;
+    options.extraHeaders = extraHeaders;
     m_socket = std::make_unique<SocketIoClient>(QUrl(baseUrl() + m_namespace), options);
     SocketIoClient* socket = m_socket.get();
     QObject::connect(socket, &SocketIoClient::connected, this, [this] {
         setConnected(true);
         joinUserRoom();
+        socketConnected();
     });
-    QObject::connect(socket, &SocketIoClient::disconnected, this, [this] { setConnected(false); });
+    QObject::connect(socket, &SocketIoClient::disconnected, this, [this] {
+        setConnected(false);
+        socketDisconnected();
+    });
     QObject::connect(socket, &SocketIoClient::connectError, this, [this] { setConnected(false); });
     QObject::connect(socket, &SocketIoClient::eventReceived, this,
                      [this](const QString& event, const QJsonArray& args) { handleEvent(event, args); });
@@ -72,10 +77,20 @@ void UserRoomChannel::setConnected(bool connected)
     QTimer::singleShot(0, this, [this, connected] { emit connectionChanged(connected); });
 }
 
+bool UserRoomChannel::isActive() const
+{
+    return m_socket && m_socket->isActive();
+}
+
 void UserRoomChannel::joinUserRoom()
 {
     if (m_socket && m_connected && m_userId)
-        m_socket->emitEvent(QStringLiteral("joinUserRoom"), {*m_userId});
+        joinRoom(*m_socket, *m_userId);
+}
+
+void UserRoomChannel::joinRoom(SocketIoClient& socket, qint64 userId)
+{
+    socket.emitEvent(QStringLiteral("joinUserRoom"), {userId});
 }
 
 void UserRoomChannel::deliverLater(std::function<void()> deliver)

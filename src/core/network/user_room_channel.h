@@ -8,7 +8,9 @@
 // current socket is still trying, closes and discards the previous one first.
 // Every session end calls disconnect(), which also forgets the user.
 #include <QJsonArray>
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,12 +22,14 @@ class UserRoomChannel : public QObject {
   public:
     // Opens the channel for the user and returns at once; connecting goes on in
     // the background. For the user it already serves it only joins the room again
-    // while connected.
-    void connect(qint64 userId);
+    // while connected. `extraHeaders` go on the websocket request of a new socket.
+    void connect(qint64 userId, const QList<QPair<QByteArray, QByteArray>>& extraHeaders = {});
     // Closes the channel and forgets its user.
     void disconnect();
 
     bool isConnected() const { return m_connected; }
+    // A socket exists and is connected, connecting or waiting to reconnect.
+    bool isActive() const;
     std::optional<qint64> userId() const { return m_userId; }
 
     // The server's base URL (API_URL).
@@ -41,6 +45,14 @@ class UserRoomChannel : public QObject {
 
     // One event of the server with its arguments; runs inside the socket's step.
     virtual void handleEvent(const QString& event, const QJsonArray& args) = 0;
+    // Joins the user's room; runs after every connect of the socket. The
+    // default sends "joinUserRoom" with the user id.
+    virtual void joinRoom(SocketIoClient& socket, qint64 userId);
+    // After the join of every connect, and after every loss of the link.
+    virtual void socketConnected() {}
+    virtual void socketDisconnected() {}
+    // The current socket, or none.
+    SocketIoClient* socket() const { return m_socket.get(); }
     // Runs `deliver` after the current step, unless the channel was closed or
     // given to another user meanwhile.
     void deliverLater(std::function<void()> deliver);

@@ -10,6 +10,7 @@ class CrashReporter;
 class DeviceInfo;
 class FileDialogs;
 class FirebaseCore;
+class LocationServices;
 class PreferencesStore;
 class PushMessaging;
 class ReviewPrompt;
@@ -30,6 +31,8 @@ struct PlatformRegistry {
     std::shared_ptr<PreferencesStore> preferences;
     std::shared_ptr<UrlLauncher> urlLauncher;
     std::shared_ptr<Clock> clock;
+    // None where the system has no location services.
+    std::shared_ptr<LocationServices> location;
     // Names of the registered layers, in registration order.
     QStringList registered;
 };

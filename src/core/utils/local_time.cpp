@@ -47,6 +47,24 @@ QDateTime toLocal(const QDateTime& dateTime)
     return fromEpochMs(dateTime.toMSecsSinceEpoch());
 }
 
+QDateTime fromLocalWallTime(const QDate& date, const QTime& time)
+{
+    if (!date.isValid() || !time.isValid())
+        return QDateTime(date, time);
+    // The wall time read as UTC, shifted by the offset in force around it: when
+    // the instant found has that same offset, its wall time is the one asked.
+    const qint64 wall = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
+    const int guess = fromEpochMs(wall).offsetFromUtc();
+    const QDateTime candidate = fromEpochMs(wall - qint64(guess) * 1000);
+    if (candidate.offsetFromUtc() == guess)
+        return candidate;
+    // Near a switch: the system decides, and a wall time that the switch
+    // skips (which QDateTime leaves invalid) becomes the instant an offset
+    // away, so that a stored date is never lost.
+    const QDateTime system(date, time, Qt::LocalTime);
+    return system.isValid() ? toLocal(system) : candidate;
+}
+
 void resetCache()
 {
     dayOffsets().clear();

@@ -12,6 +12,11 @@ namespace LocalTime {
 QDateTime fromEpochMs(qint64 msecsSinceEpoch);
 // The same instant in local time; an invalid date-time stays invalid.
 QDateTime toLocal(const QDateTime& dateTime);
+// The instant whose local wall time is `date` and `time` (a zone-less text
+// read as local time), without a system call when the day's offset is known.
+// A wall time that a daylight-saving switch repeats is resolved by QDateTime;
+// one that it skips gives the instant one offset away (still valid).
+QDateTime fromLocalWallTime(const QDate& date, const QTime& time);
 // Forgets the kept offsets (after the system's time zone changed).
 void resetCache();
 } // namespace LocalTime

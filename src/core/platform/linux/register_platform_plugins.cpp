@@ -5,6 +5,7 @@
 #include "core/platform/linux/keychain_secure_storage.h"
 #include "core/platform/linux/noop_firebase_core.h"
 #include "core/platform/linux/qt_file_dialogs.h"
+#include "core/platform/linux/qt_location_services.h"
 #include "core/platform/linux/recording_window_styling.h"
 #include "core/platform/linux/settings_preferences_store.h"
 #include "core/platform/linux/system_clock.h"
@@ -40,6 +41,8 @@ PlatformRegistry registerPlatformPlugins(const PlatformPaths& paths)
     add("firebase_messaging");
     r.secureStorage = std::make_shared<KeychainSecureStorage>(QStringLiteral("Zelk"));
     add("secure_storage");
+    r.location = std::make_shared<QtLocationServices>();
+    add("geolocator");
     r.reviewPrompt = std::make_shared<UnavailableReviewPrompt>();
     add("in_app_review");
     r.biometrics = std::make_shared<UnavailableBiometrics>();

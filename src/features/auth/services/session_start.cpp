@@ -5,6 +5,7 @@
 #include "core/services/session_generation.h"
 #include "core/services/session_resets.h"
 #include "core/utils/app_exception.h"
+#include "features/home/providers/home_initialization_provider.h"
 #include "features/home/providers/selected_bottom_nav_index_provider.h"
 #include "features/home/providers/user_profile_provider.h"
 
@@ -17,11 +18,14 @@ void SessionStartServices::resetAssistantState() {}
 
 void SessionStartServices::resetBudgetState() {}
 
-void SessionStartServices::restartHomeInitialization() {}
+void SessionStartServices::restartHomeInitialization()
+{
+    ProviderContainer::current().invalidate(homeInitializationProvider);
+}
 
 QCoro::Task<void> SessionStartServices::loadHomeInitialization()
 {
-    co_return;
+    co_await ProviderContainer::current().future(homeInitializationProvider);
 }
 
 QCoro::Task<void> SessionStartServices::loadConversation()

@@ -6,6 +6,7 @@
 #include "features/budget/providers/budget_live_sync.h"
 #include "features/budget/providers/budget_providers.h"
 #include "features/budget/services/budget_api_service.h"
+#include "features/budget/services/budget_socket_service.h"
 #include "features/home/providers/budget_status_notifier.h"
 
 namespace {
@@ -22,6 +23,8 @@ const Provider<std::shared_ptr<ActiveBudgets>> activeBudgetsNotifier([](Ref&) {
         container.invalidate(budgetStatusProvider);
         container.invalidate(budgetsProvider);
         container.invalidate(budgetHistoryProvider);
+        // The channel goes with the session: closed, and a fresh one for the next.
+        container.invalidate(budgetSocketServiceProvider);
         // The active budgets watch the live sync: they are built again (or
         // released) with it, on the fresh notifier, from the reset home state.
         container.invalidate(budgetLiveSyncProvider);

@@ -5,11 +5,24 @@
 #include "features/budget/providers/active_budgets.h"
 #include "features/budget/providers/budget_providers.h"
 #include "features/budget/services/budget_api_service.h"
+#include "features/budget/services/budget_socket_service.h"
 #include "features/home/providers/budget_status_notifier.h"
 
 const Provider<std::shared_ptr<BudgetLiveSync>> budgetLiveSyncProvider([](Ref& ref) {
     auto sync = std::make_shared<BudgetLiveSync>(ref);
-    ref.onDispose([sync] { sync->dispose(); });
+    // Watching keeps the channel up for as long as the live sync lives, and a
+    // new channel (a new session) brings a new live sync.
+    const std::shared_ptr<BudgetSocketService> channel = ref.watch(budgetSocketServiceProvider);
+    const QMetaObject::Connection events =
+        QObject::connect(channel.get(), &BudgetSocketService::budgetEvent, channel.get(),
+                         [weak = std::weak_ptr(sync)](const QString&) {
+                             if (const auto live = weak.lock())
+                                 live->refreshSoon();
+                         });
+    ref.onDispose([sync, events] {
+        QObject::disconnect(events);
+        sync->dispose();
+    });
     return sync;
 });
 

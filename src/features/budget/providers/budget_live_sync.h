@@ -1,8 +1,8 @@
 #pragma once
 // The one debounced refresh of the budget figures: 400 ms after the last call
 // it loads the active budget statuses into home's state and makes the budget
-// lists load again. Whatever changed spending or budgets asks for it; the
-// budget channel's events will call it too.
+// lists load again. Whatever changed spending or budgets asks for it, and so
+// does every event of the budget channel, which the live sync keeps up.
 #include "core/providers/provider_container.h"
 
 #include <QCoro/QCoroTask>

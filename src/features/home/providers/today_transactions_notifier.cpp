@@ -15,9 +15,7 @@ namespace {
                        [] { ProviderContainer::current().invalidate(todayTransactionsProvider); });
     return true;
 }();
-} // namespace
 
-namespace {
 QDateTime nowInZone()
 {
     if (const auto& clock = Platform::current().clock)
@@ -29,24 +27,65 @@ void removeId(QList<Transaction>& rows, qint64 id)
 {
     rows.removeIf([id](const Transaction& row) { return row.id == id; });
 }
+
+void sortNewestFirst(QList<Transaction>& rows)
+{
+    std::stable_sort(rows.begin(), rows.end(), [](const Transaction& a, const Transaction& b) {
+        return a.dateTransaction > b.dateTransaction;
+    });
+}
 } // namespace
 
 bool isTodayTransaction(const Transaction& transaction)
 {
     const QDateTime now = nowInZone();
     const QDateTime midnight(now.date(), QTime(0, 0), now.timeZone());
-    // Fixed 24 h on purpose: a row at the next midnight is not today.
-    const QDateTime next = midnight.addSecs(24 * 3600);
+    // Elapsed seconds on purpose: a row at exactly the next midnight is not
+    // today, and on a day the clock changes the window ends at 01:00 or 23:00.
+    const QDateTime end = midnight.addSecs(86400);
     const QDateTime when = transaction.dateTransaction;
-    return when > midnight && when < next;
+    return when > midnight && when < end;
 }
 
-void TodayTransactionsNotifier::publish(QList<Transaction> transactions)
+QList<Transaction> todayTransactionsOf(const QList<Transaction>& transactions)
 {
-    std::stable_sort(
-        transactions.begin(), transactions.end(),
-        [](const Transaction& a, const Transaction& b) { return a.dateTransaction > b.dateTransaction; });
-    setState({std::move(transactions), nowInZone()});
+    QList<Transaction> rows;
+    for (const Transaction& row : transactions) {
+        if (isTodayTransaction(row))
+            rows.append(row);
+    }
+    sortNewestFirst(rows);
+    return rows;
+}
+
+TodayTransactionsState TodayTransactionsNotifier::changed(QList<Transaction> transactions) const
+{
+    TodayTransactionsState copy = state();
+    copy.transactions = std::move(transactions);
+    copy.error.reset();
+    copy.lastUpdated = nowInZone();
+    return copy;
+}
+
+void TodayTransactionsNotifier::publishSorted(QList<Transaction> transactions)
+{
+    sortNewestFirst(transactions);
+    setState(changed(std::move(transactions)));
+}
+
+void TodayTransactionsNotifier::setTransactions(QList<Transaction> transactions)
+{
+    QList<Transaction> kept = Transaction::unmatchedPending(state().transactions, transactions);
+    TodayTransactionsState copy;
+    if (kept.isEmpty()) {
+        copy = changed(std::move(transactions));
+    } else {
+        kept.append(transactions);
+        sortNewestFirst(kept);
+        copy = changed(std::move(kept));
+    }
+    copy.isLoading = false;
+    setState(std::move(copy));
 }
 
 void TodayTransactionsNotifier::addTransaction(const Transaction& transaction)
@@ -62,7 +101,7 @@ void TodayTransactionsNotifier::addTransaction(const Transaction& transaction)
             rows.erase(pending);
     }
     rows.append(transaction);
-    publish(std::move(rows));
+    publishSorted(std::move(rows));
 }
 
 void TodayTransactionsNotifier::confirmPending(qint64 localId, const Transaction& transaction)
@@ -72,31 +111,67 @@ void TodayTransactionsNotifier::confirmPending(qint64 localId, const Transaction
     removeId(rows, transaction.id);
     if (isTodayTransaction(transaction))
         rows.append(transaction);
-    publish(std::move(rows));
+    publishSorted(std::move(rows));
+}
+
+void TodayTransactionsNotifier::updateTransaction(const Transaction& transaction)
+{
+    QList<Transaction> rows = state().transactions;
+    const auto found = std::find_if(rows.begin(), rows.end(),
+                                    [&](const Transaction& row) { return row.id == transaction.id; });
+    if (found == rows.end())
+        return;
+    *found = transaction;
+    setState(changed(std::move(rows)));
 }
 
 void TodayTransactionsNotifier::removeTransaction(qint64 id)
 {
     QList<Transaction> rows = state().transactions;
     removeId(rows, id);
-    setState({std::move(rows), nowInZone()});
+    setState(changed(std::move(rows)));
 }
 
 void TodayTransactionsNotifier::setFiles(qint64 id, const QList<TransactionFile>& files)
 {
     QList<Transaction> rows = state().transactions;
-    bool changed = false;
+    bool found = false;
     for (Transaction& row : rows) {
         if (row.id == id) {
             row = row.withFiles(files);
-            changed = true;
+            found = true;
         }
     }
-    if (changed)
-        setState({std::move(rows), state().lastUpdated});
+    if (!found)
+        return;
+    TodayTransactionsState copy = state();
+    copy.transactions = std::move(rows);
+    copy.error.reset();
+    setState(std::move(copy));
 }
 
-void TodayTransactionsNotifier::setTransactions(QList<Transaction> transactions)
+void TodayTransactionsNotifier::hydrate(QList<Transaction> transactions)
 {
-    publish(std::move(transactions));
+    if (state().lastUpdated)
+        return;
+    TodayTransactionsState copy = state();
+    copy.transactions = std::move(transactions);
+    copy.error.reset();
+    setState(std::move(copy));
+}
+
+void TodayTransactionsNotifier::setLoading()
+{
+    TodayTransactionsState copy = state();
+    copy.isLoading = true;
+    copy.error.reset();
+    setState(std::move(copy));
+}
+
+void TodayTransactionsNotifier::setError(QString error)
+{
+    TodayTransactionsState copy = state();
+    copy.error = std::move(error);
+    copy.isLoading = false;
+    setState(std::move(copy));
 }

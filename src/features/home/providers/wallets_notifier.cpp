@@ -4,6 +4,8 @@
 #include "core/platform/platform_registry.h"
 #include "core/services/session_resets.h"
 
+#include <algorithm>
+
 const NotifierProvider<WalletsNotifier> walletsProvider;
 
 namespace {
@@ -13,9 +15,7 @@ namespace {
                        [] { ProviderContainer::current().invalidate(walletsProvider); });
     return true;
 }();
-} // namespace
 
-namespace {
 QDateTime now()
 {
     const auto& clock = Platform::current().clock;
@@ -23,12 +23,24 @@ QDateTime now()
 }
 } // namespace
 
-void WalletsNotifier::publishBalances(QList<Wallet> wallets)
+WalletsState WalletsNotifier::next() const
 {
-    WalletsState next = state();
-    next.wallets = std::move(wallets);
-    next.lastUpdated = now();
-    setState(std::move(next));
+    WalletsState copy = state();
+    copy.error.reset();
+    return copy;
+}
+
+void WalletsNotifier::setWallets(QList<Wallet> wallets, bool fromServer)
+{
+    for (const Wallet& wallet : wallets)
+        markWritten(wallet);
+    WalletsState copy = next();
+    copy.wallets = std::move(wallets);
+    copy.isLoading = false;
+    copy.lastUpdated = now();
+    if (fromServer)
+        copy.syncedAt = copy.lastUpdated;
+    setState(std::move(copy));
 }
 
 WalletWriteCounters WalletsNotifier::applyLocalDeltas(const WalletDeltas& deltas)
@@ -39,11 +51,14 @@ WalletWriteCounters WalletsNotifier::applyLocalDeltas(const WalletDeltas& deltas
         const auto delta = deltas.constFind(wallet.id);
         if (delta == deltas.constEnd())
             continue;
-        wallet = wallet.copyWith(std::nullopt, wallet.montant + *delta);
         counters.insert(wallet.id, writeCounter(wallet.id));
+        wallet = wallet.copyWith(std::nullopt, wallet.montant + *delta);
     }
-    if (!counters.isEmpty())
-        publishBalances(std::move(wallets));
+    if (!counters.isEmpty()) {
+        WalletsState copy = next();
+        copy.wallets = std::move(wallets);
+        setState(std::move(copy));
+    }
     return counters;
 }
 
@@ -60,19 +75,59 @@ void WalletsNotifier::revertLocalDeltas(const WalletDeltas& deltas, const Wallet
         wallet = wallet.copyWith(std::nullopt, wallet.montant - *delta);
         changed = true;
     }
-    if (changed)
-        publishBalances(std::move(wallets));
+    if (changed) {
+        WalletsState copy = next();
+        copy.wallets = std::move(wallets);
+        setState(std::move(copy));
+    }
 }
 
-void WalletsNotifier::setWallets(QList<Wallet> wallets, bool fromServer)
+void WalletsNotifier::addWallet(const Wallet& wallet)
 {
-    for (const Wallet& wallet : wallets)
-        ++m_writes[wallet.id];
-    WalletsState next = state();
-    next.wallets = std::move(wallets);
-    next.isLoading = false;
-    next.lastUpdated = now();
-    if (fromServer)
-        next.lastServerSync = next.lastUpdated;
-    setState(std::move(next));
+    const QList<Wallet>& current = state().wallets;
+    if (wallet.isRewardsWallet ||
+        std::any_of(current.begin(), current.end(), [&](const Wallet& w) { return w.id == wallet.id; }))
+        return;
+    WalletsState copy = next();
+    copy.wallets.prepend(wallet);
+    copy.lastUpdated = now();
+    setState(std::move(copy));
+}
+
+void WalletsNotifier::updateWallet(const Wallet& wallet)
+{
+    const QList<Wallet>& current = state().wallets;
+    const auto found =
+        std::find_if(current.begin(), current.end(), [&](const Wallet& w) { return w.id == wallet.id; });
+    if (found == current.end())
+        return;
+    const qsizetype index = found - current.begin();
+    markWritten(wallet);
+    WalletsState copy = next();
+    copy.wallets[index] = wallet;
+    copy.lastUpdated = now();
+    setState(std::move(copy));
+}
+
+void WalletsNotifier::removeWallet(qint64 walletId)
+{
+    WalletsState copy = next();
+    copy.wallets.removeIf([walletId](const Wallet& w) { return w.id == walletId; });
+    copy.lastUpdated = now();
+    setState(std::move(copy));
+}
+
+void WalletsNotifier::setLoading()
+{
+    WalletsState copy = next();
+    copy.isLoading = true;
+    setState(std::move(copy));
+}
+
+void WalletsNotifier::setError()
+{
+    WalletsState copy = state();
+    copy.error = WalletsState::kLoadFailed;
+    copy.isLoading = false;
+    setState(std::move(copy));
 }

@@ -3,6 +3,7 @@
 // that does not read leaves the transaction without a place.
 #include <QDateTime>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -25,6 +26,9 @@ class Place {
     static Place fromJson(const QJsonObject& json);
     // A place when the value is an object that reads as one, else nothing.
     static std::optional<Place> tryParse(const QJsonValue& value);
+    // The object entries of a list answer (anything else gives none); an entry
+    // whose id does not read fails the whole list with JsonFormatError.
+    static QList<Place> listFromJson(const QJsonValue& value);
     // Every key always present; dates in UTC; the distance is not written.
     QJsonObject toJson() const;
 };

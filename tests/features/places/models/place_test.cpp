@@ -1,5 +1,11 @@
+#include "core/models/json_reader.h"
+#include "features/places/models/nearby_places.h"
+#include "features/places/models/osm_place.h"
 #include "features/places/models/place.h"
+#include "features/places/models/reverse_address.h"
+#include "support/qt_printers.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
@@ -46,4 +52,121 @@ TEST(Place, WhatItWritesReadsBack)
     EXPECT_EQ(again->categoryId, 7);
     EXPECT_EQ(again->userId, 1);
     EXPECT_EQ(again->lastUsedAt, place->lastUsedAt);
+}
+
+TEST(Place, ReadsLooseServerValues)
+{
+    const Place place = Place::fromJson(
+        parse(R"({"id": "12", "name": null, "latitude": "-18.9", "longitude": 47.5, "use_count": "3"})")
+            .toObject());
+    EXPECT_EQ(place.id, 12);
+    EXPECT_EQ(place.name, "");
+    EXPECT_DOUBLE_EQ(place.latitude, -18.9);
+    EXPECT_DOUBLE_EQ(place.longitude, 47.5);
+    EXPECT_EQ(place.useCount, 3);
+    EXPECT_FALSE(place.userId || place.address || place.osmId || place.categoryId || place.lastUsedAt ||
+                 place.dateCreation || place.distance);
+
+    struct Case {
+        const char* json;
+        qint64 useCount;
+        std::optional<QString> osmId;
+        std::optional<QString> address;
+        bool hasLastUse;
+    };
+    const Case cases[] = {
+        {R"({"id": 1, "useCount": 2, "use_count": 5})", 2, {}, {}, false},
+        {R"({"id": 1, "useCount": null, "use_count": 5})", 5, {}, {}, false},
+        {R"({"id": 1, "useCount": "x", "osmId": 123456, "address": "   "})", 0, "123456", {}, false},
+        {R"({"id": 1, "osmId": null, "osm_id": " w9 ", "address": " Rue 1 "})", 0, "w9", "Rue 1", false},
+        {R"({"id": 1, "lastUsedAt": 1700000000, "latitude": true})", 0, {}, {}, false},
+        {R"({"id": 1, "last_used_at": "not a date"})", 0, {}, {}, false},
+        {R"({"id": 1, "last_used_at": "2026-03-14T07:00:00Z"})", 0, {}, {}, true},
+    };
+    for (const Case& c : cases) {
+        const Place read = Place::fromJson(parse(c.json).toObject());
+        EXPECT_EQ(read.useCount, c.useCount) << c.json;
+        EXPECT_EQ(read.osmId, c.osmId) << c.json;
+        EXPECT_EQ(read.address, c.address) << c.json;
+        EXPECT_EQ(read.lastUsedAt.has_value(), c.hasLastUse) << c.json;
+        EXPECT_DOUBLE_EQ(read.latitude, 0) << c.json;
+    }
+    const Place zulu =
+        Place::fromJson(parse(R"({"id": 1, "lastUsedAt": "2026-03-14T07:00:00Z"})").toObject());
+    EXPECT_EQ(zulu.lastUsedAt->timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(*zulu.lastUsedAt, QDateTime(QDate(2026, 3, 14), QTime(7, 0), Qt::UTC));
+}
+
+TEST(Place, AnUnreadableIdFailsTheRecordAndItsList)
+{
+    for (const char* json :
+         {R"({"id": "12.0"})", R"({"name": "No id"})", R"({"id": null})", R"({"id": true})"}) {
+        EXPECT_THROW(Place::fromJson(parse(json).toObject()), JsonFormatError) << json;
+        EXPECT_FALSE(Place::tryParse(parse(json))) << json;
+    }
+    const QJsonValue list = QJsonDocument::fromJson(R"([{"id": 1}, {"id": "12.0"}])").array();
+    EXPECT_THROW(Place::listFromJson(list), JsonFormatError);
+    // Entries that are not objects are skipped; a body that is not a list is empty.
+    const QJsonValue mixed = QJsonDocument::fromJson(R"([{"id": 1}, 7, "x", null, [], {"id": 2}])").array();
+    ASSERT_EQ(Place::listFromJson(mixed).size(), 2);
+    EXPECT_EQ(Place::listFromJson(mixed).last().id, 2);
+    EXPECT_TRUE(Place::listFromJson(parse(R"({"id": 1})")).isEmpty());
+}
+
+TEST(Place, WritesAbsentValuesAsNull)
+{
+    Place place;
+    place.id = 3;
+    place.name = QStringLiteral("Home");
+    place.distance = 12;
+    const QJsonObject json = place.toJson();
+    for (const char* key : {"userId", "address", "osmId", "categoryId", "lastUsedAt", "dateCreation"}) {
+        ASSERT_TRUE(json.contains(QLatin1String(key))) << key;
+        EXPECT_TRUE(json.value(QLatin1String(key)).isNull()) << key;
+    }
+    EXPECT_FALSE(json.contains("distance"));
+    EXPECT_EQ(json.value("useCount").toInteger(), 0);
+}
+
+TEST(OsmPlace, ReadsOnlyItsOwnKeysAndNeverFails)
+{
+    const QList<OsmPlace> hits = OsmPlace::listFromJson(QJsonDocument::fromJson(R"([
+        {"osmId": 42, "name": " Café ", "kind": "  ", "address": " Rue 2 ", "latitude": "-18.9",
+         "longitude": "east", "distance": "120.5"},
+        {"osm_id": "n1", "name": null, "latitude": -18.8, "longitude": 47.5},
+        "junk"
+    ])")
+                                                            .array());
+    ASSERT_EQ(hits.size(), 2);
+    EXPECT_EQ(hits[0].osmId, "42");
+    EXPECT_EQ(hits[0].name, " Café ");
+    EXPECT_FALSE(hits[0].kind);
+    EXPECT_EQ(hits[0].address, "Rue 2");
+    EXPECT_DOUBLE_EQ(hits[0].latitude, -18.9);
+    EXPECT_DOUBLE_EQ(hits[0].longitude, 0);
+    EXPECT_EQ(hits[0].distance, 120.5);
+    EXPECT_EQ(hits[1].osmId, "");
+    EXPECT_EQ(hits[1].name, "");
+    EXPECT_FALSE(hits[1].distance);
+    EXPECT_TRUE(OsmPlace::listFromJson(parse(R"({"osmId": "n1"})")).isEmpty());
+}
+
+TEST(NearbyAndReverse, MalformedBodiesGiveTheEmptyValue)
+{
+    const NearbyPlaces nearby = NearbyPlaces::fromJson(
+        parse(R"({"mine": [{"id": 4, "name": "Home"}, 3], "around": {"osmId": "n1"}})"));
+    ASSERT_EQ(nearby.mine.size(), 1);
+    EXPECT_EQ(nearby.mine[0].name, "Home");
+    EXPECT_TRUE(nearby.around.isEmpty());
+    EXPECT_TRUE(NearbyPlaces::fromJson(parse(R"({"around": [{"osmId": "n1"}]})")).mine.isEmpty());
+    const NearbyPlaces fromList = NearbyPlaces::fromJson(QJsonDocument::fromJson("[1]").array());
+    EXPECT_TRUE(fromList.mine.isEmpty() && fromList.around.isEmpty());
+    EXPECT_THROW(NearbyPlaces::fromJson(parse(R"({"mine": [{"name": "no id"}]})")), JsonFormatError);
+
+    const ReverseAddress found = ReverseAddress::fromJson(parse(R"({"name": "  ", "address": " Rue 3 "})"));
+    EXPECT_FALSE(found.name);
+    EXPECT_EQ(found.address, "Rue 3");
+    const ReverseAddress unread = ReverseAddress::fromJson(QJsonDocument::fromJson(R"(["Rue 3"])").array());
+    EXPECT_FALSE(unread.name || unread.address);
+    EXPECT_FALSE(ReverseAddress::fromJson(QJsonValue("Rue 3")).address);
 }

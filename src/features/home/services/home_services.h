@@ -1,0 +1,23 @@
+#pragma once
+// What the home's data lifecycle asks of the notifications subsystem: the
+// system notices of a wallet created or deleted elsewhere, and a fresh count
+// of unread notifications. That subsystem connects its service here; until it
+// does, the calls do nothing.
+#include "core/providers/provider_container.h"
+
+#include <QString>
+#include <memory>
+
+class HomeServices {
+  public:
+    virtual ~HomeServices() = default;
+
+    // `body` may hold "{walletName}", replaced by `walletName`.
+    virtual void showWalletCreatedNotification(const QString& body, const QString& title,
+                                               const QString& walletName);
+    virtual void showWalletDeletedNotification(const QString& body, const QString& title);
+    // The unread notification count is counted again on its next read.
+    virtual void invalidateUnreadCount();
+};
+
+extern const Provider<std::shared_ptr<HomeServices>> homeServicesProvider;

@@ -1,0 +1,25 @@
+#include "features/places/models/osm_place.h"
+
+#include "features/places/models/place_fields.h"
+
+OsmPlace OsmPlace::fromJson(const QJsonObject& json)
+{
+    using namespace PlaceFields;
+    OsmPlace hit;
+    hit.osmId = plainText(json.value(QLatin1String("osmId")));
+    hit.name = plainText(json.value(QLatin1String("name")));
+    hit.kind = text(json.value(QLatin1String("kind")));
+    hit.address = text(json.value(QLatin1String("address")));
+    hit.latitude = decimal(json.value(QLatin1String("latitude"))).value_or(0.0);
+    hit.longitude = decimal(json.value(QLatin1String("longitude"))).value_or(0.0);
+    hit.distance = decimal(json.value(QLatin1String("distance")));
+    return hit;
+}
+
+QList<OsmPlace> OsmPlace::listFromJson(const QJsonValue& value)
+{
+    QList<OsmPlace> hits;
+    for (const QJsonObject& entry : PlaceFields::objectEntries(value))
+        hits.append(fromJson(entry));
+    return hits;
+}

@@ -1,0 +1,200 @@
+#include "core/config/app_config.h"
+#include "core/services/auth_storage_service.h"
+#include "features/ask_zelk/services/ask_zelk_service.h"
+#include "features/ask_zelk/services/ask_zelk_socket_service.h"
+#include "support/platform_doubles.h"
+#include "support/run_task.h"
+#include "support/socket_rooms.h"
+#include "support/stand_in_server.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+class AskZelkSocketServiceTest : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        server.reset();
+        AppConfig config;
+        config.set("API_URL", server.baseUrl());
+        AppConfig::setCurrent(config);
+        signIn(1, 1);
+        service->onMessageReceived = [this](const ZelkMessage& m) {
+            log << "message " + m.senderId + " " + m.content;
+        };
+        service->onZelkTyping = [this](bool typing) { log << QStringLiteral("typing %1").arg(typing); };
+        service->onReactionUpdated = [this](const QJsonObject& o) {
+            log << "reaction+ " + QString::number(o.value("messageId").toInt());
+        };
+        service->onReactionRemoved = [this](const QJsonObject& o) {
+            log << "reaction- " + o.value("emoji").toString();
+        };
+        QObject::connect(service.get(), &AskZelkSocketService::onUnreadCountUpdated, &listener,
+                         [this](int count) { log << QStringLiteral("unread %1").arg(count); });
+    }
+    void TearDown() override
+    {
+        service->disconnect();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return rooms.socketCount() == 0; }, 5000));
+    }
+
+    // The stored user id and the user whose token is stored.
+    void signIn(int storedUserId, int tokenUserId)
+    {
+        platform->secureStorage->values.insert("user_id", QString::number(storedUserId));
+        runTask(AuthStorageService().saveAccessToken(server.tokenFor(tokenUserId)));
+    }
+    bool waitForLog(const QString& entry, int timeoutMs = 10000) const
+    {
+        return QTest::qWaitFor([&] { return log.contains(entry); }, timeoutMs);
+    }
+    qint64 conversationId() const { return runTask(AskZelkService().getOrCreateConversation()).id; }
+
+    const StandInServer& server = StandInServer::shared();
+    const SocketRooms rooms{server, QStringLiteral("/ask-zelk")};
+    std::shared_ptr<TestPlatform> platform = TestPlatform::install();
+    std::shared_ptr<AskZelkSocketService> service = std::make_shared<AskZelkSocketService>();
+    QObject listener;
+    QStringList log;
+};
+} // namespace
+
+TEST_F(AskZelkSocketServiceTest, ConcurrentConnectsShareOneSocketAndJoinOnce)
+{
+    QCoro::Task<void> first = service->connect();
+    QCoro::Task<void> second = service->connect();
+    runTask(std::move(first));
+    runTask(std::move(second));
+    runTask(service->connect());
+    ASSERT_TRUE(rooms.waitForJoins(1));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return service->isConnected(); }, 5000));
+    QTest::qWait(200);
+    EXPECT_EQ(rooms.socketCount(), 1);
+    EXPECT_EQ(rooms.sockets().value("joins").toInt(), 1);
+    EXPECT_EQ(rooms.roomMembers(1), 1);
+}
+
+TEST_F(AskZelkSocketServiceTest, AMessageSentWhileDownGoesOutAfterTheJoinAndIsAnswered)
+{
+    const qint64 conversation = conversationId();
+    EXPECT_TRUE(runTask(service->sendMessage("Combien ai-je dépensé ?", conversation)));
+
+    ASSERT_TRUE(waitForLog("unread 1"));
+    EXPECT_EQ(log, (QStringList{
+                       QStringLiteral("message 1 Combien ai-je dépensé ?"), "typing 1",
+                       QStringLiteral("message zelk Bien reçu ! Je regarde tes finances et je te réponds."),
+                       "unread 1"}));
+    EXPECT_EQ(service->pendingCount(), 0);
+    // While connected the message goes out at once.
+    EXPECT_TRUE(runTask(service->sendMessage("Merci", conversation)));
+    EXPECT_TRUE(waitForLog("unread 2"));
+    EXPECT_TRUE(log.contains("message 1 Merci"));
+}
+
+TEST_F(AskZelkSocketServiceTest, NothingOpensOrQueuesWithoutASignedInUser)
+{
+    platform->secureStorage->values.remove("user_id");
+    EXPECT_FALSE(runTask(service->sendMessage("Bonjour", 1)));
+    EXPECT_FALSE(runTask(service->requestRecap({{"period", "month"}}, "fr")));
+    runTask(service->connect());
+    EXPECT_EQ(service->pendingCount(), 0);
+    EXPECT_FALSE(service->isActive());
+    EXPECT_EQ(rooms.socketCount(), 0);
+}
+
+TEST_F(AskZelkSocketServiceTest, OnlyConnectsAfterTheFirstSignalAReconnection)
+{
+    QSignalSpy reconnected(service.get(), &AskZelkSocketService::onReconnected);
+    runTask(service->connect());
+    ASSERT_TRUE(rooms.waitForJoins(1));
+    QTest::qWait(200);
+    EXPECT_EQ(reconnected.count(), 0);
+
+    server.call("POST", "/__test/sockets/restart");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reconnected.count() == 1; }, 10000));
+    EXPECT_EQ(rooms.roomMembers(1), 1);
+    EXPECT_TRUE(log.contains("typing 0")); // the drop turned typing off
+}
+
+TEST_F(AskZelkSocketServiceTest, PassesOnlyWellFormedEventsOfItsUser)
+{
+    runTask(service->connect());
+    ASSERT_TRUE(rooms.waitForJoins(1));
+    const QJsonObject foreign{{"id", 90},
+                              {"conversationId", 4},
+                              {"senderId", 2},
+                              {"content", "autre"},
+                              {"createdAt", "2026-03-01T10:00:00Z"}};
+    const QJsonObject broken{{"id", "91"},
+                             {"conversationId", 4},
+                             {"senderId", "zelk"},
+                             {"content", "x"},
+                             {"createdAt", "2026-03-01T10:00:00Z"}};
+    const QList<QPair<QString, QJsonValue>> events{
+        {"unread_count_updated", 4},
+        {"unread_count_updated", 4.7},
+        {"unread_count_updated", QJsonObject{{"count", 4}}},
+        {"unread_count_updated", QJsonObject{{"count", "4"}}},
+        {"unread_count_updated", "4"},
+        {"zelk_typing", QJsonObject{{"isTyping", true}}},
+        {"zelk_typing", true},
+        {"message_received", foreign},
+        {"message_received", broken},
+        {"reaction_updated", "x"},
+        {"reaction_updated", QJsonObject{{"messageId", 3}}},
+        {"reaction_removed", QJsonObject{{"messageId", 3}, {"emoji", "like"}}},
+        {"unread_count_updated", 9},
+    };
+    for (const auto& [event, payload] : events)
+        rooms.emitToRoom(1, event, payload);
+    ASSERT_TRUE(waitForLog("unread 9"));
+    EXPECT_EQ(log, (QStringList{"unread 4", "unread 4", "unread 4", "typing 1", "reaction+ 3",
+                                "reaction- like", "unread 9"}));
+}
+
+TEST_F(AskZelkSocketServiceTest, RecapRequestsAreTrueOnlyForASuccessfulAcknowledgement)
+{
+    EXPECT_TRUE(runTask(service->requestRecap({{"period", "month"}, {"year", 2026}, {"month", 2}}, "en")));
+    EXPECT_TRUE(waitForLog("message zelk Here is your recap."));
+    EXPECT_FALSE(runTask(service->requestRecap({{"period", "decade"}}, "fr")));
+
+    server.call("POST", "/__test/ask-zelk/recap-ack", {{"mode", "bare"}});
+    EXPECT_FALSE(runTask(service->requestRecap({{"period", "week"}}, "fr")));
+
+    server.call("POST", "/__test/ask-zelk/recap-ack", {{"mode", "none"}});
+    service->recapAckTimeout = 300ms;
+    EXPECT_FALSE(runTask(service->requestRecap({{"period", "week"}}, "fr")));
+}
+
+TEST_F(AskZelkSocketServiceTest, ADisconnectedServiceSendsAndOpensNothing)
+{
+    runTask(service->connect());
+    ASSERT_TRUE(rooms.waitForJoins(1));
+    service->disconnect();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return rooms.socketCount() == 0; }, 5000));
+    EXPECT_FALSE(runTask(service->sendMessage("Bonjour", 1)));
+    EXPECT_FALSE(runTask(service->requestRecap({{"period", "month"}}, "fr")));
+    runTask(service->connect());
+    QTest::qWait(200);
+    EXPECT_EQ(rooms.socketCount(), 0);
+    EXPECT_FALSE(service->isActive());
+}
+
+TEST_F(AskZelkSocketServiceTest, TheServerRefusesARoomAndMessagesOfAnotherUser)
+{
+    signIn(2, 1); // the stored id names user 2, the token is user 1's
+    runTask(service->connect());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return service->isConnected(); }, 5000));
+    EXPECT_TRUE(runTask(service->sendMessage("Bonjour", 1)));
+    QTest::qWait(300);
+    EXPECT_EQ(rooms.roomMembers(1), 0);
+    EXPECT_EQ(rooms.roomMembers(2), 0);
+    EXPECT_EQ(rooms.sockets().value("joins").toInt(), 0);
+    signIn(1, 1);
+    EXPECT_TRUE(runTask(AskZelkService().getConversationMessages(conversationId())).isEmpty());
+}
