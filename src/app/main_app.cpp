@@ -3,14 +3,21 @@
 #include "app/desktop/desktop_frame.h"
 #include "app/router/router_provider.h"
 #include "app/router/router_view.h"
+#include "features/security/widgets/app_lock_gate.h"
 
 #include <QVBoxLayout>
 
-MainApp::MainApp(QWidget* parent)
-    : QWidget(parent), m_routerView(new RouterView(ProviderContainer::current().read(routerProvider), this))
+MainApp::MainApp(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MainApp"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new DesktopFrame(m_routerView, this));
+    // The routes start only once the lock gate knows whether to lock.
+    m_lockGate = new AppLockGate(
+        [this] {
+            m_routerView = new RouterView(ProviderContainer::current().read(routerProvider));
+            return new DesktopFrame(m_routerView);
+        },
+        this);
+    layout->addWidget(m_lockGate);
 }

@@ -4,15 +4,19 @@
 
 #include <QWidget>
 
+class AppLockGate;
 class RouterView;
 
 class MainApp : public QWidget {
     Q_OBJECT
   public:
     explicit MainApp(QWidget* parent = nullptr);
+    // Null until the lock gate has taken its first decision.
     RouterView* routerView() const { return m_routerView; }
+    AppLockGate* lockGate() const { return m_lockGate; }
 
   private:
     RootPreferences m_preferences{this};
-    RouterView* m_routerView;
+    RouterView* m_routerView = nullptr;
+    AppLockGate* m_lockGate = nullptr;
 };

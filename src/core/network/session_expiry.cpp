@@ -14,6 +14,7 @@ SessionExpiry::Handler& registeredHandler()
 }
 
 bool g_handling = false;
+quint64 g_ticket = 0;
 
 std::optional<QJsonObject> asMap(const QVariant& body)
 {
@@ -84,9 +85,18 @@ QCoro::Task<void> SessionExpiry::handle(std::optional<QString> rejectedToken)
         std::rethrow_exception(failure);
 }
 
-void SessionExpiry::setOnSessionExpired(Handler handler)
+quint64 SessionExpiry::setOnSessionExpired(Handler handler)
 {
     registeredHandler() = std::move(handler);
+    return ++g_ticket;
+}
+
+void SessionExpiry::clearOnSessionExpired(quint64 ticket)
+{
+    if (ticket != g_ticket)
+        return;
+    registeredHandler() = {};
+    ++g_ticket;
 }
 
 bool SessionExpiry::hasOnSessionExpired()

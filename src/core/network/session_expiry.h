@@ -20,8 +20,12 @@ class SessionExpiry {
     // rejections at once run the handler once. Throws what the handler throws.
     static QCoro::Task<void> handle(std::optional<QString> rejectedToken);
 
-    // Replaces any handler set before; an empty handler clears it.
-    static void setOnSessionExpired(Handler handler);
+    // Replaces any handler set before; an empty handler clears it. Gives the
+    // handler's ticket, with which its owner removes it later.
+    static quint64 setOnSessionExpired(Handler handler);
+    // Clears the handler only while it is still the one of `ticket`: an owner
+    // that goes away never removes its successor's handler.
+    static void clearOnSessionExpired(quint64 ticket);
     static bool hasOnSessionExpired();
     static bool isHandling();
 };
