@@ -103,7 +103,7 @@ QCoro::Task<void> SplashScreen::runChain()
 {
     QPointer<SplashScreen> self(this);
     co_await wait(kChainDelayMs);
-    if (!self || !m_router)
+    if (!self || !stillDeciding())
         co_return;
 
     const auto preferences = Platform::current().preferences;
@@ -146,13 +146,18 @@ QCoro::Task<void> SplashScreen::runChain()
     }
 }
 
+bool SplashScreen::stillDeciding() const
+{
+    return m_router && m_router->location() == Router::kSplashLocation;
+}
+
 QCoro::Task<void> SplashScreen::routeSession()
 {
     QPointer<SplashScreen> self(this);
     ProviderContainer& container = ProviderContainer::current();
     const auto storage = container.read(authStorageServiceProvider);
     const bool signedIn = co_await storage->isAuthenticated();
-    if (!self || !m_router)
+    if (!self || !stillDeciding())
         co_return;
 
     if (signedIn) {
@@ -166,7 +171,7 @@ QCoro::Task<void> SplashScreen::routeSession()
             co_await review->checkAndRequestReview();
         }(m_review));
         const QString location = co_await homeOrSetupRoute(container);
-        if (self && m_router)
+        if (self && stillDeciding())
             m_router->go(location);
         co_return;
     }

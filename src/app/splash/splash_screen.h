@@ -27,6 +27,9 @@ class SplashScreen : public QWidget {
   private:
     QCoro::Task<void> runChain();
     QCoro::Task<void> routeSession();
+    // The chain routes only while the app still stands on the splash: a page
+    // leaving it (or a navigation made meanwhile) ends the decision.
+    bool stillDeciding() const;
     // The fast path's re-check: outlives the screen and ignores failures.
     static QCoro::Task<void> recheckInBackground(std::shared_ptr<VersionCheckService> service,
                                                  QPointer<QWidget> window, QString codeVersion);
