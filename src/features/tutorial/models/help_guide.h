@@ -20,8 +20,8 @@ struct HelpSection {
 
 struct HelpGuide {
     QString id;
-    QString icon; // Material Icons name
-    QColor color;
+    QString icon = {}; // Material Icons name
+    QColor color = {};
     L title;
     L summary;
     QList<HelpSection> sections;
