@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QCoro/QCoroTimer>
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,6 +18,7 @@
 
 namespace {
 constexpr int kSettleMs = 60;
+constexpr int kCardFadeMs = 220;
 constexpr int kScrollMs = 300;
 constexpr qreal kScrollAlignment = 0.35;
 const QColor kRing(0x38, 0xBD, 0xF8); // sky blue
@@ -76,7 +78,7 @@ TutorialOverlay::TutorialOverlay(QWidget* context, QList<TutorialStep> steps, bo
     : ModalLayer(context, false), m_steps(std::move(steps)), m_desktop(desktop),
       m_card(new TutorialCard({[this] { next(); }, [this] { previous(); }, [this] { close(); }})),
       m_timer(new QTimer(this)), m_spotAnimation(new QVariantAnimation(this)),
-      m_pulseAnimation(new QVariantAnimation(this))
+      m_pulseAnimation(new QVariantAnimation(this)), m_cardFade(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("tutorialOverlay"));
     setPanel(m_card);
@@ -101,6 +103,17 @@ TutorialOverlay::TutorialOverlay(QWidget* context, QList<TutorialStep> steps, bo
     });
     if (!Motion::reduced())
         m_pulseAnimation->start();
+
+    auto* cardOpacity = new QGraphicsOpacityEffect(m_card);
+    cardOpacity->setEnabled(false);
+    m_card->setGraphicsEffect(cardOpacity);
+    m_cardFade->setDuration(kCardFadeMs);
+    m_cardFade->setStartValue(0.0);
+    m_cardFade->setEndValue(1.0);
+    connect(m_cardFade, &QVariantAnimation::valueChanged, cardOpacity,
+            [cardOpacity](const QVariant& v) { cardOpacity->setOpacity(v.toReal()); });
+    connect(m_cardFade, &QVariantAnimation::finished, cardOpacity,
+            [cardOpacity] { cardOpacity->setEnabled(false); });
 
     m_timer->setInterval(kMeasureIntervalMs);
     connect(m_timer, &QTimer::timeout, this, &TutorialOverlay::remeasure);
@@ -185,7 +198,24 @@ void TutorialOverlay::showState()
     const std::optional<QRectF> spot = spotlight();
     animateSpotlightTo(spot.value_or(QRectF(QPointF(width() / 2.0, height() / 2.0), QSizeF())));
     placePanel();
+    fadeCardOnNewPlace();
     update();
+}
+
+void TutorialOverlay::fadeCardOnNewPlace()
+{
+    const std::optional<QRectF> spot = spotlight();
+    const std::tuple<int, bool, bool> key{m_index, spot.has_value(),
+                                          !spot || spot->center().y() < height() / 2.0};
+    if (key == m_cardKey)
+        return;
+    const bool first = std::get<0>(m_cardKey) < 0;
+    m_cardKey = key;
+    if (first || Motion::reduced())
+        return;
+    m_card->graphicsEffect()->setEnabled(true);
+    m_cardFade->stop();
+    m_cardFade->start();
 }
 
 void TutorialOverlay::animateSpotlightTo(const QRectF& target)

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QRectF>
 #include <optional>
+#include <tuple>
 
 class QTimer;
 class QVariantAnimation;
@@ -56,6 +57,7 @@ class TutorialOverlay : public ModalLayer {
     void remeasure();
     void showState();
     void animateSpotlightTo(const QRectF& target);
+    void fadeCardOnNewPlace();
 
     QList<TutorialStep> m_steps;
     bool m_desktop;
@@ -68,4 +70,7 @@ class TutorialOverlay : public ModalLayer {
     QTimer* m_timer;
     QVariantAnimation* m_spotAnimation;
     QVariantAnimation* m_pulseAnimation;
+    QVariantAnimation* m_cardFade;
+    // What places the card: the step, whether it has a spotlight, and whether that lies in the upper half.
+    std::tuple<int, bool, bool> m_cardKey{-1, false, false};
 };
