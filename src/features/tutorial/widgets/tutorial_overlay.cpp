@@ -1,5 +1,6 @@
 #include "features/tutorial/widgets/tutorial_overlay.h"
 
+#include "app/desktop/desktop_layout.h"
 #include "app/theme/motion.h"
 #include "features/tutorial/widgets/tutorial_card.h"
 
@@ -114,6 +115,11 @@ TutorialOverlay::TutorialOverlay(QWidget* context, QList<TutorialStep> steps, bo
             [cardOpacity](const QVariant& v) { cardOpacity->setOpacity(v.toReal()); });
     connect(m_cardFade, &QVariantAnimation::finished, cardOpacity,
             [cardOpacity] { cardOpacity->setEnabled(false); });
+
+    // The frame moving to another arrangement (sign-out to the entry pages) ends the tour with the pages
+    // under it.
+    if (DesktopLayout* scope = DesktopLayout::find(context))
+        connect(scope, &DesktopLayout::changed, this, &TutorialOverlay::close);
 
     m_timer->setInterval(kMeasureIntervalMs);
     connect(m_timer, &QTimer::timeout, this, &TutorialOverlay::remeasure);

@@ -1,4 +1,5 @@
 #include "app/desktop/desk_button.h"
+#include "app/desktop/desktop_layout.h"
 #include "features/tutorial/widgets/tutorial_card.h"
 #include "features/tutorial/widgets/tutorial_overlay.h"
 #include "support/layer_host.h"
@@ -106,6 +107,18 @@ TEST(TutorialOverlay, AOneStepTourOffersOnlyDoneAndSkipCloses)
     QTest::mouseClick(two->card()->skipButton(), Qt::LeftButton);
     runTask(std::move(result));
     EXPECT_TRUE(two->isClosing());
+}
+
+TEST(TutorialOverlay, LeavingTheMainViewForTheEntryPagesEndsTheTour)
+{
+    OverlayHost host;
+    auto* scope = new DesktopLayout(&host.window);
+    scope->set(true, false);
+    TutorialOverlay* overlay = host.open({step(QStringLiteral("A")), step(QStringLiteral("B"))});
+    QCoro::Task<QVariant> result = overlay->result();
+    scope->set(true, true);
+    runTask(std::move(result));
+    EXPECT_TRUE(overlay->isClosing());
 }
 
 TEST(TutorialOverlay, AMissingTargetIsSkippedUntilItAppears)
