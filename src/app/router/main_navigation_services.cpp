@@ -3,6 +3,8 @@
 #include "features/ask_zelk/providers/unread_zelk_messages_notifier.h"
 #include "features/budget/providers/budget_live_sync.h"
 #include "features/budget/services/budget_socket_service.h"
+#include "features/tutorial/services/tutorial_registry.h"
+#include "features/tutorial/services/tutorial_service.h"
 
 QCoro::Task<void> MainNavigationServices::requestPermissionIfNeeded()
 {
@@ -34,14 +36,15 @@ QCoro::Task<bool> MainNavigationServices::ensureBudgetConnection()
     co_return co_await channel->ensureConnection();
 }
 
-bool MainNavigationServices::hasTour(const QString&)
+bool MainNavigationServices::hasTour(const QString& tourId)
 {
-    return false;
+    return tutorialTourById(tourId).has_value();
 }
 
-QCoro::Task<void> MainNavigationServices::maybeShowTour(QWidget*, const QString&)
+QCoro::Task<void> MainNavigationServices::maybeShowTour(QWidget* screen, const QString& tourId)
 {
-    co_return;
+    if (std::optional<TutorialTour> tour = tutorialTourById(tourId))
+        co_await TutorialService::instance().maybeShow(screen, std::move(*tour));
 }
 
 const Provider<std::shared_ptr<MainNavigationServices>> mainNavigationServicesProvider([](Ref&) {

@@ -1,0 +1,3 @@
+#include "features/planning/providers/planning_tutorial_request_provider.h"
+
+const StateProvider<int> planningTutorialRequestProvider(0);

@@ -1,0 +1,130 @@
+#include "features/tutorial/services/tutorial_service.h"
+
+#include "app/desktop/desktop_layout.h"
+#include "core/platform/platform_registry.h"
+#include "core/platform/preferences_store.h"
+#include "core/services/auth_storage_service.h"
+#include "core/services/session_generation.h"
+#include "features/tutorial/widgets/tutorial_overlay.h"
+
+#include <QCoro/QCoroTimer>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+// Clears the single-flight flag on every way out of a play, failures included.
+struct ShowingGuard {
+    bool& showing;
+    ~ShowingGuard() { showing = false; }
+};
+} // namespace
+
+TutorialService::TutorialService()
+    : TutorialService(Platform::current().preferences, std::make_shared<AuthStorageService>())
+{
+}
+
+TutorialService::TutorialService(std::shared_ptr<PreferencesStore> preferences,
+                                 std::shared_ptr<AuthStorageService> auth)
+    : m_preferences(std::move(preferences)), m_auth(std::move(auth))
+{
+}
+
+TutorialService::~TutorialService() = default;
+
+TutorialService& TutorialService::instance()
+{
+    // Lives as long as the process: screens start tours without waiting for them.
+    static auto* service = new TutorialService;
+    return *service;
+}
+
+QString TutorialService::seenKey(qint64 userId, const QString& tourId)
+{
+    return kSeenPrefix + QString::number(userId) + u'_' + tourId;
+}
+
+QCoro::Task<qint64> TutorialService::userId() const
+{
+    co_return (co_await m_auth->getUserId()).value_or(0);
+}
+
+QCoro::Task<void> TutorialService::maybeShow(QWidget* context, TutorialTour tour)
+{
+    if (m_showing)
+        co_return;
+    const QPointer<QWidget> screen(context);
+    if (!m_replayRequests.remove(tour.id)) {
+        if (!isEnabled())
+            co_return;
+        if (co_await isSeen(tour.id))
+            co_return;
+    }
+    co_await QCoro::sleepFor(m_showDelay);
+    if (!screen || !screen->isVisible() || m_showing)
+        co_return;
+    co_await show(screen, std::move(tour));
+}
+
+QCoro::Task<void> TutorialService::show(QWidget* context, TutorialTour tour)
+{
+    if (m_showing)
+        co_return;
+    const QPointer<QWidget> screen(context);
+    const QList<TutorialStep> steps = tour.stepsFor(DesktopLayout::of(context));
+    if (steps.isEmpty())
+        co_return;
+    m_showing = true;
+    ShowingGuard guard{m_showing};
+    // The flag belongs to whoever watched the tour: a session that ended
+    // meanwhile does not get it written under the next user.
+    const quint64 generation = SessionGeneration::current();
+    const qint64 viewer = co_await userId();
+    if (TutorialOverlay* overlay = TutorialOverlay::open(screen, steps, true))
+        co_await overlay->result();
+    if (SessionGeneration::isCurrent(generation))
+        storeSeen(viewer, tour.id);
+}
+
+void TutorialService::storeSeen(qint64 userId, const QString& tourId)
+{
+    m_preferences->setValue(seenKey(userId, tourId), true);
+    m_preferences->sync();
+}
+
+QCoro::Task<void> TutorialService::markSeen(QString tourId)
+{
+    storeSeen(co_await userId(), tourId);
+}
+
+QCoro::Task<bool> TutorialService::isSeen(QString tourId)
+{
+    const QString key = seenKey(co_await userId(), tourId);
+    co_return m_preferences->getBool(key).value_or(false);
+}
+
+bool TutorialService::isEnabled() const
+{
+    return m_preferences->getBool(kEnabledKey).value_or(true);
+}
+
+void TutorialService::setEnabled(bool enabled)
+{
+    m_preferences->setValue(kEnabledKey, enabled);
+    m_preferences->sync();
+}
+
+QCoro::Task<void> TutorialService::resetAll()
+{
+    const QString prefix = kSeenPrefix + QString::number(co_await userId()) + u'_';
+    for (const QString& key : m_preferences->keys()) {
+        if (key.startsWith(prefix))
+            m_preferences->remove(key);
+    }
+    m_preferences->sync();
+}
+
+void TutorialService::requestReplay(const QString& tourId)
+{
+    m_replayRequests.insert(tourId);
+}

@@ -1,0 +1,85 @@
+#include "features/tutorial/utils/tutorial_launchers.h"
+
+#include "app/router/router_provider.h"
+#include "core/widgets/zelk_sheet.h"
+#include "features/home/providers/selected_bottom_nav_index_provider.h"
+#include "features/planning/providers/planning_segment_provider.h"
+#include "features/planning/providers/planning_tutorial_request_provider.h"
+#include "features/tutorial/services/tutorial_registry.h"
+#include "features/tutorial/services/tutorial_service.h"
+
+#include <QCoro/QCoroTimer>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+constexpr std::chrono::milliseconds kTabSettle{150};
+
+// Closes the sheets and dialogs over the pages, then every page above the first.
+std::shared_ptr<Router> backToRoot(QWidget* context)
+{
+    if (context) {
+        QList<ModalLayer*> layers = ModalLayer::openOn(ModalLayer::hostFor(context));
+        for (auto it = layers.rbegin(); it != layers.rend(); ++it)
+            (*it)->pop();
+    }
+    std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
+    router->popUntilFirst();
+    return router;
+}
+} // namespace
+
+QCoro::Task<void> openTabAndPlay(QWidget* context, int tab, QString tourId)
+{
+    if (tab == 3) {
+        co_await openPlanningAndPlay(context, std::nullopt, std::move(tourId));
+        co_return;
+    }
+    if (tab != 0 && tab != 1 && tab != 4)
+        co_return;
+    const std::shared_ptr<Router> router = backToRoot(context);
+    ProviderContainer::current().notifier(selectedBottomNavIndexProvider)->set(tab);
+    std::optional<TutorialTour> tour = tutorialTourById(tourId);
+    if (!tour)
+        co_return;
+    TutorialService& service = TutorialService::instance();
+    service.requestReplay(tourId);
+    const QPointer<QWidget> root =
+        router->pages().isEmpty() ? nullptr : router->pages().first().widget.data();
+    co_await QCoro::sleepFor(kTabSettle);
+    if (!root || !root->isVisible())
+        co_return;
+    co_await service.maybeShow(root, std::move(*tour));
+}
+
+QCoro::Task<void> openPlanningAndPlay(QWidget* context, std::optional<int> segment, QString tourId)
+{
+    backToRoot(context);
+    TutorialService::instance().requestReplay(tourId);
+    auto& container = ProviderContainer::current();
+    if (segment)
+        container.notifier(planningSegmentProvider)->set(*segment);
+    container.notifier(selectedBottomNavIndexProvider)->set(3);
+    auto request = container.notifier(planningTutorialRequestProvider);
+    request->set(request->state() + 1);
+    co_return;
+}
+
+QCoro::Task<void> pushAndPlay(QWidget* context, std::function<QWidget*()> builder, QString tourId)
+{
+    const std::shared_ptr<Router> router = backToRoot(context);
+    TutorialService::instance().requestReplay(tourId);
+    co_await router->pushPage(
+        QStringLiteral("settings-page"),
+        [builder = std::move(builder)](const RouteMatch&, Router&) { return builder(); });
+}
+
+QCoro::Task<std::optional<QVariant>> openFormAndPlay(QWidget* context, std::function<QWidget*()> builder,
+                                                     QString tourId)
+{
+    const std::shared_ptr<Router> router = backToRoot(context);
+    TutorialService::instance().requestReplay(tourId);
+    QWidget* root = router->pages().isEmpty() ? nullptr : router->pages().first().widget.data();
+    co_return co_await showZelkSheet(std::move(builder), root ? root : context,
+                                     ZelkSheetConstraints{.maxWidth = 620, .maxHeight = 9999});
+}

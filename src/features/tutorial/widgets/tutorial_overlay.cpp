@@ -1,0 +1,351 @@
+#include "features/tutorial/widgets/tutorial_overlay.h"
+
+#include "app/desktop/desktop_layout.h"
+#include "app/theme/motion.h"
+#include "features/tutorial/widgets/tutorial_card.h"
+
+#include <QAbstractScrollArea>
+#include <QCoro/QCoroTimer>
+#include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <algorithm>
+
+namespace {
+constexpr int kSettleMs = 60;
+constexpr int kCardFadeMs = 220;
+constexpr int kScrollMs = 300;
+constexpr qreal kScrollAlignment = 0.35;
+const QColor kRing(0x38, 0xBD, 0xF8); // sky blue
+
+// The shown control that carries the tour key, if any.
+QWidget* findTarget(const QString& key, const QWidget* host)
+{
+    if (key.isEmpty() || !host)
+        return nullptr;
+    const QList<QWidget*> found = host->window()->findChildren<QWidget*>(key);
+    const auto shown = std::find_if(found.begin(), found.end(), [](QWidget* w) { return w->isVisible(); });
+    return shown == found.end() ? nullptr : *shown;
+}
+
+// Puts the control at 35 % of each scrolling area around it.
+void scrollIntoView(QWidget* control)
+{
+    for (QWidget* w = control->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
+        auto* area = qobject_cast<QAbstractScrollArea*>(w);
+        if (!area || !area->viewport()->isAncestorOf(control))
+            continue;
+        QScrollBar* bar = area->verticalScrollBar();
+        const int top = control->mapTo(area->viewport(), QPoint()).y();
+        const int extra = area->viewport()->height() - control->height();
+        const int target =
+            std::clamp(bar->value() + top - qRound(kScrollAlignment * extra), bar->minimum(), bar->maximum());
+        if (target == bar->value())
+            continue;
+        if (Motion::reduced()) {
+            bar->setValue(target);
+            continue;
+        }
+        auto* animation = new QVariantAnimation(bar);
+        animation->setStartValue(bar->value());
+        animation->setEndValue(target);
+        animation->setDuration(kScrollMs);
+        animation->setEasingCurve(QEasingCurve::OutCubic);
+        QObject::connect(animation, &QVariantAnimation::valueChanged, bar,
+                         [bar](const QVariant& v) { bar->setValue(v.toInt()); });
+        animation->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+}
+} // namespace
+
+TutorialOverlay* TutorialOverlay::open(QWidget* context, QList<TutorialStep> steps, bool desktop)
+{
+    if (!context || !hostFor(context) || steps.isEmpty())
+        return nullptr;
+    auto* overlay = new TutorialOverlay(context, std::move(steps), desktop);
+    overlay->ModalLayer::open();
+    // The first frame shows the first card over a fully dimmed window; then the first move.
+    QTimer::singleShot(0, overlay, [overlay] { overlay->goTo(0); });
+    return overlay;
+}
+
+TutorialOverlay::TutorialOverlay(QWidget* context, QList<TutorialStep> steps, bool desktop)
+    : ModalLayer(context, false), m_steps(std::move(steps)), m_desktop(desktop),
+      m_card(new TutorialCard({[this] { next(); }, [this] { previous(); }, [this] { close(); }})),
+      m_timer(new QTimer(this)), m_spotAnimation(new QVariantAnimation(this)),
+      m_pulseAnimation(new QVariantAnimation(this)), m_cardFade(new QVariantAnimation(this))
+{
+    setObjectName(QStringLiteral("tutorialOverlay"));
+    setPanel(m_card);
+    m_shown = QRectF(QPointF(width() / 2.0, height() / 2.0), QSizeF());
+
+    m_spotAnimation->setDuration(kSpotlightMs);
+    m_spotAnimation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_spotAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_shown = v.toRectF();
+        update();
+    });
+
+    // t runs 0 → 1 → 0 in each cycle.
+    m_pulseAnimation->setDuration(kPulseMs);
+    m_pulseAnimation->setKeyValues({{0.0, 0.0}, {0.5, 1.0}, {1.0, 0.0}});
+    m_pulseAnimation->setEasingCurve(QEasingCurve::InOutSine);
+    m_pulseAnimation->setLoopCount(-1);
+    connect(m_pulseAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_pulse = v.toReal();
+        if (spotlight())
+            update();
+    });
+    if (!Motion::reduced())
+        m_pulseAnimation->start();
+
+    auto* cardOpacity = new QGraphicsOpacityEffect(m_card);
+    cardOpacity->setEnabled(false);
+    m_card->setGraphicsEffect(cardOpacity);
+    m_cardFade->setDuration(kCardFadeMs);
+    m_cardFade->setStartValue(0.0);
+    m_cardFade->setEndValue(1.0);
+    connect(m_cardFade, &QVariantAnimation::valueChanged, cardOpacity,
+            [cardOpacity](const QVariant& v) { cardOpacity->setOpacity(v.toReal()); });
+    connect(m_cardFade, &QVariantAnimation::finished, cardOpacity,
+            [cardOpacity] { cardOpacity->setEnabled(false); });
+
+    // The frame moving to another arrangement (sign-out to the entry pages) ends the tour with the pages
+    // under it.
+    if (DesktopLayout* scope = DesktopLayout::find(context))
+        connect(scope, &DesktopLayout::changed, this, &TutorialOverlay::close);
+
+    m_timer->setInterval(kMeasureIntervalMs);
+    connect(m_timer, &QTimer::timeout, this, &TutorialOverlay::remeasure);
+    m_timer->start();
+    showState();
+}
+
+void TutorialOverlay::next()
+{
+    goTo(m_index + 1);
+}
+
+void TutorialOverlay::previous()
+{
+    goTo(m_index - 1);
+}
+
+void TutorialOverlay::close()
+{
+    if (isClosing())
+        return;
+    m_timer->stop();
+    m_pulseAnimation->stop();
+    pop();
+}
+
+QCoro::Task<void> TutorialOverlay::goTo(int index)
+{
+    if (index < 0 || isClosing())
+        co_return;
+    if (index >= m_steps.size()) {
+        close();
+        co_return;
+    }
+    QPointer<TutorialOverlay> self(this);
+    m_moving = true;
+    showState();
+    if (QWidget* control = findTarget(m_steps[index].target, parentWidget())) {
+        scrollIntoView(control);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(Motion::reduced() ? 0 : kScrollMs) +
+                                 std::chrono::milliseconds(kSettleMs));
+    }
+    if (!self || isClosing())
+        co_return;
+    m_index = index;
+    m_rect = measure(m_steps[index], parentWidget());
+    m_moving = false;
+    showState();
+}
+
+void TutorialOverlay::remeasure()
+{
+    if (m_moving || isClosing())
+        return;
+    const std::optional<QRectF> rect = measure(m_steps[m_index], parentWidget());
+    if (rect == m_rect)
+        return;
+    m_rect = rect;
+    showState();
+}
+
+std::optional<QRectF> TutorialOverlay::measure(const TutorialStep& step, const QWidget* host)
+{
+    const QWidget* control = findTarget(step.target, host);
+    if (!control || !host)
+        return std::nullopt;
+    const QWidget* window = host->window();
+    const QPointF topLeft = control->mapTo(window, QPoint()) - host->mapTo(window, QPoint());
+    const qreal p = step.padding;
+    const QRectF rect = QRectF(topLeft, QSizeF(control->size())).adjusted(-p, -p, p, p);
+    const QRectF screen(QPointF(), QSizeF(host->size()));
+    if (rect.width() <= 0 || rect.height() <= 0 || rect.right() <= screen.left() ||
+        rect.left() >= screen.right() || rect.bottom() <= screen.top() || rect.top() >= screen.bottom())
+        return std::nullopt;
+    return rect.intersected(screen.adjusted(-4, -4, 4, 4));
+}
+
+void TutorialOverlay::showState()
+{
+    const TutorialStep& step = m_steps[m_index];
+    m_card->setStep(step, m_index, m_steps.size(), m_desktop);
+    const std::optional<QRectF> spot = spotlight();
+    animateSpotlightTo(spot.value_or(QRectF(QPointF(width() / 2.0, height() / 2.0), QSizeF())));
+    placePanel();
+    fadeCardOnNewPlace();
+    update();
+}
+
+void TutorialOverlay::fadeCardOnNewPlace()
+{
+    const std::optional<QRectF> spot = spotlight();
+    const std::tuple<int, bool, bool> key{m_index, spot.has_value(),
+                                          !spot || spot->center().y() < height() / 2.0};
+    if (key == m_cardKey)
+        return;
+    const bool first = std::get<0>(m_cardKey) < 0;
+    m_cardKey = key;
+    if (first || Motion::reduced())
+        return;
+    m_card->graphicsEffect()->setEnabled(true);
+    m_cardFade->stop();
+    m_cardFade->start();
+}
+
+void TutorialOverlay::animateSpotlightTo(const QRectF& target)
+{
+    if (m_spotAnimation->endValue().toRectF() == target &&
+        m_spotAnimation->state() == QAbstractAnimation::Running)
+        return;
+    m_spotAnimation->stop();
+    if (Motion::reduced() || m_shown == target) {
+        m_shown = target;
+        update();
+        return;
+    }
+    m_spotAnimation->setStartValue(m_shown);
+    m_spotAnimation->setEndValue(target);
+    m_spotAnimation->start();
+}
+
+QRect TutorialOverlay::desktopCardRect(QSize size, std::optional<QRectF> spot, int cardHeight)
+{
+    const int W = size.width();
+    const int H = size.height();
+    const int w = std::clamp(380, std::min(240, W - 32), std::max(240, W - 32));
+    if (!spot)
+        return {(W - w) / 2, (H - cardHeight) / 2, w, cardHeight};
+    if (spot->right() <= 244 && spot->right() + 14 + w <= W - 16) {
+        const int top = std::clamp(qRound(spot->top() - 8), 16, std::max(16, H - 280));
+        return {qRound(spot->right() + 14), top, w, cardHeight};
+    }
+    const int left = std::clamp(qRound(spot->center().x() - w / 2.0), 16, std::max(16, W - w - 16));
+    const int high = std::max(16, H - 260);
+    if (spot->center().y() >= H / 2.0) {
+        const int fromBottom = std::clamp(qRound(H - spot->top() + 14), 16, high);
+        return {left, H - fromBottom - cardHeight, w, cardHeight};
+    }
+    return {left, std::clamp(qRound(spot->bottom() + 14), 16, high), w, cardHeight};
+}
+
+void TutorialOverlay::placePanel()
+{
+    const int width = std::min<int>(desktopCardRect(size(), spotlight(), 0).width(), TutorialCard::kMaxWidth);
+    const int height =
+        m_card->hasHeightForWidth() ? m_card->heightForWidth(width) : m_card->sizeHint().height();
+    QRect rect = desktopCardRect(size(), spotlight(), height);
+    rect.setWidth(width);
+    m_card->setGeometry(rect);
+}
+
+void TutorialOverlay::paintEvent(QPaintEvent*)
+{
+    const TutorialStep& step = m_steps[m_index];
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    QPainterPath dim;
+    dim.addRect(rect());
+    if (m_shown.width() >= 1 && m_shown.height() >= 1) {
+        QPainterPath hole;
+        if (step.circle) {
+            const qreal r = std::max(m_shown.width(), m_shown.height()) / 2;
+            hole.addEllipse(m_shown.center(), r, r);
+        } else {
+            hole.addRoundedRect(m_shown, step.radius, step.radius);
+        }
+        dim = dim.subtracted(hole);
+    }
+    painter.fillPath(dim, QColor::fromRgbF(0, 0, 0, kDimOpacity));
+
+    const std::optional<QRectF> spot = spotlight();
+    if (!spot)
+        return;
+    const qreal t = Motion::reduced() ? 1.0 : m_pulse;
+    QPainterPath ring;
+    if (step.circle) {
+        const qreal r = std::min(spot->width(), spot->height()) / 2;
+        ring.addEllipse(spot->center(), r, r);
+    } else {
+        ring.addRoundedRect(*spot, step.radius, step.radius);
+    }
+    painter.setBrush(Qt::NoBrush);
+    // The glow: wide faint strokes under the ring.
+    for (int i = 3; i >= 1; --i) {
+        QColor glow = kRing;
+        glow.setAlphaF(0.25 * t / i);
+        painter.setPen(QPen(glow, 2 + 2 * i * 3));
+        painter.drawPath(ring);
+    }
+    QColor edge = kRing;
+    edge.setAlphaF(0.55 + 0.45 * t);
+    painter.setPen(QPen(edge, 2 + t));
+    painter.drawPath(ring);
+}
+
+void TutorialOverlay::mousePressEvent(QMouseEvent* event)
+{
+    // The window behind takes no clicks while a tour plays.
+    event->accept();
+}
+
+void TutorialOverlay::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() == Qt::LeftButton && m_shown.width() >= 1 && m_shown.height() >= 1 &&
+        m_shown.contains(event->position()))
+        next();
+}
+
+void TutorialOverlay::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        close();
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        next();
+        break;
+    case Qt::Key_Left:
+        previous();
+        break;
+    default:
+        ModalLayer::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}

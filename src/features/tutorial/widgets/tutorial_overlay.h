@@ -1,0 +1,76 @@
+#pragma once
+// What the user sees while a tour plays: the window dimmed except for a
+// spotlight around the step's control, a pulsing ring on it, and the step's
+// card beside it. The control is found by its tour key (object name), brought
+// into view in its scrolling areas, and followed while it moves. Escape or
+// skip stops; Right/Return/Next go on (the last step ends the tour); Left goes back.
+#include "core/widgets/modal_layer.h"
+#include "features/tutorial/models/tutorial_step.h"
+
+#include <QList>
+#include <QRectF>
+#include <optional>
+#include <tuple>
+
+class QTimer;
+class QVariantAnimation;
+class TutorialCard;
+
+class TutorialOverlay : public ModalLayer {
+    Q_OBJECT
+  public:
+    static constexpr int kMeasureIntervalMs = 400;
+    static constexpr int kSpotlightMs = 320;
+    static constexpr int kPulseMs = 1400;
+    static constexpr qreal kDimOpacity = 0.74;
+
+    // Covers the window of `context` above its routes; null when there is none.
+    static TutorialOverlay* open(QWidget* context, QList<TutorialStep> steps, bool desktop);
+
+    // Where the desktop card goes in a window of `size`, for a card `cardHeight` high.
+    static QRect desktopCardRect(QSize size, std::optional<QRectF> spotlight, int cardHeight);
+    // The spotlight of `step` in `host`'s coordinates: none when its control is
+    // missing, hidden or entirely off the window.
+    static std::optional<QRectF> measure(const TutorialStep& step, const QWidget* host);
+
+    int index() const { return m_index; }
+    int stepCount() const { return m_steps.size(); }
+    bool isMoving() const { return m_moving; }
+    // The spotlight shown now (none while moving).
+    std::optional<QRectF> spotlight() const { return m_moving ? std::nullopt : m_rect; }
+    TutorialCard* card() const { return m_card; }
+
+    void next();
+    void previous();
+    void close();
+
+  protected:
+    void placePanel() override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    TutorialOverlay(QWidget* context, QList<TutorialStep> steps, bool desktop);
+    QCoro::Task<void> goTo(int index);
+    void remeasure();
+    void showState();
+    void animateSpotlightTo(const QRectF& target);
+    void fadeCardOnNewPlace();
+
+    QList<TutorialStep> m_steps;
+    bool m_desktop;
+    int m_index = 0;
+    std::optional<QRectF> m_rect;
+    bool m_moving = true;
+    QRectF m_shown; // the animated spotlight on screen
+    qreal m_pulse = 1;
+    TutorialCard* m_card;
+    QTimer* m_timer;
+    QVariantAnimation* m_spotAnimation;
+    QVariantAnimation* m_pulseAnimation;
+    QVariantAnimation* m_cardFade;
+    // What places the card: the step, whether it has a spotlight, and whether that lies in the upper half.
+    std::tuple<int, bool, bool> m_cardKey{-1, false, false};
+};

@@ -1,0 +1,173 @@
+#include "app/desktop/desktop_layout.h"
+#include "core/services/auth_storage_service.h"
+#include "core/services/session_generation.h"
+#include "features/tutorial/services/tutorial_service.h"
+#include "features/tutorial/widgets/tutorial_card.h"
+#include "features/tutorial/widgets/tutorial_overlay.h"
+#include "support/layer_host.h"
+#include "support/run_task.h"
+
+#include <QPushButton>
+
+namespace {
+using namespace std::chrono_literals;
+
+// A desktop window with one screen on it, and a service of its own.
+struct TourHost : LayerHost {
+    QWidget* screen = new QWidget(&window);
+    TutorialService service{platform->preferences,
+                            std::make_shared<AuthStorageService>(platform->secureStorage)};
+
+    TourHost()
+    {
+        (new DesktopLayout(&window))->set(true, false);
+        screen->setGeometry(0, 0, 1000, 800);
+        screen->show();
+        service.setShowDelay(10ms);
+        signIn(42);
+    }
+
+    void signIn(qint64 userId)
+    {
+        platform->secureStorage->values.insert(QStringLiteral("user_id"), QString::number(userId));
+    }
+
+    TutorialOverlay* overlay() const
+    {
+        const QList<ModalLayer*> layers = ModalLayer::openOn(&window);
+        return layers.isEmpty() ? nullptr : qobject_cast<TutorialOverlay*>(layers.last());
+    }
+
+    // Starts maybeShow; answers whether its tour came on screen (then skipped).
+    bool plays(const TutorialTour& tour)
+    {
+        QCoro::Task<void> task = service.maybeShow(screen, tour);
+        if (!QTest::qWaitFor([&] { return overlay() || task.isReady(); }, 5000) || !overlay()) {
+            runTask(std::move(task));
+            return false;
+        }
+        EXPECT_TRUE(service.isShowing());
+        QTest::keyClick(overlay(), Qt::Key_Escape);
+        runTask(std::move(task));
+        EXPECT_FALSE(service.isShowing());
+        return true;
+    }
+
+    bool seen(const QString& key) const { return platform->preferences->values.value(key).toBool(); }
+};
+
+TutorialTour tour(const QString& id, int steps = 2)
+{
+    TutorialTour t{id, {}};
+    for (int i = 0; i < steps; ++i)
+        t.steps.append({.title = {QStringLiteral("Titre"), QStringLiteral("Title")},
+                        .body = {QStringLiteral("Texte"), QStringLiteral("Text")}});
+    return t;
+}
+} // namespace
+
+TEST(TutorialService, ATourPlaysOncePerUser)
+{
+    TourHost host;
+    EXPECT_TRUE(host.plays(tour(QStringLiteral("home"))));
+    EXPECT_TRUE(host.seen(QStringLiteral("tuto_seen_42_home")));
+    EXPECT_FALSE(host.plays(tour(QStringLiteral("home"))));
+
+    host.signIn(7);
+    EXPECT_TRUE(host.plays(tour(QStringLiteral("home"))));
+    EXPECT_TRUE(host.seen(QStringLiteral("tuto_seen_7_home")));
+    EXPECT_FALSE(host.plays(tour(QStringLiteral("home"))));
+
+    host.platform->secureStorage->values.remove(QStringLiteral("user_id"));
+    EXPECT_TRUE(host.plays(tour(QStringLiteral("home"))));
+    EXPECT_TRUE(host.seen(QStringLiteral("tuto_seen_0_home")));
+}
+
+TEST(TutorialService, AReplayRequestPlaysASeenTourOnce)
+{
+    TourHost host;
+    host.platform->preferences->values.insert(QStringLiteral("tuto_seen_42_home"), true);
+    host.service.requestReplay(QStringLiteral("home"));
+    EXPECT_TRUE(host.plays(tour(QStringLiteral("home"))));
+    EXPECT_FALSE(host.service.hasReplayRequest(QStringLiteral("home")));
+    EXPECT_FALSE(host.plays(tour(QStringLiteral("home"))));
+}
+
+TEST(TutorialService, SwitchedOffOnlyReplaysPlay)
+{
+    TourHost host;
+    host.service.setEnabled(false);
+    EXPECT_EQ(host.platform->preferences->values.value(QStringLiteral("tutorials_enabled")), QVariant(false));
+    EXPECT_FALSE(host.plays(tour(QStringLiteral("budget"))));
+    EXPECT_FALSE(host.seen(QStringLiteral("tuto_seen_42_budget")));
+    host.service.requestReplay(QStringLiteral("budget"));
+    EXPECT_TRUE(host.plays(tour(QStringLiteral("budget"))));
+}
+
+TEST(TutorialService, ATourAskedForWhileAnotherPlaysIsDroppedAndKeepsItsReplay)
+{
+    TourHost host;
+    QCoro::Task<void> first = host.service.show(host.screen, tour(QStringLiteral("home")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.overlay() != nullptr; }));
+    host.service.requestReplay(QStringLiteral("goals"));
+    QCoro::Task<void> second = host.service.maybeShow(host.screen, tour(QStringLiteral("goals")));
+    EXPECT_TRUE(second.isReady());
+    EXPECT_TRUE(host.service.hasReplayRequest(QStringLiteral("goals")));
+    EXPECT_EQ(ModalLayer::openOn(&host.window).size(), 1);
+
+    QTest::keyClick(host.overlay(), Qt::Key_Escape);
+    runTask(std::move(first));
+    EXPECT_TRUE(host.seen(QStringLiteral("tuto_seen_42_home")));
+    EXPECT_FALSE(host.seen(QStringLiteral("tuto_seen_42_goals")));
+}
+
+TEST(TutorialService, NothingPlaysForAScreenThatLeftOrATourWithNoDesktopSteps)
+{
+    TourHost host;
+    TutorialTour mobile = tour(QStringLiteral("planning"));
+    for (TutorialStep& s : mobile.steps)
+        s.mobileOnly = true;
+    EXPECT_FALSE(host.plays(mobile));
+    EXPECT_FALSE(host.seen(QStringLiteral("tuto_seen_42_planning")));
+
+    host.service.setShowDelay(200ms);
+    QCoro::Task<void> task = host.service.maybeShow(host.screen, tour(QStringLiteral("home")));
+    delete host.screen;
+    runTask(std::move(task));
+    EXPECT_EQ(host.overlay(), nullptr);
+    EXPECT_FALSE(host.seen(QStringLiteral("tuto_seen_42_home")));
+}
+
+TEST(TutorialService, ASessionThatEndsDuringATourLeavesTheFlagUnwritten)
+{
+    TourHost host;
+    QCoro::Task<void> task = host.service.show(host.screen, tour(QStringLiteral("home")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.overlay() != nullptr; }));
+    SessionGeneration::bump();
+    host.signIn(7);
+    QTest::keyClick(host.overlay(), Qt::Key_Escape);
+    runTask(std::move(task));
+    EXPECT_FALSE(host.seen(QStringLiteral("tuto_seen_42_home")));
+    EXPECT_FALSE(host.seen(QStringLiteral("tuto_seen_7_home")));
+    EXPECT_FALSE(host.service.isShowing());
+}
+
+TEST(TutorialService, ResetAllForgetsOnlyTheSignedInUsersTours)
+{
+    TourHost host;
+    auto& values = host.platform->preferences->values;
+    for (const char* key :
+         {"tuto_seen_42_home", "tuto_seen_42_ask_zelk", "tuto_seen_7_home", "tuto_seen_420_home"})
+        values.insert(QString::fromLatin1(key), true);
+    values.insert(QStringLiteral("tutorials_enabled"), false);
+    host.service.requestReplay(QStringLiteral("home"));
+
+    runTask(host.service.resetAll());
+    EXPECT_FALSE(values.contains(QStringLiteral("tuto_seen_42_home")));
+    EXPECT_FALSE(values.contains(QStringLiteral("tuto_seen_42_ask_zelk")));
+    EXPECT_TRUE(values.contains(QStringLiteral("tuto_seen_7_home")));
+    EXPECT_TRUE(values.contains(QStringLiteral("tuto_seen_420_home")));
+    EXPECT_TRUE(values.contains(QStringLiteral("tutorials_enabled")));
+    EXPECT_TRUE(host.service.hasReplayRequest(QStringLiteral("home")));
+    EXPECT_FALSE(runTask(host.service.isSeen(QStringLiteral("home"))));
+}

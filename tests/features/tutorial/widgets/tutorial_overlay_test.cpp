@@ -1,0 +1,211 @@
+#include "app/desktop/desk_button.h"
+#include "app/desktop/desktop_layout.h"
+#include "features/tutorial/widgets/tutorial_card.h"
+#include "features/tutorial/widgets/tutorial_overlay.h"
+#include "support/layer_host.h"
+#include "support/run_task.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+TutorialStep step(const QString& title, const QString& target = {})
+{
+    return {.title = {title, title + QStringLiteral(" (en)")},
+            .body = {QStringLiteral("Touchez-les pour voir."), QStringLiteral("Tap to see them.")},
+            .target = target,
+            .padding = 8};
+}
+
+// A window with two named controls: one near the top left, one low in the window.
+struct OverlayHost : LayerHost {
+    QWidget* top = new QWidget(&window);
+    QWidget* low = new QWidget(&window);
+
+    OverlayHost()
+    {
+        top->setObjectName(QStringLiteral("tuto-test-top"));
+        top->setGeometry(20, 40, 100, 30);
+        low->setObjectName(QStringLiteral("tuto-test-low"));
+        low->setGeometry(500, 700, 120, 40);
+        top->show();
+        low->show();
+    }
+
+    TutorialOverlay* open(QList<TutorialStep> steps)
+    {
+        TutorialOverlay* overlay = TutorialOverlay::open(&window, std::move(steps), true);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !overlay->isMoving(); }, 5000));
+        return overlay;
+    }
+
+    static void waitSettled(TutorialOverlay* overlay)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !overlay->isMoving(); }, 5000));
+    }
+};
+} // namespace
+
+TEST(TutorialOverlay, StepsAdvanceGoBackAndFinish)
+{
+    OverlayHost host;
+    TutorialOverlay* overlay = host.open({step(QStringLiteral("Un"), QStringLiteral("tuto-test-top")),
+                                          step(QStringLiteral("Deux"), QStringLiteral("tuto-test-low")),
+                                          step(QStringLiteral("Trois"))});
+    QPointer<TutorialOverlay> alive(overlay);
+    TutorialCard* card = overlay->card();
+    EXPECT_EQ(card->counterText(), QStringLiteral("1 / 3"));
+    EXPECT_EQ(card->titleText(), QStringLiteral("Un"));
+    EXPECT_EQ(card->bodyText(), QStringLiteral("Cliquez dessus pour voir."));
+    EXPECT_TRUE(card->hasSkip());
+    EXPECT_FALSE(card->hasPrevious());
+    EXPECT_EQ(card->nextLabel(), QStringLiteral("Suivant"));
+    EXPECT_EQ(overlay->spotlight(), QRectF(12, 32, 116, 46));
+
+    QTest::keyClick(overlay, Qt::Key_Left);
+    OverlayHost::waitSettled(overlay);
+    EXPECT_EQ(overlay->index(), 0);
+
+    QTest::mouseClick(card->nextButton(), Qt::LeftButton);
+    OverlayHost::waitSettled(overlay);
+    EXPECT_EQ(overlay->index(), 1);
+    EXPECT_EQ(card->counterText(), QStringLiteral("2 / 3"));
+    EXPECT_TRUE(card->hasPrevious());
+    EXPECT_EQ(overlay->spotlight(), QRectF(492, 692, 136, 56));
+    // A control in the lower half gets the card above it.
+    EXPECT_LE(card->geometry().bottom(), 692 - 14 + 1);
+
+    QTest::keyClick(overlay, Qt::Key_Left);
+    OverlayHost::waitSettled(overlay);
+    EXPECT_EQ(overlay->index(), 0);
+    QTest::keyClick(overlay, Qt::Key_Right);
+    OverlayHost::waitSettled(overlay);
+    QTest::keyClick(overlay, Qt::Key_Return);
+    OverlayHost::waitSettled(overlay);
+    EXPECT_EQ(overlay->index(), 2);
+    EXPECT_FALSE(card->hasSkip());
+    EXPECT_EQ(card->nextLabel(), QStringLiteral("Terminer"));
+    EXPECT_FALSE(overlay->spotlight().has_value());
+
+    QTest::keyClick(overlay, Qt::Key_Right);
+    EXPECT_TRUE(overlay->isClosing());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }));
+}
+
+TEST(TutorialOverlay, AOneStepTourOffersOnlyDoneAndSkipCloses)
+{
+    OverlayHost host;
+    TutorialOverlay* one = host.open({step(QStringLiteral("Seul"))});
+    EXPECT_FALSE(one->card()->hasSkip());
+    EXPECT_FALSE(one->card()->hasPrevious());
+    EXPECT_EQ(one->card()->nextLabel(), QStringLiteral("Terminer"));
+    QTest::keyClick(one, Qt::Key_Escape);
+    EXPECT_TRUE(one->isClosing());
+
+    TutorialOverlay* two = host.open({step(QStringLiteral("A")), step(QStringLiteral("B"))});
+    QCoro::Task<QVariant> result = two->result();
+    QTest::mouseClick(two->card()->skipButton(), Qt::LeftButton);
+    runTask(std::move(result));
+    EXPECT_TRUE(two->isClosing());
+}
+
+TEST(TutorialOverlay, LeavingTheMainViewForTheEntryPagesEndsTheTour)
+{
+    OverlayHost host;
+    auto* scope = new DesktopLayout(&host.window);
+    scope->set(true, false);
+    TutorialOverlay* overlay = host.open({step(QStringLiteral("A")), step(QStringLiteral("B"))});
+    QCoro::Task<QVariant> result = overlay->result();
+    scope->set(true, true);
+    runTask(std::move(result));
+    EXPECT_TRUE(overlay->isClosing());
+}
+
+TEST(TutorialOverlay, AMissingTargetIsSkippedUntilItAppears)
+{
+    OverlayHost host;
+    TutorialOverlay* overlay = host.open({step(QStringLiteral("Absent"), QStringLiteral("tuto-test-later"))});
+    EXPECT_FALSE(overlay->spotlight().has_value());
+    // Centred over a fully dimmed window.
+    EXPECT_NEAR(overlay->card()->geometry().center().x(), host.window.width() / 2, 1);
+
+    auto* later = new QWidget(&host.window);
+    later->setObjectName(QStringLiteral("tuto-test-later"));
+    later->setGeometry(300, 100, 50, 50);
+    later->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay->spotlight().has_value(); }, 3000));
+    EXPECT_EQ(*overlay->spotlight(), QRectF(292, 92, 66, 66));
+
+    later->hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !overlay->spotlight().has_value(); }, 3000));
+}
+
+TEST(TutorialOverlay, OnlyATapInsideTheHoleGoesOn)
+{
+    OverlayHost host;
+    TutorialOverlay* overlay =
+        host.open({step(QStringLiteral("A"), QStringLiteral("tuto-test-low")), step(QStringLiteral("B"))});
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(200, 300));
+    QTest::qWait(50);
+    EXPECT_EQ(overlay->index(), 0);
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(560, 720));
+    OverlayHost::waitSettled(overlay);
+    EXPECT_EQ(overlay->index(), 1);
+    // On a centred card step, there is no hole to tap.
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(500, 400));
+    QTest::qWait(50);
+    EXPECT_FALSE(overlay->isClosing());
+}
+
+TEST(TutorialOverlay, ASpotlightIsClippedToTheWindowPlusFourPixels)
+{
+    OverlayHost host;
+    host.low->setGeometry(950, 780, 100, 60);
+    const std::optional<QRectF> rect =
+        TutorialOverlay::measure(step(QString(), QStringLiteral("tuto-test-low")), &host.window);
+    ASSERT_TRUE(rect.has_value());
+    EXPECT_EQ(*rect, QRectF(942, 772, 62, 32));
+
+    host.low->setGeometry(1100, 100, 50, 50);
+    EXPECT_FALSE(TutorialOverlay::measure(step(QString(), QStringLiteral("tuto-test-low")), &host.window));
+}
+
+TEST(TutorialOverlay, TheTargetIsScrolledIntoView)
+{
+    OverlayHost host;
+    auto* area = new QScrollArea(&host.window);
+    area->setGeometry(300, 0, 400, 400);
+    auto* content = new QWidget;
+    content->resize(380, 3000);
+    auto* deep = new QWidget(content);
+    deep->setObjectName(QStringLiteral("tuto-test-deep"));
+    deep->setGeometry(10, 2000, 100, 40);
+    area->setWidget(content);
+    area->show();
+
+    TutorialOverlay* overlay = host.open({step(QStringLiteral("A"), QStringLiteral("tuto-test-deep"))});
+    ASSERT_TRUE(overlay->spotlight().has_value());
+    // 35 % of the free height above the control.
+    EXPECT_NEAR(deep->mapTo(area->viewport(), QPoint()).y(), 0.35 * (area->viewport()->height() - 40), 1);
+}
+
+TEST(TutorialOverlay, DesktopCardPlacement)
+{
+    const QSize window(1280, 820);
+    const struct {
+        QRectF spot;
+        QRect card;
+    } cases[] = {
+        // A sidebar entry: the card on its right.
+        {QRectF(10, 100, 220, 40), QRect(244, 92, 380, 200)},
+        // Right edge past 244: centred under it (upper half).
+        {QRectF(10, 100, 235, 40), QRect(16, 154, 380, 200)},
+        // Lower half: above it.
+        {QRectF(600, 600, 100, 40), QRect(460, 386, 380, 200)},
+        // Near the right edge: kept 16 px inside.
+        {QRectF(1200, 100, 60, 40), QRect(884, 154, 380, 200)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TutorialOverlay::desktopCardRect(window, c.spot, 200), c.card) << c.spot.left();
+    EXPECT_EQ(TutorialOverlay::desktopCardRect(window, std::nullopt, 200), QRect(450, 310, 380, 200));
+}
