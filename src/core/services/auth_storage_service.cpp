@@ -4,6 +4,7 @@
 #include "core/platform/preferences_store.h"
 #include "core/platform/secure_storage.h"
 #include "core/services/secure_storage_keys.h"
+#include "core/services/session_generation.h"
 #include "core/services/session_resets.h"
 #include "core/services/user_cache_keys.h"
 #include "core/utils/private_directory.h"
@@ -112,13 +113,9 @@ QCoro::Task<void> AuthStorageService::saveUserSession(QString email, std::option
 QCoro::Task<void> AuthStorageService::clearSession()
 {
     std::exception_ptr firstError;
-    // The in-memory resets first: work still waiting then drops its result
-    // instead of writing into what is being wiped.
-    try {
-        SessionResets::run();
-    } catch (...) {
-        firstError = std::current_exception();
-    }
+    // Work still waiting drops its result from here on instead of writing into
+    // what is being wiped.
+    SessionGeneration::bump();
     for (const QString& key : Keys::session()) {
         try {
             co_await storage().remove(key);
@@ -126,6 +123,14 @@ QCoro::Task<void> AuthStorageService::clearSession()
             if (!firstError)
                 firstError = std::current_exception();
         }
+    }
+    // The in-memory resets once the session keys are gone, so that a state
+    // rebuilt by its reset finds no token to fetch or connect with.
+    try {
+        SessionResets::run();
+    } catch (...) {
+        if (!firstError)
+            firstError = std::current_exception();
     }
     const bool cachesCleared = clearCachedFinancialData();
     const bool filesRemoved = PrivateDirectory::remove(PrivateDirectory::transactionFiles());

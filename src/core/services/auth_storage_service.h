@@ -31,9 +31,9 @@ class AuthStorageService {
     QCoro::Task<void> saveUserSession(QString email, std::optional<QString> firstName, qint64 userId,
                                       std::optional<QString> accessToken = std::nullopt);
 
-    // The end of a session: SessionResets::run() (the in-memory resets and a
-    // new session generation), then the wipe of the session entries, every
-    // user's cached financial data and the downloaded attachments. Every step
+    // The end of a session: a new session generation, the wipe of the session
+    // entries, SessionResets::run() (the in-memory resets), then the wipe of
+    // every user's cached financial data and the downloaded attachments. Every step
     // runs even when an earlier one fails; the first error is thrown at the end.
     QCoro::Task<void> clearSession();
     // Removes every per-user cache of the preferences store, whoever's it is.

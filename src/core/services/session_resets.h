@@ -5,8 +5,8 @@
 // sign-out, account deletion), whichever screen started it.
 //
 // Features register their reset once, from their own code. Every session end
-// goes through AuthStorageService::clearSession(), which runs them before its
-// disk wipe; sign-in makes the single call `SessionResets::run()` once the new
+// goes through AuthStorageService::clearSession(), which runs them once the
+// session keys are gone and before the caches are wiped; sign-in makes the single call `SessionResets::run()` once the new
 // session is stored, before it loads anything for the new user.
 #include <QStringList>
 #include <functional>

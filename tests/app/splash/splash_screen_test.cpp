@@ -81,7 +81,7 @@ class SplashChain : public testing::Test {
         runTask(ProviderContainer::current()
                     .read(authStorageServiceProvider)
                     ->saveUserSession(QStringLiteral("ana@zelk.test"), QStringLiteral("Ana"), kUserId,
-                                      QStringLiteral("token")));
+                                      server.tokenFor(kUserId)));
     }
 
     // Starts the window and waits for the chain to leave "/splash" or show a dialog.
