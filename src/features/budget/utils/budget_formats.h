@@ -1,0 +1,31 @@
+#pragma once
+// The amount and date texts of the budget screens, and "now" as the budget
+// screens read it (the platform clock, in its zone).
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+namespace BudgetFormats {
+// "#,##0" in French: rounded to a whole number, groups of three split by a
+// narrow no-break space, the French minus sign before a negative value.
+QString wholeFrench(double value);
+// The transactions block's amounts: whole for "MGA", else at most two
+// decimals with a decimal comma.
+QString sectionAmount(const QString& currency, double value);
+
+// The wizard's texts: two decimals, groups split by blanks ("1 234.50"),
+// the same without the decimals ("1 234"), and without ".00" for the input.
+QString amountFull(double value);
+QString amountWhole(double value);
+QString amountForInput(double value);
+// Groups the digits of `digits` by three from the right with blanks.
+QString groupDigits(const QString& digits);
+
+// The local date and time now, read from the platform clock in its zone.
+QDateTime now();
+// `value` in that same local zone.
+QDateTime toLocal(const QDateTime& value);
+// A date as the server wrote it: the calendar date of the value as stored,
+// whatever the local zone.
+QDate writtenDate(const QDateTime& value);
+} // namespace BudgetFormats
