@@ -51,7 +51,7 @@ class UsageBar : public QWidget {
         QPainterPath clip;
         clip.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
         painter.setClipPath(clip);
-        painter.fillRect(rect(), dark ? QColor(255, 255, 255, 26) : QColor(0x14000000));
+        painter.fillRect(rect(), dark ? QColor(255, 255, 255, 26) : QColor::fromRgba(0x14000000));
         QColor pale = m_color;
         pale.setAlphaF(0.3);
         painter.fillRect(QRectF(0, 0, width() * m_back, height()), pale);

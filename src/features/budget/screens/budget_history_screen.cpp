@@ -332,7 +332,8 @@ QWidget* BudgetHistoryScreen::card(const BudgetStatus& s)
     QPalette palette = pill->palette();
     palette.setColor(QPalette::Window, tint);
     pill->setPalette(palette);
-    nameRow->addWidget(pill);
+    pill->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    nameRow->addWidget(pill, 0, Qt::AlignVCenter);
     nameRow->addStretch();
     textColumn->addWidget(nameLine);
     QString categoryName;
@@ -387,6 +388,16 @@ QWidget* BudgetHistoryScreen::card(const BudgetStatus& s)
 }
 
 void BudgetHistoryScreen::render()
+{
+    renderBody();
+    // Parts made after the page was shown are shown at once, not on the next pass of the loop.
+    for (int i = 0; i < m_bodyLayout->count(); ++i) {
+        if (QWidget* w = m_bodyLayout->itemAt(i)->widget())
+            w->show();
+    }
+}
+
+void BudgetHistoryScreen::renderBody()
 {
     while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
         if (QWidget* w = item->widget())
@@ -545,7 +556,8 @@ void BudgetHistoryScreen::render()
         QPalette palette = count->palette();
         palette.setColor(QPalette::Window, tint);
         count->setPalette(palette);
-        headerLine->addWidget(count);
+        count->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+        headerLine->addWidget(count, 0, Qt::AlignVCenter);
         headerLine->addStretch();
         m_bodyLayout->addWidget(header);
         m_sectionLabels.append(label);

@@ -50,6 +50,7 @@ class BudgetHistoryScreen : public QWidget {
   private:
     void follow();
     void render();
+    void renderBody();
     QWidget* card(const BudgetStatus& status);
 
     DeskPage* m_page = nullptr;

@@ -255,7 +255,8 @@ QWidget* CreateBudgetScreen::buildStep1()
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     QFont big = DeskTextStyle(40, 700).font();
     m_amount->setFont(big);
-    m_amount->setStyleSheet(QStringLiteral("background: transparent;"));
+    m_amount->setStyleSheet(QStringLiteral(
+        "QLineEdit { background: transparent; border: none; font-size: 40px; font-weight: 700; }"));
     connect(m_amount, &QLineEdit::textEdited, this, &CreateBudgetScreen::onAmountEdited);
     amountLine->addWidget(m_amount);
     m_currency = new DeskLabel(QString(), DeskTextStyle(20, 600));
@@ -431,6 +432,7 @@ QWidget* CreateBudgetScreen::buildBottomBar()
     stack->setSpacing(2);
     m_main = new DeskButton({.primary = true});
     m_main->setMinimumHeight(56);
+    m_main->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     stack->addWidget(m_main);
     m_busyLine = new QWidget;
     m_busyLine->setFixedHeight(2);
@@ -538,6 +540,7 @@ void CreateBudgetScreen::refreshStep1()
         box->setAlignment(Qt::AlignCenter);
         m_walletChipText = box->text();
         m_walletSlot->addWidget(box);
+        box->show();
     } else {
         auto* chip = new OptionCard([this] { startDetached(showWalletPicker()); });
         chip->setObjectName(QStringLiteral("walletChip"));
@@ -562,6 +565,7 @@ void CreateBudgetScreen::refreshStep1()
         line->addWidget(label);
         line->addWidget(new DeskGlyph(QStringLiteral("expand_more"), 18, DeskTextTone::muted));
         m_walletSlot->addWidget(chip);
+        chip->show();
     }
 
     m_nameLabel->setText(text("budget_name"));
@@ -592,6 +596,7 @@ void CreateBudgetScreen::refreshStep1()
     line->addWidget(label, 1);
     line->addWidget(new DeskGlyph(QStringLiteral("expand_more"), 18, DeskTextTone::muted));
     m_categorySlot->addWidget(chip);
+    chip->show();
 }
 
 void CreateBudgetScreen::refreshStep2()

@@ -195,6 +195,7 @@ void BudgetWalletPicker::render()
         if (!enabled)
             row->setWindowOpacity(0.5);
         m_rows->addWidget(row);
+        row->show();
     }
     m_rows->addStretch();
     m_confirm->setLabel(confirmLabel());

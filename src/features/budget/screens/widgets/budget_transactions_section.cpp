@@ -248,6 +248,16 @@ QWidget* BudgetTransactionsSection::plannedRow(const RecurringTransaction& plann
 void BudgetTransactionsSection::render()
 {
     clear();
+    renderRows();
+    // Rows made after the block was shown are shown at once, not on the next pass of the loop.
+    for (int i = 0; i < m_layout->count(); ++i) {
+        if (QWidget* w = m_layout->itemAt(i)->widget())
+            w->show();
+    }
+}
+
+void BudgetTransactionsSection::renderRows()
+{
     const bool hidden = ProviderContainer::current().read(hideAmountsProvider);
     const QString code = BudgetTexts::languageCode();
     if (m_shown == Shown::loading) {

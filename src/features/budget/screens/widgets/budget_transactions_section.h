@@ -43,6 +43,7 @@ class BudgetTransactionsSection : public GlassPanel {
   private:
     void follow();
     void render();
+    void renderRows();
     void clear();
     QWidget* heading(const QString& summary);
     QWidget* dayHeader(const QString& label, const QString& amount);
