@@ -5,6 +5,7 @@
 #include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/services/auth_storage_service.h"
+#include "core/widgets/calendar_picker_dialog.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/dialog_button.h"
 #include "core/widgets/modal_layer.h"
@@ -14,6 +15,7 @@
 #include "features/budget/screens/budget_history_screen.h"
 #include "features/budget/screens/create_budget_screen.h"
 #include "features/budget/screens/widgets/budget_pickers.h"
+#include "features/budget/screens/widgets/budget_transactions_links.h"
 #include "features/budget/screens/widgets/budget_transactions_section.h"
 #include "features/budget/services/budget_notices.h"
 #include "features/home/providers/wallets_notifier.h"
@@ -288,6 +290,52 @@ TEST_F(BudgetWizard, AnEditIsPrefilledAndAFailedSaveKeepsItOpenToSaveAgain)
     EXPECT_EQ(stored["dateFin"].toString(), QStringLiteral("2026-03-16T00:00:00.000Z"));
 }
 
+TEST_F(BudgetWizard, CustomDatesKeepTheEndAfterTheStart)
+{
+    const StandInServer& server = StandInServer::shared();
+    signIn(server.baseUrl(), server.tokenFor(1));
+    auto* wizard = host(new CreateBudgetScreen);
+    ASSERT_TRUE(waitFor([&] { return wizard->bodyState() == 2; }));
+    wizard->choosePeriodCard(0);
+    EXPECT_EQ(wizard->endDate().date(), QDate(2026, 3, 21));
+    wizard->choosePeriodCard(1);
+    wizard->choosePeriodCard(3);
+    EXPECT_EQ(wizard->periode(), BudgetPeriode::monthly);
+    EXPECT_EQ(wizard->endDate().date(), QDate(2026, 3, 31));
+
+    const auto calendar = [&]() -> CalendarPickerDialog* {
+        CalendarPickerDialog* found = nullptr;
+        waitFor([&] {
+            const QList<ModalLayer*> layers = ModalLayer::openOn(&window);
+            found = layers.isEmpty() ? nullptr : qobject_cast<CalendarPickerDialog*>(layers.last()->panel());
+            return found != nullptr;
+        });
+        return found;
+    };
+    // A start after the end moves the end 30 days after it.
+    startDetached(wizard->selectDate(true));
+    CalendarPickerDialog* start = calendar();
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->titleText(), QStringLiteral("Début du budget"));
+    start->changeMonth(1);
+    start->select(QDate(2026, 4, 10));
+    start->confirm();
+    ASSERT_TRUE(waitFor([&] { return wizard->startDate().date() == QDate(2026, 4, 10); }));
+    EXPECT_EQ(wizard->endDate().date(), QDate(2026, 5, 10));
+    ASSERT_TRUE(waitFor([&] { return ModalLayer::openOn(&window).isEmpty(); }));
+
+    // The end cannot go before the start's month; dismissing changes nothing.
+    startDetached(wizard->selectDate(false));
+    CalendarPickerDialog* end = calendar();
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->displayedMonth().month(), 5);
+    end->changeMonth(-1);
+    EXPECT_FALSE(end->canGoBack());
+    end->cancelButton()->click();
+    ASSERT_TRUE(waitFor([&] { return ModalLayer::openOn(&window).isEmpty(); }));
+    EXPECT_EQ(wizard->endDate().date(), QDate(2026, 5, 10));
+}
+
 TEST_F(BudgetScreens, TheDetailShowsTheStatusFiguresAndDeletesOnce)
 {
     const StandInServer& server = StandInServer::shared();
@@ -446,4 +494,74 @@ TEST_F(BudgetScreens, TheTransactionsBlockRetriesAfterAFailure)
     ASSERT_TRUE(waitFor([&] { return section->shown() == BudgetTransactionsSection::Shown::data; }));
     EXPECT_TRUE(section->showsEmptyText());
     EXPECT_TRUE(section->summary().isEmpty());
+}
+
+namespace {
+QJsonObject row(int id, const char* description, double amount, const char* date)
+{
+    return QJsonObject{{"id", id},
+                       {"userId", 1},
+                       {"typeId", 1},
+                       {"montant", amount},
+                       {"description", description},
+                       {"dateTransaction", date},
+                       {"dateCreation", date},
+                       {"categorieId", 1},
+                       {"walletId", 1},
+                       {"wallet", QJsonObject{{"id", 1},
+                                              {"type", 1},
+                                              {"name", "Espèces"},
+                                              {"userId", 1},
+                                              {"devise", "MGA"},
+                                              {"montant", 150000},
+                                              {"status", "active"},
+                                              {"dateCreation", "2026-01-01T00:00:00.000Z"}}}};
+}
+} // namespace
+
+TEST_F(BudgetScreens, TheTransactionsBlockGroupsByLocalDayAndReloadsAfterASavedEdit)
+{
+    HttpPeer peer;
+    signIn(peer.baseUrl(), QStringLiteral("tok"));
+    // 21:30 UTC on the 13th is past midnight on the 14th three hours east of UTC.
+    const QJsonObject body{
+        {"total", 68500},
+        {"transactions", QJsonArray{row(31, "Marché", 42000, "2026-03-13T21:30:00.000Z"),
+                                    row(30, "", 6500, "2026-03-13T06:10:00.000Z"),
+                                    row(29, "Supermarché", 20000, "2026-03-11T15:45:00.000Z")}}};
+    peer.on("GET", "/budget/9/transactions", HttpPeer::json(200, QJsonDocument(body).toJson()));
+    int edits = 0;
+    bool saveEdit = false;
+    BudgetTransactionsLinks::current().editTransaction = [&](QWidget*, Transaction) -> QCoro::Task<bool> {
+        ++edits;
+        co_return saveEdit;
+    };
+    auto* section = host(new BudgetTransactionsSection(9, QStringLiteral("MGA")));
+    ASSERT_TRUE(waitFor([&] { return section->shown() == BudgetTransactionsSection::Shown::data; }));
+    const QChar narrow(0x202F);
+    const QString minus(QChar(0x2212));
+    EXPECT_EQ(section->summary(), QStringLiteral("3 · 68") + narrow + QStringLiteral("500 MGA"));
+    EXPECT_EQ(section->dayLabels(),
+              (QStringList{"Aujourd'hui, 14 mars", "Hier, 13 mars", "Mercredi 11 mars"}));
+    EXPECT_EQ(section->dayTotals().first(),
+              minus + QStringLiteral("42") + narrow + QStringLiteral("000 MGA"));
+    // Without a description, the category's name, else the word for an expense.
+    EXPECT_EQ(section->rowTitles(), (QStringList{"Marché", "Dépense", "Supermarché"}));
+    EXPECT_FALSE(section->showsEmptyText());
+
+    runTask(container->notifier(hideAmountsProvider)->set(true));
+    EXPECT_EQ(section->summary(), QStringLiteral("3 · ") + kAmountMask + QStringLiteral(" MGA"));
+    EXPECT_EQ(section->rowAmounts().first(), minus + kAmountMask + QStringLiteral(" MGA"));
+
+    const auto loads = [&] { return int(peer.requests().size()); };
+    section->openRow(0); // closed without saving: nothing reloads
+    ASSERT_TRUE(waitFor([&] { return edits == 1; }));
+    QTest::qWait(50);
+    EXPECT_EQ(loads(), 1);
+    saveEdit = true;
+    section->openRow(2);
+    ASSERT_TRUE(waitFor([&] { return loads() == 2; }));
+    // The rows stay on screen while the block reloads, and come back after it.
+    EXPECT_EQ(section->rowTitles().size(), 3);
+    BudgetTransactionsLinks::current().editTransaction = {};
 }
