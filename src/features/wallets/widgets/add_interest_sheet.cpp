@@ -129,6 +129,7 @@ AddInterestSheet::AddInterestSheet(Wallet wallet, QWidget* parent)
     body->addWidget(m_note);
     body->addSpacing(12);
     m_save->setObjectName(QStringLiteral("interestSave"));
+    m_save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     body->addWidget(m_save);
     column->addLayout(body);
 

@@ -4,12 +4,14 @@
 #include "app/desktop/desk_glyph.h"
 #include "app/desktop/desk_label.h"
 #include "app/desktop/desk_window_header.h"
+#include "app/theme/material_icons.h"
 #include "core/localization/text_tables.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/widgets/page_navigator.h"
 #include "features/wallets/utils/wallet_display.h"
 #include "features/wallets/widgets/wallet_type_image.h"
 
+#include <QAbstractButton>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -130,6 +132,56 @@ QColor withAlpha(QColor colour, qreal alpha)
     colour.setAlphaF(alpha);
     return colour;
 }
+
+// A full-width button of the sheet in the wallet's colour: filled with white
+// text, or outlined with the text in the colour.
+class WalletActionButton : public QAbstractButton {
+  public:
+    WalletActionButton(const QString& icon, const QString& label, QColor colour, bool filled)
+        : m_icon(icon), m_colour(colour), m_filled(filled)
+    {
+        setText(label);
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setFixedHeight(44);
+    }
+    QColor colour() const { return m_colour; }
+    bool isFilled() const { return m_filled; }
+
+  protected:
+    void enterEvent(QEnterEvent*) override { update(); }
+    void leaveEvent(QEvent*) override { update(); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
+        QPainterPath path;
+        path.addRoundedRect(box, 12, 12);
+        if (m_filled)
+            painter.fillPath(path, underMouse() ? m_colour.darker(110) : m_colour);
+        else if (underMouse())
+            painter.fillPath(path, withAlpha(m_colour, 0.08));
+        if (!m_filled) {
+            painter.setPen(QPen(m_colour, 1.5));
+            painter.drawPath(path);
+        }
+        const QColor ink = m_filled ? QColor(Qt::white) : m_colour;
+        const QFont font = DeskTextStyle(14, 600).font();
+        const qreal textWidth = QFontMetricsF(font).horizontalAdvance(text());
+        const qreal start = (width() - (18 + 8 + textWidth)) / 2;
+        MaterialIcons::paint(painter, QRectF(start, (height() - 18) / 2.0, 18, 18), m_icon, ink, 18);
+        painter.setFont(font);
+        painter.setPen(ink);
+        painter.drawText(QRectF(start + 26, 0, textWidth + 2, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                         text());
+    }
+
+  private:
+    QString m_icon;
+    QColor m_colour;
+    bool m_filled;
+};
 } // namespace
 
 WalletDetailsSheet::WalletDetailsSheet(Wallet wallet, double reserved, bool french, QWidget* parent)
@@ -222,23 +274,20 @@ WalletDetailsSheet::WalletDetailsSheet(Wallet wallet, double reserved, bool fren
 
     // Actions.
     if (savings) {
-        m_interest = new DeskButton({.label = text("add_interest"),
-                                     .icon = QStringLiteral("savings"),
-                                     .onPressed = [this] { closeWith(Action::addInterest); }});
+        m_interest = new WalletActionButton(QStringLiteral("savings"), text("add_interest"), primary, false);
         m_interest->setObjectName(QStringLiteral("addInterest"));
+        connect(m_interest, &QAbstractButton::clicked, this, [this] { closeWith(Action::addInterest); });
         body->addWidget(m_interest);
     }
-    m_transactions = new DeskButton({.label = text("view_transactions"),
-                                     .icon = QStringLiteral("receipt_long"),
-                                     .onPressed = [this] { closeWith(Action::viewTransactions); },
-                                     .primary = true});
+    m_transactions =
+        new WalletActionButton(QStringLiteral("receipt_long"), text("view_transactions"), primary, true);
     m_transactions->setObjectName(QStringLiteral("viewTransactions"));
+    connect(m_transactions, &QAbstractButton::clicked, this, [this] { closeWith(Action::viewTransactions); });
     body->addWidget(m_transactions);
-    m_delete = new DeskButton({.label = text("delete_wallet"),
-                               .icon = QStringLiteral("delete_outline"),
-                               .onPressed = [this] { closeWith(Action::remove); },
-                               .danger = true});
+    m_delete = new WalletActionButton(QStringLiteral("delete_outline"), text("delete_wallet"),
+                                      QColor(0xFFEF4444), false);
     m_delete->setObjectName(QStringLiteral("deleteWallet"));
+    connect(m_delete, &QAbstractButton::clicked, this, [this] { closeWith(Action::remove); });
     body->addWidget(m_delete);
     column->addLayout(body);
 

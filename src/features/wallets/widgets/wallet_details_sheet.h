@@ -10,7 +10,7 @@
 
 #include <QWidget>
 
-class DeskButton;
+class QAbstractButton;
 class DeskLabel;
 
 class WalletDetailsSheet : public QWidget {
@@ -25,9 +25,9 @@ class WalletDetailsSheet : public QWidget {
     QString reservedText() const;
     // Label and value of the three detail rows, in order.
     QList<std::pair<QString, QString>> detailRows() const { return m_rows; }
-    DeskButton* interestButton() const { return m_interest; }
-    DeskButton* transactionsButton() const { return m_transactions; }
-    DeskButton* deleteButton() const { return m_delete; }
+    QAbstractButton* interestButton() const { return m_interest; }
+    QAbstractButton* transactionsButton() const { return m_transactions; }
+    QAbstractButton* deleteButton() const { return m_delete; }
     QWidget* balanceCard() const { return m_card; }
 
   private:
@@ -44,8 +44,8 @@ class WalletDetailsSheet : public QWidget {
     QWidget* m_reservedLine = nullptr;
     QString m_reservedText;
     QList<std::pair<QString, QString>> m_rows;
-    DeskButton* m_interest = nullptr;
-    DeskButton* m_transactions = nullptr;
-    DeskButton* m_delete = nullptr;
+    QAbstractButton* m_interest = nullptr;
+    QAbstractButton* m_transactions = nullptr;
+    QAbstractButton* m_delete = nullptr;
     Subscription m_hideAmounts;
 };
