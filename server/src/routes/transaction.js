@@ -20,6 +20,7 @@ const GLOBAL_CATEGORIES = [
   { id: 5, value: { fr: 'Loisirs', en: 'Leisure' }, type: 'expense', code: 'leisure' },
   { id: 6, value: { fr: 'Salaire', en: 'Salary' }, type: 'income', code: 'salary' },
   { id: 7, value: { fr: 'Vente', en: 'Sales' }, type: 'income', code: 'sales' },
+  { id: 8, value: { fr: 'Intérêts', en: 'Interest' }, type: 'income', code: 'interest' },
 ];
 
 const CREATED = '2025-01-01T00:00:00.000Z';

@@ -8,6 +8,7 @@
 #include "app/router/route_arguments.h"
 #include "app/splash/splash_screen.h"
 #include "features/auth/screens/auth_entry_screen.h"
+#include "features/wallets/screens/manage_wallets_screen.h"
 
 namespace {
 const QString kAuthLocation = QStringLiteral("/auth");
@@ -125,8 +126,8 @@ QList<RouteDefinition> appRoutes()
         placeholderRoute(QStringLiteral("/subscriptions"), QStringLiteral("subscriptions"),
                          QStringLiteral("SubscriptionsScreen stand-alone")),
         goals,
-        placeholderRoute(QStringLiteral("/wallets"), QStringLiteral("wallets"),
-                         QStringLiteral("ManageWalletsScreen")),
+        route(QStringLiteral("/wallets"), QStringLiteral("wallets"),
+              [](const RouteMatch&, Router& router) -> QWidget* { return new ManageWalletsScreen(&router); }),
         route(QStringLiteral("/transactions"), QStringLiteral("transactions"), transactionsPage),
     };
 }

@@ -97,7 +97,7 @@ TEST_F(AppRoutes, EveryPathOfTheTableShowsItsScreenWithItsArguments)
         {"/goals", {}, "goals", "GoalsScreen stand-alone (goals)"},
         {"/goals/7", {}, "goal-detail", "GoalDetailScreen (goal-detail) id=7"},
         {"/goals/abc", {}, "goal-detail", "GoalsScreen (goal-detail) stand-alone"},
-        {"/wallets", {}, "wallets", "ManageWalletsScreen (wallets)"},
+        {"/wallets", {}, "wallets", "manageWalletsScreen"},
         {"/transactions", {}, "transactions", "DesktopTransactionsScreen (transactions) all wallets"},
         {"/transactions?walletId=x",
          {},

@@ -1,0 +1,64 @@
+#include "features/wallets/widgets/wallet_choice_tile.h"
+
+#include "app/desktop/desk_button.h"
+#include "app/desktop/desk_palette.h"
+#include "app/theme/app_theme.h"
+#include "core/widgets/progress_spinner.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+WalletChoiceTile::WalletChoiceTile(std::function<void()> onTap, QWidget* parent) : DeskHoverable(120, parent)
+{
+    setOnTap(std::move(onTap));
+}
+
+void WalletChoiceTile::setSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+int WalletChoiceTile::heightForWidth(int width) const
+{
+    return m_aspect > 0 ? int(width / m_aspect) : -1;
+}
+
+void WalletChoiceTile::paintEvent(QPaintEvent*)
+{
+    const bool dark = AppTheme::isDark(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath path;
+    path.addRoundedRect(box, 14, 14);
+    QColor fill = DeskPalette::accent();
+    fill.setAlphaF(m_selected ? 0.10 : 0.0);
+    if (!m_selected && hoverLevel() > 0) {
+        fill = dark ? QColor(255, 255, 255) : QColor(0, 0, 0);
+        fill.setAlphaF(0.04 * hoverLevel());
+    }
+    painter.fillPath(path, fill);
+    painter.setPen(
+        QPen(m_selected ? DeskPalette::accent() : DeskPalette::hairline(dark), m_selected ? 1.5 : 1));
+    painter.drawPath(path);
+}
+
+void setDeskButtonBusy(DeskButton* button, bool busy, const QString& label, std::function<void()> onPressed)
+{
+    auto* spinner = button->findChild<ProgressSpinner*>(QStringLiteral("busySpinner"));
+    if (busy)
+        button->setMinimumWidth(button->width());
+    if (busy && !spinner) {
+        spinner = new ProgressSpinner(16, button->labelColor(), 2, button);
+        spinner->setObjectName(QStringLiteral("busySpinner"));
+    }
+    if (spinner) {
+        spinner->move((button->width() - spinner->width()) / 2, (button->height() - spinner->height()) / 2);
+        spinner->setVisible(busy);
+    }
+    button->setLabel(busy ? QString() : label);
+    button->setOnPressed(busy ? std::function<void()>() : std::move(onPressed));
+}

@@ -1,0 +1,248 @@
+#include "app/desktop/desk_button.h"
+#include "app/desktop/desk_icon_button.h"
+#include "app/desktop/desk_label.h"
+#include "features/wallets/screens/add_wallet_screen.h"
+#include "features/wallets/widgets/custom_wallet_type_sheet.h"
+#include "features/wallets/widgets/wallet_choice_tile.h"
+#include "features/wallets/widgets/wallet_option_list_sheet.h"
+#include "support/qt_printers.h"
+#include "support/run_task.h"
+#include "support/wallets_host.h"
+
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+struct WizardHost : WalletsHost {
+    std::optional<QCoro::Task<std::optional<Wallet>>> task;
+    AddWalletScreen* wizard = nullptr;
+
+    void open()
+    {
+        task.emplace(AddWalletScreen::open(&window));
+        wizard = sheet<AddWalletScreen>();
+        ASSERT_NE(wizard, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !wizard->devises().isEmpty() && !wizard->types().isEmpty(); }, 10000));
+    }
+    std::optional<Wallet> result()
+    {
+        std::optional<Wallet> value = runTask(std::move(*task));
+        task.reset();
+        return value;
+    }
+    void type(QLineEdit* field, const QString& text)
+    {
+        field->setFocus();
+        QTest::keyClicks(field, text);
+    }
+    void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+    WalletChoiceTile* tile(qint64 id) const
+    {
+        for (const auto& [tileId, tile] : wizard->typeTiles()) {
+            if (tileId == id)
+                return tile;
+        }
+        return nullptr;
+    }
+    QList<qint64> tileIds() const
+    {
+        QList<qint64> ids;
+        for (const auto& entry : wizard->typeTiles())
+            ids.append(entry.first);
+        return ids;
+    }
+    // Step 0 filled in through the controls, the currency through its picker.
+    void fillFirstStep(const QString& amount, const QString& name, const QString& currency)
+    {
+        type(wizard->amountField(), amount);
+        type(wizard->nameField(), name);
+        click(wizard->currencyChip());
+        auto* picker = waitForSheet<WalletOptionListSheet>();
+        ASSERT_NE(picker, nullptr);
+        const int index = [&] {
+            for (int i = 0; i < wizard->devises().size(); ++i) {
+                if (wizard->devises()[i].symbole == currency)
+                    return i;
+            }
+            return -1;
+        }();
+        ASSERT_GE(index, 0);
+        click(picker->rows()[index]);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return wizard->chosenCurrency() == currency; }, 3000));
+    }
+};
+} // namespace
+
+TEST(AddWalletScreen, CreatesTheWalletThroughTheThreeStepsAndClosesWithIt)
+{
+    WizardHost host;
+    host.open();
+    AddWalletScreen* wizard = host.wizard;
+    EXPECT_EQ(wizard->stepTitle(), QStringLiteral("Montant Initial"));
+    EXPECT_EQ(wizard->counterText(), QStringLiteral("1 / 3"));
+    EXPECT_EQ(wizard->currencyTag()->text(), QStringLiteral("MGA")) << "a placeholder until one is chosen";
+    EXPECT_EQ(wizard->currencyChip()->label(), QStringLiteral("Sélectionner la devise"));
+
+    host.type(wizard->amountField(), QStringLiteral("1500,759"));
+    EXPECT_EQ(wizard->amountField()->text(), QStringLiteral("1 500.75")) << "a third decimal is refused";
+    host.type(wizard->nameField(), QStringLiteral("   "));
+    EXPECT_FALSE(wizard->mainButton()->isEnabled());
+    wizard->nameField()->clear();
+    host.fillFirstStep(QString(), QStringLiteral("  Compte BNI "), QStringLiteral("EUR"));
+    EXPECT_EQ(wizard->currencyTag()->text(), QStringLiteral("EUR"));
+    ASSERT_TRUE(wizard->mainButton()->isEnabled());
+    host.click(wizard->mainButton());
+    EXPECT_EQ(wizard->step(), 1);
+    EXPECT_EQ(wizard->stepTitle(), QStringLiteral("Type de portefeuille"));
+    EXPECT_FALSE(wizard->mainButton()->isEnabled()) << "no type chosen yet";
+
+    // Search folds case and accents; the grid is sorted by name.
+    EXPECT_EQ(host.tileIds(), (QList<qint64>{3, 4, 5, 1, 2}));
+    host.type(wizard->searchField(), QStringLiteral("ÉPARGNE"));
+    EXPECT_EQ(host.tileIds(), QList<qint64>{5});
+    wizard->searchField()->clear();
+    host.click(host.tile(3));
+    EXPECT_EQ(wizard->chosenType(), std::optional<qint64>(3));
+    EXPECT_TRUE(host.tile(3)->isSelected());
+    host.click(wizard->mainButton());
+    EXPECT_EQ(wizard->step(), 2);
+    EXPECT_EQ(wizard->mainButton()->label(), QStringLiteral("Créer le portefeuille"));
+
+    // Back keeps what was entered.
+    host.click(wizard->backButton());
+    EXPECT_EQ(wizard->step(), 1);
+    EXPECT_EQ(wizard->chosenType(), std::optional<qint64>(3));
+    host.click(wizard->mainButton());
+    host.click(wizard->savingsCard());
+    EXPECT_TRUE(wizard->savings());
+    host.click(wizard->mainButton());
+    const std::optional<Wallet> created = host.result();
+
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->name, QStringLiteral("Compte BNI"));
+    EXPECT_EQ(created->montant, 1500.75);
+    const QJsonObject stored = host.serverWallet(created->id);
+    EXPECT_EQ(stored.value("name").toString(), QStringLiteral("Compte BNI"));
+    EXPECT_EQ(stored.value("devise").toString(), QStringLiteral("EUR"));
+    EXPECT_EQ(stored.value("type").toInt(), 3);
+    EXPECT_EQ(stored.value("montant").toString(), QStringLiteral("1500.75"));
+    EXPECT_TRUE(stored.value("isEpargne").toBool());
+    EXPECT_EQ(stored.value("status").toString(), QStringLiteral("active"));
+}
+
+TEST(AddWalletScreen, AnEmptyAmountIsZeroAndANegativeOneIsKept)
+{
+    for (const QString& amount : {QString(), QStringLiteral("-200")}) {
+        SCOPED_TRACE(amount.toStdString());
+        WizardHost host;
+        host.open();
+        host.fillFirstStep(amount, QStringLiteral("Poche"), QStringLiteral("MGA"));
+        host.click(host.wizard->mainButton());
+        host.click(host.tile(1));
+        host.click(host.wizard->mainButton());
+        host.click(host.wizard->mainButton());
+        const std::optional<Wallet> created = host.result();
+        ASSERT_TRUE(created);
+        EXPECT_EQ(created->montant, amount.isEmpty() ? 0.0 : -200.0);
+        EXPECT_FALSE(created->isEpargne);
+    }
+}
+
+TEST(AddWalletScreen, LeavingFromTheFirstStepGivesNothing)
+{
+    WizardHost host;
+    host.open();
+    const int before = host.serverWallets().size();
+    host.click(host.wizard->backButton());
+    EXPECT_FALSE(host.result());
+    EXPECT_EQ(host.serverWallets().size(), before);
+}
+
+TEST(AddWalletScreen, ACustomTypeIsCreatedFromTheSearchAndChosen)
+{
+    WizardHost host;
+    host.open();
+    host.fillFirstStep(QStringLiteral("10"), QStringLiteral("Wave"), QStringLiteral("MGA"));
+    host.click(host.wizard->mainButton());
+    host.type(host.wizard->searchField(), QStringLiteral("  wave  "));
+    EXPECT_TRUE(host.tileIds().isEmpty());
+    ASSERT_NE(host.wizard->addSearchedTypeButton(), nullptr);
+    EXPECT_EQ(static_cast<DeskButton*>(host.wizard->addSearchedTypeButton())->label(),
+              QStringLiteral("Ajouter « wave »"));
+    host.click(host.wizard->addSearchedTypeButton());
+    auto* custom = host.waitForSheet<CustomWalletTypeSheet>();
+    ASSERT_NE(custom, nullptr);
+    EXPECT_EQ(custom->field()->text(), QStringLiteral("Wave")) << "each word starts with a capital";
+    // One character is not enough; 40 is the most the field takes.
+    custom->field()->setText(QStringLiteral("W"));
+    EXPECT_FALSE(custom->canSubmit());
+    custom->field()->clear();
+    host.type(custom->field(), QString(45, u'x'));
+    EXPECT_EQ(custom->field()->text().size(), 40);
+    custom->field()->setText(QStringLiteral("Wave Mobile"));
+    host.click(custom->addButton());
+
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return host.wizard->chosenType() && *host.wizard->chosenType() >= 100; }, 10000));
+    EXPECT_EQ(host.messageText(),
+              QStringLiteral("« Wave Mobile » ajouté. Nous ajouterons bientôt son logo."));
+    EXPECT_TRUE(host.wizard->searchField()->text().isEmpty());
+    EXPECT_TRUE(host.tile(*host.wizard->chosenType())->isSelected());
+    EXPECT_EQ(host.wizard->step(), 1);
+    host.click(host.wizard->mainButton());
+    host.click(host.wizard->mainButton());
+    const std::optional<Wallet> created = host.result();
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->type, *host.wizard->chosenType());
+}
+
+TEST(AddWalletScreen, ARefusedCreationShowsTheErrorKeepsTheStepAndIgnoresRepeatClicks)
+{
+    WizardHost host;
+    host.open();
+    host.fillFirstStep(QStringLiteral("5"), QStringLiteral("Double"), QStringLiteral("MGA"));
+    host.click(host.wizard->mainButton());
+    host.click(host.tile(1));
+    host.click(host.wizard->mainButton());
+    const int before = host.serverWallets().size();
+
+    host.server.script(
+        {{"method", "POST"}, {"path", "/wallet"}, {"status", 500}, {"body", R"({"message":"boom"})"}});
+    host.click(host.wizard->mainButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.messageText().isEmpty(); }, 10000));
+    EXPECT_TRUE(host.messageIsError());
+    EXPECT_FALSE(host.wizard->isBusy());
+    EXPECT_EQ(host.wizard->step(), 2);
+    EXPECT_EQ(host.serverWallets().size(), before);
+
+    // A slow answer: the second press is ignored, one wallet is created.
+    host.server.script({{"method", "POST"}, {"path", "/wallet"}, {"delayMs", 600}});
+    host.click(host.wizard->mainButton());
+    EXPECT_TRUE(host.wizard->isBusy());
+    EXPECT_FALSE(host.wizard->mainButton()->isEnabled());
+    startDetached(host.wizard->createWallet());
+    const std::optional<Wallet> created = host.result();
+    ASSERT_TRUE(created);
+    EXPECT_EQ(host.serverWallets().size(), before + 1);
+}
+
+TEST(AddWalletScreen, WithoutTypesTheTypeStepStaysAPlaceholderAndOnlyTheFirstWizardCarriesTheTourKeys)
+{
+    WizardHost host;
+    host.server.script(
+        {{"method", "GET"}, {"path", "/wallet/categories/user/1"}, {"status", 500}, {"times", 5}});
+    host.server.script(
+        {{"method", "GET"}, {"path", "/wallet/categories/all"}, {"status", 500}, {"times", 5}});
+    auto task = AddWalletScreen::open(&host.window);
+    AddWalletScreen* first = host.sheet<AddWalletScreen>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !first->devises().isEmpty(); }, 10000));
+    QTest::qWait(300);
+    EXPECT_TRUE(first->showsTypePlaceholder());
+    EXPECT_TRUE(first->typeTiles().isEmpty());
+    EXPECT_TRUE(first->findChild<QWidget*>(QStringLiteral("tuto-add-wallet-amount")));
+
+    AddWalletScreen second;
+    EXPECT_FALSE(second.findChild<QWidget*>(QStringLiteral("tuto-add-wallet-amount")));
+    EXPECT_EQ(AddWalletScreen::tourKeyOwner().owner(), first);
+}
