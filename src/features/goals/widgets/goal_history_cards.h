@@ -14,15 +14,15 @@ QWidget* buildGoalAllocationsCard(const Goal& goal, const QString& languageCode,
                                   std::function<void()> onReserve);
 
 struct GoalMovementsCardSpec {
-    Goal goal;
+    Goal goal{};
     QString languageCode = QStringLiteral("fr");
     bool hideAmounts = false;
     // The last list received, kept while it is fetched again.
-    std::optional<QList<GoalMovement>> movements;
-    std::exception_ptr error;
+    std::optional<QList<GoalMovement>> movements{};
+    std::exception_ptr error{};
     bool expanded = false;
-    std::function<void()> onToggle;
-    std::function<void()> onRetry;
+    std::function<void()> onToggle{};
+    std::function<void()> onRetry{};
 };
 
 // Rows shown collapsed.

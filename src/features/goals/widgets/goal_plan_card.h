@@ -11,16 +11,16 @@
 #include <optional>
 
 struct GoalPlanCardSpec {
-    Goal goal;
+    Goal goal{};
     QString languageCode = QStringLiteral("fr");
     bool hideAmounts = false;
     // The last plan received, kept while the plan is fetched again.
-    std::optional<GoalPlan> plan;
+    std::optional<GoalPlan> plan{};
     // The last failure, when no plan came after it.
-    std::exception_ptr error;
-    std::function<void(QDate)> onAdopt;
-    std::function<void()> onEdit;
-    std::function<void()> onRetry;
+    std::exception_ptr error{};
+    std::function<void(QDate)> onAdopt{};
+    std::function<void()> onEdit{};
+    std::function<void()> onRetry{};
 };
 
 // The headline of a plan, as the card writes it.
