@@ -85,8 +85,10 @@ GoalDetailScreen::GoalDetailScreen(qint64 goalId, QWidget* parent) : QWidget(par
 
     ProviderContainer& container = ProviderContainer::current();
     m_goals = container.listen(goalsProvider, [this](const GoalsState& before, const GoalsState& after) {
-        if (before.byId(m_id) != after.byId(m_id) || before.hasLoaded != after.hasLoaded ||
-            before.isRefreshing != after.isRefreshing)
+        // The refreshing flag matters only to a page whose goal is not there (yet).
+        const std::optional<Goal> goal = after.byId(m_id);
+        if (before.byId(m_id) != goal || before.hasLoaded != after.hasLoaded ||
+            (!goal && before.isRefreshing != after.isRefreshing))
             scheduleRender();
     });
     m_language =
@@ -259,6 +261,7 @@ void GoalDetailScreen::render()
             skeleton->setObjectName(QStringLiteral("goalLoading"));
             m_bodyLayout->addWidget(skeleton);
         }
+        showNewChildren(m_body);
         return;
     }
 
@@ -364,6 +367,8 @@ void GoalDetailScreen::render()
     }
     m_bodyLayout->addWidget(columns);
     placeColumns();
+    showNewChildren(m_body);
+    showNewChildren(m_actions);
 }
 
 QWidget* GoalDetailScreen::hero(const Goal& goal)

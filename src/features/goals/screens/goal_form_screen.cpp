@@ -548,6 +548,12 @@ void GoalFormScreen::render()
     renderAmountStep();
     renderDeadlineStep();
     renderSummaryStep();
+    for (QLayout* holder : {static_cast<QLayout*>(m_kindHolder), static_cast<QLayout*>(m_nameBadgeHolder),
+                            static_cast<QLayout*>(m_suggestionsHolder), static_cast<QLayout*>(m_iconsHolder),
+                            static_cast<QLayout*>(m_currencyHolder), static_cast<QLayout*>(m_deadlineHolder),
+                            static_cast<QLayout*>(m_summaryHolder), static_cast<QLayout*>(m_firstTopHolder),
+                            static_cast<QLayout*>(m_firstChipHolder)})
+        showNewChildren(holder->parentWidget());
 
     m_errorLabel->setText(m_error.value_or(QString()));
     m_errorLabel->setVisible(m_error.has_value());

@@ -202,10 +202,12 @@ void GoalsScreen::render()
 
     if (!state.hasLoaded) {
         m_bodyLayout->addWidget(loadingView());
+        showNewChildren(m_body);
         return;
     }
     if (state.goals.isEmpty()) {
         m_bodyLayout->addWidget(state.error ? errorView(state) : emptyView());
+        showNewChildren(m_body);
         return;
     }
 
@@ -268,6 +270,7 @@ void GoalsScreen::render()
         if (m_archivedExpanded)
             addCards(archived);
     }
+    showNewChildren(m_body);
 }
 
 QWidget* GoalsScreen::summaryHeader(const GoalsState& state)

@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -310,6 +311,11 @@ void GoalAllocationSheet::scheduleRender()
 
 void GoalAllocationSheet::render()
 {
+    // Whatever the branch below, what it added shows at once.
+    const auto shown = qScopeGuard([this] {
+        showNewChildren(m_dynamic);
+        showNewChildren(m_chips);
+    });
     const Goal goal = currentGoal();
     const bool french = isFrench(language());
     if (m_release)

@@ -47,4 +47,15 @@ inline void clearLayout(QLayout* layout)
         delete item;
     }
 }
+// Shows at once the children just added to a shown widget, instead of on
+// the next turn of the event loop, so that a rebuild never draws a blank frame.
+inline void showNewChildren(QWidget* parent)
+{
+    if (!parent || !parent->isVisible())
+        return;
+    for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isWindow() && child->isHidden() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            child->show();
+    }
+}
 } // namespace GoalUi

@@ -344,6 +344,7 @@ void GoalFeasibilityBadge::show(std::optional<GoalFeasibility> feasibility)
         pill->setFixedSize(72, 20);
         m_layout->addWidget(pill, 0, Qt::AlignLeft | Qt::AlignVCenter);
     }
+    showNewChildren(this);
 }
 
 // ---- GoalCard

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -199,6 +200,7 @@ void HomeGoalsStrip::scheduleRender()
 void HomeGoalsStrip::render()
 {
     clearLayout(m_layout);
+    const auto shown = qScopeGuard([this] { showNewChildren(this); });
     const GoalsState state = ProviderContainer::current().read(goalsProvider);
     const bool french = appLanguageCode(ProviderContainer::current().read(localizationProvider)) == u"fr";
     if (!state.hasLoaded)
