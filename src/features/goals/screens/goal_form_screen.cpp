@@ -356,7 +356,13 @@ GoalFormScreen::GoalFormScreen(std::optional<Goal> initial, QWidget* parent)
     column->addWidget(m_errorLabel);
     m_main = new DeskButton({.primary = true});
     m_main->setObjectName(QStringLiteral("formMain"));
-    column->addWidget(m_main);
+    m_main->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_main->setMaximumWidth(480);
+    auto* mainRow = new QHBoxLayout;
+    mainRow->addStretch(1);
+    mainRow->addWidget(m_main, 100);
+    mainRow->addStretch(1);
+    column->addLayout(mainRow);
 
     if (m_initial) {
         m_name->setText(m_initial->name);
@@ -561,6 +567,7 @@ void GoalFormScreen::render()
     m_main->setLabel(m_step == 4 ? (editing ? pick(french, "Enregistrer", "Save")
                                             : pick(french, "Créer l'objectif", "Create goal"))
                                  : pick(french, "Continuer", "Continue"));
+    m_main->updateGeometry();
     m_main->setOnPressed(!m_busy && canContinue() ? std::function<void()>([this] { next(); })
                                                   : std::function<void()>());
 }

@@ -153,6 +153,7 @@ GoalAllocationSheet::GoalAllocationSheet(Goal goal, bool release, std::optional<
     form->addWidget(m_errorLine);
     m_submit = new DeskButton({.primary = !m_release});
     m_submit->setObjectName(QStringLiteral("allocationSubmit"));
+    m_submit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     form->addWidget(m_submit);
     column->addWidget(m_form);
 
