@@ -186,6 +186,8 @@ TEST_F(GoalScreens, ANewGoalWithAFirstReservationReachesTheServerAndTheList)
     ASSERT_TRUE(waitFor([&] { return sheet<GoalFormScreen>() != nullptr; }));
     GoalFormScreen* form = sheet<GoalFormScreen>();
     EXPECT_FALSE(form->mainButton()->isVisible()); // choosing a kind moves on by itself
+    // "MGA" first, then the wallets' currencies (none loaded here), then the server's active ones.
+    EXPECT_TRUE(waitFor([&] { return form->currencyChoices() == QStringList{"MGA", "EUR", "USD"}; }));
 
     form->pickKind(GoalKind::Project);
     ASSERT_TRUE(waitFor([&] { return form->step() == 1; }));
@@ -367,6 +369,11 @@ TEST_F(GoalScreens, AReservationThatReachesTheTargetCelebrates)
     EXPECT_TRUE(shows(page(), QStringLiteral("100 %")));
     EXPECT_EQ(find<QWidget>(page(), QStringLiteral("goalPlanCard")), nullptr);
     EXPECT_NE(find<QWidget>(page(), QStringLiteral("recordPurchase")), nullptr);
+
+    // Recording the purchase opens the expense form over the page; the goal stays as it is.
+    qobject_cast<GoalDetailScreen*>(page())->recordPurchase();
+    ASSERT_TRUE(waitFor([&] { return router->location() == QStringLiteral("/add-expense"); }));
+    EXPECT_EQ(serverGoal(id)[QStringLiteral("status")].toString(), QStringLiteral("achieved"));
 }
 
 TEST_F(GoalScreens, EditingSendsOnlyWhatChangedAndNeverTheRoundedTarget)

@@ -3,6 +3,9 @@
 #include "app/theme/motion.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/providers/provider_container.h"
+#include "features/goals/providers/goals_providers.h"
+#include "features/goals/screens/goal_detail_screen.h"
+#include "features/goals/widgets/goal_allocation_sheet.h"
 #include "features/goals/widgets/goal_history_cards.h"
 #include "features/goals/widgets/goal_plan_card.h"
 #include "features/goals/widgets/goal_widgets.h"
@@ -10,6 +13,7 @@
 #include "support/run_task.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -210,4 +214,83 @@ TEST_F(GoalWidgets, AllocationsCardWithoutMoneySaysSoAndOffersToReserveUnlessArc
     std::unique_ptr<QWidget> archived(buildGoalAllocationsCard(empty, QStringLiteral("en"), false, {}));
     EXPECT_TRUE(labelTexts(archived.get()).contains(QStringLiteral("Nothing is reserved anymore.")));
     EXPECT_EQ(archived->findChild<QWidget*>(QStringLiteral("allocationsReserve")), nullptr);
+}
+
+namespace {
+WalletAvailability freeMoney(qint64 id, double available, const QString& devise = QStringLiteral("MGA"))
+{
+    WalletAvailability wallet;
+    wallet.walletId = id;
+    wallet.walletName = QStringLiteral("W%1").arg(id);
+    wallet.devise = devise;
+    wallet.available = available;
+    return wallet;
+}
+
+// The free money the sheet would get from the server, set by the test.
+void serveAvailability(QList<WalletAvailability> wallets)
+{
+    ProviderContainer::current().overrideWith(
+        walletAvailabilityProvider,
+        [wallets](Ref&) -> QCoro::Task<QList<WalletAvailability>> { co_return wallets; });
+}
+
+QList<qint64> rowsOf(std::optional<qint64> initial)
+{
+    GoalAllocationSheet sheet(goal(), false, initial);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet.shownWalletIds().isEmpty(); }, 5000));
+    return sheet.shownWalletIds();
+}
+} // namespace
+
+TEST_F(GoalWidgets, AllocationSheetFoldsLongWalletListsAroundTheChosenOne)
+{
+    serveAvailability({freeMoney(1, 10), freeMoney(2, 60), freeMoney(3, 50), freeMoney(4, 40),
+                       freeMoney(5, 30), freeMoney(6, 20), freeMoney(7, 0),
+                       freeMoney(8, 999, QStringLiteral("EUR"))});
+    EXPECT_EQ(rowsOf(std::nullopt), (QList<qint64>{2, 3, 4, 5}));
+    EXPECT_EQ(rowsOf(1), (QList<qint64>{2, 3, 4, 5, 1}));
+    // A chosen wallet without free money gives way to the one with the most.
+    GoalAllocationSheet sheet(goal(), false, 7);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.shownWalletIds().isEmpty(); }, 5000));
+    EXPECT_EQ(sheet.selectedWalletId(), 2);
+    const QStringList texts = labelTexts(&sheet);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Voir les 2 autres")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("1 portefeuille sans argent libre masqué.")));
+    sheet.showAll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.shownWalletIds().size() == 6; }, 5000));
+}
+
+TEST_F(GoalWidgets, AllocationSheetWithoutFreeMoneySaysSo)
+{
+    serveAvailability({freeMoney(1, 0), freeMoney(2, -5000), freeMoney(8, 999, QStringLiteral("EUR"))});
+    GoalAllocationSheet sheet(goal(), false, std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return labelTexts(&sheet).contains(
+                QStringLiteral("Aucun argent libre dans vos portefeuilles en MGA : tout est déjà réservé ou "
+                               "les soldes sont à zéro."));
+        },
+        5000));
+    Goal nothingHeld = goal();
+    GoalAllocationSheet release(nothingHeld, true, std::nullopt);
+    EXPECT_TRUE(
+        labelTexts(&release).contains(QStringLiteral("Rien n'est encore réservé pour cet objectif.")));
+}
+
+TEST_F(GoalWidgets, TheUncoveredBannerNamesTheWalletsThatLackTheMoney)
+{
+    Goal g = goal();
+    g.allocations = {GoalAllocation{1, QStringLiteral("A"), std::nullopt, 100},
+                     GoalAllocation{2, QStringLiteral("B"), std::nullopt, 100}};
+    WalletAvailability a = freeMoney(1, 50);
+    a.walletName = QStringLiteral("A");
+    WalletAvailability b = freeMoney(2, -20000);
+    b.walletName = QStringLiteral("B");
+    std::optional<qint64> first;
+    EXPECT_EQ(GoalDetailScreen::uncoveredWalletNames(g, {a, b}, &first), QStringLiteral("B"));
+    EXPECT_EQ(first, 2);
+    first.reset();
+    EXPECT_EQ(GoalDetailScreen::uncoveredWalletNames(g, {}, &first), QStringLiteral("A, B"));
+    EXPECT_FALSE(first);
 }
