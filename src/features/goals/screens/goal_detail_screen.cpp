@@ -592,16 +592,23 @@ void GoalDetailScreen::snack(const QString& text, int tone)
 
 QCoro::Task<bool> GoalDetailScreen::guarded(std::function<QCoro::Task<void>()> action)
 {
+    // One change of the goal at a time: a repeated click while one runs is ignored.
+    if (m_busy)
+        co_return false;
+    m_busy = true;
     QPointer<GoalDetailScreen> guard(this);
     const QString code = language();
+    bool ok = false;
     try {
         co_await action();
-        co_return true;
+        ok = true;
     } catch (const std::exception& error) {
         if (guard)
             guard->snack(goalErrorMessage(error, code), Error);
     }
-    co_return false;
+    if (guard)
+        guard->m_busy = false;
+    co_return ok;
 }
 
 void GoalDetailScreen::allocate(bool release, std::optional<qint64> walletId)

@@ -35,6 +35,8 @@ class GoalDetailScreen : public QWidget {
     bool ownsTutorialKeys() const { return m_ownsKeys; }
     bool movementsExpanded() const { return m_movementsExpanded; }
     bool columnsSideBySide() const { return m_sideBySide; }
+    // An archive, reactivation, deletion or new deadline is being sent.
+    bool isBusy() const { return m_busy; }
 
     // The actions, as the page's controls run them.
     void allocate(bool release, std::optional<qint64> walletId = std::nullopt);
@@ -89,6 +91,7 @@ class GoalDetailScreen : public QWidget {
     bool m_started = false;
     bool m_renderPending = false;
     bool m_movementsExpanded = false;
+    bool m_busy = false;
     bool m_followPlan = false;
     bool m_followMovements = false;
     bool m_followAvailability = false;

@@ -11,6 +11,7 @@
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/dialog_button.h"
+#include "core/widgets/page_navigator.h"
 #include "core/widgets/zelk_sheet.h"
 #include "core/widgets/zelk_snack_bar.h"
 #include "features/goals/providers/goals_providers.h"
@@ -391,6 +392,10 @@ TEST_F(GoalScreens, EditingSendsOnlyWhatChangedAndNeverTheRoundedTarget)
     for (int step = 0; step < 4; ++step)
         form->next();
     ASSERT_EQ(form->step(), 4);
+    // Closing from outside goes back a step instead, and keeps the form.
+    EXPECT_FALSE(PageNavigator::of(form)->maybePop());
+    EXPECT_EQ(form->step(), 3);
+    form->next();
     EXPECT_EQ(form->mainButton()->label(), QStringLiteral("Enregistrer"));
     QTest::keyClicks(form->noteField(), QStringLiteral("Pour le travail"));
     form->next();
@@ -503,6 +508,15 @@ TEST_F(GoalScreens, ArchivingAndDeletingGoThroughAConfirmation)
     EXPECT_EQ(detail->menuLabels(), (QStringList{"Réactiver", "Supprimer"}));
     EXPECT_EQ(find<QWidget>(detail, QStringLiteral("releaseButton")), nullptr);
     EXPECT_EQ(find<QWidget>(detail, QStringLiteral("goalPlanCard")), nullptr);
+
+    // Reactivating twice in a row sends one request; the page follows the goal.
+    server.script({{"method", "PATCH"}, {"path", QStringLiteral("/goals/%1").arg(id)}, {"delayMs", 300}});
+    detail->reactivate();
+    detail->reactivate();
+    EXPECT_TRUE(detail->isBusy());
+    ASSERT_TRUE(waitFor([&] { return snack() == QStringLiteral("Objectif réactivé."); }));
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(page(), QStringLiteral("releaseButton")) != nullptr; }));
+    EXPECT_EQ(serverGoal(id)[QStringLiteral("status")].toString(), QStringLiteral("active"));
 
     // A cancelled deletion does nothing; a confirmed one goes back to the list.
     detail->remove();
