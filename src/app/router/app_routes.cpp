@@ -9,6 +9,8 @@
 #include "app/splash/splash_screen.h"
 #include "features/auth/screens/auth_entry_screen.h"
 #include "features/wallets/screens/manage_wallets_screen.h"
+#include "features/goals/screens/goal_detail_screen.h"
+#include "features/goals/screens/goals_screen.h"
 
 namespace {
 const QString kAuthLocation = QStringLiteral("/auth");
@@ -73,10 +75,8 @@ QWidget* goalDetailPage(const RouteMatch& match, Router&)
 {
     const std::optional<int> id = parseRouteInt(match.pathParameters.value(QStringLiteral("id")));
     if (!id)
-        return new PlaceholderPage(QStringLiteral("GoalsScreen"), match.name,
-                                   {QStringLiteral("stand-alone")});
-    return new PlaceholderPage(QStringLiteral("GoalDetailScreen"), match.name,
-                               {QStringLiteral("id=%1").arg(*id)});
+        return new GoalsScreen;
+    return new GoalDetailScreen(*id);
 }
 
 QWidget* transactionsPage(const RouteMatch& match, Router&)
@@ -91,8 +91,8 @@ QWidget* transactionsPage(const RouteMatch& match, Router&)
 
 QList<RouteDefinition> appRoutes()
 {
-    RouteDefinition goals = placeholderRoute(QStringLiteral("/goals"), QStringLiteral("goals"),
-                                             QStringLiteral("GoalsScreen stand-alone"));
+    RouteDefinition goals = route(QStringLiteral("/goals"), QStringLiteral("goals"),
+                                  [](const RouteMatch&, Router&) -> QWidget* { return new GoalsScreen; });
     goals.routes = {route(QStringLiteral(":id"), QStringLiteral("goal-detail"), goalDetailPage)};
 
     return {

@@ -150,3 +150,13 @@ void invalidateGoalAnalyses(Ref& ref, GoalAnalyses which)
     if (which.movements)
         bump(ref, movementsGenerationProvider);
 }
+
+void invalidateGoalPlans()
+{
+    ProviderContainer& container = ProviderContainer::current();
+    releaseHolds(planHolds);
+    if (container.exists(planGenerationProvider)) {
+        const auto controller = container.notifier(planGenerationProvider);
+        controller->set(controller->state() + 1);
+    }
+}

@@ -26,3 +26,5 @@ struct GoalAnalyses {
     bool movements = true;
 };
 void invalidateGoalAnalyses(Ref& ref, GoalAnalyses which = {});
+// The same from a screen, outside any provider: every goal's plan is dropped.
+void invalidateGoalPlans();

@@ -319,3 +319,8 @@ QString goalErrorMessage(const std::exception_ptr& error, const QString& languag
     }
     return AppErrorMapper::toUserMessage(error, languageCode, kUnreachable);
 }
+
+QDate goalToday()
+{
+    return today();
+}

@@ -28,6 +28,8 @@ QString goalShortDate(const QDate& date, const QString& languageCode);
 QString deadlineLine(const Goal& goal, const QString& languageCode);
 // How far the day is from today ("dans 2 jours", "in 3 months", "past due").
 QString relativeDeadline(const QDate& date, const QString& languageCode);
+// Today in the platform clock's time zone, the day every goal phrase counts from.
+QDate goalToday();
 // Whole months from today to the day: 0 when it has passed, at least 1 otherwise.
 int monthsUntil(const QDate& date);
 // The amount to set aside each month to meet the deadline, or none.
