@@ -8,9 +8,9 @@
 #include "app/router/route_arguments.h"
 #include "app/splash/splash_screen.h"
 #include "features/auth/screens/auth_entry_screen.h"
-#include "features/wallets/screens/manage_wallets_screen.h"
 #include "features/goals/screens/goal_detail_screen.h"
 #include "features/goals/screens/goals_screen.h"
+#include "features/wallets/screens/manage_wallets_screen.h"
 
 namespace {
 const QString kAuthLocation = QStringLiteral("/auth");
