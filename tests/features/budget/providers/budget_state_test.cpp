@@ -103,7 +103,7 @@ TEST_F(BudgetState, TheFirstBuildTakesHomesServerListButNeverTheCache)
 TEST_F(BudgetState, AReloadKeepsTheListAndAFailedOneStillHoldsIt)
 {
     HttpPeer::Reply slow = HttpPeer::json(200, statuses(1));
-    slow.delayMs = 300;
+    slow.delayMs = 1000;
     peer.on("GET", "/budget/status", QList<HttpPeer::Reply>{slow, HttpPeer::json(500, "{}")});
     watchActive();
     // Nothing to update before a list arrived.
@@ -227,19 +227,29 @@ TEST_F(BudgetState, ActionsRecordTheirFailureAndThrowItAgain)
 TEST_F(BudgetState, TheEndOfASessionForgetsTheBudgetsAndDropsWhatWasInFlight)
 {
     HttpPeer::Reply slow = HttpPeer::json(200, statuses(3));
-    slow.delayMs = 300;
+    slow.delayMs = 1000;
     peer.on("GET", "/budget/status", slow);
     container->notifier(budgetStatusProvider)->setBudgets(read(statuses(1)));
     watchActive();
     ASSERT_EQ(active().budgets->size(), 1);
+    const auto statusRequests = [&] {
+        int count = 0;
+        for (const HttpPeer::Request& request : peer.requests())
+            count += request.path == QStringLiteral("/budget/status");
+        return count;
+    };
+    const int before = statusRequests();
     container->invalidate(activeBudgetsProvider); // a fetch of this session in flight
+    QTRY_VERIFY_WITH_TIMEOUT(statusRequests() > before, 5000);
 
+    // Signed out: nothing for anyone, also for the fetch the reset starts again,
+    // whose request the client's network thread may send before this line runs.
+    peer.on("GET", "/budget/status", HttpPeer::json(500, "{}"));
     platform->secureStorage->values.clear();
     SessionResets::run();
-    peer.on("GET", "/budget/status", HttpPeer::json(500, "{}")); // signed out: nothing for anyone
     EXPECT_TRUE(home().budgets.isEmpty());
     EXPECT_FALSE(active().hasValue()); // nothing of the previous user kept while loading
-    QTest::qWait(800);
+    QTest::qWait(1500);
     EXPECT_TRUE(home().budgets.isEmpty());
     EXPECT_NE(active().budgets.value_or(QList<BudgetStatus>{}).size(), 3);
 }
