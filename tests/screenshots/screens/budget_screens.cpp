@@ -12,7 +12,7 @@
 #include "support/budget_samples.h"
 
 #include <QJsonArray>
-#include <QTimer>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -141,12 +141,9 @@ ZELK_SCREENSHOT(
         sampleState();
         auto* wizard = new CreateBudgetScreen(sampleBudget(v));
         // Once the edited budget's wallets and category are restored.
-        QTimer::singleShot(0, wizard, [wizard] {
-            QTimer::singleShot(0, wizard, [wizard] {
-                wizard->nextStep();
-                wizard->choosePeriodCard(3);
-            });
-        });
+        if (QTest::qWaitFor([wizard] { return wizard->canProceed(); }, 5000))
+            wizard->nextStep();
+        wizard->choosePeriodCard(3);
         return onBackdrop(wizard);
     },
     [](QWidget* root, const ScreenshotVariant&) {

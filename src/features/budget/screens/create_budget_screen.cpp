@@ -938,6 +938,10 @@ QCoro::Task<void> CreateBudgetScreen::save()
 {
     if (m_busy)
         co_return;
+    if (m_selectedWallets.isEmpty() || !m_category) {
+        goTo(0); // the first step lost its selection: let the user pick again
+        co_return;
+    }
     m_busy = true;
     m_error.clear();
     refreshChrome();
