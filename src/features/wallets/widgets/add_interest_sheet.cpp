@@ -302,7 +302,9 @@ QCoro::Task<void> AddInterestSheet::submit()
             return isIncomeType(candidate);
         });
         if (type == types.cend())
-            throw InterestFailure(zelkText(french, QStringLiteral("interest_income_type_missing")));
+            throw InterestFailure(
+                french ? QStringLiteral("Le type Revenu est introuvable. Le serveur doit être mis à jour.")
+                       : QStringLiteral("The Income type is missing. The server needs to be updated."));
         if (!rule) {
             NewTransaction income;
             income.userId = *userId;
