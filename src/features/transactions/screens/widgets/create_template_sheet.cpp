@@ -79,6 +79,8 @@ CreateTemplateSheet::CreateTemplateSheet(Spec spec, QWidget* parent)
     buttons->setSpacing(10);
     m_cancelButton->setMinimumHeight(40);
     m_saveButton->setMinimumHeight(40);
+    m_cancelButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_saveButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     buttons->addWidget(m_cancelButton, 1);
     buttons->addWidget(m_saveButton, 1);
     column->addLayout(buttons);

@@ -102,6 +102,7 @@ EditRecurringSheet::EditRecurringSheet(const RecurringTransaction& rule, QWidget
 
     m_save->setObjectName(QStringLiteral("editRecurringSave"));
     m_save->setMinimumHeight(40);
+    m_save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* spinner = new ProgressSpinner(16, Qt::white, 2, m_save);
     spinner->setObjectName(QStringLiteral("editRecurringSaveSpinner"));
     spinner->hide();
