@@ -35,6 +35,12 @@
 #include <QVBoxLayout>
 
 namespace {
+QString templatesLoadError()
+{
+    return UiLanguage::isFrench() ? QStringLiteral("Impossible de charger les modèles.")
+                                  : QStringLiteral("Unable to load templates.");
+}
+
 constexpr int kTrailingWidth = 40;
 
 QString langCode()
@@ -279,9 +285,8 @@ void TransactionTemplatesScreen::renderLibrary()
                                    ->loadTemplates());
              }});
         retry->setObjectName(QStringLiteral("templatesRetry"));
-        m_empty = new DeskEmpty({.icon = QStringLiteral("cloud_off"),
-                                 .title = UiLanguage::text(QStringLiteral("templates_load_error")),
-                                 .action = retry});
+        m_empty = new DeskEmpty(
+            {.icon = QStringLiteral("cloud_off"), .title = templatesLoadError(), .action = retry});
         m_bodyWidget = m_empty;
     } else if (state.isLoading() || (m_metadataLoading && list.isEmpty())) {
         m_content = Content::placeholder;

@@ -28,6 +28,12 @@
 #include <algorithm>
 
 namespace {
+QString templatesLoadError()
+{
+    return UiLanguage::isFrench() ? QStringLiteral("Impossible de charger les modèles.")
+                                  : QStringLiteral("Unable to load templates.");
+}
+
 // The search box: the settings fill, a thin border, a search glyph and the field.
 class SearchBox : public QWidget {
   public:
@@ -226,9 +232,8 @@ void DesktopTemplatePicker::render()
                                       .icon = QString(),
                                       .onPressed = m_spec.retry});
         retry->setObjectName(QStringLiteral("templatesRetry"));
-        m_empty = new DeskEmpty({.icon = QStringLiteral("cloud_off"),
-                                 .title = UiLanguage::text(QStringLiteral("templates_load_error")),
-                                 .action = retry});
+        m_empty = new DeskEmpty(
+            {.icon = QStringLiteral("cloud_off"), .title = templatesLoadError(), .action = retry});
         m_bodyWidget = m_empty;
     } else if (m_placeholder) {
         m_bodyWidget = new DeskSkeletonRows(5, false, false);
