@@ -8,6 +8,8 @@
 #include "app/desktop/desk_skeletons.h"
 #include "app/desktop/glass_panel.h"
 #include "app/desktop/hairline.h"
+#include "app/router/router.h"
+#include "app/router/router_provider.h"
 #include "core/platform/crash_hooks.h"
 #include "core/widgets/ui_language.h"
 #include "features/transactions/screens/widgets/recurring_rule_row.h"
@@ -60,6 +62,20 @@ RecurringTransactionsScreen::RecurringTransactionsScreen(bool plannedOnly, QWidg
 }
 
 RecurringTransactionsScreen::~RecurringTransactionsScreen() = default;
+
+void RecurringTransactionsScreen::push(bool plannedOnly)
+{
+    const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
+    if (!router)
+        return;
+    startDetached([](std::shared_ptr<Router> r, bool planned) -> QCoro::Task<void> {
+        PageBuilder builder = [planned](const RouteMatch&, Router&) -> QWidget* {
+            return new RecurringTransactionsScreen(planned);
+        };
+        auto pushing = r->pushPage(QStringLiteral("recurring-transactions"), std::move(builder));
+        co_await std::move(pushing);
+    }(router, plannedOnly));
+}
 
 QList<RecurringTransaction> RecurringTransactionsScreen::listed() const
 {

@@ -25,6 +25,10 @@ class RecurringTransactionsScreen : public QWidget {
     explicit RecurringTransactionsScreen(bool plannedOnly, QWidget* parent = nullptr);
     ~RecurringTransactionsScreen() override;
 
+    // Pushes the page on the application's router (the profile hub, the
+    // planned-operation notice, the upcoming card and the budget section open it so).
+    static void push(bool plannedOnly);
+
     bool plannedOnly() const { return m_plannedOnly; }
     Content content() const { return m_content; }
     DeskPage* page() const { return m_page; }

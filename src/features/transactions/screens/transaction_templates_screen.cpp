@@ -13,6 +13,8 @@
 #include "app/desktop/desk_skeletons.h"
 #include "app/desktop/glass_panel.h"
 #include "app/desktop/hairline.h"
+#include "app/router/router.h"
+#include "app/router/router_provider.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/provider_container.h"
 #include "core/widgets/confirm_dialog.h"
@@ -183,6 +185,20 @@ TransactionTemplatesScreen::TransactionTemplatesScreen(OnSelected onSelected,
 }
 
 TransactionTemplatesScreen::~TransactionTemplatesScreen() = default;
+
+void TransactionTemplatesScreen::push()
+{
+    const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
+    if (!router)
+        return;
+    startDetached([](std::shared_ptr<Router> r) -> QCoro::Task<void> {
+        PageBuilder builder = [](const RouteMatch&, Router&) -> QWidget* {
+            return new TransactionTemplatesScreen();
+        };
+        auto pushing = r->pushPage(QStringLiteral("transaction-templates"), std::move(builder));
+        co_await std::move(pushing);
+    }(router));
+}
 
 QString TransactionTemplatesScreen::resolveTypeKind(qint64 typeId) const
 {

@@ -35,6 +35,9 @@ class TransactionTemplatesScreen : public QWidget {
                                         QWidget* parent = nullptr);
     ~TransactionTemplatesScreen() override;
 
+    // Pushes the library on the application's router, as the profile hub opens it.
+    static void push();
+
     // "expense", "income" or "transfer"; "expense" for a type not loaded.
     QString resolveTypeKind(qint64 typeId) const;
     bool isLoadingMetadata() const { return m_metadataLoading; }

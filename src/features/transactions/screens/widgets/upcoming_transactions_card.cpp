@@ -4,8 +4,6 @@
 #include "app/desktop/desk_glyph.h"
 #include "app/desktop/desk_hoverable.h"
 #include "app/desktop/desk_label.h"
-#include "app/router/router.h"
-#include "app/router/router_provider.h"
 #include "app/theme/app_theme.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
@@ -157,16 +155,7 @@ void UpcomingTransactionsCard::open()
 
 void UpcomingTransactionsCard::openPlannedList()
 {
-    const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
-    if (!router)
-        return;
-    startDetached([](std::shared_ptr<Router> r) -> QCoro::Task<void> {
-        PageBuilder builder = [](const RouteMatch&, Router&) -> QWidget* {
-            return new RecurringTransactionsScreen(true);
-        };
-        auto pushing = r->pushPage(QStringLiteral("recurring-transactions"), std::move(builder));
-        co_await std::move(pushing);
-    }(router));
+    RecurringTransactionsScreen::push(true);
 }
 
 void UpcomingTransactionsCard::changeEvent(QEvent* event)

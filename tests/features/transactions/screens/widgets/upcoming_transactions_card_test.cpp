@@ -119,6 +119,14 @@ TEST(UpcomingTransactionsCard,
         << "MGA without decimals and the minus sign U+2212";
     EXPECT_EQ(rows[2]->amountLabelText(), QLocale(QLocale::French).toString(12501) + QStringLiteral(" MGA"));
 
+    // The header and every row open the planned-only list.
+    int opened = 0;
+    card->setOnOpen([&opened] { ++opened; });
+    card->show();
+    QTest::mouseClick(card->header(), Qt::LeftButton);
+    QTest::mouseClick(rows[1], Qt::LeftButton);
+    EXPECT_EQ(opened, 2);
+
     // Another wallet: its own operation only; a wallet with none: no card.
     UpcomingTransactionsCard* other = host.card(2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !other->rows().isEmpty(); }, 15000));
