@@ -11,6 +11,7 @@
 #include "features/transactions/screens/widgets/repeat_sheet_kit.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QSet>
@@ -119,16 +120,18 @@ CustomRecurrenceSheet::CustomRecurrenceSheet(const QDateTime& date, const Recurr
     week->addSpacing(6);
     m_headings.append(repeatSectionLabel(QString()));
     week->addWidget(m_headings.last());
-    auto* weekPills = flowRow();
+    // Two to a row: the longer French labels do not fit four across.
+    auto* weekPills = new QGridLayout;
+    weekPills->setSpacing(6);
     for (const int interval : kWeekIntervals) {
         auto* pill = new RepeatChip(RepeatChip::Kind::pill, QString(), [this, interval] {
             m_weekInterval = interval;
             refresh();
         });
-        weekPills->addWidget(pill);
+        weekPills->addWidget(pill, int(m_weekPills.size()) / 2, int(m_weekPills.size()) % 2);
         m_weekPills.append(pill);
     }
-    weekPills->addStretch();
+    weekPills->setColumnStretch(2, 1);
     week->addLayout(weekPills);
     m_scaffold->addBody(m_weekPanel);
 
@@ -145,16 +148,17 @@ CustomRecurrenceSheet::CustomRecurrenceSheet(const QDateTime& date, const Recurr
     month->addSpacing(6);
     m_headings.append(repeatSectionLabel(QString()));
     month->addWidget(m_headings.last());
-    auto* monthPills = flowRow();
+    auto* monthPills = new QGridLayout;
+    monthPills->setSpacing(6);
     for (const int interval : kMonthIntervals) {
         auto* pill = new RepeatChip(RepeatChip::Kind::pill, QString(), [this, interval] {
             m_monthInterval = interval;
             refresh();
         });
-        monthPills->addWidget(pill);
+        monthPills->addWidget(pill, int(m_monthPills.size()) / 2, int(m_monthPills.size()) % 2);
         m_monthPills.append(pill);
     }
-    monthPills->addStretch();
+    monthPills->setColumnStretch(2, 1);
     month->addLayout(monthPills);
     m_scaffold->addBody(m_monthPanel);
 

@@ -261,7 +261,7 @@ void RepeatChip::setSelected(bool selected)
 
 QSize RepeatChip::sizeHint() const
 {
-    QFont font = DeskTextStyle(13, 500).font();
+    QFont font = DeskTextStyle(13, 650).font(); // the selected look is the wider one
     const int textWidth = QFontMetrics(font).horizontalAdvance(text());
     if (m_kind == Kind::day)
         return QSize(std::max(36, textWidth + 16), 36);
