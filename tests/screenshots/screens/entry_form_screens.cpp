@@ -12,11 +12,11 @@
 #include "features/transactions/screens/add_transfer_screen.h"
 #include "features/transactions/screens/desktop_form_submit.h"
 #include "features/transactions/screens/entry_amount_field.h"
-#include "features/transactions/screens/entry_repeat_row.h"
 #include "features/transactions/screens/entry_selector.h"
 #include "features/transactions/screens/expense_form.h"
 #include "features/transactions/screens/income_form.h"
 #include "features/transactions/screens/transfer_form.h"
+#include "features/transactions/screens/widgets/recurrence_field.h"
 #include "features/transactions/widgets/attachments_field.h"
 #include "screenshots/screenshot_app.h"
 #include "screenshots/screenshot_registry.h"
@@ -129,8 +129,8 @@ ZELK_SCREENSHOT(
         auto* page = app->findChild<AddIncomeScreen*>();
         ASSERT_TRUE(page);
         IncomeForm* form = page->incomeForm();
-        EXPECT_TRUE(form->repeatRow()->valueText().contains(v.french ? QStringLiteral("Prévue le")
-                                                                     : QStringLiteral("Planned for")));
+        EXPECT_TRUE(form->repeatRow()->detailText().contains(v.french ? QStringLiteral("Prévue le")
+                                                                      : QStringLiteral("Planned for")));
         EXPECT_FALSE(form->attachmentsField()->isVisibleTo(form));
     });
 

@@ -5,6 +5,7 @@
 #include "app/theme/app_fonts.h"
 #include "features/transactions/utils/amount_input_formatter.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -19,16 +20,26 @@ EntryAmountField::EntryAmountField(bool small, QWidget* parent)
     const qreal size = small ? 14 : 44;
     deskBareInput(m_field, QStringLiteral("0"), TextStyle{size, small ? 500 : 800, QColor(0xFF9E9E9E)});
     m_field->setFont(AppFonts::text(size, small ? 500 : 800));
+    // The theme's field rule would set its own type size: this one wins.
+    m_field->setStyleSheet(
+        QStringLiteral("QLineEdit,QLineEdit:focus,QLineEdit:disabled{background:transparent;"
+                       "border:none;padding:0px;margin:0px;font-family:'%1';font-size:%2px;"
+                       "font-weight:%3;}")
+            .arg(AppFonts::textFamily())
+            .arg(int(size))
+            .arg(small ? 500 : 800));
     m_field->setAlignment(small ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_field->setObjectName(small ? QStringLiteral("entryFeeInput") : QStringLiteral("entryAmountInput"));
     m_currency->setObjectName(QStringLiteral("entryCurrency"));
+    // The code is never cut: the amount gives way first.
+    m_currency->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_currency->setTextStyle(DeskTextStyle(small ? 13 : 22, small ? 500 : 700, DeskTextTone::muted));
     if (small) {
         row->addWidget(m_field, 1);
         row->addWidget(m_currency);
     } else {
-        m_field->setMinimumWidth(120);
+        m_field->setFixedWidth(120);
         row->addStretch(1);
         row->addWidget(m_field, 0);
         row->addWidget(m_currency, 0, Qt::AlignVCenter);
@@ -60,9 +71,9 @@ void EntryAmountField::applyEdit(const QString& typed)
     }
     m_previous = formatted.text;
     if (!m_small) {
-        const int width =
-            m_field->fontMetrics().horizontalAdvance(m_previous.isEmpty() ? QStringLiteral("0") : m_previous);
-        m_field->setMinimumWidth(qBound(120, width + 24, 520));
+        const int width = QFontMetrics(AppFonts::text(44, 800))
+                              .horizontalAdvance(m_previous.isEmpty() ? QStringLiteral("0") : m_previous);
+        m_field->setFixedWidth(qBound(120, width + 24, 380));
     }
     refreshCurrency();
     emit edited();

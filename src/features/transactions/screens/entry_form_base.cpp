@@ -20,8 +20,8 @@
 #include "features/transactions/screens/desktop_transaction_form_frame.h"
 #include "features/transactions/screens/entry_amount_field.h"
 #include "features/transactions/screens/entry_messages.h"
-#include "features/transactions/screens/entry_repeat_row.h"
 #include "features/transactions/screens/entry_selector.h"
+#include "features/transactions/screens/widgets/recurrence_field.h"
 #include "features/transactions/services/transaction_api_service.h"
 #include "features/transactions/utils/amount_input.h"
 #include "features/transactions/utils/recurrence_helpers.h"
@@ -85,8 +85,7 @@ EntryFormBase::EntryFormBase(EntryKind kind, QString tourPrefix, QWidget* parent
       m_description(new QPlainTextEdit),
       m_attachmentsField(
           new AttachmentsField({}, [this](const QList<LocalAttachment>& list) { setAttachments(list); })),
-      m_repeat(
-          new EntryRepeatRow([this](const std::optional<RecurrenceConfig>& rule) { setRecurrence(rule); })),
+      m_repeat(new RecurrenceField(entryNow(), std::nullopt, true)),
       m_submit(new DesktopFormSubmit(QString())), m_selectedDate(entryNow())
 {
     m_amount->setObjectName(anchor(QStringLiteral("-amount")));
@@ -100,6 +99,8 @@ EntryFormBase::EntryFormBase(EntryKind kind, QString tourPrefix, QWidget* parent
     m_description->setFixedHeight(3 * line + 22);
     m_description->setStyleSheet(QStringLiteral("QPlainTextEdit{border-radius:12px;padding:4px 6px;}"));
     m_repeat->setObjectName(anchor(QStringLiteral("-repeat")));
+    connect(m_repeat, &RecurrenceField::configChanged, this,
+            [this](const std::optional<RecurrenceConfig>& rule) { setRecurrence(rule); });
     m_submit->setObjectName(anchor(QStringLiteral("-submit")));
     m_attachmentsField->setObjectName(QStringLiteral("entryAttachments"));
 }
@@ -189,7 +190,8 @@ void EntryFormBase::refresh()
 {
     const bool french = UiLanguage::isFrench();
     m_dateSelector->setText(entryDateText(m_selectedDate, french, m_shortDate));
-    m_repeat->setValues(m_selectedDate, m_recurrence);
+    m_repeat->setDate(m_selectedDate);
+    m_repeat->setConfig(m_recurrence);
     m_submit->setLoading(m_isSubmitting);
     m_submit->setOnPressed(canProceed() ? std::function<void()>([this] { submit(); })
                                         : std::function<void()>());

@@ -19,7 +19,7 @@
 class AttachmentsField;
 class DesktopFormSubmit;
 class EntryAmountField;
-class EntryRepeatRow;
+class RecurrenceField;
 class EntrySelector;
 class QPlainTextEdit;
 
@@ -30,7 +30,7 @@ class EntryFormBase : public QWidget {
     EntrySelector* dateSelector() const { return m_dateSelector; }
     QPlainTextEdit* descriptionField() const { return m_description; }
     AttachmentsField* attachmentsField() const { return m_attachmentsField; }
-    EntryRepeatRow* repeatRow() const { return m_repeat; }
+    RecurrenceField* repeatRow() const { return m_repeat; }
     DesktopFormSubmit* submitBar() const { return m_submit; }
 
     QDateTime selectedDate() const { return m_selectedDate; }
@@ -92,7 +92,7 @@ class EntryFormBase : public QWidget {
     EntrySelector* m_dateSelector;
     QPlainTextEdit* m_description;
     AttachmentsField* m_attachmentsField;
-    EntryRepeatRow* m_repeat;
+    RecurrenceField* m_repeat;
     DesktopFormSubmit* m_submit;
 
     QDateTime m_selectedDate;

@@ -7,8 +7,8 @@
 #include "features/transactions/screens/desktop_form_columns.h"
 #include "features/transactions/screens/desktop_form_submit.h"
 #include "features/transactions/screens/entry_amount_field.h"
-#include "features/transactions/screens/entry_repeat_row.h"
 #include "features/transactions/screens/entry_selector.h"
+#include "features/transactions/screens/widgets/recurrence_field.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "features/transactions/widgets/attachments_field.h"
 

@@ -11,12 +11,12 @@
 #include "features/transactions/screens/desktop_form_submit.h"
 #include "features/transactions/screens/entry_amount_field.h"
 #include "features/transactions/screens/entry_choice_sheet.h"
-#include "features/transactions/screens/entry_repeat_row.h"
 #include "features/transactions/screens/entry_selector.h"
 #include "features/transactions/screens/entry_template_picker.h"
 #include "features/transactions/screens/expense_form.h"
 #include "features/transactions/screens/income_form.h"
 #include "features/transactions/screens/transfer_form.h"
+#include "features/transactions/screens/widgets/recurrence_field.h"
 #include "features/transactions/widgets/attachments_field.h"
 #include "features/transactions/widgets/expense_suggestions_panel.h"
 
@@ -282,7 +282,7 @@ TEST_F(EntryForms, AFutureDayCreatesAPlannedRuleOnceWhileTheButtonWaits)
     const QDateTime tomorrow = form->selectedDate().addDays(1);
     form->setSelectedDate(tomorrow);
     EXPECT_FALSE(form->attachmentsField()->isVisibleTo(form)) << "no attachments on a planned income";
-    EXPECT_TRUE(form->repeatRow()->valueText().contains(QStringLiteral("Prévue le")));
+    EXPECT_TRUE(form->repeatRow()->detailText().contains(QStringLiteral("Prévue le")));
 
     server.script({{"method", "POST"}, {"path", "/recurring-transaction"}, {"delayMs", 1500}});
     QTest::mouseClick(form->submitBar()->button(), Qt::LeftButton);
@@ -419,4 +419,33 @@ TEST_F(EntryForms, ATemplateFillsTheFormAndIsMarkedUsed)
         const QJsonArray rows = get(QStringLiteral("/transaction-template")).array();
         return !rows.isEmpty() && rows.first().toObject().value("usageCount").toInt() == 1;
     }));
+}
+
+TEST_F(EntryForms, ARepeatRuleChosenInItsTileTakesTheRuleRoadAndHidesTheAttachments)
+{
+    auto* page = open<AddExpenseScreen>(QStringLiteral("/add-expense"));
+    ASSERT_TRUE(page);
+    ExpenseForm* form = page->expenseForm();
+    ASSERT_TRUE(waitFor([&] { return form->selectedWallet().has_value() && !form->categories().isEmpty(); }));
+    form->selectCategory(form->categories().first());
+    typeAmount(form->amountField(), QStringLiteral("15000"));
+    EXPECT_TRUE(form->attachmentsField()->isVisibleTo(form));
+    emit form->repeatRow()->configChanged(RecurrenceConfig::initial(form->selectedDate().date()));
+    EXPECT_TRUE(form->recurrence().has_value());
+    EXPECT_FALSE(form->attachmentsField()->isVisibleTo(form));
+    // Back to "never": the fields return.
+    emit form->repeatRow()->configChanged(std::nullopt);
+    EXPECT_TRUE(form->attachmentsField()->isVisibleTo(form));
+    emit form->repeatRow()->configChanged(RecurrenceConfig::initial(form->selectedDate().date()));
+    typeDescription(form->descriptionField(), QStringLiteral("   "));
+    form->submit();
+    ASSERT_TRUE(waitFor([&] { return router->location() == QStringLiteral("/transactions"); }));
+    EXPECT_EQ(messageText(), QStringLiteral("Dépense récurrente programmée"));
+    const QJsonArray rules = serverRules();
+    ASSERT_EQ(rules.size(), 1);
+    EXPECT_EQ(rules.first().toObject().value("frequency").toString(), QStringLiteral("daily"));
+    EXPECT_TRUE(rules.first().toObject().value("description").isNull() ||
+                rules.first().toObject().value("description").toString().isEmpty())
+        << "a blank description is not sent with a rule";
+    EXPECT_TRUE(serverTransactions().isEmpty());
 }
