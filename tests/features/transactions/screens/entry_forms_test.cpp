@@ -449,3 +449,35 @@ TEST_F(EntryForms, ARepeatRuleChosenInItsTileTakesTheRuleRoadAndHidesTheAttachme
         << "a blank description is not sent with a rule";
     EXPECT_TRUE(serverTransactions().isEmpty());
 }
+
+TEST_F(EntryForms, ATransferDestinationKeepsToTheSourcesCurrency)
+{
+    auto* page = open<AddTransferScreen>(QStringLiteral("/add-transfer"));
+    ASSERT_TRUE(page);
+    TransferForm* form = page->transferForm();
+    ASSERT_TRUE(waitFor([&] { return form->wallets().size() == 3; }));
+    QList<Wallet> wallets = form->wallets();
+    Wallet euros = wallets[1];
+    euros.id = 77;
+    euros.name = QStringLiteral("Compte euro");
+    euros.devise = QStringLiteral("EUR");
+    wallets.append(euros);
+    form->applyWallets(wallets);
+    EXPECT_EQ(form->destinationWallet()->id, 2) << "a compatible destination stays";
+
+    form->selectSource(euros);
+    EXPECT_FALSE(form->destinationWallet().has_value()) << "no other wallet in euros";
+    typeAmount(form->amountField(), QStringLiteral("40"));
+    EXPECT_EQ(form->amountField()->currency(), QStringLiteral("EUR"));
+    EXPECT_FALSE(form->submitBar()->isButtonEnabled());
+    form->destinationSelector()->click();
+    EXPECT_EQ(messageText(), QStringLiteral("Aucun portefeuille compatible avec la même devise (EUR)"));
+    EXPECT_FALSE(app->findChild<ZelkSheet*>());
+    // An external transfer needs no destination.
+    form->setTransferType(TransferForm::kExternal);
+    EXPECT_TRUE(form->submitBar()->isButtonEnabled());
+    form->setTransferType(TransferForm::kInternal);
+    form->selectSource(wallets[0]);
+    EXPECT_EQ(form->destinationWallet()->id, 2) << "the default destination for the new source";
+    EXPECT_TRUE(form->submitBar()->isButtonEnabled());
+}
