@@ -3,6 +3,9 @@
 // suggestions and templates, the rule road and its busy guard.
 #include "app/desktop/desk_button.h"
 #include "app/router/placeholder_page.h"
+#include "core/widgets/calendar_picker_dialog.h"
+#include "core/widgets/dialog_button.h"
+#include "core/widgets/time_picker_dialog.h"
 #include "core/widgets/zelk_sheet.h"
 #include "entry_forms_app.h"
 #include "features/transactions/screens/add_expense_screen.h"
@@ -21,6 +24,7 @@
 #include "features/transactions/widgets/expense_suggestions_panel.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -480,4 +484,62 @@ TEST_F(EntryForms, ATransferDestinationKeepsToTheSourcesCurrency)
     form->selectSource(wallets[0]);
     EXPECT_EQ(form->destinationWallet()->id, 2) << "the default destination for the new source";
     EXPECT_TRUE(form->submitBar()->isButtonEnabled());
+}
+
+TEST_F(EntryForms, TheDateDialogsKeepTheFormerTimeWhenTheTimeIsDismissed)
+{
+    auto* page = open<AddExpenseScreen>(QStringLiteral("/add-expense"));
+    ASSERT_TRUE(page);
+    ExpenseForm* form = page->expenseForm();
+    const QDateTime before = form->selectedDate();
+    const QDate chosen = before.date().addDays(-3);
+
+    // Dismissing the calendar keeps everything.
+    startDetached(form->showDateDialog());
+    CalendarPickerDialog* calendar = nullptr;
+    ASSERT_TRUE(waitFor(
+        [&] { return (calendar = app->findChild<CalendarPickerDialog*>()) && calendar->isVisible(); }));
+    QTest::mouseClick(calendar->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !app->findChild<CalendarPickerDialog*>(); }));
+    EXPECT_EQ(form->selectedDate(), before);
+
+    // A day, then a dismissed time dialog: that day at the former hour and minute.
+    startDetached(form->showDateDialog());
+    ASSERT_TRUE(waitFor(
+        [&] { return (calendar = app->findChild<CalendarPickerDialog*>()) && calendar->isVisible(); }));
+    if (calendar->displayedMonth().month() != chosen.month())
+        calendar->changeMonth(-1);
+    calendar->select(chosen);
+    calendar->confirm();
+    TimePickerDialog* time = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (time = app->findChild<TimePickerDialog*>()) && time->isVisible(); }));
+    QTest::mouseClick(time->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return form->selectedDate().date() == chosen; }));
+    EXPECT_EQ(form->selectedDate().time(), QTime(before.time().hour(), before.time().minute()));
+    EXPECT_TRUE(form->dateSelector()->text().contains(QString::number(chosen.year())));
+}
+
+TEST_F(EntryForms, ReturningToTheAppMovesAnUnchosenDateToNow)
+{
+    auto* expense = open<AddExpenseScreen>(QStringLiteral("/add-expense"));
+    ASSERT_TRUE(expense);
+    ExpenseForm* form = expense->expenseForm();
+    platform->clock->advance(2 * 3600 * 1000);
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(form->selectedDate(), platform->clock->current);
+    // A date the user chose stays.
+    const QDateTime chosen = platform->clock->current.addDays(-1);
+    form->setSelectedDate(chosen);
+    platform->clock->advance(3600 * 1000);
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(form->selectedDate().date(), chosen.date());
+    router->pop();
+
+    // The transfer form never follows the clock.
+    auto* transfer = open<AddTransferScreen>(QStringLiteral("/add-transfer"));
+    ASSERT_TRUE(transfer);
+    const QDateTime opened = transfer->transferForm()->selectedDate();
+    platform->clock->advance(3600 * 1000);
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(transfer->transferForm()->selectedDate(), opened);
 }
