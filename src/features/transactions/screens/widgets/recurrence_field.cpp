@@ -113,8 +113,8 @@ QCoro::Task<void> RecurrenceField::openPicker()
         co_return;
     m_picking = true;
     QPointer<RecurrenceField> self = this;
-    const std::optional<RecurrenceSelection> picked =
-        co_await showRecurrencePicker(this, m_allowNever, m_config, m_date);
+    auto picking = showRecurrencePicker(this, m_allowNever, m_config, m_date);
+    const std::optional<RecurrenceSelection> picked = co_await std::move(picking);
     if (!self)
         co_return;
     m_picking = false;

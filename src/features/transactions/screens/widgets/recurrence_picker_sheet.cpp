@@ -217,7 +217,8 @@ QCoro::Task<void> RecurrencePickerSheet::pickWeeklyDay(bool biweekly)
     QPointer<RecurrencePickerSheet> self = this;
     const int current = biweekly ? m_biweeklyDay : m_weeklyDay;
     std::function<QWidget*()> builder = [current] { return new WeekdayPickerSheet(current); };
-    const std::optional<int> day = co_await showZelkSheet<int>(std::move(builder), this);
+    auto picking = showZelkSheet<int>(std::move(builder), this);
+    const std::optional<int> day = co_await std::move(picking);
     if (!self || !day)
         co_return;
     (biweekly ? m_biweeklyDay : m_weeklyDay) = *day;
@@ -230,7 +231,8 @@ QCoro::Task<void> RecurrencePickerSheet::pickMonthlyDay()
     QPointer<RecurrencePickerSheet> self = this;
     const int current = m_monthlyDay;
     std::function<QWidget*()> builder = [current] { return new MonthDayPickerSheet(current); };
-    const std::optional<int> day = co_await showZelkSheet<int>(std::move(builder), this);
+    auto picking = showZelkSheet<int>(std::move(builder), this);
+    const std::optional<int> day = co_await std::move(picking);
     if (!self || !day)
         co_return;
     m_monthlyDay = *day;
@@ -255,8 +257,8 @@ QCoro::Task<void> RecurrencePickerSheet::openCustom()
     }
     const QDateTime date = m_date;
     std::function<QWidget*()> builder = [date, start] { return new CustomRecurrenceSheet(date, start); };
-    const std::optional<RecurrenceConfig> rule =
-        co_await showZelkSheet<RecurrenceConfig>(std::move(builder), this);
+    auto composing = showZelkSheet<RecurrenceConfig>(std::move(builder), this);
+    const std::optional<RecurrenceConfig> rule = co_await std::move(composing);
     if (!self || !rule)
         co_return;
     m_custom = rule;
@@ -273,7 +275,8 @@ QCoro::Task<void> RecurrencePickerSheet::pickEndDate()
     const QDateTime first(startDay, QTime(0, 0));
     const QDateTime shown(initial, QTime(0, 0));
     const QDateTime last(kLastEndDate, QTime(0, 0));
-    const std::optional<QDateTime> picked = co_await showCalendarPickerDialog(this, first, shown, last);
+    auto picking = showCalendarPickerDialog(this, first, shown, last);
+    const std::optional<QDateTime> picked = co_await std::move(picking);
     if (!self || !picked)
         co_return;
     m_endDate = picked->date();
@@ -393,5 +396,7 @@ showRecurrencePicker(QWidget* context, bool allowNever, std::optional<Recurrence
     std::function<QWidget*()> builder = [date, start, allowNever] {
         return new RecurrencePickerSheet(date, start, allowNever);
     };
-    co_return co_await showZelkSheet<RecurrenceSelection>(std::move(builder), context);
+    auto picking = showZelkSheet<RecurrenceSelection>(std::move(builder), context);
+    const std::optional<RecurrenceSelection> picked = co_await std::move(picking);
+    co_return picked;
 }

@@ -97,6 +97,7 @@ RepeatSheetScaffold::RepeatSheetScaffold(QWidget* parent)
     column->addSpacing(16);
     m_confirm->setObjectName(QStringLiteral("repeatSheetConfirm"));
     m_confirm->setMinimumHeight(40);
+    m_confirm->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column->addWidget(m_confirm);
 }
 
