@@ -12,7 +12,7 @@ TEST(TextTables, BothLanguagesHaveTheSameKeysAndNoEmptyText)
 {
     const TextTable& french = TextTables::table(AppLanguage::french);
     const TextTable& english = TextTables::table(AppLanguage::english);
-    EXPECT_EQ(french.size(), 1106);
+    EXPECT_EQ(french.size(), 1107);
     QStringList frenchKeys = french.keys(), englishKeys = english.keys();
     frenchKeys.sort();
     englishKeys.sort();

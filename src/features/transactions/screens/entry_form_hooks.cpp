@@ -1,7 +1,7 @@
 #include "features/transactions/screens/entry_form_hooks.h"
 
-#include "app/router/placeholder_page.h"
-#include "features/transactions/screens/entry_template_picker.h"
+#include "features/transactions/screens/recurring_transactions_screen.h"
+#include "features/transactions/screens/transaction_templates_screen.h"
 
 namespace {
 EntryFormHooks::TemplatePicker& templates()
@@ -30,7 +30,7 @@ EntryFormHooks::TemplatePicker EntryFormHooks::templatePicker()
 {
     if (templates())
         return templates();
-    return [](QWidget* context, QString kind) { return EntryTemplatePicker::pick(context, std::move(kind)); };
+    return [](QWidget* context, QString kind) { return pickTransactionTemplate(context, std::move(kind)); };
 }
 
 void EntryFormHooks::setPlacePicker(PlacePicker picker)
@@ -52,9 +52,5 @@ EntryFormHooks::PlannedOperationsPage EntryFormHooks::plannedOperationsPage()
 {
     if (planned())
         return planned();
-    return [] {
-        return new PlaceholderPage(QStringLiteral("RecurringTransactionsScreen"),
-                                   QStringLiteral("planned-operations"),
-                                   {QStringLiteral("plannedOnly=true")});
-    };
+    return []() -> QWidget* { return new RecurringTransactionsScreen(true); };
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The pickers that the entry forms open but that other screens own: the
 // template library, the place picker and the list of planned operations.
-// Those screens register themselves here; until then the forms use the
-// defaults below.
+// A screen may install another; the defaults are below.
 #include "features/places/models/place.h"
 #include "features/transactions/models/transaction_template.h"
 
@@ -26,13 +25,13 @@ using PlacePicker =
 // The page listing the planned one-off operations.
 using PlannedOperationsPage = std::function<QWidget*()>;
 
-// Default: a sheet listing the user's templates of the kind.
+// Default: the template library in picking mode.
 void setTemplatePicker(TemplatePicker picker);
 TemplatePicker templatePicker();
 // Default: none; the place field then only shows a place a suggestion gave.
 void setPlacePicker(PlacePicker picker);
 PlacePicker placePicker();
-// Default: a page naming the planned operations list.
+// Default: the recurring operations page, planned ones only.
 void setPlannedOperationsPage(PlannedOperationsPage page);
 PlannedOperationsPage plannedOperationsPage();
 } // namespace EntryFormHooks

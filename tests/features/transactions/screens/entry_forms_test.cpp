@@ -15,10 +15,12 @@
 #include "features/transactions/screens/entry_amount_field.h"
 #include "features/transactions/screens/entry_choice_sheet.h"
 #include "features/transactions/screens/entry_selector.h"
-#include "features/transactions/screens/entry_template_picker.h"
 #include "features/transactions/screens/expense_form.h"
 #include "features/transactions/screens/income_form.h"
+#include "features/transactions/screens/recurring_transactions_screen.h"
+#include "features/transactions/screens/transaction_templates_screen.h"
 #include "features/transactions/screens/transfer_form.h"
+#include "features/transactions/screens/widgets/desktop_template_picker.h"
 #include "features/transactions/screens/widgets/recurrence_field.h"
 #include "features/transactions/widgets/attachments_field.h"
 #include "features/transactions/widgets/expense_suggestions_panel.h"
@@ -308,6 +310,9 @@ TEST_F(EntryForms, AFutureDayCreatesAPlannedRuleOnceWhileTheButtonWaits)
     // "Voir" opens the planned operations over whatever page is shown.
     QTest::mouseClick(bar->actionButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return router->topRouteName() == QStringLiteral("planned-operations"); }));
+    auto* planned = top<RecurringTransactionsScreen>();
+    ASSERT_TRUE(planned);
+    EXPECT_TRUE(planned->plannedOnly());
 }
 
 TEST_F(EntryForms, ARefusedRuleKeepsTheFormAndSaysWhy)
@@ -411,10 +416,11 @@ TEST_F(EntryForms, ATemplateFillsTheFormAndIsMarkedUsed)
     QTest::mouseClick(form->templateButton(), Qt::LeftButton);
     ZelkSheet* sheet = openSheet(app.get());
     ASSERT_TRUE(sheet);
-    auto* picker = qobject_cast<EntryTemplatePicker*>(sheet->content());
-    ASSERT_TRUE(picker);
-    ASSERT_TRUE(waitFor([&] { return picker->rows().size() == 1; }));
-    clickRow(picker->rows().first());
+    auto* library = qobject_cast<TransactionTemplatesScreen*>(sheet->content());
+    ASSERT_TRUE(library && library->picker());
+    DesktopTemplatePicker* picker = library->picker();
+    ASSERT_TRUE(waitFor([&] { return picker->rowWidgets().size() == 1; }));
+    clickRow(picker->rowWidgets().first());
     ASSERT_TRUE(waitFor([&] { return form->amountField()->text() == QStringLiteral("250 000"); }));
     EXPECT_EQ(form->descriptionField()->toPlainText(), QStringLiteral("Loyer mars"));
     EXPECT_EQ(form->selectedCategory()->id, 3) << "a template overwrites the user's category";
