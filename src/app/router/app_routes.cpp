@@ -10,6 +10,9 @@
 #include "features/auth/screens/auth_entry_screen.h"
 #include "features/goals/screens/goal_detail_screen.h"
 #include "features/goals/screens/goals_screen.h"
+#include "features/transactions/screens/add_expense_screen.h"
+#include "features/transactions/screens/add_income_screen.h"
+#include "features/transactions/screens/add_transfer_screen.h"
 #include "features/wallets/screens/manage_wallets_screen.h"
 
 namespace {
@@ -64,11 +67,8 @@ QWidget* completeProfilePage(const RouteMatch& match, Router& router)
 
 QWidget* addExpensePage(const RouteMatch& match, Router&)
 {
-    // Only an expense prefill fills the form; the form's own work checks its type.
-    const QString extra =
-        match.extra.isValid() ? QString::fromLatin1(match.extra.typeName()) : QStringLiteral("none");
-    return new PlaceholderPage(QStringLiteral("AddExpenseScreen"), match.name,
-                               {QStringLiteral("extra=") + extra});
+    // Only an expense prefill fills the form; any other extra opens it empty.
+    return new AddExpenseScreen(AddExpenseScreen::prefillFrom(match.extra));
 }
 
 QWidget* goalDetailPage(const RouteMatch& match, Router&)
@@ -117,10 +117,10 @@ QList<RouteDefinition> appRoutes()
         placeholderRoute(QStringLiteral("/analytics"), QStringLiteral("analytics"),
                          QStringLiteral("DesktopAnalyticsScreen")),
         route(QStringLiteral("/add-expense"), QStringLiteral("add-expense"), addExpensePage),
-        placeholderRoute(QStringLiteral("/add-income"), QStringLiteral("add-income"),
-                         QStringLiteral("AddIncomeScreen")),
-        placeholderRoute(QStringLiteral("/add-transfer"), QStringLiteral("add-transfer"),
-                         QStringLiteral("AddTransferScreen")),
+        route(QStringLiteral("/add-income"), QStringLiteral("add-income"),
+              [](const RouteMatch&, Router&) -> QWidget* { return new AddIncomeScreen; }),
+        route(QStringLiteral("/add-transfer"), QStringLiteral("add-transfer"),
+              [](const RouteMatch&, Router&) -> QWidget* { return new AddTransferScreen; }),
         placeholderRoute(QStringLiteral("/search"), QStringLiteral("search"),
                          QStringLiteral("TransactionSearchScreen")),
         placeholderRoute(QStringLiteral("/subscriptions"), QStringLiteral("subscriptions"),

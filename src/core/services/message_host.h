@@ -2,6 +2,7 @@
 // Where a service shows a floating message for the screen that started its
 // work: the screen hands one in, and the service asks it whether the screen
 // is still shown before it says anything.
+#include <QColor>
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -16,6 +17,11 @@ struct FloatingMessage {
     std::chrono::milliseconds displayTime{4000};
     // Stays until its action is used, it is dismissed or another replaces it.
     bool persistent = false;
+    // A white glyph before the text (a Material Icons name); an error without
+    // one shows the error glyph.
+    QString icon{};
+    // The fill instead of the default one (red for an error).
+    QColor color{};
 };
 
 class MessageHost {

@@ -69,8 +69,12 @@ FloatingMessageBar::FloatingMessageBar(QWidget* window, FloatingMessage message)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 12, 12, 12);
     row->setSpacing(12);
-    if (m_message.isError) {
-        auto* icon = new DeskGlyph(QStringLiteral("error_outline"), 20, DeskTextTone::text);
+    const QString glyph = !m_message.icon.isEmpty() ? m_message.icon
+                          : m_message.isError       ? QStringLiteral("error_outline")
+                                                    : QString();
+    if (!glyph.isEmpty()) {
+        auto* icon = new DeskGlyph(glyph, 20, DeskTextTone::text);
+        icon->setObjectName(QStringLiteral("floatingMessageIcon"));
         icon->setColor(Qt::white);
         row->addWidget(icon, 0, Qt::AlignVCenter);
     }
@@ -137,6 +141,8 @@ void FloatingMessageBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const bool dark = AppTheme::isDark(this);
-    const QColor fill = m_message.isError ? kErrorRed : (dark ? QColor(0xFF2C2C2E) : QColor(0xFF1F2937));
+    const QColor fill = m_message.color.isValid() ? m_message.color
+                        : m_message.isError       ? kErrorRed
+                                                  : (dark ? QColor(0xFF2C2C2E) : QColor(0xFF1F2937));
     DeskDecoration{fill, QColor(), kRadius}.paint(painter, rect());
 }

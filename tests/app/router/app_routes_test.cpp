@@ -2,6 +2,7 @@
 #include "app/router/placeholder_page.h"
 #include "app/router/router_provider.h"
 #include "app/router/router_view.h"
+#include "support/platform_doubles.h"
 #include "support/qt_printers.h"
 
 #include <QCoreApplication>
@@ -50,6 +51,8 @@ class AppRoutes : public testing::Test {
         return page ? page->objectName() : QString();
     }
 
+    // The entry forms read the clock.
+    std::shared_ptr<TestPlatform> platform = TestPlatform::install();
     std::unique_ptr<MainApp> app;
     std::shared_ptr<Router> router;
 };
@@ -86,12 +89,10 @@ TEST_F(AppRoutes, EveryPathOfTheTableShowsItsScreenWithItsArguments)
         {"/", {}, "home", "mainNavigation"},
         {"/profile", {}, "profile", "ProfileScreen stand-alone (profile)"},
         {"/analytics", {}, "analytics", "DesktopAnalyticsScreen (analytics)"},
-        {"/add-expense", {}, "add-expense", "AddExpenseScreen (add-expense) extra=none"},
-        {"/add-expense", QVariant::fromValue(Prefill{12}), "add-expense",
-         "AddExpenseScreen (add-expense) extra=" +
-             QString::fromLatin1(QMetaType::fromType<Prefill>().name())},
-        {"/add-income", {}, "add-income", "AddIncomeScreen (add-income)"},
-        {"/add-transfer", {}, "add-transfer", "AddTransferScreen (add-transfer)"},
+        {"/add-expense", {}, "add-expense", "addExpenseScreen"},
+        {"/add-expense", QVariant::fromValue(Prefill{12}), "add-expense", "addExpenseScreen"},
+        {"/add-income", {}, "add-income", "addIncomeScreen"},
+        {"/add-transfer", {}, "add-transfer", "addTransferScreen"},
         {"/search", {}, "search", "TransactionSearchScreen (search)"},
         {"/subscriptions", {}, "subscriptions", "SubscriptionsScreen stand-alone (subscriptions)"},
         {"/goals", {}, "goals", "goalsScreen"},

@@ -1,0 +1,457 @@
+#include "features/transactions/screens/transfer_form.h"
+
+#include "app/desktop/desk_glyph.h"
+#include "app/desktop/desk_hoverable.h"
+#include "app/desktop/desk_label.h"
+#include "app/desktop/desk_palette.h"
+#include "app/theme/app_theme.h"
+#include "app/theme/material_icons.h"
+#include "core/platform/crash_hooks.h"
+#include "core/providers/provider_container.h"
+#include "core/services/auth_storage_service.h"
+#include "core/services/auth_storage_service_provider.h"
+#include "core/utils/app_error_mapper.h"
+#include "core/widgets/floating_message_bar.h"
+#include "core/widgets/ui_language.h"
+#include "core/widgets/widget_message_host.h"
+#include "features/budget/providers/budget_live_sync.h"
+#include "features/home/providers/wallets_notifier.h"
+#include "features/transactions/providers/recurring_transaction_providers.h"
+#include "features/transactions/screens/desktop_form_columns.h"
+#include "features/transactions/screens/desktop_form_submit.h"
+#include "features/transactions/screens/entry_amount_field.h"
+#include "features/transactions/screens/entry_choice_sheet.h"
+#include "features/transactions/screens/entry_selector.h"
+#include "features/transactions/screens/widgets/recurrence_field.h"
+#include "features/transactions/services/optimistic_transaction_service.h"
+#include "features/transactions/utils/amount_input.h"
+#include "features/transactions/widgets/attachments_field.h"
+#include "features/wallets/services/wallet_service.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+class TypeChip : public DeskHoverable {
+  public:
+    TypeChip(QString icon, std::function<void()> onTap) : DeskHoverable(120, nullptr), m_icon(std::move(icon))
+    {
+        setFixedHeight(44);
+        setOnTap(std::move(onTap));
+    }
+    void setState(const QString& label, bool selected)
+    {
+        m_label = label;
+        m_selected = selected;
+        setProperty("selected", selected);
+        update();
+    }
+    QString label() const { return m_label; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool dark = AppTheme::isDark(this);
+        const QColor accent = DeskPalette::accent();
+        QColor fill = dark ? QColor(0xFF262626) : QColor(Qt::white);
+        if (m_selected) {
+            fill = accent;
+            fill.setAlphaF(dark ? 0.22 : 0.10);
+        } else if (hoverLevel() > 0) {
+            fill =
+                dark ? fill.lighter(100 + int(15 * hoverLevel())) : fill.darker(100 + int(4 * hoverLevel()));
+        }
+        QPen border(m_selected ? accent : DeskPalette::hairline(dark), m_selected ? 2 : 1);
+        painter.setPen(border);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
+        const QColor tone = m_selected ? accent : DeskPalette::muted(dark);
+        const QFont font = DeskTextStyle(14, m_selected ? 700 : 500).font();
+        const int textWidth = QFontMetrics(font).horizontalAdvance(m_label);
+        const qreal start = (width() - (18 + 8 + textWidth)) / 2.0;
+        MaterialIcons::paint(painter, QRectF(start, (height() - 18) / 2.0, 18, 18), m_icon, tone, 18);
+        painter.setFont(font);
+        painter.setPen(m_selected ? accent : DeskPalette::text(dark));
+        painter.drawText(QRectF(start + 26, 0, textWidth + 2, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                         m_label);
+    }
+
+  private:
+    QString m_icon;
+    QString m_label;
+    bool m_selected = false;
+};
+
+class ArrowBadge : public QWidget {
+  public:
+    ArrowBadge() { setFixedSize(28, 28); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor tint = DeskPalette::accent();
+        tint.setAlphaF(0.12);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(tint);
+        painter.drawEllipse(QRectF(rect()));
+        MaterialIcons::paint(painter, QRectF(rect()), QStringLiteral("arrow_forward"), DeskPalette::accent(),
+                             16);
+    }
+};
+} // namespace
+
+TransferForm::TransferForm(QWidget* parent)
+    : EntryFormBase(EntryKind::transfer, QStringLiteral("transfer"), parent),
+      m_fee(new EntryAmountField(true)),
+      m_sourceSelector(new EntrySelector([this] { startDetached(showSourcePicker()); }, true)),
+      m_destinationSelector(new EntrySelector([this] { startDetached(showDestinationPicker()); }, true)),
+      m_internalChip(new TypeChip(QStringLiteral("sync_alt"), [this] { setTransferType(kInternal); })),
+      m_externalChip(new TypeChip(QStringLiteral("send"), [this] { setTransferType(kExternal); })),
+      m_destinationColumn(nullptr)
+{
+    setObjectName(QStringLiteral("transferForm"));
+    m_shortDate = true;
+    m_sourceSelector->setObjectName(QStringLiteral("sourceSelector"));
+    m_destinationSelector->setObjectName(QStringLiteral("destinationSelector"));
+    m_internalChip->setObjectName(QStringLiteral("internalChip"));
+    m_externalChip->setObjectName(QStringLiteral("externalChip"));
+    connect(m_fee, &EntryAmountField::edited, this, [this] { refresh(); });
+
+    auto* chips = new QWidget;
+    chips->setObjectName(QStringLiteral("tuto-transfer-type"));
+    auto* chipRow = new QHBoxLayout(chips);
+    chipRow->setContentsMargins(0, 0, 0, 0);
+    chipRow->setSpacing(10);
+    chipRow->addWidget(m_internalChip, 1);
+    chipRow->addWidget(m_externalChip, 1);
+
+    auto* walletRow = new QWidget;
+    walletRow->setObjectName(QStringLiteral("tuto-transfer-wallets"));
+    auto* walletLine = new QHBoxLayout(walletRow);
+    walletLine->setContentsMargins(0, 0, 0, 0);
+    walletLine->setSpacing(10);
+    walletLine->addWidget(labelled(sectionLabel(QString(), QStringLiteral("fromLabel")), m_sourceSelector),
+                          1);
+    m_destinationColumn = new QWidget;
+    auto* destinationLine = new QHBoxLayout(m_destinationColumn);
+    destinationLine->setContentsMargins(0, 0, 0, 0);
+    destinationLine->setSpacing(10);
+    destinationLine->addWidget(new ArrowBadge, 0, Qt::AlignBottom);
+    destinationLine->addWidget(
+        labelled(sectionLabel(QString(), QStringLiteral("toLabel")), m_destinationSelector), 1);
+    walletLine->addWidget(m_destinationColumn, 1);
+
+    auto* feeAndDate = new QWidget;
+    auto* feeLine = new QHBoxLayout(feeAndDate);
+    feeLine->setContentsMargins(0, 0, 0, 0);
+    feeLine->setSpacing(12);
+    auto* feeBox = new QWidget;
+    feeBox->setObjectName(QStringLiteral("feeBox"));
+    feeBox->setFixedHeight(40);
+    feeBox->setStyleSheet(
+        QStringLiteral("QWidget#feeBox{border:1px solid rgba(128,128,128,60);border-radius:12px;}"));
+    auto* feeInner = new QHBoxLayout(feeBox);
+    feeInner->setContentsMargins(12, 0, 12, 0);
+    feeInner->addWidget(m_fee);
+    feeLine->addWidget(labelled(sectionLabel(QString(), QStringLiteral("feeLabel")), feeBox,
+                                QStringLiteral("tuto-transfer-fee")),
+                       1);
+    m_dateSelector->setFixedHeight(40);
+    feeLine->addWidget(
+        labelled(sectionLabel(QStringLiteral("Date")), m_dateSelector, QStringLiteral("tuto-transfer-date")),
+        1);
+
+    QWidget* description = labelled(sectionLabel(QStringLiteral("Description")), m_description);
+    auto* columns = new DesktopFormColumns(
+        m_amount, nullptr,
+        {sectionLabel(QString(), QStringLiteral("typeLabel")), chips, walletRow, feeAndDate, m_repeat},
+        {description, m_attachmentsField});
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(columns, 1);
+    column->addWidget(m_submit);
+
+    requestTour(QStringLiteral("add_transfer"));
+    const QList<Wallet> known = ProviderContainer::current().read(walletsProvider).wallets;
+    if (!known.isEmpty())
+        applyWallets(known);
+    startDetached(loadData());
+    retranslate();
+    refresh();
+}
+
+bool TransferForm::isCompatibleDestination(const std::optional<Wallet>& source,
+                                           const std::optional<Wallet>& destination)
+{
+    return source && destination && source->id != destination->id && source->devise == destination->devise;
+}
+
+std::optional<Wallet> TransferForm::defaultDestinationFor(const std::optional<Wallet>& source) const
+{
+    if (!source)
+        return std::nullopt;
+    for (const Wallet& wallet : m_wallets)
+        if (wallet.id != source->id && wallet.devise == source->devise)
+            return wallet;
+    return std::nullopt;
+}
+
+QList<Wallet> TransferForm::destinationCandidates() const
+{
+    if (!m_sourceWallet)
+        return m_wallets;
+    QList<Wallet> candidates;
+    for (const Wallet& wallet : m_wallets)
+        if (wallet.devise == m_sourceWallet->devise && wallet.id != m_sourceWallet->id)
+            candidates.append(wallet);
+    return candidates;
+}
+
+void TransferForm::applyWallets(const QList<Wallet>& wallets)
+{
+    m_wallets = wallets;
+    if (wallets.isEmpty())
+        return;
+    std::optional<Wallet> source;
+    if (m_sourceWallet)
+        for (const Wallet& wallet : wallets)
+            if (wallet.id == m_sourceWallet->id)
+                source = wallet;
+    m_sourceWallet = source ? source : std::optional<Wallet>(wallets.first());
+    std::optional<Wallet> candidate;
+    if (m_destinationWallet)
+        for (const Wallet& wallet : wallets)
+            if (wallet.id == m_destinationWallet->id)
+                candidate = wallet;
+    m_destinationWallet = isCompatibleDestination(m_sourceWallet, candidate)
+                              ? candidate
+                              : defaultDestinationFor(m_sourceWallet);
+    refresh();
+}
+
+QCoro::Task<void> TransferForm::loadData()
+{
+    QPointer<TransferForm> self = this;
+    const bool french = UiLanguage::isFrench();
+    try {
+        const auto storage = ProviderContainer::current().read(authStorageServiceProvider);
+        const std::optional<qint64> userId = storage ? co_await storage->getUserId() : std::nullopt;
+        if (!self || !userId)
+            co_return;
+        WalletService service;
+        const QList<Wallet> wallets = co_await service.getUserWallets(*userId);
+        if (!self)
+            co_return;
+        applyWallets(wallets);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (self && m_wallets.isEmpty()) {
+            const QString text = AppErrorMapper::toUserMessage(
+                error, french ? QStringLiteral("fr") : QStringLiteral("en"),
+                {.en = QStringLiteral("Loading failed. Please try again."),
+                 .fr = QStringLiteral("Erreur de chargement. Veuillez réessayer.")});
+            FloatingMessageBar::show(this, FloatingMessage{.text = text});
+        }
+    }
+}
+
+void TransferForm::setTransferType(const QString& type)
+{
+    m_transferType = type;
+    if (type == kExternal)
+        m_destinationWallet.reset();
+    else if (!m_destinationWallet)
+        m_destinationWallet = defaultDestinationFor(m_sourceWallet);
+    refresh();
+}
+
+void TransferForm::selectSource(const Wallet& wallet)
+{
+    m_sourceWallet = wallet;
+    if (!isCompatibleDestination(m_sourceWallet, m_destinationWallet))
+        m_destinationWallet = defaultDestinationFor(m_sourceWallet);
+    refresh();
+}
+
+void TransferForm::selectDestination(const Wallet& wallet)
+{
+    m_destinationWallet = wallet;
+    refresh();
+}
+
+bool TransferForm::canProceed() const
+{
+    const std::optional<double> amount = parseAmountInput(m_amount->text());
+    if (!amount || *amount <= 0 || !m_sourceWallet)
+        return false;
+    return m_transferType != kInternal || isCompatibleDestination(m_sourceWallet, m_destinationWallet);
+}
+
+QCoro::Task<void> TransferForm::showSourcePicker()
+{
+    QPointer<TransferForm> self = this;
+    const QList<Wallet> listed = m_wallets;
+    const bool french = UiLanguage::isFrench();
+    QList<EntryChoiceSheet::Choice> choices;
+    for (const Wallet& wallet : listed)
+        choices.append({.leading = [wallet] { return walletLeading(wallet, 36); },
+                        .title = wallet.name,
+                        .subtitle = walletBalanceLine(wallet),
+                        .selected = m_sourceWallet && m_sourceWallet->id == wallet.id});
+    const std::optional<int> index = co_await EntryChoiceSheet::pick(
+        this, french ? QStringLiteral("Portefeuille source") : QStringLiteral("Source wallet"), choices);
+    if (!self || !index || *index < 0 || *index >= listed.size())
+        co_return;
+    selectSource(listed[*index]);
+}
+
+QCoro::Task<void> TransferForm::showDestinationPicker()
+{
+    QPointer<TransferForm> self = this;
+    const QList<Wallet> candidates = destinationCandidates();
+    const bool french = UiLanguage::isFrench();
+    if (candidates.isEmpty()) {
+        const QString code = m_sourceWallet ? m_sourceWallet->devise : QString();
+        FloatingMessage message{
+            .text = french
+                        ? QStringLiteral("Aucun portefeuille compatible avec la même devise (%1)").arg(code)
+                        : QStringLiteral("No compatible wallet with the same currency (%1)").arg(code)};
+        message.color = QColor(0xFFD32F2F);
+        FloatingMessageBar::show(this, message);
+        co_return;
+    }
+    QList<EntryChoiceSheet::Choice> choices;
+    for (const Wallet& wallet : candidates)
+        choices.append({.leading = [wallet] { return walletLeading(wallet, 36); },
+                        .title = wallet.name,
+                        .subtitle = walletBalanceLine(wallet),
+                        .selected = m_destinationWallet && m_destinationWallet->id == wallet.id});
+    const std::optional<int> index = co_await EntryChoiceSheet::pick(
+        this, french ? QStringLiteral("Portefeuille destination") : QStringLiteral("Destination wallet"),
+        choices);
+    if (!self || !index || *index < 0 || *index >= candidates.size())
+        co_return;
+    selectDestination(candidates[*index]);
+}
+
+std::optional<QString> TransferForm::knownRefusalMessage(const std::exception_ptr& error, bool french,
+                                                         const QString& currency)
+{
+    if (AppErrorMapper::containsErrorKey(error, QStringLiteral("must have the same currency")))
+        return french ? QStringLiteral("Le portefeuille destination doit être dans la même devise que le "
+                                       "portefeuille source (%1)")
+                            .arg(currency)
+                      : QStringLiteral(
+                            "The destination wallet must use the same currency as the source wallet (%1)")
+                            .arg(currency);
+    if (AppErrorMapper::containsErrorKey(error, QStringLiteral("wallets must be different")))
+        return french ? QStringLiteral("Les portefeuilles source et destination doivent être différents")
+                      : QStringLiteral("Source and destination wallets must be different");
+    return std::nullopt;
+}
+
+std::optional<QString> TransferForm::knownRefusal(const std::exception_ptr& error) const
+{
+    return knownRefusalMessage(error, UiLanguage::isFrench(),
+                               m_sourceWallet ? m_sourceWallet->devise : QString());
+}
+
+QCoro::Task<void> TransferForm::save(qint64 userId, double amount, TransactionType type,
+                                     std::optional<RecurrenceConfig> rule)
+{
+    QPointer<TransferForm> self = this;
+    const QString feeText = m_fee->text();
+    const std::optional<double> fee =
+        feeText.isEmpty() ? std::nullopt : std::optional<double>(requireAmountInput(feeText));
+    const QString description = descriptionText().trimmed();
+    const bool internal = m_transferType == kInternal;
+    ProviderContainer& container = ProviderContainer::current();
+    if (!rule) {
+        TransactionDraft draft;
+        draft.userId = userId;
+        draft.type = type;
+        draft.montant = amount;
+        draft.description = description;
+        draft.date = m_selectedDate;
+        draft.wallet = *m_sourceWallet;
+        if (internal)
+            draft.walletReceiver = m_destinationWallet;
+        draft.fee = fee;
+        draft.isFeeInternal = internal;
+        draft.isFeeExternal = !internal;
+        draft.attachments = m_attachments;
+        const bool french = UiLanguage::isFrench();
+        const QString currency = m_sourceWallet->devise;
+        OptimisticTransactionService::submit(container, draft, languageCode(),
+                                             std::make_shared<WidgetMessageHost>(window()),
+                                             [french, currency](const std::exception_ptr& error) {
+                                                 return knownRefusalMessage(error, french, currency);
+                                             });
+        co_return;
+    }
+    const auto service = container.read(recurringTransactionServiceProvider);
+    RecurringCreateOptions options;
+    if (internal && m_destinationWallet)
+        options.walletReceiverId = m_destinationWallet->id;
+    options.fee = fee;
+    options.transferType = m_transferType;
+    co_await service->create(description, *rule, m_selectedDate, type.id, m_sourceWallet->id, amount,
+                             options);
+    container.invalidate(recurringTransactionsProvider);
+    if (self)
+        container.read(budgetLiveSyncProvider)->refreshSoon();
+}
+
+void TransferForm::refresh()
+{
+    EntryFormBase::refresh();
+    const bool french = UiLanguage::isFrench();
+    const std::optional<qint64> sourceId =
+        m_sourceWallet ? std::optional<qint64>(m_sourceWallet->id) : std::nullopt;
+    if (sourceId != m_shownSourceId || !m_sourceSelector->leading()) {
+        m_sourceSelector->setLeading(walletLeading(m_sourceWallet, 26));
+        m_shownSourceId = sourceId;
+    }
+    m_sourceSelector->setText(m_sourceWallet ? m_sourceWallet->name : QStringLiteral("Wallet"),
+                              !m_sourceWallet);
+    const std::optional<qint64> destinationId =
+        m_destinationWallet ? std::optional<qint64>(m_destinationWallet->id) : std::nullopt;
+    if (destinationId != m_shownDestinationId || !m_destinationSelector->leading()) {
+        m_destinationSelector->setLeading(walletLeading(m_destinationWallet, 26));
+        m_shownDestinationId = destinationId;
+    }
+    m_destinationSelector->setText(m_destinationWallet ? m_destinationWallet->name : QStringLiteral("Wallet"),
+                                   !m_destinationWallet);
+    m_destinationColumn->setVisible(m_transferType == kInternal);
+    static_cast<TypeChip*>(m_internalChip)
+        ->setState(UiLanguage::text(QStringLiteral("internal")), m_transferType == kInternal);
+    static_cast<TypeChip*>(m_externalChip)
+        ->setState(UiLanguage::text(QStringLiteral("external")), m_transferType == kExternal);
+    const QString currency = m_sourceWallet ? m_sourceWallet->devise : QStringLiteral("MGA");
+    m_amount->setCurrency(currency);
+    m_fee->setCurrency(currency);
+    m_attachmentsField->setVisible(!effectiveRule());
+    Q_UNUSED(french);
+}
+
+void TransferForm::retranslate()
+{
+    EntryFormBase::retranslate();
+    const auto set = [this](const char* name, const char* key) {
+        if (auto* label = findChild<DeskLabel*>(QString::fromLatin1(name)))
+            label->setText(UiLanguage::text(QString::fromLatin1(key)));
+    };
+    set("typeLabel", "transfer_type_2");
+    set("fromLabel", "from");
+    set("toLabel", "to");
+    set("feeLabel", "fees_optional");
+    m_submit->setLabel(UiLanguage::isFrench() ? QStringLiteral("Transférer") : QStringLiteral("Transfer"));
+}
