@@ -8,6 +8,8 @@
 #include "app/router/route_arguments.h"
 #include "app/splash/splash_screen.h"
 #include "features/auth/screens/auth_entry_screen.h"
+#include "features/transactions/screens/desktop_transactions_screen.h"
+#include "features/transactions/screens/transaction_search_screen.h"
 
 namespace {
 const QString kAuthLocation = QStringLiteral("/auth");
@@ -82,9 +84,7 @@ QWidget* transactionsPage(const RouteMatch& match, Router&)
 {
     const std::optional<int> walletId =
         parseRouteInt(match.queryParameters.value(QStringLiteral("walletId")));
-    return new PlaceholderPage(
-        QStringLiteral("DesktopTransactionsScreen"), match.name,
-        {walletId ? QStringLiteral("walletId=%1").arg(*walletId) : QStringLiteral("all wallets")});
+    return new DesktopTransactionsScreen(walletId ? std::optional<qint64>(*walletId) : std::nullopt);
 }
 } // namespace
 
@@ -120,8 +120,8 @@ QList<RouteDefinition> appRoutes()
                          QStringLiteral("AddIncomeScreen")),
         placeholderRoute(QStringLiteral("/add-transfer"), QStringLiteral("add-transfer"),
                          QStringLiteral("AddTransferScreen")),
-        placeholderRoute(QStringLiteral("/search"), QStringLiteral("search"),
-                         QStringLiteral("TransactionSearchScreen")),
+        route(QStringLiteral("/search"), QStringLiteral("search"),
+              [](const RouteMatch&, Router&) -> QWidget* { return new TransactionSearchScreen; }),
         placeholderRoute(QStringLiteral("/subscriptions"), QStringLiteral("subscriptions"),
                          QStringLiteral("SubscriptionsScreen stand-alone")),
         goals,

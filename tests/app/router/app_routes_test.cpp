@@ -2,6 +2,7 @@
 #include "app/router/placeholder_page.h"
 #include "app/router/router_provider.h"
 #include "app/router/router_view.h"
+#include "features/transactions/screens/desktop_transactions_screen.h"
 #include "support/qt_printers.h"
 
 #include <QCoreApplication>
@@ -92,27 +93,36 @@ TEST_F(AppRoutes, EveryPathOfTheTableShowsItsScreenWithItsArguments)
              QString::fromLatin1(QMetaType::fromType<Prefill>().name())},
         {"/add-income", {}, "add-income", "AddIncomeScreen (add-income)"},
         {"/add-transfer", {}, "add-transfer", "AddTransferScreen (add-transfer)"},
-        {"/search", {}, "search", "TransactionSearchScreen (search)"},
+        {"/search", {}, "search", "transactionSearchScreen"},
         {"/subscriptions", {}, "subscriptions", "SubscriptionsScreen stand-alone (subscriptions)"},
         {"/goals", {}, "goals", "GoalsScreen stand-alone (goals)"},
         {"/goals/7", {}, "goal-detail", "GoalDetailScreen (goal-detail) id=7"},
         {"/goals/abc", {}, "goal-detail", "GoalsScreen (goal-detail) stand-alone"},
         {"/wallets", {}, "wallets", "ManageWalletsScreen (wallets)"},
-        {"/transactions", {}, "transactions", "DesktopTransactionsScreen (transactions) all wallets"},
-        {"/transactions?walletId=x",
-         {},
-         "transactions",
-         "DesktopTransactionsScreen (transactions) all wallets"},
-        {"/transactions?walletId=3",
-         {},
-         "transactions",
-         "DesktopTransactionsScreen (transactions) walletId=3"},
+        {"/transactions", {}, "transactions", "desktopTransactionsScreen"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.location.toStdString());
         router->go(c.location, c.extra);
         EXPECT_EQ(router->topRouteName(), c.routeName);
         EXPECT_EQ(shown(), c.screen);
+    }
+}
+
+TEST_F(AppRoutes, TheHistoryOpensOnTheWalletOfItsQuery)
+{
+    const struct {
+        QString location;
+        std::optional<qint64> walletId;
+    } cases[] = {{"/transactions", std::nullopt},
+                 {"/transactions?walletId=x", std::nullopt},
+                 {"/transactions?walletId=3", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.location.toStdString());
+        router->go(c.location);
+        auto* history = qobject_cast<DesktopTransactionsScreen*>(app->routerView()->currentPage());
+        ASSERT_NE(history, nullptr);
+        EXPECT_EQ(history->currentFilter().walletId, c.walletId);
     }
 }
 
