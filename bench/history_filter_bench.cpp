@@ -1,7 +1,7 @@
 // Filtering the whole history as the user types: the desktop history's
 // filters and search (cold, when the searchable texts are built, and warm, for
 // each further keystroke), its day grouping, and the search page's matching
-// with accent folding, over 10 000 and 100 000 rows.
+// with accent folding (cold and per keystroke), over 10 000 and 100 000 rows.
 #include "features/transactions/utils/desktop_history.h"
 #include "features/transactions/utils/transaction_search.h"
 
@@ -87,7 +87,7 @@ void BM_HistoryFiltersAndLines(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_SearchScreenMatching(benchmark::State& state)
+void BM_SearchScreenCold(benchmark::State& state)
 {
     const QList<Transaction>& rows = history(int(state.range(0)));
     // A query that matches nothing walks every row.
@@ -95,9 +95,20 @@ void BM_SearchScreenMatching(benchmark::State& state)
         benchmark::DoNotOptimize(TransactionSearch::results(rows, QStringLiteral("électricité")));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+
+void BM_SearchScreenKeystroke(benchmark::State& state)
+{
+    const QList<Transaction>& rows = history(int(state.range(0)));
+    TransactionSearchIndex index;
+    index.prepare(rows);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TransactionSearch::results(rows, QStringLiteral("électricité"), &index));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
 } // namespace
 
 BENCHMARK(BM_HistorySearchCold)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistorySearchKeystroke)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryFiltersAndLines)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchScreenMatching)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchScreenCold)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchScreenKeystroke)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);

@@ -91,14 +91,14 @@ class HistoryDelegate : public QStyledItemDelegate {
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         const auto* model = static_cast<const TransactionEntriesModel*>(index.model());
-        const bool heading = model->entryAt(index.row()).kind == TransactionEntry::Kind::heading;
+        const bool heading = model->lineAt(index.row()).kind == TransactionEntry::Kind::heading;
         return {200, heading ? kHeadingHeight : kRowHeight};
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const auto* model = static_cast<const TransactionEntriesModel*>(index.model());
-        const TransactionEntry& entry = model->entryAt(index.row());
+        const TransactionEntry entry = model->entryAt(index.row());
         const bool dark = AppTheme::isDark(option.widget);
         const QRectF box = QRectF(option.rect).adjusted(kSidePadding, 0, -kSidePadding, 0);
         painter->save();
@@ -428,7 +428,7 @@ DesktopTransactionsScreen::DesktopTransactionsScreen(std::optional<qint64> walle
     m_table->viewport()->setAutoFillBackground(false);
     m_table->setStyleSheet(QStringLiteral("QListView{background:transparent;}"));
     connect(m_table, &QListView::clicked, this, [this](const QModelIndex& index) {
-        const TransactionEntry& entry = m_model->entryAt(index.row());
+        const TransactionEntry entry = m_model->entryAt(index.row());
         if (entry.transaction)
             openDetails(*entry.transaction);
     });
@@ -693,66 +693,73 @@ void DesktopTransactionsScreen::render()
 
 void DesktopTransactionsScreen::renderEntries()
 {
-    const bool fr = isFrench();
-    const QString code = languageCode();
-    const bool dark = AppTheme::isDark(this);
-    const QDate today = historyNow().date();
-    const int scroll = m_table->verticalScrollBar()->value();
-    QList<TransactionEntry> entries;
     const QList<HistoryLine> lines = historyLines(m_shown);
-    entries.reserve(lines.size());
+    QList<TransactionLine> layout;
+    layout.reserve(lines.size());
     bool first = true;
-    for (const HistoryLine& line : lines) {
-        TransactionEntry entry;
+    for (int i = 0; i < lines.size(); ++i) {
+        const HistoryLine& line = lines[i];
         if (line.row < 0) {
-            entry.kind = TransactionEntry::Kind::heading;
-            entry.title = historyDayLabel(line.day, today, fr);
-            if (std::abs(line.dayNet) >= 0.005) {
-                entry.trailing.append(
-                    m_hidden ? QStringLiteral("•••• MGA")
-                             : (line.dayNet > 0 ? QStringLiteral("+") : kMinus) +
-                                   formatZelkAmount(QStringLiteral("MGA"), std::abs(line.dayNet)) +
-                                   QStringLiteral(" MGA"));
-            }
-            entries.append(entry);
+            layout.append({TransactionEntry::Kind::heading, i, false, false, 1, 0});
             first = true;
             continue;
         }
-        const Transaction& t = m_shown[line.row];
-        const bool transfer = historyIsTransfer(t);
-        const bool internal = transfer && t.isFeeInternal.value_or(false);
+        layout.append({TransactionEntry::Kind::row, i, first, false, 1, m_shown[line.row].id});
+        first = false;
+    }
+    const int scroll = m_table->verticalScrollBar()->value();
+    m_model->setLines(std::move(layout), [lines, shown = m_shown, hidden = m_hidden, fr = isFrench(),
+                                          code = languageCode(), dark = AppTheme::isDark(this),
+                                          today = historyNow().date()](const TransactionLine& layoutLine) {
+        const auto t = [fr](const char* key) { return zelkText(fr, QString::fromLatin1(key)); };
+        const HistoryLine& line = lines[layoutLine.source];
+        TransactionEntry entry;
+        if (line.row < 0) {
+            entry.title = historyDayLabel(line.day, today, fr);
+            if (std::abs(line.dayNet) >= 0.005) {
+                entry.trailing.append(
+                    hidden ? QStringLiteral("•••• MGA")
+                           : (line.dayNet > 0 ? QStringLiteral("+") : kMinus) +
+                                 formatZelkAmount(QStringLiteral("MGA"), std::abs(line.dayNet)) +
+                                 QStringLiteral(" MGA"));
+            }
+            return entry;
+        }
+        const Transaction& row = shown[line.row];
+        const bool transfer = historyIsTransfer(row);
+        const bool internal = transfer && row.isFeeInternal.value_or(false);
         if (transfer) {
             entry.visual.icon = internal ? QStringLiteral("swap_horiz") : QStringLiteral("send");
             entry.visual.color = internal ? kBlue : kRed;
         } else {
-            entry.visual = categoryVisualFor(t.categorie, t.description);
+            entry.visual = categoryVisualFor(row.categorie, row.description);
         }
-        entry.category = transfer ? text("transfer_2") : t.categorie ? t.categorie->getName(code) : QString();
-        entry.title = t.description.value_or(QString()).trimmed();
+        entry.category = transfer        ? t("transfer_2")
+                         : row.categorie ? row.categorie->getName(code)
+                                         : QString();
+        entry.title = row.description.value_or(QString()).trimmed();
         if (entry.title.isEmpty())
-            entry.title = entry.category.isEmpty() ? text("transaction") : entry.category;
-        const QString wallet = t.wallet ? t.wallet->name : QString();
-        entry.account =
-            transfer && t.walletReceiver ? wallet + QStringLiteral(" → ") + t.walletReceiver->name : wallet;
-        entry.time = t.id < 0 ? text("pending") : t.dateTransaction.time().toString(QStringLiteral("HH:mm"));
-        const QString currency = historyCurrencyOf(t);
-        const double flow = transactionFlow(t);
-        if (m_hidden)
+            entry.title = entry.category.isEmpty() ? t("transaction") : entry.category;
+        const QString wallet = row.wallet ? row.wallet->name : QString();
+        entry.account = transfer && row.walletReceiver
+                            ? wallet + QStringLiteral(" → ") + row.walletReceiver->name
+                            : wallet;
+        entry.time = row.id < 0 ? t("pending") : row.dateTransaction.time().toString(QStringLiteral("HH:mm"));
+        const QString currency = historyCurrencyOf(row);
+        const double flow = transactionFlow(row);
+        if (hidden)
             entry.trailing.append(QStringLiteral("•••• ") + currency);
         else if (std::abs(flow) > 0)
             entry.trailing.append((flow > 0 ? QStringLiteral("+") : kMinus) +
                                   formatZelkAmount(currency, std::abs(flow)) + u' ' + currency);
         else
-            entry.trailing.append(formatZelkAmount(currency, t.montant) + u' ' + currency);
+            entry.trailing.append(formatZelkAmount(currency, row.montant) + u' ' + currency);
         entry.trailingColors.append(flow > 0 ? green(dark) : QColor());
-        entry.hasFiles = t.hasFiles();
-        entry.recurring = t.recurringId.has_value();
-        entry.firstInGroup = first;
-        first = false;
-        entry.transaction = t;
-        entries.append(entry);
-    }
-    m_model->setEntries(std::move(entries));
+        entry.hasFiles = row.hasFiles();
+        entry.recurring = row.recurringId.has_value();
+        entry.transaction = row;
+        return entry;
+    });
     m_table->verticalScrollBar()->setValue(scroll);
 }
 

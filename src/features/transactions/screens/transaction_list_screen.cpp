@@ -40,8 +40,8 @@
 #include "features/wallets/services/wallet_service.h"
 
 #include <QGridLayout>
-#include <QLabel>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListView>
 #include <QLocale>
 #include <QMouseEvent>
@@ -140,16 +140,16 @@ class ListDelegate : public QStyledItemDelegate {
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         const auto* model = static_cast<const TransactionEntriesModel*>(index.model());
-        const TransactionEntry& entry = model->entryAt(index.row());
-        if (entry.kind == TransactionEntry::Kind::heading)
-            return {200, std::max(44, 22 + 18 * int(entry.trailing.size()))};
-        return {200, 64 + (entry.lastInGroup ? 6 : 0)};
+        const TransactionLine& line = model->lineAt(index.row());
+        if (line.kind == TransactionEntry::Kind::heading)
+            return {200, std::max(44, 22 + 18 * line.trailingCount)};
+        return {200, 64 + (line.lastInGroup ? 6 : 0)};
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const auto* model = static_cast<const TransactionEntriesModel*>(index.model());
-        const TransactionEntry& entry = model->entryAt(index.row());
+        const TransactionEntry entry = model->entryAt(index.row());
         const bool dark = AppTheme::isDark(option.widget);
         const QRectF box = QRectF(option.rect).adjusted(kSide, 0, -kSide, 0);
         const QColor textColor = DeskPalette::text(dark);
@@ -575,12 +575,12 @@ TransactionListScreen::TransactionListScreen(std::optional<qint64> walletId, QWi
     m_list->viewport()->setCursor(Qt::PointingHandCursor);
     m_list->setStyleSheet(QStringLiteral("QListView{background:transparent;}"));
     list->onSwiped = [this](int row) {
-        const TransactionEntry& entry = m_model->entryAt(row);
+        const TransactionEntry entry = m_model->entryAt(row);
         if (entry.transaction)
             startDetached(swipeToDelete(entry.transaction->id));
     };
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
-        const TransactionEntry& entry = m_model->entryAt(index.row());
+        const TransactionEntry entry = m_model->entryAt(index.row());
         if (entry.transaction)
             openDetails(*entry.transaction);
     });
@@ -1169,12 +1169,6 @@ void TransactionListScreen::render()
 
 void TransactionListScreen::renderEntries()
 {
-    const bool fr = isFrench();
-    const QString code = languageCode();
-    const bool dark = AppTheme::isDark(this);
-    const WalletMonthTotals totals(m_wallet);
-    const QDate now = today();
-    const QLocale locale(fr ? QLocale::French : QLocale::English);
     QList<QDate> days;
     QHash<QDate, QList<int>> groups;
     for (int i = 0; i < m_visible.size(); ++i) {
@@ -1186,35 +1180,51 @@ void TransactionListScreen::renderEntries()
         groups[day].append(i);
     }
     std::sort(days.begin(), days.end(), std::greater<QDate>());
-    QList<TransactionEntry> entries;
-    for (const QDate& day : days) {
-        const QList<int>& indexes = groups[day];
-        QList<Transaction> rows;
-        for (int i : indexes)
-            rows.append(m_visible[i]);
-        TransactionEntry heading;
-        heading.kind = TransactionEntry::Kind::heading;
-        if (day == now)
-            heading.title = (fr ? QStringLiteral("Aujourd'hui, ") : QStringLiteral("Today, ")) +
-                            locale.toString(day, QStringLiteral("d MMM"));
-        else if (day == now.addDays(-1))
-            heading.title = (fr ? QStringLiteral("Hier, ") : QStringLiteral("Yesterday, ")) +
-                            locale.toString(day, QStringLiteral("d MMM"));
-        else {
-            const QString label = locale.toString(day, QStringLiteral("d MMMM"));
-            heading.title = label.left(1).toUpper() + label.mid(1);
-        }
-        for (const auto& [currency, net] : totals.dayNet(rows)) {
-            const QString sign = net > 0 ? QStringLiteral("+") : net < 0 ? kMinus : QString();
-            heading.trailing.append(
-                (m_hidden ? kAmountMask : sign + formatZelkAmount(currency, std::abs(net))) + u' ' +
-                currency);
-            heading.trailingColors.append(net > 0 ? positiveGreen(dark) : DeskPalette::muted(dark));
-        }
-        entries.append(heading);
-        for (int k = 0; k < rows.size(); ++k) {
-            const Transaction& t = rows[k];
+    QList<TransactionLine> lines;
+    QList<QList<int>> dayRows;
+    for (int d = 0; d < days.size(); ++d) {
+        const QList<int>& rows = groups[days[d]];
+        QSet<QString> currencies;
+        for (int i : rows)
+            currencies.insert(WalletMonthTotals::currencyOf(m_visible[i]));
+        lines.append({TransactionEntry::Kind::heading, d, false, false, int(currencies.size()), 0});
+        dayRows.append(rows);
+        for (int k = 0; k < rows.size(); ++k)
+            lines.append({TransactionEntry::Kind::row, rows[k], k == 0, k == rows.size() - 1, 1,
+                          m_visible[rows[k]].id});
+    }
+    const QLocale locale(isFrench() ? QLocale::French : QLocale::English);
+    m_model->setLines(
+        std::move(lines),
+        [days, dayRows, visible = m_visible, totals = WalletMonthTotals(m_wallet), hidden = m_hidden,
+         fr = isFrench(), code = languageCode(), dark = AppTheme::isDark(this), now = today(), locale,
+         muted = DeskPalette::muted(AppTheme::isDark(this))](const TransactionLine& line) {
             TransactionEntry entry;
+            if (line.kind == TransactionEntry::Kind::heading) {
+                const QDate day = days[line.source];
+                if (day == now)
+                    entry.title = (fr ? QStringLiteral("Aujourd'hui, ") : QStringLiteral("Today, ")) +
+                                  locale.toString(day, QStringLiteral("d MMM"));
+                else if (day == now.addDays(-1))
+                    entry.title = (fr ? QStringLiteral("Hier, ") : QStringLiteral("Yesterday, ")) +
+                                  locale.toString(day, QStringLiteral("d MMM"));
+                else {
+                    const QString label = locale.toString(day, QStringLiteral("d MMMM"));
+                    entry.title = label.left(1).toUpper() + label.mid(1);
+                }
+                QList<Transaction> rows;
+                for (int i : dayRows[line.source])
+                    rows.append(visible[i]);
+                for (const auto& [currency, net] : totals.dayNet(rows)) {
+                    const QString sign = net > 0 ? QStringLiteral("+") : net < 0 ? kMinus : QString();
+                    entry.trailing.append(
+                        (hidden ? kAmountMask : sign + formatZelkAmount(currency, std::abs(net))) + u' ' +
+                        currency);
+                    entry.trailingColors.append(net > 0 ? positiveGreen(dark) : muted);
+                }
+                return entry;
+            }
+            const Transaction& t = visible[line.source];
             QString kindLabel;
             switch (totals.kindOf(t)) {
             case WalletMonthTotals::RowKind::received:
@@ -1256,16 +1266,12 @@ void TransactionListScreen::renderEntries()
             entry.hasFiles = t.hasFiles();
             const QString sign = totals.sign(t);
             const QString currency = WalletMonthTotals::currencyOf(t);
-            entry.trailing.append(m_hidden ? kAmountMask + u' ' + currency
-                                           : sign + formatZelkAmount(currency, t.montant) + u' ' + currency);
+            entry.trailing.append(hidden ? kAmountMask + u' ' + currency
+                                         : sign + formatZelkAmount(currency, t.montant) + u' ' + currency);
             entry.trailingColors.append(sign == u"+" ? positiveGreen(dark) : QColor());
-            entry.firstInGroup = k == 0;
-            entry.lastInGroup = k == rows.size() - 1;
             entry.transaction = t;
-            entries.append(entry);
-        }
-    }
-    m_model->setEntries(std::move(entries));
+            return entry;
+        });
 }
 
 void TransactionListScreen::showEvent(QShowEvent* event)

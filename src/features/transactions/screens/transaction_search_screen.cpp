@@ -48,16 +48,16 @@ class SearchDelegate : public QStyledItemDelegate {
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         const auto* model = static_cast<const TransactionEntriesModel*>(index.model());
-        const TransactionEntry& entry = model->entryAt(index.row());
-        if (entry.kind == TransactionEntry::Kind::heading)
+        const TransactionLine& line = model->lineAt(index.row());
+        if (line.kind == TransactionEntry::Kind::heading)
             return {200, 40};
-        return {200, 64 + (entry.lastInGroup ? 4 : 0)};
+        return {200, 64 + (line.lastInGroup ? 4 : 0)};
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const auto* model = static_cast<const TransactionEntriesModel*>(index.model());
-        const TransactionEntry& entry = model->entryAt(index.row());
+        const TransactionEntry entry = model->entryAt(index.row());
         const bool dark = AppTheme::isDark(option.widget);
         const QRectF box = QRectF(option.rect).adjusted(kSide, 0, -kSide, 0);
         painter->save();
@@ -215,7 +215,7 @@ TransactionSearchScreen::TransactionSearchScreen(QWidget* parent) : QWidget(pare
     m_list->viewport()->setCursor(Qt::PointingHandCursor);
     m_list->setStyleSheet(QStringLiteral("QListView{background:transparent;}"));
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
-        const TransactionEntry& entry = m_model->entryAt(index.row());
+        const TransactionEntry entry = m_model->entryAt(index.row());
         if (entry.transaction)
             startDetached(open(*entry.transaction));
     });
@@ -302,7 +302,7 @@ void TransactionSearchScreen::render()
     m_hintText->setText(zelkText(fr, QStringLiteral("description_category_wallet_or_amount")));
     m_emptyText->setText(zelkText(fr, QStringLiteral("no_results")));
     const QString query = m_search->text();
-    m_results = TransactionSearch::results(m_all, query);
+    m_results = TransactionSearch::results(m_all, query, &m_index);
     if (query.trimmed().isEmpty()) {
         m_body->setCurrentWidget(m_hint);
         m_model->setEntries({});
@@ -317,8 +317,6 @@ void TransactionSearchScreen::render()
         m_model->setEntries({});
         return;
     }
-    const bool dark = AppTheme::isDark(this);
-    const QDate today = historyNow().date();
     // Groups in the order of their first result.
     QList<QDate> days;
     QHash<QDate, QList<int>> groups;
@@ -328,41 +326,43 @@ void TransactionSearchScreen::render()
             days.append(day);
         groups[day].append(i);
     }
-    QList<TransactionEntry> entries;
-    for (const QDate& day : days) {
-        TransactionEntry heading;
-        heading.kind = TransactionEntry::Kind::heading;
-        heading.title = TransactionSearch::dayLabel(day, today, fr);
-        entries.append(heading);
-        const QList<int>& rows = groups[day];
-        for (int k = 0; k < rows.size(); ++k) {
-            const Transaction& t = m_results[rows[k]];
-            TransactionEntry entry;
-            const bool transfer = t.type && t.type->isTransfer;
-            const bool internal = transfer && t.isFeeInternal.value_or(false);
-            const bool outgoing = (transfer && !internal) || t.isFeeExternal.value_or(false);
-            if (internal) {
-                entry.visual.icon = QStringLiteral("swap_horiz");
-                entry.visual.color = kBlue;
-            } else if (outgoing) {
-                entry.visual.icon = QStringLiteral("send");
-                entry.visual.color = kRed;
-            } else {
-                entry.visual = categoryVisualFor(t.categorie, t.description);
-            }
-            entry.title = TransactionSearch::title(t, fr);
-            entry.subtitle = TransactionSearch::subtitle(t, fr);
-            entry.trailing.append(TransactionSearch::amountText(t, m_hidden));
-            const bool positive = TransactionSearch::sign(t) == u"+";
-            entry.trailingColors.append(positive ? (dark ? QColor(0xFF4ADE80) : QColor(0xFF15803D))
-                                                 : QColor());
-            entry.firstInGroup = k == 0;
-            entry.lastInGroup = k == rows.size() - 1;
-            entry.transaction = t;
-            entries.append(entry);
-        }
+    QList<TransactionLine> lines;
+    for (int d = 0; d < days.size(); ++d) {
+        lines.append({TransactionEntry::Kind::heading, d, false, false, 0, 0});
+        const QList<int>& rows = groups[days[d]];
+        for (int k = 0; k < rows.size(); ++k)
+            lines.append({TransactionEntry::Kind::row, rows[k], k == 0, k == rows.size() - 1, 1,
+                          m_results[rows[k]].id});
     }
-    m_model->setEntries(std::move(entries));
+    m_model->setLines(std::move(lines), [days, results = m_results, hidden = m_hidden, fr,
+                                         dark = AppTheme::isDark(this),
+                                         today = historyNow().date()](const TransactionLine& line) {
+        TransactionEntry entry;
+        if (line.kind == TransactionEntry::Kind::heading) {
+            entry.title = TransactionSearch::dayLabel(days[line.source], today, fr);
+            return entry;
+        }
+        const Transaction& t = results[line.source];
+        const bool transfer = t.type && t.type->isTransfer;
+        const bool internal = transfer && t.isFeeInternal.value_or(false);
+        const bool outgoing = (transfer && !internal) || t.isFeeExternal.value_or(false);
+        if (internal) {
+            entry.visual.icon = QStringLiteral("swap_horiz");
+            entry.visual.color = kBlue;
+        } else if (outgoing) {
+            entry.visual.icon = QStringLiteral("send");
+            entry.visual.color = kRed;
+        } else {
+            entry.visual = categoryVisualFor(t.categorie, t.description);
+        }
+        entry.title = TransactionSearch::title(t, fr);
+        entry.subtitle = TransactionSearch::subtitle(t, fr);
+        entry.trailing.append(TransactionSearch::amountText(t, hidden));
+        const bool positive = TransactionSearch::sign(t) == u"+";
+        entry.trailingColors.append(positive ? (dark ? QColor(0xFF4ADE80) : QColor(0xFF15803D)) : QColor());
+        entry.transaction = t;
+        return entry;
+    });
     m_body->setCurrentWidget(m_list);
 }
 

@@ -4,6 +4,7 @@
 // operation. Loads at start and again after the edit page closes.
 #include "core/providers/subscription.h"
 #include "features/transactions/models/transaction.h"
+#include "features/transactions/utils/transaction_search.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -40,6 +41,7 @@ class TransactionSearchScreen : public QWidget {
 
     QList<Transaction> m_all;
     QList<Transaction> m_results;
+    TransactionSearchIndex m_index;
     bool m_loading = true;
     bool m_tourAsked = false;
     bool m_hidden = false;

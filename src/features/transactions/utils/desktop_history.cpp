@@ -108,10 +108,11 @@ QString historySearchText(const Transaction& transaction, const QString& languag
 
 void HistorySearchIndex::prepare(const QList<Transaction>& rows, const QString& languageCode)
 {
-    if (m_rowsData == rows.constData() && m_rowsSize == rows.size() && m_language == languageCode)
+    if (m_prepared && m_rows.constData() == rows.constData() && m_rows.size() == rows.size() &&
+        m_language == languageCode)
         return;
-    m_rowsData = rows.constData();
-    m_rowsSize = rows.size();
+    m_rows = rows;
+    m_prepared = true;
     m_language = languageCode;
     m_texts.clear();
     m_texts.reserve(size_t(rows.size()));

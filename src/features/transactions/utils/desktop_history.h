@@ -48,8 +48,9 @@ class HistorySearchIndex {
     const QString& textAt(qsizetype index) const { return m_texts[size_t(index)]; }
 
   private:
-    const void* m_rowsData = nullptr;
-    qsizetype m_rowsSize = -1;
+    // Shares the indexed list, so that its buffer cannot be reused by another.
+    QList<Transaction> m_rows;
+    bool m_prepared = false;
     QString m_language;
     std::vector<QString> m_texts;
 };

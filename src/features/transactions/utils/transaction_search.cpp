@@ -86,7 +86,24 @@ QString normalizeSearchText(const QString& text)
     return folded;
 }
 
-QList<Transaction> TransactionSearch::results(const QList<Transaction>& rows, const QString& query)
+void TransactionSearchIndex::prepare(const QList<Transaction>& rows)
+{
+    if (m_prepared && m_rows.constData() == rows.constData() && m_rows.size() == rows.size())
+        return;
+    m_rows = rows;
+    m_prepared = true;
+    m_texts.clear();
+    m_digits.clear();
+    m_texts.reserve(size_t(rows.size()));
+    m_digits.reserve(size_t(rows.size()));
+    for (const Transaction& row : rows) {
+        m_texts.push_back(matchText(row));
+        m_digits.push_back(roundedDigits(row.montant));
+    }
+}
+
+QList<Transaction> TransactionSearch::results(const QList<Transaction>& rows, const QString& query,
+                                              TransactionSearchIndex* index)
 {
     const QString q = normalizeSearchText(query.trimmed());
     if (q.isEmpty())
@@ -99,10 +116,14 @@ QList<Transaction> TransactionSearch::results(const QList<Transaction>& rows, co
     bool numeric = !digits.isEmpty();
     for (QChar c : digits)
         numeric = numeric && c >= u'0' && c <= u'9';
+    if (index)
+        index->prepare(rows);
     QList<Transaction> found;
-    for (const Transaction& row : rows) {
-        const bool byAmount = numeric && roundedDigits(row.montant).contains(digits);
-        if (byAmount || matchText(row).contains(q)) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const Transaction& row = rows[i];
+        const bool byAmount =
+            numeric && (index ? index->digitsAt(i) : roundedDigits(row.montant)).contains(digits);
+        if (byAmount || (index ? index->textAt(i) : matchText(row)).contains(q)) {
             found.append(row);
             if (found.size() >= kMaxResults)
                 break;

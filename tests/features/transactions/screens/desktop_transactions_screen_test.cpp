@@ -34,12 +34,12 @@ struct HistoryScreen : HistorySession {
         ASSERT_NE(screen, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isLoading(); }, 10000));
     }
-    const TransactionEntry* rowTitled(const QString& title) const
+    std::optional<TransactionEntry> rowTitled(const QString& title) const
     {
         for (const TransactionEntry& entry : screen->entries()->entries())
             if (entry.kind == TransactionEntry::Kind::row && entry.title == title)
-                return &entry;
-        return nullptr;
+                return entry;
+        return std::nullopt;
     }
 };
 } // namespace
@@ -64,8 +64,8 @@ TEST(DesktopTransactionsScreen, FiltersNarrowTheTableAndTheTotals)
               (QStringList{"# Prévu · Vendredi 20 mars", "Loyer", "# Aujourd'hui", "Café", "# Hier",
                            "Salaire mars", "# Mardi 10 février", "Transfert"}));
     EXPECT_EQ(screen->entries()->entries()[0].trailing, QStringList{kMinus + "3 000 MGA"});
-    const TransactionEntry* transfer = s.rowTitled(QStringLiteral("Transfert"));
-    ASSERT_NE(transfer, nullptr);
+    const std::optional<TransactionEntry> transfer = s.rowTitled(QStringLiteral("Transfert"));
+    ASSERT_TRUE(transfer.has_value());
     EXPECT_EQ(transfer->account, QStringLiteral("Espèces → Mobile Money"));
     EXPECT_EQ(transfer->trailing, QStringList{"1 000 MGA"});
     EXPECT_EQ(transfer->visual.icon, QStringLiteral("swap_horiz"));
@@ -163,7 +163,7 @@ TEST(DesktopTransactionsScreen, DeleteReportsItsOutcomeAndTheReloadRemovesTheRow
     runTask(s.screen->deleteTransaction(id));
     EXPECT_EQ(ZelkSnackBar::current(s.screen)->text(), QStringLiteral("Opération supprimée"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.screen->countText() == QStringLiteral("1"); }, 5000));
-    EXPECT_EQ(s.rowTitled(QStringLiteral("Café")), nullptr);
+    EXPECT_FALSE(s.rowTitled(QStringLiteral("Café")).has_value());
 }
 
 TEST(DesktopTransactionsScreen, APendingRowOnlySaysItIsBeingSaved)
