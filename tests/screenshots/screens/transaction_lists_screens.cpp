@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QTimeZone>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -45,10 +46,16 @@ void fillHistory()
     const QJsonObject food = category(1, "Alimentation", "Food", "expense");
     const QJsonObject transport = category(2, "Transport", "Transport", "expense");
     const QJsonObject salary = category(6, "Salaire", "Salary", "income");
-    const QJsonObject expense{
-        {"id", 1}, {"value", QJsonObject{{"fr", "Dépense"}, {"en", "Expense"}}}, {"is_transfer", false}};
-    const QJsonObject transfer{
-        {"id", 3}, {"value", QJsonObject{{"fr", "Transfert"}, {"en", "Transfer"}}}, {"is_transfer", true}};
+    const QJsonObject expense{{"id", 1},
+                              {"value", QJsonObject{{"fr", "Dépense"}, {"en", "Expense"}}},
+                              {"is_transfer", false},
+                              {"status", "active"},
+                              {"date_creation", "2025-01-01T00:00:00.000Z"}};
+    const QJsonObject transfer{{"id", 3},
+                               {"value", QJsonObject{{"fr", "Transfert"}, {"en", "Transfer"}}},
+                               {"is_transfer", true},
+                               {"status", "active"},
+                               {"date_creation", "2025-01-01T00:00:00.000Z"}};
     const struct {
         int day, hour;
         double montant;

@@ -286,7 +286,10 @@ DesktopTransactionsScreen::DesktopTransactionsScreen(std::optional<qint64> walle
     outer->setContentsMargins(28, 20, 28, 24);
     auto* column = new QWidget;
     column->setMaximumWidth(1180);
-    outer->addWidget(column, 1, Qt::AlignHCenter);
+    // Centred, as wide as the window allows up to its maximum.
+    outer->addStretch(0);
+    outer->addWidget(column, 1);
+    outer->addStretch(0);
     column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -426,12 +429,20 @@ DesktopTransactionsScreen::DesktopTransactionsScreen(std::optional<qint64> walle
     m_table->viewport()->setAttribute(Qt::WA_Hover);
     m_table->viewport()->setCursor(Qt::PointingHandCursor);
     m_table->viewport()->setAutoFillBackground(false);
-    m_table->setStyleSheet(QStringLiteral("QListView{background:transparent;}"));
+    m_table->setStyleSheet(QStringLiteral(
+        "QListView{background:transparent;}"
+        "QScrollBar:vertical{background:transparent;width:10px;margin:2px;}"
+        "QScrollBar::handle:vertical{background:rgba(128,128,128,0.45);border-radius:3px;min-height:24px;}"
+        "QScrollBar::add-line,QScrollBar::sub-line{height:0;}"
+        "QScrollBar::add-page,QScrollBar::sub-page{background:transparent;}"));
     connect(m_table, &QListView::clicked, this, [this](const QModelIndex& index) {
         const TransactionEntry entry = m_model->entryAt(index.row());
         if (entry.transaction)
             openDetails(*entry.transaction);
     });
+    // The placeholders never make the page taller than the window.
+    for (QWidget* view : {m_skeleton, static_cast<QWidget*>(m_errorView), static_cast<QWidget*>(m_empty)})
+        view->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     m_bodyStack->addWidget(m_skeleton);
     m_bodyStack->addWidget(m_errorView);
     m_bodyStack->addWidget(m_table);

@@ -232,6 +232,7 @@ DeskIconButton* roundButton(const QString& icon, const QString& name, std::funct
 {
     auto* button = new DeskIconButton(icon, QString(), std::move(action));
     button->setObjectName(name);
+    button->setFixedSize(DeskIconButton::kSize, DeskIconButton::kSize);
     return button;
 }
 
@@ -456,18 +457,13 @@ TransactionListScreen::TransactionListScreen(std::optional<qint64> walletId, QWi
     pill->setObjectName(QStringLiteral("tuto-list-month"));
     pill->setFlat(true);
     pill->setCursor(Qt::PointingHandCursor);
-    pill->setStyleSheet(QStringLiteral("QPushButton{border:none;text-align:left;padding:0;}"));
-    auto* pillLine = new QHBoxLayout(pill);
-    pillLine->setContentsMargins(0, 0, 0, 0);
-    pillLine->setSpacing(2);
-    m_monthPill = new DeskLabel(QString(), DeskTextStyle(13, 600, DeskTextTone::accent));
-    pillLine->addWidget(m_monthPill);
-    auto* chevron = new QLabel;
-    chevron->setPixmap(
-        MaterialIcons::icon(QStringLiteral("expand_more"), DeskPalette::accent(), 16).pixmap(16, 16));
-    pillLine->addWidget(chevron);
-    pillLine->addStretch(1);
-    pill->setMinimumHeight(20);
+    pill->setStyleSheet(
+        QStringLiteral("QPushButton{border:none;background:transparent;text-align:left;padding:0;"
+                       "color:#0A66C2;font-size:13px;font-weight:600;}"));
+    pill->setIcon(MaterialIcons::icon(QStringLiteral("expand_more"), DeskPalette::accent(), 16));
+    pill->setLayoutDirection(Qt::RightToLeft);
+    pill->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    m_monthPill = pill;
     connect(pill, &QPushButton::clicked, this, [this] { startDetached(showMonthPicker()); });
     titles->addWidget(pill);
     header->addLayout(titles, 1);
@@ -535,7 +531,7 @@ TransactionListScreen::TransactionListScreen(std::optional<qint64> walletId, QWi
     auto* summaryBody = new QWidget;
     auto* summaryLine = new QHBoxLayout(summaryBody);
     summaryLine->setContentsMargins(0, 0, 0, 0);
-    const auto summaryColumn = [&](DeskLabel*& label, QVBoxLayout*& lines, const QString& icon,
+    const auto summaryColumn = [&](DeskLabel*& label, DeskLabel*& lines, const QString& icon,
                                    const QColor& tint) {
         auto* box = new QWidget;
         auto* boxColumn = new QVBoxLayout(box);
@@ -547,13 +543,14 @@ TransactionListScreen::TransactionListScreen(std::optional<qint64> walletId, QWi
         label = new DeskLabel(QString(), DeskTextStyle(12, 600, DeskTextTone::muted));
         top->addWidget(label, 1);
         boxColumn->addLayout(top);
-        lines = new QVBoxLayout;
-        boxColumn->addLayout(lines);
+        lines = new DeskLabel(QString(), DeskTextStyle(16, 700));
+        lines->setWrap(true);
+        boxColumn->addWidget(lines);
         summaryLine->addWidget(box, 1);
     };
-    summaryColumn(m_incomeLabel, m_incomeColumn, QStringLiteral("south_west"), QColor(0xFF22C55E));
+    summaryColumn(m_incomeLabel, m_incomeValues, QStringLiteral("south_west"), QColor(0xFF22C55E));
     summaryLine->addWidget(new Hairline(Qt::Vertical));
-    summaryColumn(m_spentLabel, m_spentColumn, QStringLiteral("north_east"), QColor(0xFFEF4444));
+    summaryColumn(m_spentLabel, m_spentValues, QStringLiteral("north_east"), QColor(0xFFEF4444));
     static_cast<GlassPanel*>(m_summary)->setChild(summaryBody);
     auto* summaryHost = new QHBoxLayout;
     summaryHost->setContentsMargins(kSide, 0, kSide, 0);
@@ -573,7 +570,12 @@ TransactionListScreen::TransactionListScreen(std::optional<qint64> walletId, QWi
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setMouseTracking(true);
     m_list->viewport()->setCursor(Qt::PointingHandCursor);
-    m_list->setStyleSheet(QStringLiteral("QListView{background:transparent;}"));
+    m_list->setStyleSheet(QStringLiteral(
+        "QListView{background:transparent;}"
+        "QScrollBar:vertical{background:transparent;width:10px;margin:2px;}"
+        "QScrollBar::handle:vertical{background:rgba(128,128,128,0.45);border-radius:3px;min-height:24px;}"
+        "QScrollBar::add-line,QScrollBar::sub-line{height:0;}"
+        "QScrollBar::add-page,QScrollBar::sub-page{background:transparent;}"));
     list->onSwiped = [this](int row) {
         const TransactionEntry entry = m_model->entryAt(row);
         if (entry.transaction)
@@ -1082,11 +1084,19 @@ QString TransactionListScreen::amountLine(const QString& sign, const QString& cu
 
 void TransactionListScreen::renderWallets()
 {
+    const QList<Wallet> wallets = ProviderContainer::current().read(walletsProvider).wallets;
+    QString chipsKey = QString::number(m_wallet.value_or(-1)) + (isFrench() ? u'f' : u'e');
+    for (const Wallet& wallet : wallets)
+        chipsKey += QStringLiteral("|%1:%2").arg(wallet.id).arg(wallet.name);
+    if (chipsKey == m_chipsKey) {
+        updateWalletCard();
+        return;
+    }
+    m_chipsKey = chipsKey;
     while (QLayoutItem* item = m_chipsLine->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    const QList<Wallet> wallets = ProviderContainer::current().read(walletsProvider).wallets;
     m_chips->setVisible(wallets.size() >= 2);
     if (wallets.size() >= 2) {
         const auto chip = [this](const QString& label, std::optional<qint64> id) {
@@ -1101,6 +1111,11 @@ void TransactionListScreen::renderWallets()
             chip(wallet.name, wallet.id);
         m_chipsLine->addStretch(1);
     }
+    updateWalletCard();
+}
+
+void TransactionListScreen::updateWalletCard()
+{
     const std::optional<Wallet> wallet = findWallet();
     m_walletCard->setVisible(wallet.has_value());
     if (wallet) {
@@ -1130,18 +1145,12 @@ void TransactionListScreen::render()
         m_spentLines.append(QStringLiteral("0 MGA"));
     for (const auto& [currency, total] : spent)
         m_spentLines.append(amountLine(QString(), currency, total));
-    for (auto [column, lines, green] : {std::tuple{m_incomeColumn, &m_incomeLines, true},
-                                        std::tuple{m_spentColumn, &m_spentLines, false}}) {
-        while (QLayoutItem* item = column->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-        for (const QString& line : *lines) {
-            const bool positive = green && line.startsWith(u'+');
-            column->addWidget(new DeskLabel(
-                line, DeskTextStyle(16, 700, DeskTextTone::text, positive ? positiveGreen(dark) : QColor())));
-        }
-    }
+    const bool incomePositive =
+        std::any_of(income.begin(), income.end(), [](const auto& e) { return e.second > 0; });
+    m_incomeValues->setText(m_incomeLines.join(u'\n'));
+    m_incomeValues->setTextStyle(
+        DeskTextStyle(16, 700, DeskTextTone::text, incomePositive ? positiveGreen(dark) : QColor()));
+    m_spentValues->setText(m_spentLines.join(u'\n'));
     m_emptyTitle->setText(emptyTitle());
     m_emptyHint->setText(fr ? QStringLiteral("Changez de mois ou ajoutez une opération.")
                             : QStringLiteral("Pick another month or add a transaction."));

@@ -22,6 +22,7 @@ class DeskButton;
 class DeskLabel;
 class QHBoxLayout;
 class QListView;
+class QPushButton;
 class QStackedLayout;
 class QVBoxLayout;
 class TransactionEntriesModel;
@@ -100,6 +101,7 @@ class TransactionListScreen : public QWidget {
     void render();
     void renderHeader();
     void renderWallets();
+    void updateWalletCard();
     void renderEntries();
     std::optional<Wallet> findWallet() const;
     QDate today() const;
@@ -119,7 +121,8 @@ class TransactionListScreen : public QWidget {
     QStringList m_spentLines;
     QList<QMetaObject::Connection> m_live;
 
-    DeskLabel* m_monthPill = nullptr;
+    QPushButton* m_monthPill = nullptr;
+    QString m_chipsKey;
     QWidget* m_chips = nullptr;
     QHBoxLayout* m_chipsLine = nullptr;
     QWidget* m_walletCard = nullptr;
@@ -134,8 +137,8 @@ class TransactionListScreen : public QWidget {
     QVBoxLayout* m_upcomingSlot = nullptr;
     QVBoxLayout* m_emptyUpcomingSlot = nullptr;
     QWidget* m_summary = nullptr;
-    QVBoxLayout* m_incomeColumn = nullptr;
-    QVBoxLayout* m_spentColumn = nullptr;
+    DeskLabel* m_incomeValues = nullptr;
+    DeskLabel* m_spentValues = nullptr;
     DeskLabel* m_incomeLabel = nullptr;
     DeskLabel* m_spentLabel = nullptr;
     QListView* m_list = nullptr;

@@ -213,7 +213,12 @@ TransactionSearchScreen::TransactionSearchScreen(QWidget* parent) : QWidget(pare
     m_list->setMouseTracking(true);
     m_list->viewport()->setAttribute(Qt::WA_Hover);
     m_list->viewport()->setCursor(Qt::PointingHandCursor);
-    m_list->setStyleSheet(QStringLiteral("QListView{background:transparent;}"));
+    m_list->setStyleSheet(QStringLiteral(
+        "QListView{background:transparent;}"
+        "QScrollBar:vertical{background:transparent;width:10px;margin:2px;}"
+        "QScrollBar::handle:vertical{background:rgba(128,128,128,0.45);border-radius:3px;min-height:24px;}"
+        "QScrollBar::add-line,QScrollBar::sub-line{height:0;}"
+        "QScrollBar::add-page,QScrollBar::sub-page{background:transparent;}"));
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
         const TransactionEntry entry = m_model->entryAt(index.row());
         if (entry.transaction)
