@@ -27,6 +27,8 @@
 #include "features/transactions/utils/amount_input_formatter.h"
 #include "features/transactions/utils/desktop_history.h"
 #include "features/transactions/widgets/transaction_attachments_manager.h"
+#include "features/tutorial/services/tutorial_registry.h"
+#include "features/tutorial/services/tutorial_service.h"
 #include "features/wallets/services/wallet_service.h"
 
 #include <QEvent>
@@ -37,6 +39,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -812,6 +815,18 @@ QCoro::Task<void> EditTransactionScreen::updateTransaction()
     ProviderContainer::current().read(budgetLiveSyncProvider)->refreshSoon();
     if (PageNavigator* navigator = PageNavigator::of(this))
         navigator->pop(QVariant(true));
+}
+
+void EditTransactionScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_tourAsked)
+        return;
+    m_tourAsked = true;
+    QTimer::singleShot(0, this, [this] {
+        if (std::optional<TutorialTour> tour = tutorialTourById(QStringLiteral("edit_transaction")))
+            startDetached(TutorialService::instance().maybeShow(this, *tour));
+    });
 }
 
 void EditTransactionScreen::keyPressEvent(QKeyEvent* event)

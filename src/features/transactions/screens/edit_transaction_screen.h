@@ -63,6 +63,7 @@ class EditTransactionScreen : public QWidget {
     std::optional<QString> receiverErrorMessage() const;
 
   protected:
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
@@ -94,6 +95,7 @@ class EditTransactionScreen : public QWidget {
     std::optional<Place> m_place;
     bool m_busy = false;
     bool m_loaded = false;
+    bool m_tourAsked = false;
     QString m_amountText;
 
     DeskLabel* m_title = nullptr;

@@ -1294,3 +1294,13 @@ void TransactionListScreen::showEvent(QShowEvent* event)
             startDetached(TutorialService::instance().maybeShow(this, *tour));
     });
 }
+
+QCoro::Task<void> openTransactionListScreen(qint64 walletId)
+{
+    const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
+    const QString name = QStringLiteral("transaction-list");
+    PageBuilder page = [walletId](const RouteMatch&, Router&) -> QWidget* {
+        return new TransactionListScreen(walletId);
+    };
+    co_await router->pushPage(name, std::move(page));
+}

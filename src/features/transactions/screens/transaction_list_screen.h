@@ -149,3 +149,7 @@ class TransactionListScreen : public QWidget {
   protected:
     void showEvent(QShowEvent* event) override;
 };
+
+// Pushes the list of one wallet as a plain page over the current one (the
+// wallet details sheet's "View transactions"); completes when it has closed.
+QCoro::Task<void> openTransactionListScreen(qint64 walletId);

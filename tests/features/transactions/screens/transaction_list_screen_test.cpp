@@ -221,3 +221,20 @@ TEST(TransactionListScreen, ChannelEventsUpdateRowsOfAnyMonth)
     s.server.call("DELETE", QStringLiteral("/transaction/%1").arg(february), {}, s.token);
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.screen->allTransactions().isEmpty(); }, 10000));
 }
+
+TEST(TransactionListScreen, TheWalletSheetOpensItAsAPageOfThatWallet)
+{
+    ListSession s;
+    s.loadWallets();
+    s.show<QWidget>([] { return new QWidget; });
+    auto task = openTransactionListScreen(3);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return s.router->topRouteName() == QStringLiteral("transaction-list"); }, 5000));
+    auto* list = qobject_cast<TransactionListScreen*>(s.view->currentPage());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->walletFilter(), 3);
+    EXPECT_TRUE(list->showsWalletCard());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isListLoading(); }, 10000));
+    EXPECT_EQ(list->emptyTitle(), QStringLiteral("Aucune transaction pour Épargne"));
+    s.router->pop();
+}
