@@ -57,14 +57,18 @@ function findCategory(store, user, id) {
     || data(store).customCategories.find((c) => c.id === id && c.userId === user.id);
 }
 
-// The row as the server sends it: camelCase with the type and category nested.
+// The row as the server sends it: camelCase with the type, category and
+// wallets nested.
 function publicRow(store, user, row) {
+  const { ownPublicWallet } = require('./wallet');
   const type = TYPES.find((t) => t.id === row.typeId);
   const category = row.categorieId == null ? null : findCategory(store, user, row.categorieId);
   return {
     ...row,
     type: type ? typeRow(type) : null,
     categorie: category ? categoryRow(category) : null,
+    wallet: ownPublicWallet(store, user.id, row.walletId),
+    walletReceiver: row.walletReceiverId == null ? null : ownPublicWallet(store, user.id, row.walletReceiverId),
   };
 }
 

@@ -163,4 +163,10 @@ module.exports = function register(app, ctx) {
   });
 };
 
-Object.assign(module.exports, { CATEGORIES, DEVISES });
+// The user's wallet of that id as the server sends it, or null.
+function ownPublicWallet(store, userId, id) {
+  const wallet = data(store).wallets.find((w) => w.id === id && w.userId === userId);
+  return wallet ? publicWallet(store, wallet) : null;
+}
+
+Object.assign(module.exports, { CATEGORIES, DEVISES, ownPublicWallet });

@@ -13,6 +13,8 @@
 #include "features/transactions/screens/add_expense_screen.h"
 #include "features/transactions/screens/add_income_screen.h"
 #include "features/transactions/screens/add_transfer_screen.h"
+#include "features/transactions/screens/desktop_transactions_screen.h"
+#include "features/transactions/screens/transaction_search_screen.h"
 #include "features/wallets/screens/manage_wallets_screen.h"
 
 namespace {
@@ -83,9 +85,7 @@ QWidget* transactionsPage(const RouteMatch& match, Router&)
 {
     const std::optional<int> walletId =
         parseRouteInt(match.queryParameters.value(QStringLiteral("walletId")));
-    return new PlaceholderPage(
-        QStringLiteral("DesktopTransactionsScreen"), match.name,
-        {walletId ? QStringLiteral("walletId=%1").arg(*walletId) : QStringLiteral("all wallets")});
+    return new DesktopTransactionsScreen(walletId ? std::optional<qint64>(*walletId) : std::nullopt);
 }
 } // namespace
 
@@ -121,8 +121,8 @@ QList<RouteDefinition> appRoutes()
               [](const RouteMatch&, Router&) -> QWidget* { return new AddIncomeScreen; }),
         route(QStringLiteral("/add-transfer"), QStringLiteral("add-transfer"),
               [](const RouteMatch&, Router&) -> QWidget* { return new AddTransferScreen; }),
-        placeholderRoute(QStringLiteral("/search"), QStringLiteral("search"),
-                         QStringLiteral("TransactionSearchScreen")),
+        route(QStringLiteral("/search"), QStringLiteral("search"),
+              [](const RouteMatch&, Router&) -> QWidget* { return new TransactionSearchScreen; }),
         placeholderRoute(QStringLiteral("/subscriptions"), QStringLiteral("subscriptions"),
                          QStringLiteral("SubscriptionsScreen stand-alone")),
         goals,

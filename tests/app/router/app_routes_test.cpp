@@ -2,6 +2,7 @@
 #include "app/router/placeholder_page.h"
 #include "app/router/router_provider.h"
 #include "app/router/router_view.h"
+#include "features/transactions/screens/desktop_transactions_screen.h"
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
 
@@ -93,27 +94,36 @@ TEST_F(AppRoutes, EveryPathOfTheTableShowsItsScreenWithItsArguments)
         {"/add-expense", QVariant::fromValue(Prefill{12}), "add-expense", "addExpenseScreen"},
         {"/add-income", {}, "add-income", "addIncomeScreen"},
         {"/add-transfer", {}, "add-transfer", "addTransferScreen"},
-        {"/search", {}, "search", "TransactionSearchScreen (search)"},
+        {"/search", {}, "search", "transactionSearchScreen"},
         {"/subscriptions", {}, "subscriptions", "SubscriptionsScreen stand-alone (subscriptions)"},
         {"/goals", {}, "goals", "goalsScreen"},
         {"/goals/7", {}, "goal-detail", "goalDetailScreen"},
         {"/goals/abc", {}, "goal-detail", "goalsScreen"},
         {"/wallets", {}, "wallets", "manageWalletsScreen"},
-        {"/transactions", {}, "transactions", "DesktopTransactionsScreen (transactions) all wallets"},
-        {"/transactions?walletId=x",
-         {},
-         "transactions",
-         "DesktopTransactionsScreen (transactions) all wallets"},
-        {"/transactions?walletId=3",
-         {},
-         "transactions",
-         "DesktopTransactionsScreen (transactions) walletId=3"},
+        {"/transactions", {}, "transactions", "desktopTransactionsScreen"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.location.toStdString());
         router->go(c.location, c.extra);
         EXPECT_EQ(router->topRouteName(), c.routeName);
         EXPECT_EQ(shown(), c.screen);
+    }
+}
+
+TEST_F(AppRoutes, TheHistoryOpensOnTheWalletOfItsQuery)
+{
+    const struct {
+        QString location;
+        std::optional<qint64> walletId;
+    } cases[] = {{"/transactions", std::nullopt},
+                 {"/transactions?walletId=x", std::nullopt},
+                 {"/transactions?walletId=3", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.location.toStdString());
+        router->go(c.location);
+        auto* history = qobject_cast<DesktopTransactionsScreen*>(app->routerView()->currentPage());
+        ASSERT_NE(history, nullptr);
+        EXPECT_EQ(history->currentFilter().walletId, c.walletId);
     }
 }
 

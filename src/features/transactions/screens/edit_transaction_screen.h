@@ -1,0 +1,116 @@
+#pragma once
+// The page on which the user changes one saved transaction: amount, wallet,
+// type, category or transfer details, date and time, fee, description, place
+// and attachments. It loads the types, categories and wallets itself and sends
+// one partial update; it closes with true after a saved update, with nothing
+// when the user leaves it.
+#include "features/transactions/models/transaction.h"
+
+#include <QCoro/QCoroTask>
+#include <QJsonObject>
+#include <QPointer>
+#include <QWidget>
+
+class DeskButton;
+class DeskLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QVBoxLayout;
+class QAbstractButton;
+
+class EditTransactionScreen : public QWidget {
+    Q_OBJECT
+  public:
+    explicit EditTransactionScreen(Transaction transaction, QWidget* parent = nullptr);
+
+    // Loads the choices and preselects the transaction's own values.
+    QCoro::Task<void> loadData();
+    // The save of the submit bar.
+    QCoro::Task<void> updateTransaction();
+    // The partial update the save sends for the page's current values.
+    QJsonObject updateBody() const;
+    bool canProceed() const;
+    bool isBusy() const { return m_busy; }
+    bool isLoaded() const { return m_loaded; }
+
+    // Choices, as the selectors make them.
+    void chooseType(const TransactionType& type);
+    void chooseCategory(const TransactionCategory& category);
+    void chooseSourceWallet(const Wallet& wallet);
+    void chooseReceiverWallet(const Wallet& wallet);
+    void chooseTransferKind(const QString& kind);
+    void setDateTime(const QDateTime& dateTime);
+    void clearPlace();
+
+    // What the page shows and holds.
+    QLineEdit* amountField() const { return m_amount; }
+    QPlainTextEdit* descriptionField() const { return m_description; }
+    QLineEdit* feeField() const { return m_fee; }
+    DeskButton* submitButton() const { return m_submit; }
+    QAbstractButton* closeButton() const { return m_close; }
+    QString typeLabel() const;
+    QString categoryLabel() const;
+    QString sourceLabel() const;
+    QString receiverLabel() const;
+    QString currencyText() const;
+    const QList<TransactionType>& types() const { return m_types; }
+    const QList<TransactionCategory>& categories() const { return m_categories; }
+    const QList<Wallet>& wallets() const { return m_wallets; }
+    std::optional<QString> transferKind() const { return m_transferKind; }
+    bool isTransfer() const { return m_type && m_type->isTransfer; }
+    bool isExpense() const;
+    // Null when no check fails; else the message a failed check shows.
+    std::optional<QString> receiverErrorMessage() const;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    bool isFrench() const;
+    QString pair(const char* fr, const char* en) const;
+    QString text(const char* key) const;
+    static std::optional<QString> categoryKindOf(const std::optional<TransactionType>& type);
+    static QString formatAmount(double amount);
+    void render();
+    void applyAmountFormat(const QString& edited);
+    QCoro::Task<void> pickType();
+    QCoro::Task<void> pickCategory();
+    QCoro::Task<void> pickWallet(bool receiver);
+    QCoro::Task<void> pickDate();
+    QList<Wallet> receiverCandidates() const;
+    QString refusalMessage(const std::exception_ptr& error) const;
+
+    Transaction m_transaction;
+    QList<TransactionType> m_types;
+    QList<TransactionCategory> m_categories;
+    QList<Wallet> m_wallets;
+    std::optional<TransactionType> m_type;
+    std::optional<TransactionCategory> m_category;
+    std::optional<Wallet> m_source;
+    std::optional<Wallet> m_receiver;
+    QDateTime m_date;
+    std::optional<QString> m_categoryKind;
+    std::optional<QString> m_transferKind;
+    std::optional<Place> m_place;
+    bool m_busy = false;
+    bool m_loaded = false;
+    bool m_tourAsked = false;
+    QString m_amountText;
+
+    DeskLabel* m_title = nullptr;
+    QAbstractButton* m_close = nullptr;
+    QLineEdit* m_amount = nullptr;
+    DeskLabel* m_currency = nullptr;
+    QPlainTextEdit* m_description = nullptr;
+    QLineEdit* m_fee = nullptr;
+    DeskButton* m_submit = nullptr;
+    QVBoxLayout* m_left = nullptr;
+    QVBoxLayout* m_placeBox = nullptr;
+    QWidget* m_leftFields = nullptr;
+    QWidget* m_placeField = nullptr;
+};
+
+// Pushes the edit page as a full page over the current one; true after a
+// saved update, false when the user left it otherwise.
+QCoro::Task<bool> openEditTransactionScreen(QWidget* context, Transaction transaction);

@@ -1,0 +1,1306 @@
+#include "features/transactions/screens/transaction_list_screen.h"
+
+#include "app/desktop/desk_button.h"
+#include "app/desktop/desk_icon_button.h"
+#include "app/desktop/desk_label.h"
+#include "app/desktop/desk_palette.h"
+#include "app/desktop/desk_plain_icon_button.h"
+#include "app/desktop/glass_panel.h"
+#include "app/desktop/hairline.h"
+#include "app/desktop/skeleton.h"
+#include "app/desktop/skeleton_shapes.h"
+#include "app/router/router_provider.h"
+#include "app/theme/app_theme.h"
+#include "app/theme/material_icons.h"
+#include "core/localization/localization_notifier.h"
+#include "core/localization/text_tables.h"
+#include "core/platform/crash_hooks.h"
+#include "core/providers/hide_amounts_notifier.h"
+#include "core/services/auth_storage_service.h"
+#include "core/utils/app_error_mapper.h"
+#include "core/utils/app_exception.h"
+#include "core/widgets/confirm_dialog.h"
+#include "core/widgets/page_navigator.h"
+#include "core/widgets/zelk_sheet.h"
+#include "core/widgets/zelk_snack_bar.h"
+#include "features/budget/providers/budget_live_sync.h"
+#include "features/home/providers/wallets_notifier.h"
+#include "features/transactions/screens/edit_transaction_screen.h"
+#include "features/transactions/services/transaction_api_service.h"
+#include "features/transactions/services/transaction_file_service.h"
+#include "features/transactions/services/transaction_socket_service.h"
+#include "features/transactions/utils/category_visuals.h"
+#include "features/transactions/utils/desktop_history.h"
+#include "features/transactions/utils/format_zelk_amount.h"
+#include "features/transactions/widgets/transaction_details_sheet.h"
+#include "features/transactions/widgets/transaction_entries_model.h"
+#include "features/transactions/widgets/transaction_entry_painter.h"
+#include "features/tutorial/services/tutorial_registry.h"
+#include "features/tutorial/services/tutorial_service.h"
+#include "features/wallets/services/wallet_service.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+const QString kMinus = QString(QChar(0x2212));
+const QColor kBlue(0xFF0A66C2);
+constexpr int kSide = 20;
+
+TransactionListScreen::UpcomingCardBuilder& upcomingBuilder()
+{
+    static TransactionListScreen::UpcomingCardBuilder builder;
+    return builder;
+}
+
+QColor positiveGreen(bool dark)
+{
+    return dark ? QColor(0xFF4ADE80) : QColor(0xFF15803D);
+}
+
+void sortNewestFirst(QList<Transaction>& rows)
+{
+    std::stable_sort(rows.begin(), rows.end(), [](const Transaction& a, const Transaction& b) {
+        return a.dateTransaction > b.dateTransaction;
+    });
+}
+
+// A list whose rows can be dragged towards the start; a drag past a third of
+// the width asks for the row's deletion.
+class SwipeListView : public QListView {
+  public:
+    std::function<void(int row)> onSwiped;
+    int swipingRow() const { return m_row; }
+    qreal offset() const { return m_offset; }
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        m_press = event->position().toPoint();
+        m_row = indexAt(m_press).row();
+        m_offset = 0;
+        m_dragging = false;
+        QListView::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (m_row >= 0 && (event->buttons() & Qt::LeftButton)) {
+            const qreal dx = event->position().x() - m_press.x();
+            if (!m_dragging && dx < -8)
+                m_dragging = true;
+            if (m_dragging) {
+                m_offset = std::min<qreal>(0, dx);
+                viewport()->update();
+                return;
+            }
+        }
+        QListView::mouseMoveEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (m_dragging) {
+            const int row = m_row;
+            const bool past = -m_offset > viewport()->width() / 3.0;
+            m_dragging = false;
+            m_row = -1;
+            m_offset = 0;
+            viewport()->update();
+            if (past && onSwiped)
+                onSwiped(row);
+            return;
+        }
+        m_row = -1;
+        QListView::mouseReleaseEvent(event);
+    }
+
+  private:
+    QPoint m_press;
+    int m_row = -1;
+    qreal m_offset = 0;
+    bool m_dragging = false;
+};
+
+class ListDelegate : public QStyledItemDelegate {
+  public:
+    explicit ListDelegate(SwipeListView* view) : QStyledItemDelegate(view), m_view(view) {}
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        const auto* model = static_cast<const TransactionEntriesModel*>(index.model());
+        const TransactionLine& line = model->lineAt(index.row());
+        if (line.kind == TransactionEntry::Kind::heading)
+            return {200, std::max(44, 22 + 18 * line.trailingCount)};
+        return {200, 64 + (line.lastInGroup ? 6 : 0)};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const auto* model = static_cast<const TransactionEntriesModel*>(index.model());
+        const TransactionEntry entry = model->entryAt(index.row());
+        const bool dark = AppTheme::isDark(option.widget);
+        const QRectF box = QRectF(option.rect).adjusted(kSide, 0, -kSide, 0);
+        const QColor textColor = DeskPalette::text(dark);
+        const QColor muted = DeskPalette::muted(dark);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        if (entry.kind == TransactionEntry::Kind::heading) {
+            TransactionEntryPainter::paintText(
+                *painter, QRectF(box.left() + 4, box.top() + 14, box.width() / 2, 20), entry.title,
+                TransactionEntryPainter::font(14, 700), textColor);
+            for (int i = 0; i < entry.trailing.size(); ++i) {
+                const QColor color =
+                    entry.trailingColors.value(i).isValid() ? entry.trailingColors.value(i) : muted;
+                TransactionEntryPainter::paintText(
+                    *painter, QRectF(box.center().x(), box.top() + 14 + 18 * i, box.width() / 2 - 4, 18),
+                    entry.trailing[i], TransactionEntryPainter::font(13, 600), color,
+                    Qt::AlignRight | Qt::AlignVCenter);
+            }
+            painter->restore();
+            return;
+        }
+        const QRectF card = box.adjusted(0, 0, 0, entry.lastInGroup ? -6 : 0);
+        const qreal r = 14;
+        QPainterPath path;
+        path.addRoundedRect(card.adjusted(0, entry.firstInGroup ? 0 : -r, 0, entry.lastInGroup ? 0 : r), r,
+                            r);
+        painter->setClipRect(card);
+        painter->fillPath(path, dark ? QColor(0xFF1C1C1E) : QColor(Qt::white));
+        const qreal offset = m_view->swipingRow() == index.row() ? m_view->offset() : 0;
+        if (offset < 0) {
+            painter->fillRect(card, QColor(0xFFEF4444));
+            MaterialIcons::paint(*painter, QRectF(card.right() - 48, card.center().y() - 12, 24, 24),
+                                 QStringLiteral("delete"), Qt::white, 22);
+            painter->fillRect(card.translated(offset, 0), dark ? QColor(0xFF1C1C1E) : QColor(Qt::white));
+        }
+        painter->translate(offset, 0);
+        if (!entry.firstInGroup) {
+            painter->setPen(QPen(DeskPalette::hairline(dark), 1));
+            painter->drawLine(QPointF(card.left() + 66, card.top() + 0.5),
+                              QPointF(card.right(), card.top() + 0.5));
+        }
+        const qreal mid = card.center().y();
+        TransactionEntryPainter::paintTile(*painter, QRectF(card.left() + 14, mid - 20, 40, 40), entry.visual,
+                                           dark);
+        const QString amount = entry.trailing.value(0);
+        const QFont amountFont = TransactionEntryPainter::font(15, 700);
+        const qreal amountWidth = QFontMetricsF(amountFont).horizontalAdvance(amount) + 4;
+        const qreal left = card.left() + 66;
+        const qreal width = card.width() - 66 - amountWidth - 28;
+        TransactionEntryPainter::paintText(*painter, QRectF(left, mid - 20, width, 20), entry.title,
+                                           TransactionEntryPainter::font(15, 600), textColor);
+        qreal detailLeft = left;
+        if (entry.recurring) {
+            MaterialIcons::paint(*painter, QRectF(left, mid + 2, 14, 16), QStringLiteral("repeat"), muted,
+                                 13);
+            detailLeft += 16;
+        }
+        const QFont detailFont = TransactionEntryPainter::font(12, 400);
+        const qreal detailWidth = std::min(width - (detailLeft - left) - (entry.hasFiles ? 16 : 0),
+                                           QFontMetricsF(detailFont).horizontalAdvance(entry.subtitle) + 2);
+        TransactionEntryPainter::paintText(*painter, QRectF(detailLeft, mid + 1, detailWidth, 18),
+                                           entry.subtitle, detailFont, muted);
+        if (entry.hasFiles)
+            MaterialIcons::paint(*painter, QRectF(detailLeft + detailWidth + 2, mid + 2, 14, 16),
+                                 QStringLiteral("attach_file"), muted, 13);
+        const QColor color =
+            entry.trailingColors.value(0).isValid() ? entry.trailingColors.value(0) : textColor;
+        TransactionEntryPainter::paintText(
+            *painter, QRectF(card.right() - 14 - amountWidth, card.top(), amountWidth, card.height()), amount,
+            amountFont, color, Qt::AlignRight | Qt::AlignVCenter);
+        painter->restore();
+    }
+
+  private:
+    SwipeListView* m_view;
+};
+
+// A round icon button of the header.
+DeskIconButton* roundButton(const QString& icon, const QString& name, std::function<void()> action)
+{
+    auto* button = new DeskIconButton(icon, QString(), std::move(action));
+    button->setObjectName(name);
+    button->setFixedSize(DeskIconButton::kSize, DeskIconButton::kSize);
+    return button;
+}
+
+class MonthPickerSheet : public QWidget {
+  public:
+    MonthPickerSheet(const QString& title, const QStringList& labels, int selected)
+    {
+        setObjectName(QStringLiteral("monthPickerSheet"));
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(20, 14, 14, 14);
+        auto* head = new QHBoxLayout;
+        head->addWidget(new DeskLabel(title, DeskTextStyle(17, 700)), 1);
+        auto* close = new DeskPlainIconButton(QStringLiteral("close"), 20, 32);
+        connect(close, &QAbstractButton::clicked, this, [this] {
+            if (PageNavigator* navigator = PageNavigator::of(this))
+                navigator->maybePop();
+        });
+        head->addWidget(close);
+        column->addLayout(head);
+        auto* rows = new QWidget;
+        auto* rowsLayout = new QVBoxLayout(rows);
+        rowsLayout->setContentsMargins(0, 0, 0, 0);
+        rowsLayout->setSpacing(0);
+        for (int i = 0; i < labels.size(); ++i) {
+            auto* row = new QPushButton(labels[i] + (i == selected ? QStringLiteral("  ✓") : QString()));
+            row->setObjectName(QStringLiteral("monthRow"));
+            row->setFlat(true);
+            row->setCursor(Qt::PointingHandCursor);
+            row->setStyleSheet(
+                QStringLiteral("QPushButton{text-align:left;padding:9px 6px;border:none;font-size:14px;%1}")
+                    .arg(i == selected ? QStringLiteral("font-weight:700;color:#0A66C2;") : QString()));
+            connect(row, &QPushButton::clicked, this, [this, i] {
+                if (PageNavigator* navigator = PageNavigator::of(this))
+                    navigator->pop(QVariant::fromValue(i));
+            });
+            rowsLayout->addWidget(row);
+        }
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(rows);
+        scroll->viewport()->setAutoFillBackground(false);
+        column->addWidget(scroll, 1);
+    }
+};
+
+// The month grid and the selected day's summary; it rebuilds itself after
+// each tap and each page.
+class CalendarSheet : public QWidget {
+  public:
+    explicit CalendarSheet(TransactionListScreen* screen) : m_screen(screen)
+    {
+        setObjectName(QStringLiteral("calendarSheet"));
+        m_column = new QVBoxLayout(this);
+        m_column->setContentsMargins(20, 14, 14, 16);
+        rebuild();
+    }
+
+    void rebuild()
+    {
+        if (!m_screen)
+            return;
+        while (QLayoutItem* item = m_column->takeAt(0)) {
+            if (item->widget())
+                item->widget()->deleteLater();
+            delete item;
+        }
+        const bool fr = ProviderContainer::current().read(localizationProvider) == AppLanguage::french;
+        auto* head = new QHBoxLayout;
+        auto* headHost = new QWidget;
+        headHost->setLayout(head);
+        head->setContentsMargins(0, 0, 0, 0);
+        head->addWidget(new DeskLabel(zelkText(fr, QStringLiteral("calendar")), DeskTextStyle(17, 700)), 1);
+        auto* close = new DeskPlainIconButton(QStringLiteral("close"), 20, 32);
+        connect(close, &QAbstractButton::clicked, this, [this] {
+            if (PageNavigator* navigator = PageNavigator::of(this))
+                navigator->maybePop();
+        });
+        head->addWidget(close);
+        m_column->addWidget(headHost);
+
+        auto* monthRow = new QWidget;
+        auto* monthLine = new QHBoxLayout(monthRow);
+        monthLine->setContentsMargins(0, 0, 0, 0);
+        auto* previous = new DeskPlainIconButton(QStringLiteral("chevron_left"), 22, 32);
+        previous->setObjectName(QStringLiteral("calendarPrevious"));
+        connect(previous, &QAbstractButton::clicked, this, [this] { page(-1); });
+        auto* next = new DeskPlainIconButton(QStringLiteral("chevron_right"), 22, 32);
+        next->setObjectName(QStringLiteral("calendarNext"));
+        connect(next, &QAbstractButton::clicked, this, [this] { page(1); });
+        const QLocale locale(fr ? QLocale::French : QLocale::English);
+        auto* month =
+            new DeskLabel(capitalize(locale.toString(m_screen->calendarMonth(), QStringLiteral("MMMM yyyy"))),
+                          DeskTextStyle(15, 700));
+        month->setObjectName(QStringLiteral("calendarMonth"));
+        month->setAlignment(Qt::AlignCenter);
+        monthLine->addWidget(previous);
+        monthLine->addWidget(month, 1);
+        monthLine->addWidget(next);
+        m_column->addWidget(monthRow);
+
+        auto* grid = new QWidget;
+        auto* cells = new QGridLayout(grid);
+        cells->setSpacing(4);
+        const QStringList days = fr ? QStringList{"Lun", "Mar", "Mer", "Jeu", "Ven", "Sam", "Dim"}
+                                    : QStringList{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+        for (int i = 0; i < 7; ++i) {
+            auto* label = new DeskLabel(days[i], DeskTextStyle(12, 600, DeskTextTone::muted));
+            label->setAlignment(Qt::AlignCenter);
+            cells->addWidget(label, 0, i);
+        }
+        const QList<std::optional<QDate>> shown = m_screen->calendarCells();
+        const QDate selected = m_screen->calendarDay();
+        const QDate today = historyNow().date();
+        for (int i = 0; i < shown.size(); ++i) {
+            if (!shown[i])
+                continue;
+            const QDate day = *shown[i];
+            const bool dot = m_screen->hasTransactionsOn(day);
+            auto* cell = new QPushButton(QString::number(day.day()) +
+                                         (dot ? QStringLiteral("\n•") : QStringLiteral("\n ")));
+            cell->setObjectName(QStringLiteral("calendarDay%1").arg(day.day()));
+            cell->setProperty("hasDot", dot);
+            cell->setFixedSize(44, 44);
+            cell->setCursor(Qt::PointingHandCursor);
+            QString style = QStringLiteral("QPushButton{border-radius:12px;font-size:13px;");
+            if (day == selected)
+                style += QStringLiteral("background:#0A66C2;color:white;font-weight:700;border:none;}");
+            else if (day == today)
+                style += QStringLiteral("background:rgba(10,102,194,0.1);color:#0A66C2;font-weight:700;"
+                                        "border:1px solid #0A66C2;}");
+            else
+                style += QStringLiteral("background:transparent;border:none;}");
+            cell->setStyleSheet(style);
+            connect(cell, &QPushButton::clicked, this, [this, day] {
+                if (m_screen)
+                    m_screen->selectCalendarDay(day);
+                QTimer::singleShot(0, this, [this] { rebuild(); });
+            });
+            cells->addWidget(cell, 1 + i / 7, i % 7);
+        }
+        m_column->addWidget(grid);
+        m_column->addWidget(new Hairline);
+        auto* heading =
+            new DeskLabel(m_screen->calendarHeading(), DeskTextStyle(12, 700, DeskTextTone::muted));
+        heading->setObjectName(QStringLiteral("calendarHeading"));
+        m_column->addWidget(heading);
+        const auto row = [&](const QString& label, const QStringList& lines, const QString& icon,
+                             const QColor& color) {
+            auto* box = new QWidget;
+            auto* line = new QHBoxLayout(box);
+            line->setContentsMargins(0, 4, 0, 4);
+            auto* glyph = new QLabel;
+            glyph->setPixmap(MaterialIcons::icon(icon, color, 18).pixmap(18, 18));
+            line->addWidget(glyph);
+            line->addWidget(new DeskLabel(label, DeskTextStyle(14, 600)), 1);
+            auto* amounts =
+                new DeskLabel(lines.join(u'\n'), DeskTextStyle(14, 700, DeskTextTone::text, color));
+            amounts->setWrap(true);
+            amounts->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            line->addWidget(amounts);
+            m_column->addWidget(box);
+        };
+        const bool dark = AppTheme::isDark(this);
+        row(zelkText(fr, QStringLiteral("revenues")), m_screen->calendarRevenueLines(),
+            QStringLiteral("south_west"), positiveGreen(dark));
+        row(zelkText(fr, QStringLiteral("expenses")), m_screen->calendarExpenseLines(),
+            QStringLiteral("north_east"), QColor(0xFFEF4444));
+        if (const auto internal = m_screen->calendarInternalLines())
+            row(fr ? QStringLiteral("Transferts internes") : QStringLiteral("Internal transfers"), *internal,
+                QStringLiteral("swap_horiz"), QColor(0xFF3B82F6));
+        m_column->addStretch(1);
+    }
+
+  private:
+    static QString capitalize(const QString& text)
+    {
+        return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1);
+    }
+    void page(int delta)
+    {
+        if (m_screen)
+            m_screen->pageCalendar(delta);
+        QTimer::singleShot(0, this, [this] { rebuild(); });
+    }
+    QPointer<TransactionListScreen> m_screen;
+    QVBoxLayout* m_column;
+};
+} // namespace
+
+void TransactionListScreen::setUpcomingCardBuilder(UpcomingCardBuilder builder)
+{
+    upcomingBuilder() = std::move(builder);
+}
+
+TransactionListScreen::TransactionListScreen(std::optional<qint64> walletId, QWidget* parent)
+    : QWidget(parent), m_wallet(walletId)
+{
+    setObjectName(QStringLiteral("transactionListScreen"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    ProviderContainer& container = ProviderContainer::current();
+    m_hidden = container.read(hideAmountsProvider);
+    const QDate now = today();
+    m_month = QDate(now.year(), now.month(), 1);
+    m_calendarDay = now;
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 12, 0, 0);
+    column->setSpacing(10);
+    // Header.
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(kSide, 0, kSide, 0);
+    header->setSpacing(8);
+    header->addWidget(roundButton(QStringLiteral("arrow_back"), QStringLiteral("listBack"), [this] {
+        if (PageNavigator* navigator = PageNavigator::of(this))
+            navigator->maybePop();
+    }));
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(0);
+    titles->addWidget(new DeskLabel(QStringLiteral("Transactions"), DeskTextStyle(20, 700)));
+    auto* pill = new QPushButton;
+    pill->setObjectName(QStringLiteral("tuto-list-month"));
+    pill->setFlat(true);
+    pill->setCursor(Qt::PointingHandCursor);
+    pill->setStyleSheet(
+        QStringLiteral("QPushButton{border:none;background:transparent;text-align:left;padding:0;"
+                       "color:#0A66C2;font-size:13px;font-weight:600;}"));
+    pill->setIcon(MaterialIcons::icon(QStringLiteral("expand_more"), DeskPalette::accent(), 16));
+    pill->setLayoutDirection(Qt::RightToLeft);
+    pill->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    m_monthPill = pill;
+    connect(pill, &QPushButton::clicked, this, [this] { startDetached(showMonthPicker()); });
+    titles->addWidget(pill);
+    header->addLayout(titles, 1);
+    header->addWidget(roundButton(QStringLiteral("search"), QStringLiteral("tuto-list-search"), [this] {
+        const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
+        startDetached([](std::shared_ptr<Router> r) -> QCoro::Task<void> {
+            const QString location = QStringLiteral("/search");
+            const QVariant extra;
+            co_await r->push(location, extra);
+        }(router));
+    }));
+    header->addWidget(roundButton(QStringLiteral("calendar_month"), QStringLiteral("tuto-list-calendar"),
+                                  [this] { startDetached(showCalendar()); }));
+    column->addLayout(header);
+
+    // Wallet chips and card.
+    m_chips = new QWidget;
+    m_chips->setObjectName(QStringLiteral("tuto-list-wallets"));
+    m_chipsLine = new QHBoxLayout(m_chips);
+    m_chipsLine->setContentsMargins(kSide, 0, kSide, 0);
+    m_chipsLine->setSpacing(8);
+    column->addWidget(m_chips);
+    m_walletCard = new GlassPanel(16, QMargins(16, 12, 16, 12));
+    m_walletCard->setObjectName(QStringLiteral("walletCard"));
+    auto* cardBody = new QWidget;
+    auto* cardLine = new QHBoxLayout(cardBody);
+    cardLine->setContentsMargins(0, 0, 0, 0);
+    auto* cardTitles = new QVBoxLayout;
+    m_walletName = new DeskLabel(QString(), DeskTextStyle(15, 700));
+    cardTitles->addWidget(m_walletName);
+    cardTitles->addWidget(
+        new DeskLabel(isFrench() ? QStringLiteral("Solde actuel") : QStringLiteral("Current balance"),
+                      DeskTextStyle(12, 400, DeskTextTone::muted)));
+    cardLine->addLayout(cardTitles, 1);
+    m_walletBalance = new DeskLabel(QString(), DeskTextStyle(18, 800));
+    m_walletBalance->setObjectName(QStringLiteral("walletBalance"));
+    cardLine->addWidget(m_walletBalance);
+    static_cast<GlassPanel*>(m_walletCard)->setChild(cardBody);
+    auto* cardHost = new QHBoxLayout;
+    cardHost->setContentsMargins(kSide, 0, kSide, 0);
+    cardHost->addWidget(m_walletCard);
+    column->addLayout(cardHost);
+
+    // Body.
+    auto* bodyHost = new QWidget;
+    m_body = new QStackedLayout(bodyHost);
+    auto* shapes = new QWidget;
+    auto* shapesColumn = new QVBoxLayout(shapes);
+    shapesColumn->setContentsMargins(kSide, 6, kSide, 6);
+    shapesColumn->addWidget(new SkeletonLine(std::nullopt, 72));
+    for (int group = 0; group < 3; ++group) {
+        shapesColumn->addWidget(new SkeletonLine(120, 14));
+        for (int row = 0; row < 3; ++row)
+            shapesColumn->addWidget(new SkeletonListTile({}));
+    }
+    shapesColumn->addStretch(1);
+    m_placeholder = new Skeleton(shapes);
+
+    m_content = new QWidget;
+    auto* contentColumn = new QVBoxLayout(m_content);
+    contentColumn->setContentsMargins(0, 0, 0, 0);
+    contentColumn->setSpacing(8);
+    m_summary = new GlassPanel(16, QMargins(16, 12, 16, 12));
+    m_summary->setObjectName(QStringLiteral("tuto-list-summary"));
+    auto* summaryBody = new QWidget;
+    auto* summaryLine = new QHBoxLayout(summaryBody);
+    summaryLine->setContentsMargins(0, 0, 0, 0);
+    const auto summaryColumn = [&](DeskLabel*& label, DeskLabel*& lines, const QString& icon,
+                                   const QColor& tint) {
+        auto* box = new QWidget;
+        auto* boxColumn = new QVBoxLayout(box);
+        boxColumn->setContentsMargins(0, 0, 0, 0);
+        auto* top = new QHBoxLayout;
+        auto* glyph = new QLabel;
+        glyph->setPixmap(MaterialIcons::icon(icon, tint, 16).pixmap(16, 16));
+        top->addWidget(glyph);
+        label = new DeskLabel(QString(), DeskTextStyle(12, 600, DeskTextTone::muted));
+        top->addWidget(label, 1);
+        boxColumn->addLayout(top);
+        lines = new DeskLabel(QString(), DeskTextStyle(16, 700));
+        lines->setWrap(true);
+        boxColumn->addWidget(lines);
+        summaryLine->addWidget(box, 1);
+    };
+    summaryColumn(m_incomeLabel, m_incomeValues, QStringLiteral("south_west"), QColor(0xFF22C55E));
+    summaryLine->addWidget(new Hairline(Qt::Vertical));
+    summaryColumn(m_spentLabel, m_spentValues, QStringLiteral("north_east"), QColor(0xFFEF4444));
+    static_cast<GlassPanel*>(m_summary)->setChild(summaryBody);
+    auto* summaryHost = new QHBoxLayout;
+    summaryHost->setContentsMargins(kSide, 0, kSide, 0);
+    summaryHost->addWidget(m_summary);
+    contentColumn->addLayout(summaryHost);
+    m_upcomingSlot = new QVBoxLayout;
+    m_upcomingSlot->setContentsMargins(kSide, 0, kSide, 0);
+    contentColumn->addLayout(m_upcomingSlot);
+    auto* list = new SwipeListView;
+    m_list = list;
+    m_list->setObjectName(QStringLiteral("tuto-list-first-row"));
+    m_model = new TransactionEntriesModel(m_list);
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new ListDelegate(list));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setMouseTracking(true);
+    m_list->viewport()->setCursor(Qt::PointingHandCursor);
+    m_list->setStyleSheet(QStringLiteral(
+        "QListView{background:transparent;}"
+        "QScrollBar:vertical{background:transparent;width:10px;margin:2px;}"
+        "QScrollBar::handle:vertical{background:rgba(128,128,128,0.45);border-radius:3px;min-height:24px;}"
+        "QScrollBar::add-line,QScrollBar::sub-line{height:0;}"
+        "QScrollBar::add-page,QScrollBar::sub-page{background:transparent;}"));
+    list->onSwiped = [this](int row) {
+        const TransactionEntry entry = m_model->entryAt(row);
+        if (entry.transaction)
+            startDetached(swipeToDelete(entry.transaction->id));
+    };
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
+        const TransactionEntry entry = m_model->entryAt(index.row());
+        if (entry.transaction)
+            openDetails(*entry.transaction);
+    });
+    contentColumn->addWidget(m_list, 1);
+
+    m_empty = new QWidget;
+    auto* emptyColumn = new QVBoxLayout(m_empty);
+    m_emptyUpcomingSlot = new QVBoxLayout;
+    m_emptyUpcomingSlot->setContentsMargins(kSide, 0, kSide, 0);
+    emptyColumn->addLayout(m_emptyUpcomingSlot);
+    emptyColumn->addStretch(1);
+    auto* receipt = new QLabel;
+    receipt->setAlignment(Qt::AlignCenter);
+    receipt->setPixmap(
+        MaterialIcons::icon(QStringLiteral("receipt_long"), DeskPalette::accent(), 40).pixmap(40, 40));
+    emptyColumn->addWidget(receipt);
+    m_emptyTitle = new DeskLabel(QString(), DeskTextStyle(16, 700));
+    m_emptyTitle->setObjectName(QStringLiteral("emptyTitle"));
+    m_emptyTitle->setAlignment(Qt::AlignCenter);
+    m_emptyHint = new DeskLabel(QString(), DeskTextStyle(13, 400, DeskTextTone::muted));
+    m_emptyHint->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(m_emptyTitle);
+    emptyColumn->addWidget(m_emptyHint);
+    emptyColumn->addStretch(2);
+
+    m_body->addWidget(m_placeholder);
+    m_body->addWidget(m_content);
+    m_body->addWidget(m_empty);
+    column->addWidget(bodyHost, 1);
+
+    m_subscriptions.push_back(
+        container.listen(localizationProvider, [this](const auto&, const auto&) { render(); }));
+    m_subscriptions.push_back(container.listen(hideAmountsProvider, [this](const bool&, const bool& hidden) {
+        m_hidden = hidden;
+        render();
+    }));
+    m_subscriptions.push_back(
+        container.listen(walletsProvider, [this](const auto&, const auto&) { render(); }));
+    m_live.append(connect(&TransactionFileService::changes(), &TransactionFileChanges::changed, this,
+                          [this](const TransactionFilesChange& change) {
+                              for (Transaction& row : m_all) {
+                                  if (row.id == change.id)
+                                      row = row.withFiles(change.files);
+                              }
+                              applyFilters();
+                          }));
+    render();
+    startDetached(init());
+}
+
+TransactionListScreen::~TransactionListScreen()
+{
+    for (const auto& connection : m_live)
+        disconnect(connection);
+}
+
+bool TransactionListScreen::isFrench() const
+{
+    return ProviderContainer::current().read(localizationProvider) == AppLanguage::french;
+}
+
+QString TransactionListScreen::languageCode() const
+{
+    return isFrench() ? QStringLiteral("fr") : QStringLiteral("en");
+}
+
+QDate TransactionListScreen::today() const
+{
+    return historyNow().date();
+}
+
+QString TransactionListScreen::monthLabel(const QDate& month) const
+{
+    const QLocale locale(isFrench() ? QLocale::French : QLocale::English);
+    const QString text = locale.toString(month, QStringLiteral("MMMM yyyy"));
+    return text.left(1).toUpper() + text.mid(1);
+}
+
+QString TransactionListScreen::monthPillText() const
+{
+    return m_month ? monthLabel(*m_month) : (isFrench() ? QStringLiteral("Tous") : QStringLiteral("All"));
+}
+
+QCoro::Task<void> TransactionListScreen::init()
+{
+    QPointer<TransactionListScreen> guard(this);
+    AuthStorageService storage;
+    const std::optional<qint64> userId = co_await storage.getUserId();
+    if (!guard)
+        co_return;
+    m_userId = userId;
+    co_await loadTransactions();
+    if (!guard)
+        co_return;
+    initWebSocket();
+    startDetached(ensureWalletsLoaded());
+}
+
+QCoro::Task<void> TransactionListScreen::loadTransactions()
+{
+    QPointer<TransactionListScreen> guard(this);
+    std::exception_ptr failure;
+    try {
+        if (!m_userId) {
+            AuthStorageService storage;
+            m_userId = co_await storage.getUserId();
+        }
+        if (!guard)
+            co_return;
+        if (!m_userId)
+            throw AppException(QStringLiteral("User not logged in"));
+        const qint64 userId = *m_userId;
+        if (m_all.isEmpty()) {
+            const auto cached = TransactionApiService::cachedUserTransactions(userId);
+            if (cached && !cached->isEmpty()) {
+                m_all = *cached;
+                sortNewestFirst(m_all);
+                m_listLoading = false;
+            } else {
+                m_listLoading = true;
+            }
+            applyFilters();
+        }
+        TransactionApiService service;
+        QList<Transaction> fetched = co_await service.getUserTransactions(userId);
+        sortNewestFirst(fetched);
+        if (!guard)
+            co_return;
+        m_all = fetched;
+        m_listLoading = false;
+        applyFilters();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && guard) {
+        m_listLoading = false;
+        render();
+        ZelkSnackBar::show(this, AppErrorMapper::toUserMessage(
+                                     failure, languageCode(),
+                                     {.en = QStringLiteral("Unable to load transactions."),
+                                      .fr = QStringLiteral("Impossible de charger les transactions.")}));
+    }
+}
+
+void TransactionListScreen::initWebSocket()
+{
+    if (!m_userId)
+        return;
+    TransactionSocketService& socket = TransactionSocketService::instance();
+    socket.connect(*m_userId);
+    m_live.append(connect(&socket, &TransactionSocketService::onTransactionCreated, this,
+                          [this](const Transaction& t) { upsert(t); }));
+    m_live.append(connect(&socket, &TransactionSocketService::onTransactionUpdated, this,
+                          [this](const Transaction& t) { upsert(t); }));
+    m_live.append(connect(&socket, &TransactionSocketService::onTransactionDeleted, this, [this](qint64 id) {
+        m_all.removeIf([id](const Transaction& row) { return row.id == id; });
+        applyFilters();
+    }));
+}
+
+void TransactionListScreen::upsert(const Transaction& transaction)
+{
+    bool replaced = false;
+    for (Transaction& row : m_all) {
+        if (row.id == transaction.id) {
+            row = transaction;
+            replaced = true;
+        }
+    }
+    if (!replaced)
+        m_all.prepend(transaction);
+    sortNewestFirst(m_all);
+    applyFilters();
+}
+
+QCoro::Task<void> TransactionListScreen::ensureWalletsLoaded()
+{
+    QPointer<TransactionListScreen> guard(this);
+    ProviderContainer& container = ProviderContainer::current();
+    if (container.notifier(walletsProvider)->hasData())
+        co_return;
+    try {
+        std::optional<qint64> userId = m_userId;
+        if (!userId) {
+            AuthStorageService storage;
+            userId = co_await storage.getUserId();
+        }
+        if (!userId)
+            co_return;
+        WalletService service;
+        QList<Wallet> wallets = co_await service.getUserWallets(*userId);
+        if (guard)
+            container.notifier(walletsProvider)->setWallets(wallets);
+    } catch (...) {
+        // The page does without chips and wallet card.
+    }
+}
+
+bool TransactionListScreen::shouldInclude(const Transaction& t) const
+{
+    if (m_wallet && t.walletId != *m_wallet && t.walletReceiverId != *m_wallet)
+        return false;
+    if (m_month) {
+        const QDate day = t.dateTransaction.date();
+        if (day.year() != m_month->year() || day.month() != m_month->month())
+            return false;
+    }
+    return true;
+}
+
+void TransactionListScreen::applyFilters()
+{
+    m_visible.clear();
+    for (const Transaction& t : m_all) {
+        if (shouldInclude(t))
+            m_visible.append(t);
+    }
+    render();
+}
+
+void TransactionListScreen::selectWallet(std::optional<qint64> walletId)
+{
+    if (walletId == m_wallet)
+        return;
+    m_wallet = walletId;
+    applyFilters();
+}
+
+void TransactionListScreen::chooseMonth(std::optional<QDate> month)
+{
+    if (month) {
+        m_month = QDate(month->year(), month->month(), 1);
+        m_calendarDay = *m_month;
+    } else {
+        m_month.reset();
+        m_calendarDay = today();
+    }
+    applyFilters();
+}
+
+QDate TransactionListScreen::calendarMonth() const
+{
+    const QDate base = m_month.value_or(today());
+    return QDate(base.year(), base.month(), 1);
+}
+
+void TransactionListScreen::pageCalendar(int delta)
+{
+    m_month = calendarMonth().addMonths(delta);
+    applyFilters();
+}
+
+void TransactionListScreen::selectCalendarDay(const QDate& day)
+{
+    m_calendarDay = day;
+    render();
+}
+
+QList<std::optional<QDate>> TransactionListScreen::calendarCells() const
+{
+    return WalletMonthTotals::daysInMonth(calendarMonth());
+}
+
+QList<Transaction> TransactionListScreen::transactionsOn(const QDate& day) const
+{
+    QList<Transaction> rows;
+    for (const Transaction& t : m_visible) {
+        if (t.dateTransaction.date() == day)
+            rows.append(t);
+    }
+    return rows;
+}
+
+bool TransactionListScreen::hasTransactionsOn(const QDate& day) const
+{
+    return std::any_of(m_visible.begin(), m_visible.end(),
+                       [&day](const Transaction& t) { return t.dateTransaction.date() == day; });
+}
+
+QString TransactionListScreen::calendarHeading() const
+{
+    if (m_calendarDay == today())
+        return isFrench() ? QStringLiteral("RÉSUMÉ D'AUJOURD'HUI") : QStringLiteral("TODAY'S SUMMARY");
+    if (isFrench())
+        return QStringLiteral("RÉSUMÉ DU ") +
+               QLocale(QLocale::French).toString(m_calendarDay, QStringLiteral("d MMMM")).toUpper();
+    return QStringLiteral("SUMMARY OF ") +
+           QLocale(QLocale::English).toString(m_calendarDay, QStringLiteral("MMMM d")).toUpper();
+}
+
+QStringList TransactionListScreen::summaryLines(const CurrencyTotals& totals) const
+{
+    if (totals.isEmpty())
+        return {QStringLiteral("0 MGA")};
+    QStringList lines;
+    for (const auto& [currency, total] : totals)
+        lines.append((m_hidden ? kAmountMask : formatZelkAmount(currency, total)) + u' ' + currency);
+    return lines;
+}
+
+QStringList TransactionListScreen::calendarRevenueLines() const
+{
+    return summaryLines(WalletMonthTotals(m_wallet).dayRevenues(transactionsOn(m_calendarDay)));
+}
+
+QStringList TransactionListScreen::calendarExpenseLines() const
+{
+    return summaryLines(WalletMonthTotals(m_wallet).dayExpenses(transactionsOn(m_calendarDay)));
+}
+
+std::optional<QStringList> TransactionListScreen::calendarInternalLines() const
+{
+    if (m_wallet)
+        return std::nullopt;
+    return summaryLines(WalletMonthTotals(m_wallet).dayInternalTransfers(transactionsOn(m_calendarDay)));
+}
+
+QList<std::optional<QDate>> TransactionListScreen::monthPickerEntries() const
+{
+    QList<std::optional<QDate>> entries{std::nullopt};
+    const QDate now = today();
+    const QDate first(now.year(), now.month(), 1);
+    for (int i = 0; i < 24; ++i)
+        entries.append(first.addMonths(-i));
+    return entries;
+}
+
+QCoro::Task<void> TransactionListScreen::showMonthPicker()
+{
+    QPointer<TransactionListScreen> guard(this);
+    const QList<std::optional<QDate>> entries = monthPickerEntries();
+    QStringList labels;
+    int selected = -1;
+    for (int i = 0; i < entries.size(); ++i) {
+        labels.append(entries[i] ? monthLabel(*entries[i])
+                                 : (isFrench() ? QStringLiteral("Tous") : QStringLiteral("All")));
+        const bool same = entries[i] ? (m_month && m_month->year() == entries[i]->year() &&
+                                        m_month->month() == entries[i]->month())
+                                     : !m_month;
+        if (same)
+            selected = i;
+    }
+    const QString title =
+        isFrench() ? QStringLiteral("Sélectionner mois/année") : QStringLiteral("Select month/year");
+    std::function<QWidget*()> builder = [title, labels, selected] {
+        return new MonthPickerSheet(title, labels, selected);
+    };
+    const ZelkSheetConstraints constraints{.maxWidth = 420};
+    const std::optional<int> chosen = co_await showZelkSheet<int>(std::move(builder), this, constraints);
+    if (guard && chosen && *chosen >= 0 && *chosen < entries.size())
+        chooseMonth(entries[*chosen]);
+}
+
+QCoro::Task<void> TransactionListScreen::showCalendar()
+{
+    QPointer<TransactionListScreen> screen(this);
+    const qreal height = window() ? window()->height() * 0.7 : 560;
+    std::function<QWidget*()> builder = [screen] { return new CalendarSheet(screen); };
+    const ZelkSheetConstraints constraints{.maxWidth = 460, .maxHeight = height};
+    co_await showZelkSheet<int>(std::move(builder), this, constraints);
+}
+
+QCoro::Task<void> TransactionListScreen::swipeToDelete(qint64 id)
+{
+    QPointer<TransactionListScreen> guard(this);
+    const bool fr = isFrench();
+    const ConfirmDialog::Spec question{
+        .title = zelkText(fr, QStringLiteral("delete_2")),
+        .message = zelkText(fr, QStringLiteral("do_you_want_to_delete_this_transaction")),
+        .cancel = zelkText(fr, QStringLiteral("cancel")),
+        .confirm = zelkText(fr, QStringLiteral("delete"))};
+    const bool confirmed = co_await showConfirmDialog(this, question);
+    if (!guard || !confirmed)
+        co_return;
+    m_swiped.insert(id);
+    render();
+    co_await deleteTransaction(id);
+}
+
+QCoro::Task<void> TransactionListScreen::deleteTransaction(qint64 id)
+{
+    if (m_deleting.contains(id))
+        co_return;
+    m_deleting.insert(id);
+    QPointer<TransactionListScreen> guard(this);
+    std::exception_ptr failure;
+    try {
+        TransactionApiService service;
+        co_await service.deleteTransaction(id);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!guard)
+        co_return;
+    m_deleting.remove(id);
+    if (failure) {
+        // A row swiped away comes back: it was not deleted.
+        m_swiped.remove(id);
+        render();
+        ZelkSnackBar::show(this, AppErrorMapper::toUserMessage(
+                                     failure, languageCode(),
+                                     {.en = QStringLiteral("Unable to delete transaction. Please try again."),
+                                      .fr = QStringLiteral("Suppression impossible. Veuillez réessayer.")}));
+        co_return;
+    }
+    startDetached(loadTransactions());
+    ProviderContainer::current().read(budgetLiveSyncProvider)->refreshSoon();
+    ZelkSnackBar::show(this, isFrench() ? QStringLiteral("Transaction supprimée")
+                                        : QStringLiteral("Transaction deleted"));
+}
+
+void TransactionListScreen::openDetails(const Transaction& transaction)
+{
+    QPointer<TransactionListScreen> guard(this);
+    TransactionDetailsSheet::Spec spec{
+        .transaction = transaction,
+        .languageCode = languageCode(),
+        .formatAmount = [](double amount,
+                           const QString& currency) { return formatZelkAmount(currency, amount); },
+        .attachments = AttachmentsBackend::fromServices()};
+    const qint64 id = transaction.id;
+    std::function<void()> onDelete = [guard, id] {
+        if (guard)
+            startDetached(guard->deleteTransaction(id));
+    };
+    std::function<void()> onEdit = [guard, transaction] {
+        if (!guard)
+            return;
+        startDetached([](QPointer<TransactionListScreen> screen, Transaction t) -> QCoro::Task<void> {
+            const bool saved = co_await openEditTransactionScreen(screen, std::move(t));
+            if (screen && saved)
+                startDetached(screen->loadTransactions());
+        }(guard, transaction));
+    };
+    startDetached(showTransactionDetailsSheet(this, spec, std::move(onDelete), std::move(onEdit)));
+}
+
+std::optional<Wallet> TransactionListScreen::findWallet() const
+{
+    if (!m_wallet)
+        return std::nullopt;
+    for (const Wallet& wallet : ProviderContainer::current().read(walletsProvider).wallets) {
+        if (wallet.id == *m_wallet)
+            return wallet;
+    }
+    return std::nullopt;
+}
+
+bool TransactionListScreen::showsWalletChips() const
+{
+    return ProviderContainer::current().read(walletsProvider).wallets.size() >= 2;
+}
+
+bool TransactionListScreen::showsWalletCard() const
+{
+    return findWallet().has_value();
+}
+
+bool TransactionListScreen::showsUpcomingCard() const
+{
+    const QDate now = today();
+    const bool due = !m_month || (m_month->year() == now.year() && m_month->month() == now.month());
+    return due && upcomingBuilder();
+}
+
+QString TransactionListScreen::walletCardBalance() const
+{
+    const std::optional<Wallet> wallet = findWallet();
+    if (!wallet)
+        return {};
+    const QString sign = wallet->deviseRelation && !wallet->deviseRelation->symbole.isEmpty()
+                             ? wallet->deviseRelation->symbole
+                             : wallet->devise;
+    return (m_hidden ? kAmountMask : formatZelkAmount(wallet->devise, wallet->montant)) + u' ' + sign;
+}
+
+QString TransactionListScreen::emptyTitle() const
+{
+    if (const std::optional<Wallet> wallet = findWallet())
+        return (isFrench() ? QStringLiteral("Aucune transaction pour ")
+                           : QStringLiteral("No transactions for ")) +
+               wallet->name;
+    return isFrench() ? QStringLiteral("Aucune transaction ce mois-ci")
+                      : QStringLiteral("No transactions this month");
+}
+
+QString TransactionListScreen::bodyState() const
+{
+    QWidget* shown = m_body->currentWidget();
+    if (shown == m_placeholder)
+        return QStringLiteral("loading");
+    return shown == m_content ? QStringLiteral("list") : QStringLiteral("empty");
+}
+
+QString TransactionListScreen::amountLine(const QString& sign, const QString& currency, double amount) const
+{
+    return (m_hidden ? kAmountMask : sign + formatZelkAmount(currency, amount)) + u' ' + currency;
+}
+
+void TransactionListScreen::renderWallets()
+{
+    const QList<Wallet> wallets = ProviderContainer::current().read(walletsProvider).wallets;
+    QString chipsKey = QString::number(m_wallet.value_or(-1)) + (isFrench() ? u'f' : u'e');
+    for (const Wallet& wallet : wallets)
+        chipsKey += QStringLiteral("|%1:%2").arg(wallet.id).arg(wallet.name);
+    if (chipsKey == m_chipsKey) {
+        updateWalletCard();
+        return;
+    }
+    m_chipsKey = chipsKey;
+    while (QLayoutItem* item = m_chipsLine->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_chips->setVisible(wallets.size() >= 2);
+    if (wallets.size() >= 2) {
+        const auto chip = [this](const QString& label, std::optional<qint64> id) {
+            auto* button = new DeskButton({.label = label, .primary = m_wallet == id});
+            button->setObjectName(id ? QStringLiteral("walletChip%1").arg(*id)
+                                     : QStringLiteral("walletChipAll"));
+            button->setOnPressed([this, id] { selectWallet(id); });
+            m_chipsLine->addWidget(button);
+        };
+        chip(isFrench() ? QStringLiteral("Tous") : QStringLiteral("All"), std::nullopt);
+        for (const Wallet& wallet : wallets)
+            chip(wallet.name, wallet.id);
+        m_chipsLine->addStretch(1);
+    }
+    updateWalletCard();
+}
+
+void TransactionListScreen::updateWalletCard()
+{
+    const std::optional<Wallet> wallet = findWallet();
+    m_walletCard->setVisible(wallet.has_value());
+    if (wallet) {
+        m_walletName->setText(wallet->name);
+        m_walletBalance->setText(walletCardBalance());
+    }
+}
+
+void TransactionListScreen::render()
+{
+    const bool fr = isFrench();
+    m_monthPill->setText(monthPillText());
+    renderWallets();
+    const WalletMonthTotals totals(m_wallet);
+    const bool dark = AppTheme::isDark(this);
+    m_incomeLabel->setText(zelkText(fr, QStringLiteral("income_3")));
+    m_spentLabel->setText(zelkText(fr, QStringLiteral("spent_3")));
+    const CurrencyTotals income = totals.monthlyRevenues(m_visible);
+    const CurrencyTotals spent = totals.monthlyExpenses(m_visible);
+    m_incomeLines.clear();
+    m_spentLines.clear();
+    if (income.isEmpty())
+        m_incomeLines.append(QStringLiteral("0 MGA"));
+    for (const auto& [currency, total] : income)
+        m_incomeLines.append(amountLine(total > 0 ? QStringLiteral("+") : QString(), currency, total));
+    if (spent.isEmpty())
+        m_spentLines.append(QStringLiteral("0 MGA"));
+    for (const auto& [currency, total] : spent)
+        m_spentLines.append(amountLine(QString(), currency, total));
+    const bool incomePositive =
+        std::any_of(income.begin(), income.end(), [](const auto& e) { return e.second > 0; });
+    m_incomeValues->setText(m_incomeLines.join(u'\n'));
+    m_incomeValues->setTextStyle(
+        DeskTextStyle(16, 700, DeskTextTone::text, incomePositive ? positiveGreen(dark) : QColor()));
+    m_spentValues->setText(m_spentLines.join(u'\n'));
+    m_emptyTitle->setText(emptyTitle());
+    m_emptyHint->setText(fr ? QStringLiteral("Changez de mois ou ajoutez une opération.")
+                            : QStringLiteral("Pick another month or add a transaction."));
+
+    // The planned operations card, in the list or over the empty view.
+    QVBoxLayout* slot = m_visible.isEmpty() ? m_emptyUpcomingSlot : m_upcomingSlot;
+    if (m_upcoming)
+        delete m_upcoming;
+    if (showsUpcomingCard()) {
+        m_upcoming = upcomingBuilder()(m_wallet);
+        if (m_upcoming)
+            slot->addWidget(m_upcoming);
+    }
+
+    if (m_listLoading) {
+        m_body->setCurrentWidget(m_placeholder);
+    } else if (!m_visible.isEmpty()) {
+        renderEntries();
+        m_body->setCurrentWidget(m_content);
+    } else {
+        m_model->setEntries({});
+        m_body->setCurrentWidget(m_empty);
+    }
+}
+
+void TransactionListScreen::renderEntries()
+{
+    QList<QDate> days;
+    QHash<QDate, QList<int>> groups;
+    for (int i = 0; i < m_visible.size(); ++i) {
+        if (m_swiped.contains(m_visible[i].id))
+            continue;
+        const QDate day = m_visible[i].dateTransaction.date();
+        if (!groups.contains(day))
+            days.append(day);
+        groups[day].append(i);
+    }
+    std::sort(days.begin(), days.end(), std::greater<QDate>());
+    QList<TransactionLine> lines;
+    QList<QList<int>> dayRows;
+    for (int d = 0; d < days.size(); ++d) {
+        const QList<int>& rows = groups[days[d]];
+        QSet<QString> currencies;
+        for (int i : rows)
+            currencies.insert(WalletMonthTotals::currencyOf(m_visible[i]));
+        lines.append({TransactionEntry::Kind::heading, d, false, false, int(currencies.size()), 0});
+        dayRows.append(rows);
+        for (int k = 0; k < rows.size(); ++k)
+            lines.append({TransactionEntry::Kind::row, rows[k], k == 0, k == rows.size() - 1, 1,
+                          m_visible[rows[k]].id});
+    }
+    const QLocale locale(isFrench() ? QLocale::French : QLocale::English);
+    m_model->setLines(
+        std::move(lines),
+        [days, dayRows, visible = m_visible, totals = WalletMonthTotals(m_wallet), hidden = m_hidden,
+         fr = isFrench(), code = languageCode(), dark = AppTheme::isDark(this), now = today(), locale,
+         muted = DeskPalette::muted(AppTheme::isDark(this))](const TransactionLine& line) {
+            TransactionEntry entry;
+            if (line.kind == TransactionEntry::Kind::heading) {
+                const QDate day = days[line.source];
+                if (day == now)
+                    entry.title = (fr ? QStringLiteral("Aujourd'hui, ") : QStringLiteral("Today, ")) +
+                                  locale.toString(day, QStringLiteral("d MMM"));
+                else if (day == now.addDays(-1))
+                    entry.title = (fr ? QStringLiteral("Hier, ") : QStringLiteral("Yesterday, ")) +
+                                  locale.toString(day, QStringLiteral("d MMM"));
+                else {
+                    const QString label = locale.toString(day, QStringLiteral("d MMMM"));
+                    entry.title = label.left(1).toUpper() + label.mid(1);
+                }
+                QList<Transaction> rows;
+                for (int i : dayRows[line.source])
+                    rows.append(visible[i]);
+                for (const auto& [currency, net] : totals.dayNet(rows)) {
+                    const QString sign = net > 0 ? QStringLiteral("+") : net < 0 ? kMinus : QString();
+                    entry.trailing.append(
+                        (hidden ? kAmountMask : sign + formatZelkAmount(currency, std::abs(net))) + u' ' +
+                        currency);
+                    entry.trailingColors.append(net > 0 ? positiveGreen(dark) : muted);
+                }
+                return entry;
+            }
+            const Transaction& t = visible[line.source];
+            QString kindLabel;
+            switch (totals.kindOf(t)) {
+            case WalletMonthTotals::RowKind::received:
+                entry.visual.icon = QStringLiteral("call_received");
+                entry.visual.color = QColor(0xFF22C55E);
+                kindLabel = zelkText(fr, QStringLiteral("transfer_received"));
+                break;
+            case WalletMonthTotals::RowKind::internalTransfer:
+                entry.visual.icon = QStringLiteral("swap_horiz");
+                entry.visual.color = QColor(0xFF3B82F6);
+                kindLabel = zelkText(fr, QStringLiteral("internal_transfer_2"));
+                break;
+            case WalletMonthTotals::RowKind::externalTransfer:
+                entry.visual.icon = QStringLiteral("send");
+                entry.visual.color = QColor(0xFFEF4444);
+                kindLabel = zelkText(fr, QStringLiteral("external_transfer_2"));
+                break;
+            case WalletMonthTotals::RowKind::other:
+                entry.visual = categoryVisualFor(t.categorie, t.description);
+                kindLabel = QStringLiteral("Transaction");
+                break;
+            }
+            const QString category = t.categorie ? t.categorie->getName(code) : QString();
+            const QString description = t.description.value_or(QString()).trimmed();
+            entry.title = !description.isEmpty() ? description : !category.isEmpty() ? category : kindLabel;
+            QString first;
+            if (!description.isEmpty())
+                first = category.isEmpty() ? kindLabel : category;
+            else if (!category.isEmpty())
+                first = kindLabel;
+            QStringList detail;
+            if (!first.isEmpty() && first != u"Transaction")
+                detail.append(first);
+            if (t.place && !t.place->name.isEmpty())
+                detail.append(t.place->name);
+            detail.append(t.dateTransaction.time().toString(QStringLiteral("HH:mm")));
+            entry.subtitle = detail.join(QStringLiteral(" • "));
+            entry.recurring = t.recurringId.has_value();
+            entry.hasFiles = t.hasFiles();
+            const QString sign = totals.sign(t);
+            const QString currency = WalletMonthTotals::currencyOf(t);
+            entry.trailing.append(hidden ? kAmountMask + u' ' + currency
+                                         : sign + formatZelkAmount(currency, t.montant) + u' ' + currency);
+            entry.trailingColors.append(sign == u"+" ? positiveGreen(dark) : QColor());
+            entry.transaction = t;
+            return entry;
+        });
+}
+
+void TransactionListScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_tourAsked)
+        return;
+    m_tourAsked = true;
+    QTimer::singleShot(0, this, [this] {
+        if (std::optional<TutorialTour> tour = tutorialTourById(QStringLiteral("transactions_list")))
+            startDetached(TutorialService::instance().maybeShow(this, *tour));
+    });
+}
+
+QCoro::Task<void> openTransactionListScreen(qint64 walletId)
+{
+    const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
+    const QString name = QStringLiteral("transaction-list");
+    PageBuilder page = [walletId](const RouteMatch&, Router&) -> QWidget* {
+        return new TransactionListScreen(walletId);
+    };
+    co_await router->pushPage(name, std::move(page));
+}

@@ -1,0 +1,183 @@
+#include "features/transactions/utils/transaction_search.h"
+
+#include "core/localization/text_tables.h"
+#include "core/providers/hide_amounts_notifier.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace {
+const QString kMinus = QString(QChar(0x2212));
+
+QChar fold(QChar c)
+{
+    switch (c.unicode()) {
+    case u'à':
+    case u'â':
+    case u'ä':
+        return u'a';
+    case u'é':
+    case u'è':
+    case u'ê':
+    case u'ë':
+        return u'e';
+    case u'î':
+    case u'ï':
+        return u'i';
+    case u'ô':
+    case u'ö':
+        return u'o';
+    case u'ù':
+    case u'û':
+    case u'ü':
+        return u'u';
+    case u'ç':
+        return u'c';
+    default:
+        return c;
+    }
+}
+
+bool isTransfer(const Transaction& t)
+{
+    return t.type && t.type->isTransfer;
+}
+
+bool isInternal(const Transaction& t)
+{
+    return isTransfer(t) && t.isFeeInternal.value_or(false);
+}
+
+bool isOutgoing(const Transaction& t)
+{
+    return (isTransfer(t) && !t.isFeeInternal.value_or(false)) || t.isFeeExternal.value_or(false);
+}
+
+QString categoryName(const Transaction& t, bool french)
+{
+    return t.categorie ? t.categorie->getName(french ? QStringLiteral("fr") : QStringLiteral("en"))
+                       : QString();
+}
+
+// Halves away from zero, written without separators.
+QString roundedDigits(double montant)
+{
+    return QString::number(std::llround(montant));
+}
+
+QString matchText(const Transaction& t)
+{
+    QStringList parts{t.description.value_or(QString())};
+    if (t.categorie) {
+        for (const QString& name : t.categorie->value)
+            parts.append(name);
+    }
+    parts.append(t.wallet ? t.wallet->name : QString());
+    parts.append(t.walletReceiver ? t.walletReceiver->name : QString());
+    return normalizeSearchText(parts.join(u' '));
+}
+} // namespace
+
+QString normalizeSearchText(const QString& text)
+{
+    QString folded = text.toLower();
+    for (QChar& c : folded)
+        c = fold(c);
+    return folded;
+}
+
+void TransactionSearchIndex::prepare(const QList<Transaction>& rows)
+{
+    if (m_prepared && m_rows.constData() == rows.constData() && m_rows.size() == rows.size())
+        return;
+    m_rows = rows;
+    m_prepared = true;
+    m_texts.clear();
+    m_digits.clear();
+    m_texts.reserve(size_t(rows.size()));
+    m_digits.reserve(size_t(rows.size()));
+    for (const Transaction& row : rows) {
+        m_texts.push_back(matchText(row));
+        m_digits.push_back(roundedDigits(row.montant));
+    }
+}
+
+QList<Transaction> TransactionSearch::results(const QList<Transaction>& rows, const QString& query,
+                                              TransactionSearchIndex* index)
+{
+    const QString q = normalizeSearchText(query.trimmed());
+    if (q.isEmpty())
+        return {};
+    QString digits;
+    for (QChar c : q) {
+        if (!c.isSpace() && c != u'.' && c != u',')
+            digits.append(c);
+    }
+    bool numeric = !digits.isEmpty();
+    for (QChar c : digits)
+        numeric = numeric && c >= u'0' && c <= u'9';
+    if (index)
+        index->prepare(rows);
+    QList<Transaction> found;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const Transaction& row = rows[i];
+        const bool byAmount =
+            numeric && (index ? index->digitsAt(i) : roundedDigits(row.montant)).contains(digits);
+        if (byAmount || (index ? index->textAt(i) : matchText(row)).contains(q)) {
+            found.append(row);
+            if (found.size() >= kMaxResults)
+                break;
+        }
+    }
+    return found;
+}
+
+QString TransactionSearch::title(const Transaction& t, bool french)
+{
+    if (t.description && !t.description->isEmpty())
+        return *t.description;
+    const QString name = categoryName(t, french);
+    if (!name.isEmpty())
+        return name;
+    return zelkText(french, QStringLiteral("transfer_2"));
+}
+
+QString TransactionSearch::subtitle(const Transaction& t, bool french)
+{
+    QStringList parts;
+    const QString name = categoryName(t, french);
+    if (!name.isEmpty() && name != title(t, french))
+        parts.append(name);
+    if (t.wallet)
+        parts.append(t.wallet->name);
+    return parts.join(QStringLiteral(" • "));
+}
+
+QString TransactionSearch::sign(const Transaction& t)
+{
+    if (isInternal(t))
+        return {};
+    const bool expense = !isTransfer(t) && t.categorie && t.categorie->type == u"expense";
+    return isOutgoing(t) || expense ? kMinus : QStringLiteral("+");
+}
+
+QString TransactionSearch::amountText(const Transaction& t, bool hidden)
+{
+    const QString currency =
+        t.wallet && !t.wallet->devise.isEmpty() ? t.wallet->devise : QStringLiteral("MGA");
+    QString amount = QLocale(QLocale::French, QLocale::France).toString(qlonglong(std::llround(t.montant)));
+    amount.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' ');
+    return (hidden ? kAmountMask : sign(t) + amount) + u' ' + currency;
+}
+
+QString TransactionSearch::dayLabel(const QDate& day, const QDate& today, bool french)
+{
+    if (day == today)
+        return zelkText(french, QStringLiteral("today"));
+    if (day == today.addDays(-1))
+        return zelkText(french, QStringLiteral("yesterday"));
+    const QLocale locale =
+        french ? QLocale(QLocale::French, QLocale::France) : QLocale(QLocale::English, QLocale::UnitedStates);
+    return locale.toString(day, day.year() == today.year() ? QStringLiteral("dddd d MMMM")
+                                                           : QStringLiteral("d MMMM yyyy"));
+}

@@ -1,0 +1,178 @@
+#include "features/transactions/utils/wallet_month_totals.h"
+
+namespace {
+const QString kMinus = QString(QChar(0x2212));
+
+double feeOf(const Transaction& t)
+{
+    return t.fee.value_or(0);
+}
+
+void add(CurrencyTotals& totals, const QString& currency, double amount)
+{
+    for (auto& entry : totals) {
+        if (entry.first == currency) {
+            entry.second += amount;
+            return;
+        }
+    }
+    totals.append({currency, amount});
+}
+
+bool isTransferType(const Transaction& t)
+{
+    return t.type && t.type->isTransfer;
+}
+} // namespace
+
+bool WalletMonthTotals::isReceived(const Transaction& t) const
+{
+    return m_wallet && t.walletReceiverId == *m_wallet && t.walletId != *m_wallet;
+}
+
+bool WalletMonthTotals::isInternalTransfer(const Transaction& t)
+{
+    return isTransferType(t) && t.isFeeInternal.value_or(false);
+}
+
+bool WalletMonthTotals::isExternalTransfer(const Transaction& t)
+{
+    return (isTransferType(t) && !t.isFeeInternal.value_or(false)) || t.isFeeExternal.value_or(false);
+}
+
+bool WalletMonthTotals::isExpenseLike(const Transaction& t)
+{
+    return !t.categorie || t.categorie->type == u"expense";
+}
+
+bool WalletMonthTotals::isIncome(const Transaction& t)
+{
+    return t.categorie && t.categorie->type != u"expense" && !isTransferType(t) &&
+           !t.isFeeExternal.value_or(false);
+}
+
+QString WalletMonthTotals::currencyOf(const Transaction& t)
+{
+    if (t.wallet && !t.wallet->devise.isEmpty())
+        return t.wallet->devise;
+    return QStringLiteral("MGA");
+}
+
+WalletMonthTotals::RowKind WalletMonthTotals::kindOf(const Transaction& t) const
+{
+    if (isReceived(t))
+        return RowKind::received;
+    if (isInternalTransfer(t))
+        return RowKind::internalTransfer;
+    if (isExternalTransfer(t))
+        return RowKind::externalTransfer;
+    return RowKind::other;
+}
+
+QString WalletMonthTotals::sign(const Transaction& t) const
+{
+    switch (kindOf(t)) {
+    case RowKind::received:
+        return QStringLiteral("+");
+    case RowKind::internalTransfer:
+        return m_wallet ? kMinus : QString();
+    case RowKind::externalTransfer:
+        return kMinus;
+    case RowKind::other:
+        return isExpenseLike(t) ? kMinus : QStringLiteral("+");
+    }
+    return {};
+}
+
+double WalletMonthTotals::internalOut(const Transaction& t) const
+{
+    if (m_wallet)
+        return t.montant + feeOf(t);
+    return feeOf(t) > 0 ? feeOf(t) : 0;
+}
+
+CurrencyTotals WalletMonthTotals::monthlyRevenues(const QList<Transaction>& rows) const
+{
+    CurrencyTotals totals;
+    for (const Transaction& t : rows) {
+        if (isReceived(t) || isIncome(t))
+            add(totals, currencyOf(t), t.montant);
+    }
+    return totals;
+}
+
+CurrencyTotals WalletMonthTotals::monthlyExpenses(const QList<Transaction>& rows) const
+{
+    CurrencyTotals totals;
+    for (const Transaction& t : rows) {
+        if (isReceived(t))
+            continue;
+        if (isInternalTransfer(t)) {
+            if (const double out = internalOut(t); out > 0)
+                add(totals, currencyOf(t), out);
+        } else if (isExpenseLike(t) || isExternalTransfer(t)) {
+            add(totals, currencyOf(t), t.montant + feeOf(t));
+        }
+    }
+    return totals;
+}
+
+CurrencyTotals WalletMonthTotals::dayNet(const QList<Transaction>& rows) const
+{
+    CurrencyTotals totals;
+    for (const Transaction& t : rows) {
+        const QString currency = currencyOf(t);
+        add(totals, currency, 0);
+        if (isReceived(t))
+            add(totals, currency, t.montant);
+        else if (isInternalTransfer(t))
+            add(totals, currency, -internalOut(t));
+        else if (isIncome(t))
+            add(totals, currency, t.montant);
+        else if (isExpenseLike(t) || isExternalTransfer(t))
+            add(totals, currency, -(t.montant + feeOf(t)));
+    }
+    return totals;
+}
+
+CurrencyTotals WalletMonthTotals::dayRevenues(const QList<Transaction>& rows) const
+{
+    return monthlyRevenues(rows);
+}
+
+CurrencyTotals WalletMonthTotals::dayExpenses(const QList<Transaction>& rows) const
+{
+    CurrencyTotals totals;
+    for (const Transaction& t : rows) {
+        if (isReceived(t))
+            continue;
+        if (isInternalTransfer(t)) {
+            if (const double out = internalOut(t); out > 0)
+                add(totals, currencyOf(t), out);
+        } else if ((t.categorie && t.categorie->type == u"expense") || isExternalTransfer(t)) {
+            add(totals, currencyOf(t), t.montant + feeOf(t));
+        }
+    }
+    return totals;
+}
+
+CurrencyTotals WalletMonthTotals::dayInternalTransfers(const QList<Transaction>& rows) const
+{
+    CurrencyTotals totals;
+    for (const Transaction& t : rows) {
+        if (isInternalTransfer(t))
+            add(totals, currencyOf(t), t.montant);
+    }
+    return totals;
+}
+
+QList<std::optional<QDate>> WalletMonthTotals::daysInMonth(const QDate& month)
+{
+    const QDate first(month.year(), month.month(), 1);
+    QList<std::optional<QDate>> cells;
+    for (int i = 1; i < first.dayOfWeek(); ++i)
+        cells.append(std::nullopt);
+    for (int day = 1; day <= first.daysInMonth(); ++day)
+        cells.append(QDate(month.year(), month.month(), day));
+    return cells;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The lines of a transaction list as the views paint them: day headings and
+// rows. A line's texts are composed only when the view asks for them (and
+// kept for the lines on screen), so a list of any length scrolls without a
+// widget, or even a composed text, per line.
+#include "features/transactions/models/category_visual.h"
+#include "features/transactions/models/transaction.h"
+
+#include <QAbstractListModel>
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+struct TransactionEntry {
+    enum class Kind { heading, row };
+    Kind kind = Kind::row;
+    QString title;                // heading label, or row title
+    QString subtitle;             // row detail line
+    QString category;             // desktop table: the chip's label
+    QString account;              // desktop table: the account column
+    QString time;                 // desktop table: the time column
+    QStringList trailing;         // heading: its nets; row: its amount
+    QList<QColor> trailingColors; // one per trailing line; invalid: the text colour
+    CategoryVisual visual;
+    bool hasFiles = false;
+    bool recurring = false;
+    bool firstInGroup = false;
+    bool lastInGroup = false;
+    // Rows only: the operation the line stands for.
+    std::optional<Transaction> transaction;
+};
+
+// What a view needs to lay a line out, known without composing it.
+struct TransactionLine {
+    TransactionEntry::Kind kind = TransactionEntry::Kind::row;
+    int source = -1; // the screen's index of the row or heading
+    bool firstInGroup = false;
+    bool lastInGroup = false;
+    int trailingCount = 1;
+    qint64 id = 0; // rows: the operation's id
+};
+
+class TransactionEntriesModel : public QAbstractListModel {
+    Q_OBJECT
+  public:
+    enum Role { SubtitleRole = Qt::UserRole + 1, TrailingRole, IdRole };
+    // Composes the entry of a line.
+    using Compose = std::function<TransactionEntry(const TransactionLine& line)>;
+
+    explicit TransactionEntriesModel(QObject* parent = nullptr);
+
+    void setLines(QList<TransactionLine> lines, Compose compose);
+    // Lines already composed.
+    void setEntries(QList<TransactionEntry> entries);
+
+    const TransactionLine& lineAt(int row) const { return m_lines[row]; }
+    TransactionEntry entryAt(int row) const;
+    // Every line composed, in order.
+    QList<TransactionEntry> entries() const;
+    // The line of the operation with this id, or -1.
+    int rowOfId(qint64 id) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+  private:
+    static constexpr int kKept = 400;
+    QList<TransactionLine> m_lines;
+    Compose m_compose;
+    mutable QHash<int, TransactionEntry> m_composed;
+};

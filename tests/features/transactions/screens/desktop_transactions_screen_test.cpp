@@ -1,0 +1,180 @@
+#include "app/desktop/desk_button.h"
+#include "app/desktop/desk_empty.h"
+#include "app/desktop/desk_label.h"
+#include "core/providers/hide_amounts_notifier.h"
+#include "core/widgets/zelk_snack_bar.h"
+#include "features/transactions/screens/desktop_transactions_screen.h"
+#include "features/transactions/widgets/transaction_entries_model.h"
+#include "history_session.h"
+#include "support/qt_printers.h"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QTest>
+
+namespace {
+const QString kMinus = QString(QChar(0x2212));
+
+QStringList lineTitles(const TransactionEntriesModel* model)
+{
+    QStringList titles;
+    for (const TransactionEntry& entry : model->entries())
+        titles.append(entry.kind == TransactionEntry::Kind::heading ? QStringLiteral("# ") + entry.title
+                                                                    : entry.title);
+    return titles;
+}
+
+struct HistoryScreen : HistorySession {
+    DesktopTransactionsScreen* screen = nullptr;
+
+    void open(std::optional<qint64> walletId = std::nullopt)
+    {
+        screen =
+            show<DesktopTransactionsScreen>([walletId] { return new DesktopTransactionsScreen(walletId); });
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isLoading(); }, 10000));
+    }
+    std::optional<TransactionEntry> rowTitled(const QString& title) const
+    {
+        for (const TransactionEntry& entry : screen->entries()->entries())
+            if (entry.kind == TransactionEntry::Kind::row && entry.title == title)
+                return entry;
+        return std::nullopt;
+    }
+};
+} // namespace
+
+TEST(DesktopTransactionsScreen, FiltersNarrowTheTableAndTheTotals)
+{
+    HistoryScreen s;
+    s.loadWallets();
+    s.add(5000, "2026-03-14T08:00:00", 1, 1, "Café");
+    s.add(20000, "2026-03-13T09:00:00", 2, 6, "Salaire mars");
+    s.add(1000, "2026-02-10T12:00:00", 1, std::nullopt, {}, 3,
+          {{"walletReceiverId", 2}, {"isFeeInternal", true}});
+    s.add(3000, "2026-03-20T12:00:00", 3, 1, "Loyer");
+    s.open();
+    DesktopTransactionsScreen* screen = s.screen;
+    EXPECT_EQ(screen->countText(), QStringLiteral("4"));
+    EXPECT_EQ(screen->moneyInText(), QStringLiteral("20 000 MGA"));
+    EXPECT_EQ(screen->moneyOutText(), QStringLiteral("8 000 MGA"));
+    EXPECT_EQ(screen->netText(), QStringLiteral("+12 000 MGA"));
+    EXPECT_FALSE(screen->resetButton()->isVisible());
+    EXPECT_EQ(lineTitles(screen->entries()),
+              (QStringList{"# Prévu · Vendredi 20 mars", "Loyer", "# Aujourd'hui", "Café", "# Hier",
+                           "Salaire mars", "# Mardi 10 février", "Transfert"}));
+    EXPECT_EQ(screen->entries()->entries()[0].trailing, QStringList{kMinus + "3 000 MGA"});
+    const std::optional<TransactionEntry> transfer = s.rowTitled(QStringLiteral("Transfert"));
+    ASSERT_TRUE(transfer.has_value());
+    EXPECT_EQ(transfer->account, QStringLiteral("Espèces → Mobile Money"));
+    EXPECT_EQ(transfer->trailing, QStringList{"1 000 MGA"});
+    EXPECT_EQ(transfer->visual.icon, QStringLiteral("swap_horiz"));
+
+    const struct {
+        const char* name;
+        std::function<void()> apply;
+        QString count;
+        QString net;
+    } steps[] = {
+        {"last month", [&] { screen->setPeriod(HistoryPeriod::lastMonth); }, "1", "0 MGA"},
+        {"all dates", [&] { screen->setPeriod(HistoryPeriod::all); }, "4", "+12 000 MGA"},
+        {"received into wallet 2 counts", [&] { screen->setWalletFilter(2); }, "2", "+20 000 MGA"},
+        {"all accounts", [&] { screen->setWalletFilter(-1); }, "4", "+12 000 MGA"},
+        {"expenses", [&] { screen->setKind(HistoryKind::expense); }, "2", kMinus + "8 000 MGA"},
+        {"typed text", [&] { QTest::keyClicks(screen->searchField(), "CAF"); }, "1", kMinus + "5 000 MGA"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.apply();
+        EXPECT_EQ(screen->countText(), step.count);
+        EXPECT_EQ(screen->netText(), step.net);
+    }
+    EXPECT_TRUE(screen->resetButton()->isVisible());
+    EXPECT_TRUE(screen->kindMenu()->isActive());
+    EXPECT_EQ(screen->kindMenu()->label(), QStringLiteral("Dépenses"));
+
+    QTest::mouseClick(screen->resetButton(), Qt::LeftButton);
+    EXPECT_EQ(screen->countText(), QStringLiteral("4"));
+    EXPECT_TRUE(screen->searchField()->text().isEmpty());
+    EXPECT_FALSE(screen->resetButton()->isVisible());
+
+    // Nothing matches: the empty view offers to reset the filters.
+    QTest::keyClicks(screen->searchField(), "introuvable");
+    EXPECT_EQ(screen->shownBody(), screen->emptyView());
+    EXPECT_TRUE(screen->emptyView()->action()->isVisibleTo(screen->emptyView()));
+
+    runTask(ProviderContainer::current().notifier(hideAmountsProvider)->set(true));
+    screen->resetFilters();
+    EXPECT_EQ(screen->moneyInText(), QStringLiteral("•••• MGA"));
+    EXPECT_EQ(s.rowTitled(QStringLiteral("Café"))->trailing, QStringList{"•••• MGA"});
+}
+
+TEST(DesktopTransactionsScreen, AWalletOfTheRouteThatIsNotListedShowsNoOtherRows)
+{
+    HistoryScreen s;
+    s.loadWallets();
+    s.add(5000, "2026-03-14T08:00:00", 1, 1, "Café");
+    s.open(99);
+    EXPECT_EQ(s.screen->countText(), QStringLiteral("0"));
+    EXPECT_TRUE(s.screen->walletMenu()->isActive());
+    EXPECT_EQ(s.screen->walletMenu()->label(), QString());
+}
+
+TEST(DesktopTransactionsScreen, AFailedFirstLoadShowsTheErrorUntilRowsArrive)
+{
+    HistoryScreen s;
+    s.add(5000, "2026-03-14T08:00:00", 1, 1, "Café");
+    s.server.script({{"method", "GET"}, {"path", "/transaction/user/1"}, {"status", 500}});
+    s.open();
+    ASSERT_TRUE(s.screen->errorMessage().has_value());
+    EXPECT_EQ(*s.screen->errorMessage(),
+              QStringLiteral("Impossible de charger vos opérations. Vérifiez votre connexion."));
+    EXPECT_EQ(s.screen->shownBody(), s.screen->errorView());
+
+    // Another screen fetches the history: the rows arrive through the change stream.
+    TransactionApiService service;
+    runTask(service.getUserTransactions(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.screen->errorMessage().has_value(); }, 5000));
+    EXPECT_EQ(s.screen->shownBody(), s.screen->table());
+    EXPECT_EQ(s.screen->countText(), QStringLiteral("1"));
+
+    // The retry of the error view reloads.
+    s.server.script({{"method", "GET"}, {"path", "/transaction/user/1"}, {"status", 500}});
+    TransactionApiService::clearMemoryCaches();
+    s.screen->retry();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.screen->isLoading(); }, 5000));
+    EXPECT_EQ(s.screen->countText(), QStringLiteral("1")) << "rows already shown stay";
+    EXPECT_FALSE(s.screen->errorMessage().has_value());
+}
+
+TEST(DesktopTransactionsScreen, DeleteReportsItsOutcomeAndTheReloadRemovesTheRow)
+{
+    HistoryScreen s;
+    const qint64 id = s.add(5000, "2026-03-14T08:00:00", 1, 1, "Café");
+    s.add(700, "2026-03-14T07:00:00", 1, 1, "Pain");
+    s.open();
+    s.server.script(
+        {{"method", "DELETE"}, {"path", QStringLiteral("/transaction/%1").arg(id)}, {"status", 500}});
+    runTask(s.screen->deleteTransaction(id));
+    ASSERT_NE(ZelkSnackBar::current(s.screen), nullptr);
+    EXPECT_EQ(ZelkSnackBar::current(s.screen)->text(), QStringLiteral("Suppression impossible. Réessayez."));
+    EXPECT_EQ(s.screen->countText(), QStringLiteral("2"));
+
+    runTask(s.screen->deleteTransaction(id));
+    EXPECT_EQ(ZelkSnackBar::current(s.screen)->text(), QStringLiteral("Opération supprimée"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.screen->countText() == QStringLiteral("1"); }, 5000));
+    EXPECT_FALSE(s.rowTitled(QStringLiteral("Café")).has_value());
+}
+
+TEST(DesktopTransactionsScreen, APendingRowOnlySaysItIsBeingSaved)
+{
+    HistoryScreen s;
+    s.open();
+    Transaction pending;
+    pending.id = -3;
+    s.screen->openDetails(pending);
+    ASSERT_NE(ZelkSnackBar::current(s.screen), nullptr);
+    EXPECT_EQ(ZelkSnackBar::current(s.screen)->text(),
+              QStringLiteral("Enregistrement en cours, encore un instant."));
+    EXPECT_TRUE(ModalLayer::openOn(&s.host.window).isEmpty());
+}

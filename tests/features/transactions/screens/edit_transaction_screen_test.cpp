@@ -1,0 +1,173 @@
+#include "app/desktop/desk_button.h"
+#include "core/platform/crash_hooks.h"
+#include "core/services/operation_notices.h"
+#include "core/widgets/zelk_snack_bar.h"
+#include "features/transactions/screens/edit_transaction_screen.h"
+#include "history_session.h"
+#include "support/qt_printers.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace {
+struct RecordingNotices : OperationNotices {
+    void showTransactionSuccessNotification(const QString& body, const QString& title) override
+    {
+        log << QStringLiteral("ok: ") + title + QStringLiteral(" / ") + body;
+    }
+    void showTransactionErrorNotification(const QString& body, const QString& title) override
+    {
+        log << QStringLiteral("error: ") + title + QStringLiteral(" / ") + body;
+    }
+    QStringList log;
+};
+
+struct EditSession : HistorySession {
+    std::shared_ptr<RecordingNotices> notices = std::make_shared<RecordingNotices>();
+    EditTransactionScreen* page = nullptr;
+    std::optional<bool> result;
+
+    EditSession() { OperationNotices::install(notices); }
+    ~EditSession() { OperationNotices::install(nullptr); }
+
+    Transaction fetch(qint64 id)
+    {
+        TransactionApiService service;
+        for (const Transaction& t : runTask(service.getUserTransactions(1)))
+            if (t.id == id)
+                return t;
+        ADD_FAILURE() << "no row " << id;
+        return {};
+    }
+
+    // Opens the edit page over a blank first page, the way the lists do.
+    void open(const Transaction& transaction)
+    {
+        QWidget* base = show<QWidget>([] { return new QWidget; });
+        startDetached([](EditSession* self, QWidget* context, Transaction t) -> QCoro::Task<void> {
+            self->result = co_await openEditTransactionScreen(context, std::move(t));
+        }(this, base, transaction));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return router->topRouteName() == QStringLiteral("edit-transaction"); }, 5000));
+        page = qobject_cast<EditTransactionScreen*>(view->currentPage());
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->isLoaded(); }, 10000));
+    }
+};
+} // namespace
+
+TEST(EditTransactionScreen, SavingSendsTheChangedFieldsAndAClearedDescription)
+{
+    EditSession s;
+    const qint64 id = s.add(2500, "2026-03-14T08:00:00", 1, 2, "Taxi");
+    s.open(s.fetch(id));
+    EXPECT_EQ(s.page->typeLabel(), QStringLiteral("Dépense"));
+    EXPECT_EQ(s.page->categoryLabel(), QStringLiteral("Transport"));
+    EXPECT_EQ(s.page->sourceLabel(), QStringLiteral("Espèces"));
+    EXPECT_EQ(s.page->amountField()->text(), QStringLiteral("2 500"));
+    EXPECT_TRUE(s.page->submitButton()->isEnabled());
+
+    s.page->amountField()->selectAll();
+    QTest::keyClicks(s.page->amountField(), "7500");
+    EXPECT_EQ(s.page->amountField()->text(), QStringLiteral("7 500"));
+    s.page->descriptionField()->clear();
+    const QJsonObject body = s.page->updateBody();
+    EXPECT_EQ(body.value("montant").toDouble(), 7500);
+    EXPECT_EQ(body.value("description").toString("absent"), QString())
+        << "a cleared description is sent empty";
+    EXPECT_FALSE(body.contains("dateTransaction")) << "the date was not touched";
+    EXPECT_FALSE(body.contains("fee"));
+    EXPECT_FALSE(body.contains("placeId"));
+    EXPECT_TRUE(body.value("walletReceiverId").isNull());
+    EXPECT_FALSE(body.value("isFeeInternal").toBool());
+
+    QTest::mouseClick(s.page->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.result.has_value(); }, 10000));
+    EXPECT_TRUE(*s.result);
+    const QJsonObject stored = s.stored(id);
+    EXPECT_EQ(stored.value("montant").toDouble(), 7500);
+    EXPECT_EQ(stored.value("description").toString("absent"), QString());
+    EXPECT_EQ(
+        s.notices->log,
+        QStringList{"ok: Transaction mise à jour avec succès / Dépense de 7500.0 MGA modifiée avec succès"});
+}
+
+TEST(EditTransactionScreen, AnUntouchedDescriptionIsNotSentAndTheDateOnlyWhenChanged)
+{
+    EditSession s;
+    const qint64 id = s.add(2500, "2026-03-14T08:00:00", 1, 2);
+    s.open(s.fetch(id));
+    QJsonObject body = s.page->updateBody();
+    EXPECT_FALSE(body.contains("description"));
+    s.page->setDateTime(QDateTime(QDate(2026, 3, 12), QTime(7, 15)));
+    body = s.page->updateBody();
+    EXPECT_EQ(body.value("dateTransaction").toString(), QStringLiteral("2026-03-12T04:15:00.000Z"));
+}
+
+TEST(EditTransactionScreen, TheTransactionsOwnWalletStaysWhenTheListLacksIt)
+{
+    EditSession s;
+    // Wallet 4 is a rewards wallet: the wallet list leaves it out.
+    const qint64 id = s.add(120, "2026-03-14T08:00:00", 4, 1, "Points");
+    s.open(s.fetch(id));
+    EXPECT_EQ(s.page->sourceLabel(), QStringLiteral("Points fidélité"));
+    EXPECT_EQ(s.page->updateBody().value("walletId").toInteger(), 4);
+    EXPECT_EQ(s.page->updateBody().value("typeId").toInteger(), 1);
+    EXPECT_EQ(s.page->updateBody().value("categorieId").toInteger(), 1);
+}
+
+TEST(EditTransactionScreen, TransfersSendTheirKindAndFeeAndTypeChangesClearTheCategory)
+{
+    EditSession s;
+    const qint64 id = s.add(1000, "2026-03-14T08:00:00", 1, std::nullopt, "Vers MVola", 3,
+                            {{"walletReceiverId", 2}, {"isFeeInternal", true}, {"fee", 50}});
+    s.open(s.fetch(id));
+    EXPECT_EQ(s.page->transferKind(), QStringLiteral("internal"));
+    EXPECT_EQ(s.page->receiverLabel(), QStringLiteral("Mobile Money"));
+    EXPECT_EQ(s.page->feeField()->text(), QStringLiteral("50"));
+    QJsonObject body = s.page->updateBody();
+    EXPECT_EQ(body.value("walletReceiverId").toInteger(), 2);
+    EXPECT_TRUE(body.value("isFeeInternal").toBool());
+    EXPECT_EQ(body.value("fee").toDouble(), 50);
+
+    s.page->feeField()->clear();
+    EXPECT_EQ(s.page->updateBody().value("fee").toDouble(-1), 0) << "a cleared fee goes out as 0";
+
+    s.page->chooseTransferKind(QStringLiteral("external"));
+    body = s.page->updateBody();
+    EXPECT_TRUE(body.value("walletReceiverId").isNull());
+    EXPECT_TRUE(body.value("isFeeExternal").toBool());
+
+    // Becoming an expense: no transfer fields, and a category must be chosen again.
+    s.page->chooseType(s.page->types().first());
+    EXPECT_FALSE(s.page->canProceed());
+    EXPECT_FALSE(s.page->submitButton()->isEnabled());
+    s.page->chooseCategory(s.page->categories().first());
+    body = s.page->updateBody();
+    EXPECT_FALSE(body.value("isFeeInternal").toBool());
+    EXPECT_FALSE(body.value("isFeeExternal").toBool());
+    EXPECT_TRUE(body.value("walletReceiverId").isNull());
+    EXPECT_TRUE(s.page->submitButton()->isEnabled());
+}
+
+TEST(EditTransactionScreen, ARefusalKeepsThePageOpenWithItsMessage)
+{
+    EditSession s;
+    const qint64 id = s.add(2500, "2026-03-14T08:00:00", 1, 2, "Taxi");
+    s.open(s.fetch(id));
+    s.server.script({{"method", "PATCH"},
+                     {"path", QStringLiteral("/transaction/%1").arg(id)},
+                     {"status", 400},
+                     {"body", "{\"message\":\"Insufficient balance; balance is zero\"}"}});
+    QTest::mouseClick(s.page->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.notices->log.isEmpty(); }, 10000));
+    EXPECT_EQ(s.notices->log,
+              QStringList{"error: Erreur lors de la mise à jour de la transaction / Solde insuffisant"});
+    EXPECT_EQ(ZelkSnackBar::current(s.page)->text(), QStringLiteral("Solde insuffisant"));
+    EXPECT_FALSE(s.page->isBusy());
+    EXPECT_TRUE(s.page->submitButton()->isEnabled());
+    EXPECT_FALSE(s.result.has_value());
+    EXPECT_EQ(s.router->topRouteName(), QStringLiteral("edit-transaction"));
+}

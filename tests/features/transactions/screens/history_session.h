@@ -1,0 +1,102 @@
+#pragma once
+// A signed-in demo user of the stand-in server (user 1: wallets 1 "Espèces",
+// 2 "Mobile Money", 3 "Épargne", all MGA), a shown window, a fresh container
+// and the test clock at 14 March 2026, 10:00 in Antananarivo.
+#include "app/router/router.h"
+#include "app/router/router_provider.h"
+#include "app/router/router_view.h"
+#include "core/config/app_config.h"
+#include "core/providers/provider_container.h"
+#include "features/home/providers/wallets_notifier.h"
+#include "features/transactions/services/transaction_api_service.h"
+#include "features/wallets/services/wallet_service.h"
+#include "support/layer_host.h"
+#include "support/run_task.h"
+#include "support/scoped_time_zone.h"
+#include "support/stand_in_server.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+struct HistorySession {
+    ScopedTimeZone zone{"Indian/Antananarivo"};
+    LayerHost host;
+    const StandInServer& server = StandInServer::shared();
+    QString token;
+    std::shared_ptr<Router> router;
+    RouterView* view = nullptr;
+
+    HistorySession()
+    {
+        server.reset();
+        AppConfig config;
+        config.set(QStringLiteral("API_URL"), server.baseUrl());
+        AppConfig::setCurrent(config);
+        token = server.tokenFor(1);
+        host.platform->secureStorage->values.insert(QStringLiteral("access_token"), token);
+        host.platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
+        TransactionApiService::clearMemoryCaches();
+        ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
+    }
+    ~HistorySession()
+    {
+        delete view;
+        router.reset();
+        ProviderContainer::setCurrent(nullptr);
+    }
+
+    // Shows `page` as the first page of a router, so that pages can be pushed over it.
+    template <typename Page> Page* show(std::function<Page*()> build)
+    {
+        RouteDefinition first;
+        first.path = QStringLiteral("/under-test");
+        first.name = QStringLiteral("under-test");
+        first.builder = [build](const RouteMatch&, Router&) -> QWidget* { return build(); };
+        router = std::make_shared<Router>(QList<RouteDefinition>{first}, QStringLiteral("/under-test"));
+        const std::shared_ptr<Router> shown = router;
+        ProviderContainer::current().overrideWith(routerProvider, [shown](Ref&) { return shown; });
+        view = new RouterView(router);
+        auto* layout = new QVBoxLayout(&host.window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view);
+        return qobject_cast<Page*>(view->currentPage());
+    }
+
+    void loadWallets()
+    {
+        WalletService service;
+        const QList<Wallet> wallets = runTask(service.getUserWallets(1));
+        ProviderContainer::current().notifier(walletsProvider)->setWallets(wallets);
+    }
+
+    // Creates a row on the server; `localDate` is a wall time in Antananarivo.
+    qint64 add(double montant, const QString& localDate, qint64 walletId, std::optional<qint64> categorieId,
+               const QString& description = {}, qint64 typeId = 1, QJsonObject extra = {})
+    {
+        QJsonObject body{{"typeId", typeId},
+                         {"montant", montant},
+                         {"walletId", walletId},
+                         {"dateTransaction", localDate + QStringLiteral("+03:00")}};
+        if (categorieId)
+            body.insert(QStringLiteral("categorieId"), *categorieId);
+        if (!description.isEmpty())
+            body.insert(QStringLiteral("description"), description);
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            body.insert(it.key(), it.value());
+        const ServerReply reply = server.call("POST", QStringLiteral("/transaction"), body, token);
+        EXPECT_EQ(reply.status, 201) << reply.body.toStdString();
+        return reply.json().object().value(QStringLiteral("id")).toInteger();
+    }
+
+    QJsonObject stored(qint64 id) const
+    {
+        const ServerReply reply = server.call("GET", QStringLiteral("/transaction/user/1"), {}, token);
+        for (const QJsonValue& row : reply.json().array()) {
+            if (row.toObject().value(QStringLiteral("id")).toInteger() == id)
+                return row.toObject();
+        }
+        return {};
+    }
+};

@@ -1,0 +1,240 @@
+#include "app/desktop/desk_label.h"
+#include "core/providers/hide_amounts_notifier.h"
+#include "core/widgets/confirm_dialog.h"
+#include "core/widgets/dialog_button.h"
+#include "core/widgets/zelk_sheet.h"
+#include "core/widgets/zelk_snack_bar.h"
+#include "features/transactions/screens/transaction_list_screen.h"
+#include "features/transactions/services/transaction_socket_service.h"
+#include "features/transactions/widgets/transaction_entries_model.h"
+#include "history_session.h"
+#include "support/qt_printers.h"
+
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+const QString kMinus = QString(QChar(0x2212));
+
+struct ListSession : HistorySession {
+    TransactionListScreen* screen = nullptr;
+    void open(std::optional<qint64> walletId)
+    {
+        screen = show<TransactionListScreen>([walletId] { return new TransactionListScreen(walletId); });
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isListLoading(); }, 10000));
+    }
+    QStringList lines() const
+    {
+        QStringList out;
+        for (const TransactionEntry& entry : screen->entries()->entries()) {
+            if (entry.kind == TransactionEntry::Kind::heading)
+                out.append(QStringLiteral("# ") + entry.title + QStringLiteral(" = ") +
+                           entry.trailing.join(QStringLiteral(", ")));
+            else
+                out.append(entry.title + QStringLiteral(" | ") + entry.subtitle + QStringLiteral(" | ") +
+                           entry.trailing.join(u' '));
+        }
+        return out;
+    }
+    void seed()
+    {
+        loadWallets();
+        add(5000, "2026-03-14T08:00:00", 1, 1, "Café");
+        add(1000, "2026-03-13T12:00:00", 1, std::nullopt, {}, 3,
+            {{"walletReceiverId", 2}, {"isFeeInternal", true}, {"fee", 100}});
+        add(20000, "2026-03-13T09:00:00", 2, 6);
+        add(700, "2026-02-27T09:00:00", 1, std::nullopt, "Sans catégorie");
+    }
+};
+} // namespace
+
+TEST(TransactionListScreen, AWalletsPageShowsItsMonthWithReceivedTransfersAsMoneyIn)
+{
+    ListSession s;
+    s.seed();
+    s.open(2);
+    TransactionListScreen* screen = s.screen;
+    EXPECT_EQ(screen->monthPillText(), QStringLiteral("Mars 2026"));
+    EXPECT_TRUE(screen->showsWalletChips());
+    EXPECT_TRUE(screen->showsWalletCard());
+    EXPECT_EQ(screen->walletCardBalance(), QStringLiteral("42 500.50 MGA"));
+    EXPECT_EQ(s.lines(), (QStringList{"# Hier, 13 mars = +21 000 MGA", "Transfert reçu | 12:00 | +1 000 MGA",
+                                      "Salaire | 09:00 | +20 000 MGA"}));
+    EXPECT_EQ(screen->incomeLines(), QStringList{"+21 000 MGA"});
+    EXPECT_EQ(screen->spentLines(), QStringList{"0 MGA"});
+
+    // All wallets: the internal transfer counts only its fee.
+    screen->selectWallet(std::nullopt);
+    EXPECT_FALSE(screen->showsWalletCard());
+    EXPECT_EQ(screen->incomeLines(), QStringList{"+20 000 MGA"});
+    EXPECT_EQ(screen->spentLines(), QStringList{"5 100 MGA"});
+    EXPECT_EQ(s.lines().mid(0, 2), (QStringList{"# Aujourd'hui, 14 mars = " + kMinus + "5 000 MGA",
+                                                "Café | Alimentation • 08:00 | " + kMinus + "5 000 MGA"}));
+    EXPECT_EQ(s.lines()[2], "# Hier, 13 mars = +19 900 MGA");
+    EXPECT_EQ(s.lines()[3], "Transfert interne | 12:00 | 1 000 MGA");
+
+    // The month picker: "All" shows every month, the uncategorised row as money out.
+    screen->chooseMonth(std::nullopt);
+    EXPECT_EQ(screen->monthPillText(), QStringLiteral("Tous"));
+    EXPECT_EQ(screen->spentLines(), QStringList{"5 800 MGA"});
+    screen->chooseMonth(QDate(2026, 1, 1));
+    EXPECT_EQ(screen->bodyState(), QStringLiteral("empty"));
+    EXPECT_EQ(screen->emptyTitle(), QStringLiteral("Aucune transaction ce mois-ci"));
+
+    runTask(ProviderContainer::current().notifier(hideAmountsProvider)->set(true));
+    screen->chooseMonth(QDate(2026, 3, 1));
+    EXPECT_EQ(screen->incomeLines(), QStringList{"•••••• MGA"});
+    EXPECT_EQ(s.lines()[1], "Café | Alimentation • 08:00 | •••••• MGA");
+}
+
+TEST(TransactionListScreen, MonthPickerListsTwoYearsBack)
+{
+    ListSession s;
+    s.host.platform->clock->current =
+        QDateTime(QDate(2026, 1, 20), QTime(10, 0), s.host.platform->clock->zone);
+    s.open(std::nullopt);
+    const QList<std::optional<QDate>> entries = s.screen->monthPickerEntries();
+    ASSERT_EQ(entries.size(), 25);
+    EXPECT_FALSE(entries[0].has_value());
+    EXPECT_EQ(entries[1], QDate(2026, 1, 1));
+    EXPECT_EQ(entries[2], QDate(2025, 12, 1));
+    EXPECT_EQ(entries[24], QDate(2024, 2, 1));
+
+    auto task = s.screen->showMonthPicker();
+    QList<ModalLayer*> layers;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !(layers = ModalLayer::openOn(&s.host.window)).isEmpty(); }, 5000));
+    auto* sheet = qobject_cast<ZelkSheet*>(layers.last());
+    ASSERT_NE(sheet, nullptr);
+    const QList<QPushButton*> rows = sheet->content()->findChildren<QPushButton*>(QStringLiteral("monthRow"));
+    ASSERT_EQ(rows.size(), 25);
+    EXPECT_EQ(rows[1]->text(), QStringLiteral("Janvier 2026  ✓"));
+    QTest::mouseClick(rows[2], Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.screen->monthFilter() == QDate(2025, 12, 1); }, 5000));
+    EXPECT_EQ(s.screen->calendarDay(), QDate(2025, 12, 1));
+}
+
+TEST(TransactionListScreen, CalendarShowsTheSelectedDaysSummary)
+{
+    ListSession s;
+    s.seed();
+    s.open(std::nullopt);
+    TransactionListScreen* screen = s.screen;
+    EXPECT_EQ(screen->calendarCells().size(), 6 + 31);
+    EXPECT_TRUE(screen->hasTransactionsOn(QDate(2026, 3, 13)));
+    EXPECT_FALSE(screen->hasTransactionsOn(QDate(2026, 3, 12)));
+    EXPECT_EQ(screen->calendarHeading(), QStringLiteral("RÉSUMÉ D'AUJOURD'HUI"));
+    EXPECT_EQ(screen->calendarExpenseLines(), QStringList{"5 000 MGA"});
+
+    screen->selectCalendarDay(QDate(2026, 3, 13));
+    EXPECT_EQ(screen->calendarHeading(), QStringLiteral("RÉSUMÉ DU 13 MARS"));
+    EXPECT_EQ(screen->calendarRevenueLines(), QStringList{"20 000 MGA"});
+    EXPECT_EQ(screen->calendarExpenseLines(), QStringList{"100 MGA"});
+    EXPECT_EQ(screen->calendarInternalLines(), QStringList{"1 000 MGA"});
+
+    // Paging keeps the day; its totals read the rows of the month now shown.
+    screen->pageCalendar(-1);
+    EXPECT_EQ(screen->monthFilter(), QDate(2026, 2, 1));
+    EXPECT_EQ(screen->monthPillText(), QStringLiteral("Février 2026"));
+    EXPECT_EQ(screen->calendarDay(), QDate(2026, 3, 13));
+    EXPECT_EQ(screen->calendarRevenueLines(), QStringList{"0 MGA"});
+    // An uncategorised row is no money out of its calendar day.
+    screen->selectCalendarDay(QDate(2026, 2, 27));
+    EXPECT_EQ(screen->calendarExpenseLines(), QStringList{"0 MGA"});
+
+    // With a wallet filter the internal transfers row is absent.
+    screen->selectWallet(2);
+    EXPECT_FALSE(screen->calendarInternalLines().has_value());
+
+    // "All" resets the day to today; the calendar shows the current month.
+    screen->chooseMonth(std::nullopt);
+    EXPECT_EQ(screen->calendarDay(), QDate(2026, 3, 14));
+    EXPECT_EQ(screen->calendarMonth(), QDate(2026, 3, 1));
+
+    auto task = screen->showCalendar();
+    QList<ModalLayer*> layers;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !(layers = ModalLayer::openOn(&s.host.window)).isEmpty(); }, 5000));
+    QWidget* sheet = qobject_cast<ZelkSheet*>(layers.last())->content();
+    auto* day13 = sheet->findChild<QPushButton*>(QStringLiteral("calendarDay13"));
+    ASSERT_NE(day13, nullptr);
+    EXPECT_TRUE(day13->property("hasDot").toBool());
+    QTest::mouseClick(day13, Qt::LeftButton);
+    EXPECT_EQ(screen->calendarDay(), QDate(2026, 3, 13));
+}
+
+TEST(TransactionListScreen, ASwipedRowComesBackWhenItsDeleteFails)
+{
+    ListSession s;
+    s.loadWallets();
+    const qint64 id = s.add(5000, "2026-03-14T08:00:00", 1, 1, "Café");
+    s.open(std::nullopt);
+    s.server.script({{"method", "DELETE"},
+                     {"path", QStringLiteral("/transaction/%1").arg(id)},
+                     {"status", 500},
+                     {"delayMs", 300}});
+
+    // Dragging the row towards the start asks first.
+    QListView* list = s.screen->list();
+    const QRect rect = list->visualRect(s.screen->entries()->index(1));
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, QPoint(rect.right() - 10, rect.center().y()));
+    for (int x = rect.right() - 30; x > rect.left() + 10; x -= 40) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, rect.center().y()),
+                         list->viewport()->mapToGlobal(QPointF(x, rect.center().y())), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list->viewport(), &move);
+    }
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 10, rect.center().y()));
+    ConfirmDialog* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = s.host.top<ConfirmDialog>()) != nullptr; }, 5000));
+    EXPECT_EQ(dialog->messageLabel()->text(), QStringLiteral("Voulez-vous supprimer cette transaction ?"));
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+
+    // The row leaves while the request runs, and comes back when it fails.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.screen->entries()->rowOfId(id) < 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.screen->entries()->rowOfId(id) >= 0; }, 5000));
+    ASSERT_NE(ZelkSnackBar::current(s.screen), nullptr);
+    EXPECT_NE(ZelkSnackBar::current(s.screen)->text(), QStringLiteral("Transaction supprimée"));
+    EXPECT_EQ(s.screen->allTransactions().size(), 1);
+
+    // A delete that succeeds reloads the list without the row.
+    runTask(s.screen->deleteTransaction(id));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.screen->allTransactions().isEmpty(); }, 5000));
+    EXPECT_EQ(ZelkSnackBar::current(s.screen)->text(), QStringLiteral("Transaction supprimée"));
+}
+
+TEST(TransactionListScreen, ChannelEventsUpdateRowsOfAnyMonth)
+{
+    ListSession s;
+    s.loadWallets();
+    s.open(std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([] { return TransactionSocketService::instance().isConnected(); }, 10000));
+    // Give the room join a moment before the server announces.
+    QTest::qWait(300);
+    const qint64 february = s.add(900, "2026-02-02T09:00:00", 1, 1, "Ancien");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.screen->allTransactions().size() == 1; }, 10000));
+    EXPECT_TRUE(s.screen->visibleTransactions().isEmpty()) << "stored, not shown in March";
+    s.screen->chooseMonth(QDate(2026, 2, 1));
+    ASSERT_EQ(s.screen->visibleTransactions().size(), 1);
+    s.server.call("DELETE", QStringLiteral("/transaction/%1").arg(february), {}, s.token);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.screen->allTransactions().isEmpty(); }, 10000));
+}
+
+TEST(TransactionListScreen, TheWalletSheetOpensItAsAPageOfThatWallet)
+{
+    ListSession s;
+    s.loadWallets();
+    s.show<QWidget>([] { return new QWidget; });
+    auto task = openTransactionListScreen(3);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return s.router->topRouteName() == QStringLiteral("transaction-list"); }, 5000));
+    auto* list = qobject_cast<TransactionListScreen*>(s.view->currentPage());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->walletFilter(), 3);
+    EXPECT_TRUE(list->showsWalletCard());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isListLoading(); }, 10000));
+    EXPECT_EQ(list->emptyTitle(), QStringLiteral("Aucune transaction pour Épargne"));
+    s.router->pop();
+}

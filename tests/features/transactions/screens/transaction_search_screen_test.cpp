@@ -1,0 +1,94 @@
+#include "core/providers/hide_amounts_notifier.h"
+#include "features/transactions/screens/edit_transaction_screen.h"
+#include "features/transactions/screens/transaction_search_screen.h"
+#include "features/transactions/widgets/transaction_entries_model.h"
+#include "history_session.h"
+#include "support/qt_printers.h"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QTest>
+
+namespace {
+QStringList shownLines(const TransactionSearchScreen* screen)
+{
+    QStringList lines;
+    for (const TransactionEntry& entry : screen->entries()->entries()) {
+        if (entry.kind == TransactionEntry::Kind::heading)
+            lines.append(QStringLiteral("# ") + entry.title);
+        else
+            lines.append(entry.title + QStringLiteral(" | ") + entry.subtitle + QStringLiteral(" | ") +
+                         entry.trailing.join(u' '));
+    }
+    return lines;
+}
+} // namespace
+
+TEST(TransactionSearchScreen, ResultsFollowTheQueryAsTyped)
+{
+    HistorySession s;
+    s.add(12000, "2026-03-14T08:00:00", 1, 1, "Café du matin");
+    s.add(112000, "2026-03-13T09:00:00", 2, 6, "Prime");
+    s.add(450, "2026-03-01T09:00:00", 1, 4);
+    auto* screen = s.show<TransactionSearchScreen>([] { return new TransactionSearchScreen; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isLoading(); }, 10000));
+    EXPECT_EQ(screen->bodyState(), QStringLiteral("hint"));
+    const QString minus = QString(QChar(0x2212));
+
+    const struct {
+        QString query;
+        QString state;
+        QStringList lines;
+    } cases[] = {
+        {"cafe",
+         "results",
+         {"# Aujourd'hui", "Café du matin | Alimentation • Espèces | " + minus + "12 000 MGA"}},
+        {"12 000",
+         "results",
+         {"# Aujourd'hui", "Café du matin | Alimentation • Espèces | " + minus + "12 000 MGA", "# Hier",
+          "Prime | Salaire • Mobile Money | +112 000 MGA"}},
+        {"SANTE", "results", {"# dimanche 1 mars", "Santé | Espèces | " + minus + "450 MGA"}},
+        {"health", "results", {"# dimanche 1 mars", "Santé | Espèces | " + minus + "450 MGA"}},
+        {"mobile", "results", {"# Hier", "Prime | Salaire • Mobile Money | +112 000 MGA"}},
+        {"   ", "hint", {}},
+        {"loyer", "empty", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query.toStdString());
+        screen->searchField()->clear();
+        QTest::keyClicks(screen->searchField(), c.query);
+        EXPECT_EQ(screen->bodyState(), c.state);
+        EXPECT_EQ(shownLines(screen), c.lines);
+    }
+
+    runTask(ProviderContainer::current().notifier(hideAmountsProvider)->set(true));
+    screen->searchField()->setText(QStringLiteral("prime"));
+    EXPECT_EQ(screen->entries()->entries().last().trailing, QStringList{"•••••• MGA"});
+}
+
+TEST(TransactionSearchScreen, AResultOpensTheEditPageAndTheSearchReloadsWhenItCloses)
+{
+    HistorySession s;
+    const qint64 id = s.add(2500, "2026-03-14T08:00:00", 1, 2, "Taxi");
+    auto* screen = s.show<TransactionSearchScreen>([] { return new TransactionSearchScreen; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isLoading(); }, 10000));
+    QTest::keyClicks(screen->searchField(), "taxi");
+    ASSERT_EQ(screen->results().size(), 1);
+    const QModelIndex row = screen->entries()->index(1);
+    QTest::mouseClick(screen->list()->viewport(), Qt::LeftButton, {},
+                      screen->list()->visualRect(row).center());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return s.router->topRouteName() == QStringLiteral("edit-transaction"); }, 5000));
+    auto* edit = qobject_cast<EditTransactionScreen*>(s.view->currentPage());
+    ASSERT_NE(edit, nullptr);
+
+    // Changed elsewhere meanwhile; the search shows it once the page is closed.
+    s.server.call("PATCH", QStringLiteral("/transaction/%1").arg(id), {{"description", "Taxi-brousse"}},
+                  s.token);
+    s.router->pop();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !screen->results().isEmpty() && screen->results().first().description == "Taxi-brousse";
+        },
+        5000));
+}

@@ -1,0 +1,202 @@
+#include "features/transactions/utils/desktop_history.h"
+#include "support/qt_printers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const QString kMinus = QString(QChar(0x2212));
+
+Wallet wallet(qint64 id, const QString& name, const QString& devise = QStringLiteral("MGA"))
+{
+    Wallet w;
+    w.id = id;
+    w.name = name;
+    w.devise = devise;
+    return w;
+}
+
+TransactionCategory category(const QString& type, const QString& fr, const QString& en)
+{
+    TransactionCategory c;
+    c.id = type == u"income" ? 6 : 1;
+    c.type = type;
+    c.value = {{QStringLiteral("fr"), fr}, {QStringLiteral("en"), en}};
+    return c;
+}
+
+TransactionType transferType()
+{
+    TransactionType t;
+    t.id = 3;
+    t.isTransfer = true;
+    return t;
+}
+
+Transaction row(qint64 id, const QDateTime& date, double montant,
+                const std::optional<TransactionCategory>& c = {},
+                const Wallet& w = wallet(1, QStringLiteral("Espèces")))
+{
+    Transaction t;
+    t.id = id;
+    t.dateTransaction = date;
+    t.montant = montant;
+    t.walletId = w.id;
+    t.wallet = w;
+    if (c)
+        t.categorie = *c;
+    return t;
+}
+
+QDateTime at(int y, int m, int d, int h = 12, int min = 0)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, min));
+}
+
+Transaction internalTransfer(qint64 id, const Wallet& from, const Wallet& to)
+{
+    Transaction t = row(id, at(2026, 3, 10), 1000, std::nullopt, from);
+    t.type = transferType();
+    t.isFeeInternal = true;
+    t.walletReceiverId = to.id;
+    t.walletReceiver = to;
+    return t;
+}
+} // namespace
+
+TEST(DesktopHistory, PeriodsRollOverTheYearAndOnlyLastMonthHasAnEnd)
+{
+    const struct {
+        QDateTime now;
+        HistoryPeriod period;
+        QDate inside;
+        QDate before;
+    } cases[] = {
+        {at(2026, 1, 15), HistoryPeriod::lastMonth, QDate(2025, 12, 1), QDate(2025, 11, 30)},
+        {at(2026, 1, 15), HistoryPeriod::threeMonths, QDate(2025, 11, 1), QDate(2025, 10, 31)},
+        {at(2026, 2, 15), HistoryPeriod::threeMonths, QDate(2025, 12, 1), QDate(2025, 11, 30)},
+        {at(2026, 3, 14), HistoryPeriod::month, QDate(2026, 3, 1), QDate(2026, 2, 28)},
+        {at(2026, 3, 14), HistoryPeriod::year, QDate(2026, 1, 1), QDate(2025, 12, 31)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.now.toString(Qt::ISODate).toStdString());
+        EXPECT_TRUE(historyInPeriod(QDateTime(c.inside, QTime(0, 0)), c.period, c.now));
+        EXPECT_FALSE(historyInPeriod(QDateTime(c.before, QTime(23, 59)), c.period, c.now));
+    }
+    // An operation of next week passes every period but last month.
+    const QDateTime nextWeek = at(2026, 3, 21);
+    for (HistoryPeriod p :
+         {HistoryPeriod::month, HistoryPeriod::threeMonths, HistoryPeriod::year, HistoryPeriod::all})
+        EXPECT_TRUE(historyInPeriod(nextWeek, p, at(2026, 3, 14)));
+    EXPECT_FALSE(historyInPeriod(nextWeek, HistoryPeriod::lastMonth, at(2026, 3, 14)));
+    EXPECT_FALSE(historyInPeriod(at(2026, 3, 1, 0, 0), HistoryPeriod::lastMonth, at(2026, 3, 14)));
+}
+
+TEST(DesktopHistory, KindsAndWalletFilterFollowTheNestedRecords)
+{
+    const Wallet a = wallet(1, QStringLiteral("A"));
+    const Wallet b = wallet(2, QStringLiteral("B"));
+    const Transaction transfer = internalTransfer(1, a, b);
+    Transaction incomeOut = row(2, at(2026, 3, 9), 50, category("income", "Salaire", "Salary"));
+    incomeOut.isFeeExternal = true;
+    Transaction bare = row(3, at(2026, 3, 8), 70);
+    Transaction plainIds = row(4, at(2026, 3, 8), 70);
+    plainIds.wallet.reset();
+
+    EXPECT_TRUE(historyOfKind(transfer, HistoryKind::transfer));
+    EXPECT_FALSE(historyOfKind(transfer, HistoryKind::expense));
+    EXPECT_FALSE(historyOfKind(transfer, HistoryKind::income));
+    EXPECT_TRUE(historyOfKind(incomeOut, HistoryKind::income));
+    EXPECT_TRUE(historyOfKind(incomeOut, HistoryKind::expense));
+    EXPECT_FALSE(historyOfKind(bare, HistoryKind::expense));
+    EXPECT_FALSE(historyOfKind(bare, HistoryKind::income));
+
+    EXPECT_TRUE(historyInWallet(transfer, 1));
+    EXPECT_TRUE(historyInWallet(transfer, 2));
+    EXPECT_FALSE(historyInWallet(transfer, 9));
+    // Only the nested wallet counts, not the plain id.
+    EXPECT_FALSE(historyInWallet(plainIds, 1));
+    EXPECT_TRUE(historyInWallet(plainIds, std::nullopt));
+}
+
+TEST(DesktopHistory, SearchJoinsTheTextsWithoutFoldingAccents)
+{
+    Transaction cafe = row(1, at(2026, 3, 10), 12500, category("expense", "Alimentation", "Food"));
+    cafe.description = QStringLiteral("Café");
+    Place place;
+    place.name = QStringLiteral("Analakely");
+    cafe.place = place;
+    Transaction odd = row(2, at(2026, 3, 11), 12500.4);
+    const QList<Transaction> history{cafe, odd};
+    const auto ids = [&](const QString& query, const QString& code = QStringLiteral("fr")) {
+        QList<qint64> found;
+        HistorySearchIndex index;
+        for (const Transaction& t : filterHistory(history, {.query = query}, code, at(2026, 3, 14), &index))
+            found.append(t.id);
+        return found;
+    };
+    EXPECT_EQ(ids(QStringLiteral("12 500")), (QList<qint64>{2, 1}));
+    EXPECT_EQ(ids(QStringLiteral("12500")), (QList<qint64>{2, 1}));
+    EXPECT_EQ(ids(QStringLiteral("CAFÉ")), (QList<qint64>{1}));
+    EXPECT_EQ(ids(QStringLiteral("cafe")), (QList<qint64>{}));
+    EXPECT_EQ(ids(QStringLiteral("analakely")), (QList<qint64>{1}));
+    EXPECT_EQ(ids(QStringLiteral("food")), (QList<qint64>{}));
+    EXPECT_EQ(ids(QStringLiteral("food"), QStringLiteral("en")), (QList<qint64>{1}));
+    // A query may span two neighbouring parts.
+    EXPECT_EQ(ids(QStringLiteral("café alim")), (QList<qint64>{1}));
+    // Blanks alone filter nothing but count as an active filter.
+    EXPECT_EQ(ids(QStringLiteral("   ")).size(), 2);
+    EXPECT_TRUE(HistoryFilter{.query = QStringLiteral("   ")}.active());
+}
+
+TEST(DesktopHistory, TotalsShowTheFirstCurrencyOnly)
+{
+    const Wallet eur = wallet(5, QStringLiteral("Euro"), QStringLiteral("EUR"));
+    const Wallet usd = wallet(6, QStringLiteral("Dollar"), QStringLiteral("USD"));
+    const auto expense = category("expense", "Alimentation", "Food");
+    const auto income = category("income", "Salaire", "Salary");
+    const QList<Transaction> mixed{row(1, at(2026, 3, 1), 20, income, eur),
+                                   row(2, at(2026, 3, 1), 5000, expense),
+                                   row(3, at(2026, 3, 1), 7000, income)};
+    HistoryTotals totals = historyTotals(mixed);
+    EXPECT_EQ(totals.currency, QStringLiteral("MGA"));
+    EXPECT_EQ(totals.moneyIn, 7000);
+    EXPECT_EQ(totals.moneyOut, 5000);
+    totals =
+        historyTotals({row(1, at(2026, 3, 1), 20, income, usd), row(2, at(2026, 3, 1), 5, expense, eur)});
+    EXPECT_EQ(totals.currency, QStringLiteral("EUR"));
+    EXPECT_EQ(totals.moneyOut, 5);
+    totals = historyTotals({});
+    EXPECT_EQ(totals.currency, QStringLiteral("MGA"));
+    EXPECT_EQ(totals.net(), 0);
+    // A transfer between own wallets changes nothing; one sent out is money out.
+    Transaction sent = row(4, at(2026, 3, 1), 300);
+    sent.type = transferType();
+    totals = historyTotals({internalTransfer(3, wallet(1, "A"), wallet(2, "B")), sent});
+    EXPECT_EQ(totals.moneyIn, 0);
+    EXPECT_EQ(totals.moneyOut, 300);
+}
+
+TEST(DesktopHistory, LinesGroupByDayWithTheMgaNet)
+{
+    const auto expense = category("expense", "Alimentation", "Food");
+    const auto income = category("income", "Salaire", "Salary");
+    const Wallet eur = wallet(5, QStringLiteral("Euro"), QStringLiteral("EUR"));
+    const QList<Transaction> rows{row(1, at(2026, 3, 14, 0, 1), 5000, expense),
+                                  row(2, at(2026, 3, 14, 0, 0), 20, income, eur),
+                                  row(3, at(2026, 3, 13, 23, 59), 20, income, eur)};
+    const QList<HistoryLine> lines = historyLines(rows);
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0].row, -1);
+    EXPECT_EQ(lines[0].dayNet, -5000);
+    EXPECT_EQ(lines[3].row, -1);
+    EXPECT_EQ(lines[3].dayNet, 0);
+
+    const QDate today(2026, 3, 14);
+    EXPECT_EQ(historyDayLabel(today, today, true), QStringLiteral("Aujourd'hui"));
+    EXPECT_EQ(historyDayLabel(QDate(2026, 3, 13), today, false), QStringLiteral("Yesterday"));
+    EXPECT_EQ(historyDayLabel(QDate(2026, 3, 10), today, true), QStringLiteral("Mardi 10 mars"));
+    EXPECT_EQ(historyDayLabel(QDate(2025, 3, 10), today, false), QStringLiteral("Monday, March 10, 2025"));
+    EXPECT_EQ(historyDayLabel(QDate(2026, 3, 16), today, true), QStringLiteral("Prévu · Lundi 16 mars"));
+    // Across a daylight-saving change "yesterday" is still the calendar day before.
+    EXPECT_EQ(historyDayLabel(QDate(2026, 3, 28), QDate(2026, 3, 29), true), QStringLiteral("Hier"));
+}

@@ -1,0 +1,158 @@
+// The views over the history: the desktop transactions page with its filters
+// and totals, the search with a query typed, and a wallet's transaction list.
+// They open on the history kept in memory, filled here as after a fetch.
+#include "app/desktop/desktop_backdrop.h"
+#include "core/platform/platform_registry.h"
+#include "core/platform/secure_storage.h"
+#include "features/home/providers/wallets_notifier.h"
+#include "features/transactions/models/transaction_rows.h"
+#include "features/transactions/screens/desktop_transactions_screen.h"
+#include "features/transactions/screens/transaction_list_screen.h"
+#include "features/transactions/screens/transaction_search_screen.h"
+#include "features/transactions/services/transaction_api_service.h"
+#include "features/transactions/widgets/transaction_entries_model.h"
+#include "screenshots/screenshot_registry.h"
+
+#include <QCoro/QCoroTask>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QTimeZone>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+QJsonObject walletJson(qint64 id, const QString& name, double balance)
+{
+    return {
+        {"id", id},    {"type", 1},       {"name", name},       {"dateCreation", "2025-01-01T00:00:00.000Z"},
+        {"userId", 1}, {"devise", "MGA"}, {"montant", balance}, {"status", "active"}};
+}
+
+QJsonObject category(qint64 id, const char* fr, const char* en, const char* type)
+{
+    return {{"id", id},
+            {"value", QJsonObject{{"fr", fr}, {"en", en}}},
+            {"type", type},
+            {"status", "active"},
+            {"isGlobal", true}};
+}
+
+// A week of the demo user's operations, around 14 March 2026.
+void fillHistory()
+{
+    const QJsonObject cash = walletJson(1, QStringLiteral("Espèces"), 150000);
+    const QJsonObject mvola = walletJson(2, QStringLiteral("MVola"), 42500.5);
+    const QJsonObject food = category(1, "Alimentation", "Food", "expense");
+    const QJsonObject transport = category(2, "Transport", "Transport", "expense");
+    const QJsonObject salary = category(6, "Salaire", "Salary", "income");
+    const QJsonObject expense{{"id", 1},
+                              {"value", QJsonObject{{"fr", "Dépense"}, {"en", "Expense"}}},
+                              {"is_transfer", false},
+                              {"status", "active"},
+                              {"date_creation", "2025-01-01T00:00:00.000Z"}};
+    const QJsonObject transfer{{"id", 3},
+                               {"value", QJsonObject{{"fr", "Transfert"}, {"en", "Transfer"}}},
+                               {"is_transfer", true},
+                               {"status", "active"},
+                               {"date_creation", "2025-01-01T00:00:00.000Z"}};
+    const struct {
+        int day, hour;
+        double montant;
+        const char* description;
+        QJsonObject category, wallet, receiver, type;
+    } rows[] = {
+        {16, 9, 350000, "Loyer", food, cash, {}, expense},
+        {14, 9, 68500, "Courses du marché", food, mvola, {}, expense},
+        {14, 7, 3000, "Taxi-be", transport, cash, {}, expense},
+        {13, 18, 50000, "", {}, cash, mvola, transfer},
+        {13, 8, 1250000, "Salaire de mars", salary, mvola, {}, expense},
+        {11, 12, 12500, "Café Le Glacier", food, cash, {}, expense},
+        {9, 17, 25000, "Essence", transport, mvola, {}, expense},
+        {2, 10, 4500, "Pain et lait", food, cash, {}, expense},
+    };
+    QJsonArray array;
+    qint64 id = 100;
+    for (const auto& r : rows) {
+        const QString date =
+            QDateTime(QDate(2026, 3, r.day), QTime(r.hour, 15), QTimeZone("Indian/Antananarivo"))
+                .toUTC()
+                .toString(Qt::ISODateWithMs);
+        QJsonObject row{{"id", ++id},
+                        {"userId", 1},
+                        {"typeId", r.type.value("id")},
+                        {"montant", r.montant},
+                        {"dateTransaction", date},
+                        {"dateCreation", date},
+                        {"walletId", r.wallet.value("id")},
+                        {"wallet", r.wallet},
+                        {"type", r.type}};
+        if (*r.description)
+            row.insert("description", QString::fromUtf8(r.description));
+        if (!r.category.isEmpty()) {
+            row.insert("categorieId", r.category.value("id"));
+            row.insert("categorie", r.category);
+        }
+        if (!r.receiver.isEmpty()) {
+            row.insert("walletReceiverId", r.receiver.value("id"));
+            row.insert("walletReceiver", r.receiver);
+            row.insert("isFeeInternal", true);
+        }
+        array.append(row);
+    }
+    QCoro::waitFor(Platform::current().secureStorage->write(QStringLiteral("user_id"), QStringLiteral("1")));
+    TransactionApiService::storeFullFetch(
+        1, TransactionRows::read(QJsonDocument(array).toJson(QJsonDocument::Compact)));
+    ProviderContainer::current()
+        .notifier(walletsProvider)
+        ->setWallets({Wallet::fromJson(cash), Wallet::fromJson(mvola)});
+}
+
+QWidget* onBackdrop(QWidget* page)
+{
+    auto* root = new DesktopBackdrop;
+    auto* column = new QVBoxLayout(root);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(page);
+    return root;
+}
+} // namespace
+
+ZELK_SCREENSHOT(
+    QStringLiteral("transactions-history"),
+    [](const ScreenshotVariant&) -> QWidget* {
+        fillHistory();
+        return onBackdrop(new DesktopTransactionsScreen);
+    },
+    [](QWidget* root, const ScreenshotVariant&) {
+        auto* screen = root->findChild<DesktopTransactionsScreen*>();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->countText(), QStringLiteral("8"));
+        EXPECT_EQ(screen->moneyInText(), QStringLiteral("1 250 000 MGA"));
+    });
+
+ZELK_SCREENSHOT(
+    QStringLiteral("transaction-search"),
+    [](const ScreenshotVariant&) -> QWidget* {
+        fillHistory();
+        auto* screen = new TransactionSearchScreen;
+        screen->searchField()->setText(QStringLiteral("ca"));
+        return screen;
+    },
+    [](QWidget* root, const ScreenshotVariant&) {
+        auto* screen = qobject_cast<TransactionSearchScreen*>(root);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->bodyState(), QStringLiteral("results"));
+    });
+
+ZELK_SCREENSHOT(
+    QStringLiteral("transaction-list"),
+    [](const ScreenshotVariant&) -> QWidget* {
+        fillHistory();
+        return onBackdrop(new TransactionListScreen(std::nullopt));
+    },
+    [](QWidget* root, const ScreenshotVariant&) {
+        auto* screen = root->findChild<TransactionListScreen*>();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->bodyState(), QStringLiteral("list"));
+    });
