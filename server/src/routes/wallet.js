@@ -163,4 +163,10 @@ module.exports = function register(app, ctx) {
   });
 };
 
-Object.assign(module.exports, { CATEGORIES, DEVISES });
+// The wallet as nested in other records (a transaction's wallet), or null.
+function nestedWallet(store, id) {
+  const wallet = data(store).wallets.find((w) => w.id === id);
+  return wallet ? publicWallet(store, wallet) : null;
+}
+
+Object.assign(module.exports, { CATEGORIES, DEVISES, nestedWallet });

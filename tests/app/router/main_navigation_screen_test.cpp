@@ -1,10 +1,10 @@
 #include "app/router/main_navigation_screen.h"
 #include "app/router/main_navigation_services.h"
 #include "app/router/placeholder_page.h"
-#include "features/home/screens/home_screen.h"
 #include "app/router/router_provider.h"
 #include "app/router/router_view.h"
 #include "features/home/providers/selected_bottom_nav_index_provider.h"
+#include "features/home/screens/home_screen.h"
 #include "support/qt_printers.h"
 
 #include <QCoreApplication>

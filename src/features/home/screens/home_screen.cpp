@@ -329,7 +329,8 @@ QWidget* HomeScreen::buildNoWalletsState()
                                           const auto router =
                                               ProviderContainer::current().read(routerProvider);
                                           startDetached([](std::shared_ptr<Router> r) -> QCoro::Task<void> {
-                                              co_await r->push(QStringLiteral("/setup"));
+                                              QString target = QStringLiteral("/setup");
+                                              co_await r->push(std::move(target));
                                           }(router));
                                       },
                                   .primary = true});
@@ -352,7 +353,7 @@ QWidget* HomeScreen::buildOfflineLine(bool french)
     row->setContentsMargins(0, 0, 0, 12);
     row->setSpacing(6);
     row->addWidget(new DeskGlyph(QStringLiteral("cloud_off"), 14, DeskTextTone::muted));
-    const auto& synced = ProviderContainer::current().read(walletsProvider).syncedAt;
+    const std::optional<QDateTime> synced = ProviderContainer::current().read(walletsProvider).syncedAt;
     auto* text = new DeskLabel(HomeTexts::offlineLine(synced, nowInZone(), french),
                                DeskTextStyle(12, 400, DeskTextTone::muted));
     text->setObjectName(QStringLiteral("homeOfflineText"));
@@ -500,11 +501,10 @@ QCoro::Task<void> HomeScreen::showHomeWidgetsSheet()
     const QList<Wallet> wallets =
         HomeRows::orderHomeWallets(ProviderContainer::current().read(walletsProvider).wallets);
     const int height = window() ? window()->height() * 3 / 4 : 600;
-    co_await showZelkSheet<QVariant>(
-        [wallets, userId, height] {
-            auto* sheet = new HomeWidgetsSheet(wallets, userId);
-            sheet->setMinimumHeight(qMin(height, 640));
-            return sheet;
-        },
-        this);
+    std::function<QWidget*()> builder = [wallets, userId, height] {
+        auto* sheet = new HomeWidgetsSheet(wallets, userId);
+        sheet->setMinimumHeight(qMin(height, 640));
+        return sheet;
+    };
+    co_await showZelkSheet<QVariant>(std::move(builder), this);
 }

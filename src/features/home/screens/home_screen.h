@@ -36,6 +36,8 @@ class HomeScreen : public QWidget {
     const QList<DayTotals>& dayTotals() const { return m_dayTotals; }
     HomeDataLifecycle* lifecycle() const { return m_lifecycle; }
     QScrollArea* scrollArea() const { return m_scroll; }
+    // What is drawn now: the dashboard or the panel in its place.
+    QWidget* overview() const { return m_overview; }
     // Whether this home holds the home tour's keys.
     bool holdsTourKeys() const { return m_tourKeys; }
     // Redraws now instead of on the next turn of the event loop.

@@ -19,22 +19,21 @@ QCoro::Task<bool> HomePages::editTransaction(QWidget*, Transaction transaction)
 
 QCoro::Task<std::optional<Wallet>> HomePages::addWallet(QWidget* context)
 {
-    co_await showZelkSheet<QVariant>(
-        [] { return new PlaceholderPage(QStringLiteral("AddWalletScreen"), QStringLiteral("add-wallet")); },
-        context, {.maxWidth = 620, .maxHeight = 9999});
+    std::function<QWidget*()> builder = [] {
+        return new PlaceholderPage(QStringLiteral("AddWalletScreen"), QStringLiteral("add-wallet"));
+    };
+    co_await showZelkSheet<QVariant>(std::move(builder), context, {.maxWidth = 620, .maxHeight = 9999});
     co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<Goal>> HomePages::reserveForGoal(QWidget* context, Goal goal)
 {
     const qint64 id = goal.id;
-    co_await showZelkSheet<QVariant>(
-        [id] {
-            return new PlaceholderPage(QStringLiteral("GoalAllocationSheet"),
-                                       QStringLiteral("goal-allocation"),
-                                       {QStringLiteral("goal=%1").arg(id), QStringLiteral("reserve")});
-        },
-        context);
+    std::function<QWidget*()> builder = [id] {
+        return new PlaceholderPage(QStringLiteral("GoalAllocationSheet"), QStringLiteral("goal-allocation"),
+                                   {QStringLiteral("goal=%1").arg(id), QStringLiteral("reserve")});
+    };
+    co_await showZelkSheet<QVariant>(std::move(builder), context);
     co_return std::nullopt;
 }
 

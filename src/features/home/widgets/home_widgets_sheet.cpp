@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -270,8 +271,9 @@ void HomeWidgetsSheet::endDrag()
     const std::optional<int> to = m_dropSlot;
     m_dragFrom.reset();
     m_dropSlot.reset();
+    // The rows are rebuilt after the handle's own event has ended.
     if (from && to && *to != *from && *to != *from + 1)
-        moveEntry(*from, *to);
+        QTimer::singleShot(0, this, [this, from, to] { moveEntry(*from, *to); });
 }
 
 void HomeWidgetsSheet::showSaving(bool saving)

@@ -176,7 +176,8 @@ QCoro::Task<void> reserveForGoal(QPointer<QWidget> context)
     if (active.isEmpty()) {
         const std::shared_ptr<Router> router = c.read(routerProvider);
         startDetached([](std::shared_ptr<Router> r) -> QCoro::Task<void> {
-            co_await r->push(QStringLiteral("/goals"));
+            QString target = QStringLiteral("/goals");
+            co_await r->push(std::move(target));
         }(router));
         co_return;
     }
@@ -185,8 +186,9 @@ QCoro::Task<void> reserveForGoal(QPointer<QWidget> context)
         goal = active.first();
     } else {
         const QList<Goal> choices = active;
-        const std::optional<qint64> picked = co_await showZelkSheet<qint64>(
-            [choices] { return new GoalPickerSheet(choices); }, context.data());
+        std::function<QWidget*()> builder = [choices] { return new GoalPickerSheet(choices); };
+        const std::optional<qint64> picked =
+            co_await showZelkSheet<qint64>(std::move(builder), context.data());
         if (picked) {
             for (const Goal& g : choices) {
                 if (g.id == *picked)
@@ -331,8 +333,9 @@ QCoro::Task<void> showQuickAddSheet(QWidget* context)
         const std::shared_ptr<GoalsNotifier> goals = c.notifier(goalsProvider);
         startDetached(goals->ensureLoaded());
     }
+    std::function<QWidget*()> builder = [] { return new QuickAddSheet; };
     const std::optional<int> choice =
-        co_await showZelkSheet<int>([] { return new QuickAddSheet; }, context, {.maxWidth = 420});
+        co_await showZelkSheet<int>(std::move(builder), context, {.maxWidth = 420});
     if (!choice || !guard)
         co_return;
     static const QStringList routes{QStringLiteral("/add-expense"), QStringLiteral("/add-income"),
