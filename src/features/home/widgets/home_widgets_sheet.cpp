@@ -128,6 +128,7 @@ HomeWidgetsSheet::HomeWidgetsSheet(QList<Wallet> wallets, std::optional<qint64> 
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list = new QWidget;
     m_list->setAttribute(Qt::WA_TranslucentBackground);
     scroll->viewport()->setAutoFillBackground(false);
@@ -143,6 +144,7 @@ HomeWidgetsSheet::HomeWidgetsSheet(QList<Wallet> wallets, std::optional<qint64> 
                              .primary = true});
     m_save->setObjectName(QStringLiteral("homeWidgetsSave"));
     m_save->setMinimumHeight(44);
+    m_save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* saveLayout = new QHBoxLayout(m_save);
     saveLayout->setContentsMargins(0, 0, 0, 0);
     m_spinner = new ProgressSpinner(18, Qt::white, 2, m_save);
