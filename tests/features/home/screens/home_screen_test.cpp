@@ -10,6 +10,7 @@
 #include "features/home/providers/today_transactions_notifier.h"
 #include "features/home/providers/wallets_notifier.h"
 #include "features/home/screens/home_screen.h"
+#include "features/home/services/home_services.h"
 #include "features/home/widgets/home_widgets_sheet.h"
 #include "features/transactions/services/transaction_api_service.h"
 #include "features/transactions/services/transaction_socket_service.h"
@@ -28,6 +29,19 @@
 #include <gtest/gtest.h>
 
 namespace {
+class RecordingNotices : public HomeServices {
+  public:
+    void showTransactionSuccessNotification(const QString& body, const QString& title) override
+    {
+        notices << QStringLiteral("ok|") + title + u'|' + body;
+    }
+    void showTransactionErrorNotification(const QString& body, const QString& title) override
+    {
+        notices << QStringLiteral("error|") + title + u'|' + body;
+    }
+    QStringList notices;
+};
+
 class HomeScreenTest : public testing::Test {
   protected:
     void SetUp() override
@@ -41,6 +55,8 @@ class HomeScreenTest : public testing::Test {
         host.platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
         TransactionApiService::clearMemoryCaches();
         container = std::make_shared<ProviderContainer>();
+        container->overrideWith(homeServicesProvider,
+                                [this](Ref&) -> std::shared_ptr<HomeServices> { return notices; });
         ProviderContainer::setCurrent(container);
     }
     void TearDown() override
@@ -127,6 +143,7 @@ class HomeScreenTest : public testing::Test {
     QString token;
     std::shared_ptr<ProviderContainer> container;
     std::unique_ptr<HomeScreen> screen;
+    std::shared_ptr<RecordingNotices> notices = std::make_shared<RecordingNotices>();
 };
 } // namespace
 
@@ -266,4 +283,34 @@ TEST_F(HomeScreenTest, AFailedSaveKeepsTheSheetAndTheEditsAndSaysWhy)
                QStringLiteral("Tous les portefeuilles sont masqués de l’accueil.");
     }));
     EXPECT_DOUBLE_EQ(screen->summary().primaryTotal(), 192500.5);
+}
+
+TEST_F(HomeScreenTest, DeletingWaitsForTheServerAndAPendingRowOnlyAsksToWait)
+{
+    const qint64 taxi = post(1, 1, 2, 2500, "06:30");
+    open();
+    ASSERT_TRUE(settle([&] { return screen->dayTotals().size() == 1; }));
+
+    // A pending entry opens no details, it only says to wait.
+    Transaction pending = container->read(todayTransactionsProvider).transactions.first();
+    pending.id = -1;
+    screen->showTransactionDetails(pending);
+    FloatingMessageBar* message = FloatingMessageBar::current(screen.get());
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), QStringLiteral("Enregistrement en cours, encore un instant."));
+
+    // A refused delete keeps the row and says why.
+    server.script(
+        {{"method", "DELETE"}, {"path", QStringLiteral("/transaction/%1").arg(taxi)}, {"status", 500}});
+    runTask(screen->deleteTransaction(taxi));
+    ASSERT_EQ(notices->notices.size(), 1);
+    EXPECT_TRUE(notices->notices.first().startsWith(QStringLiteral("error|Error|")));
+    EXPECT_EQ(container->read(todayTransactionsProvider).transactions.size(), 1);
+
+    runTask(screen->deleteTransaction(taxi));
+    ASSERT_EQ(notices->notices.size(), 2);
+    EXPECT_EQ(notices->notices.last(),
+              QStringLiteral("ok|Opération supprimée|La transaction a été supprimée avec succès"));
+    ASSERT_TRUE(settle([&] { return container->read(todayTransactionsProvider).transactions.isEmpty(); }));
+    ASSERT_TRUE(settle([&] { return screen->dayTotals().isEmpty(); }));
 }
