@@ -22,7 +22,11 @@
 #include "core/platform/platform_registry.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "features/home/providers/selected_bottom_nav_index_provider.h"
+#include "features/home/providers/user_profile_provider.h"
+#include "features/home/providers/wallets_notifier.h"
+#include "features/home/widgets/quick_add_sheet.h"
 #include "features/planning/providers/planning_segment_provider.h"
+#include "features/transactions/utils/format_zelk_amount.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -267,6 +271,8 @@ void DesktopFrame::followProviders()
     m_subscriptions.push_back(c.listen(planningSegmentProvider, refresh));
     m_subscriptions.push_back(c.listen(localizationProvider, refresh));
     m_subscriptions.push_back(c.listen(hideAmountsProvider, refresh));
+    m_subscriptions.push_back(c.listen(walletsProvider, refresh));
+    m_subscriptions.push_back(c.listen(userProfileProvider, refresh));
     showLocation(QUrl(m_router->location()));
 }
 
@@ -285,12 +291,26 @@ void DesktopFrame::refreshBars()
     side.slot = slot;
     side.segment = c.read(planningSegmentProvider);
     side.french = french;
+    const bool hidden = c.read(hideAmountsProvider);
+    for (const Wallet& wallet : c.read(walletsProvider).wallets) {
+        if (wallet.isHiddenHome)
+            continue;
+        SidebarWallet entry;
+        entry.id = int(wallet.id);
+        entry.name = wallet.name;
+        entry.iconName = wallet.category ? wallet.category->icon.value_or(QString()) : QString();
+        entry.balanceText = hidden ? QStringLiteral("••••") : formatZelkAmount(wallet.devise, wallet.montant);
+        side.wallets.append(entry);
+    }
+    const std::optional<User>& user = c.read(userProfileProvider).user;
+    side.firstName = user ? user->firstName.value_or(QString()).trimmed() : QString();
     m_sidebar->setState(side);
 
     ToolbarState bar;
     bar.showGreeting = m_path == QStringLiteral("/") && slot != 1 && slot != 3 && slot != 4;
     bar.amountsHidden = c.read(hideAmountsProvider);
     bar.french = french;
+    bar.firstName = side.firstName;
     if (const auto clock = Platform::current().clock)
         bar.now = clock->now().toTimeZone(clock->timeZone());
     m_toolbar->setState(bar);
@@ -354,6 +374,8 @@ void DesktopFrame::openQuickAdd()
 {
     // Over whatever page is shown: the chooser does not go back to home first.
     emit quickAddRequested();
+    if (m_mode == Mode::Main && m_child)
+        startDetached(showQuickAddSheet(m_child));
 }
 
 void DesktopFrame::applyTheme()

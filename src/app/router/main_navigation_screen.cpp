@@ -4,6 +4,7 @@
 #include "app/router/placeholder_page.h"
 #include "app/router/router.h"
 #include "features/home/providers/selected_bottom_nav_index_provider.h"
+#include "features/home/screens/home_screen.h"
 
 #include <QPointer>
 #include <QStackedLayout>
@@ -31,7 +32,7 @@ QWidget* buildSlotPage(int slot)
 {
     switch (slot) {
     case 0:
-        return new PlaceholderPage(QStringLiteral("HomeScreen"), QStringLiteral("home"));
+        return new HomeScreen;
     case 1:
         return new PlaceholderPage(QStringLiteral("AskZelkScreen"), QStringLiteral("home"));
     case 3:

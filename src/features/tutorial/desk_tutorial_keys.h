@@ -19,4 +19,6 @@ struct DeskTutorialKeys {
     static inline const QString toolbarEye = QStringLiteral("tuto-desk-eye");
     static inline const QString toolbarBell = QStringLiteral("tuto-desk-bell");
     static inline const QString toolbarNew = QStringLiteral("tuto-desk-new");
+    static inline const QString homeBalance = QStringLiteral("tuto-desk-home-balance");
+    static inline const QString homeMonth = QStringLiteral("tuto-desk-home-month");
 };

@@ -4,6 +4,7 @@
 #include "app/router/router_provider.h"
 #include "app/router/router_view.h"
 #include "features/home/providers/selected_bottom_nav_index_provider.h"
+#include "features/home/screens/home_screen.h"
 #include "support/qt_printers.h"
 
 #include <QCoreApplication>
@@ -81,7 +82,10 @@ class MainNavigation : public testing::Test {
     }
     QString shownSlot(MainNavigationScreen* screen) const
     {
-        return qobject_cast<PlaceholderPage*>(screen->slotPage(screen->currentSlot()))->text();
+        QWidget* page = screen->slotPage(screen->currentSlot());
+        if (qobject_cast<HomeScreen*>(page))
+            return QStringLiteral("HomeScreen (home)");
+        return qobject_cast<PlaceholderPage*>(page)->text();
     }
 
     std::shared_ptr<RecordingServices> services = std::make_shared<RecordingServices>();

@@ -6,6 +6,10 @@ void HomeServices::showWalletDeletedNotification(const QString&, const QString&)
 
 void HomeServices::invalidateUnreadCount() {}
 
+void HomeServices::showTransactionSuccessNotification(const QString&, const QString&) {}
+
+void HomeServices::showTransactionErrorNotification(const QString&, const QString&) {}
+
 const Provider<std::shared_ptr<HomeServices>> homeServicesProvider([](Ref&) {
     return std::make_shared<HomeServices>();
 });

@@ -1,7 +1,7 @@
 #pragma once
-// What the home's data lifecycle asks of the notifications subsystem: the
-// system notices of a wallet created or deleted elsewhere, and a fresh count
-// of unread notifications. That subsystem connects its service here; until it
+// What the home asks of the notifications subsystem: the system notices of a
+// wallet created or deleted elsewhere and of a transaction deleted from home,
+// and a fresh count of unread notifications. That subsystem connects its service here; until it
 // does, the calls do nothing.
 #include "core/providers/provider_container.h"
 
@@ -18,6 +18,9 @@ class HomeServices {
     virtual void showWalletDeletedNotification(const QString& body, const QString& title);
     // The unread notification count is counted again on its next read.
     virtual void invalidateUnreadCount();
+    // The outcome of a delete started on home, as a system notice.
+    virtual void showTransactionSuccessNotification(const QString& body, const QString& title);
+    virtual void showTransactionErrorNotification(const QString& body, const QString& title);
 };
 
 extern const Provider<std::shared_ptr<HomeServices>> homeServicesProvider;

@@ -1,0 +1,3 @@
+#include "features/home/providers/desk_range_provider.h"
+
+const StateProvider<int> deskRangeProvider(30);

@@ -1,0 +1,36 @@
+#pragma once
+// The pages of other features that home opens: the edit page of a
+// transaction, the add-wallet wizard, the goal allocation sheet, and the
+// goals and subscriptions strips and the app-lock invitation shown on the
+// dashboard. Those features connect their screens here (overrideWith or a
+// subclass); until they do, home opens stand-in pages and shows no strip.
+#include "core/providers/provider_container.h"
+#include "features/goals/models/goal.h"
+#include "features/transactions/models/transaction.h"
+#include "features/wallets/models/wallet.h"
+
+#include <QCoro/QCoroTask>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+class HomePages {
+  public:
+    virtual ~HomePages() = default;
+
+    // Pushes the edit page on the router; true when the edit was saved.
+    virtual QCoro::Task<bool> editTransaction(QWidget* context, Transaction transaction);
+    // The add-wallet wizard in a sheet (at most 620 wide); the created wallet, if any.
+    virtual QCoro::Task<std::optional<Wallet>> addWallet(QWidget* context);
+    // The goal's allocation sheet in reserve mode, no wallet preselected; the
+    // updated goal once money was set aside.
+    virtual QCoro::Task<std::optional<Goal>> reserveForGoal(QWidget* context, Goal goal);
+
+    // Dashboard pieces of other features; null shows nothing in their place.
+    virtual QWidget* appLockPromoBanner();
+    virtual QWidget* goalsStrip(bool amountsHidden);
+    virtual QWidget* subscriptionsStrip(bool amountsHidden);
+};
+
+extern const Provider<std::shared_ptr<HomePages>> homePagesProvider;

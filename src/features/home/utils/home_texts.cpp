@@ -1,0 +1,105 @@
+#include "features/home/utils/home_texts.h"
+
+#include "core/localization/text_tables.h"
+#include "features/transactions/utils/format_zelk_amount.h"
+
+#include <QList>
+#include <QLocale>
+#include <QTimeZone>
+#include <algorithm>
+#include <cmath>
+
+namespace HomeTexts {
+
+QString deskMoney(double amount, const QString& currency, bool sign, bool hidden)
+{
+    if (hidden)
+        return kMask + u' ' + currency;
+    QString prefix;
+    if (sign && amount > 0)
+        prefix = QStringLiteral("+");
+    else if (sign && amount < 0)
+        prefix = kMinus;
+    return prefix + formatZelkAmount(currency, std::abs(amount)) + u' ' + currency;
+}
+
+BigAmount bigAmount(double amount)
+{
+    const double whole = std::trunc(amount);
+    const QLocale french(QLocale::French, QLocale::France);
+    QString wholeText = french.toString(static_cast<qlonglong>(whole));
+    // Whatever blank the locale groups with, the home shows a plain space.
+    wholeText.replace(QChar(0x202F), u' ').replace(QChar(0x00A0), u' ').replace(u',', u' ');
+    if (whole == 0 && std::signbit(amount) && amount != 0)
+        wholeText = QStringLiteral("-0");
+    const qint64 cents = std::llround(std::abs(amount) * 100) % 100;
+    BigAmount parts{wholeText, {}};
+    if (cents != 0)
+        parts.cents = QStringLiteral(".%1").arg(cents, 2, 10, QChar(u'0'));
+    return parts;
+}
+
+QString walletCardFootnote(const Wallet& wallet, const QString& languageCode)
+{
+    const bool french = languageCode == u"fr";
+    QString label;
+    if (wallet.isEpargne) {
+        label = zelkText(french, QStringLiteral("savings_2"));
+    } else {
+        QString name;
+        if (wallet.category) {
+            name = wallet.category->value.value(languageCode);
+            if (name.isEmpty())
+                name = wallet.category->value.value(QStringLiteral("fr"));
+        }
+        name = name.trimmed();
+        if (name.isEmpty() || name.compare(wallet.name.trimmed(), Qt::CaseInsensitive) == 0)
+            name = zelkText(french, QStringLiteral("everyday"));
+        label = name;
+    }
+    return wallet.devise + QStringLiteral(" · ") + label;
+}
+
+QString offlineLine(const std::optional<QDateTime>& syncedAt, const QDateTime& now, bool french)
+{
+    if (!syncedAt)
+        return zelkText(french, QStringLiteral("offline_saved_data"));
+    const QDateTime at = syncedAt->toTimeZone(now.timeZone());
+    const QString time = at.toString(QStringLiteral("HH:mm"));
+    if (at.date() == now.date())
+        return (french ? QStringLiteral("Hors ligne · mis à jour à ")
+                       : QStringLiteral("Offline · updated at ")) +
+               time;
+    if (french)
+        return QStringLiteral("Hors ligne · mis à jour le ") +
+               QLocale(QLocale::French, QLocale::France).toString(at.date(), QStringLiteral("d MMM")) +
+               QStringLiteral(" à ") + time;
+    return QStringLiteral("Offline · updated ") +
+           QLocale(QLocale::English, QLocale::UnitedStates).toString(at.date(), QStringLiteral("d MMM")) +
+           QStringLiteral(" at ") + time;
+}
+
+QPair<double, double> chartRange(const QList<double>& series)
+{
+    if (series.isEmpty())
+        return {0, 1};
+    double lo = *std::min_element(series.begin(), series.end());
+    double hi = *std::max_element(series.begin(), series.end());
+    if (hi - lo < 1) {
+        hi += 1;
+        lo -= 1;
+    }
+    const double pad = (hi - lo) * 0.15;
+    return {lo - pad, hi + pad};
+}
+
+QString monthCaption(const QDate& date, bool french)
+{
+    if (french)
+        return QStringLiteral("Bilan de ") +
+               QLocale(QLocale::French, QLocale::France).toString(date, QStringLiteral("MMMM"));
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, QStringLiteral("MMMM")) +
+           QStringLiteral(" summary");
+}
+
+} // namespace HomeTexts

@@ -1,0 +1,316 @@
+// The home screen against the stand-in server: what it shows of the wallets,
+// today's rows and the month, with amounts shown and hidden, and the home
+// widgets sheet saving the order and visibility of the wallets.
+#include "app/desktop/desk_button.h"
+#include "app/desktop/desk_label.h"
+#include "core/config/app_config.h"
+#include "core/providers/hide_amounts_notifier.h"
+#include "core/providers/provider_container.h"
+#include "core/widgets/floating_message_bar.h"
+#include "features/home/providers/today_transactions_notifier.h"
+#include "features/home/providers/wallets_notifier.h"
+#include "features/home/screens/home_screen.h"
+#include "features/home/services/home_services.h"
+#include "features/home/widgets/home_widgets_sheet.h"
+#include "features/transactions/services/transaction_api_service.h"
+#include "features/transactions/services/transaction_socket_service.h"
+#include "features/wallets/services/wallet_service.h"
+#include "features/wallets/services/wallet_socket_service.h"
+#include "support/layer_host.h"
+#include "support/qt_printers.h"
+#include "support/run_task.h"
+#include "support/scoped_time_zone.h"
+#include "support/stand_in_server.h"
+
+#include <QAbstractButton>
+#include <QJsonArray>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+class RecordingNotices : public HomeServices {
+  public:
+    void showTransactionSuccessNotification(const QString& body, const QString& title) override
+    {
+        notices << QStringLiteral("ok|") + title + u'|' + body;
+    }
+    void showTransactionErrorNotification(const QString& body, const QString& title) override
+    {
+        notices << QStringLiteral("error|") + title + u'|' + body;
+    }
+    QStringList notices;
+};
+
+class HomeScreenTest : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        server.reset();
+        AppConfig config;
+        config.set(QStringLiteral("API_URL"), server.baseUrl());
+        AppConfig::setCurrent(config);
+        token = server.tokenFor(1);
+        host.platform->secureStorage->values.insert(QStringLiteral("access_token"), token);
+        host.platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
+        TransactionApiService::clearMemoryCaches();
+        container = std::make_shared<ProviderContainer>();
+        container->overrideWith(homeServicesProvider,
+                                [this](Ref&) -> std::shared_ptr<HomeServices> { return notices; });
+        ProviderContainer::setCurrent(container);
+    }
+    void TearDown() override
+    {
+        FloatingMessageBar::hideAll(&host.window);
+        screen.reset();
+        TransactionSocketService::instance().disconnect();
+        WalletSocketService::instance().disconnect();
+        server.reset();
+        ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
+    }
+    // A row of today (14 March, local time) on the server.
+    qint64 post(qint64 wallet, qint64 type, qint64 category, double amount, const char* time,
+                const QString& description = {})
+    {
+        QJsonObject body{
+            {"typeId", type},
+            {"montant", amount},
+            {"dateTransaction", QStringLiteral("2026-03-14T%1:00.000Z").arg(QString::fromLatin1(time))},
+            {"walletId", wallet},
+            {"categorieId", category}};
+        if (!description.isEmpty())
+            body.insert("description", description);
+        const ServerReply reply = server.call("POST", QStringLiteral("/transaction"), body, token);
+        EXPECT_EQ(reply.status, 201) << reply.body.toStdString();
+        return reply.json().object().value("id").toInteger();
+    }
+    void open()
+    {
+        screen = std::make_unique<HomeScreen>(&host.window);
+        screen->resize(1200, 1400);
+        screen->show();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return screen->content() == HomeScreen::Content::dashboard; }, 10000));
+    }
+    // The redraw after the loads: today's rows in the summary of the day.
+    bool settle(const std::function<bool()>& done) { return QTest::qWaitFor(done, 10000); }
+    QString label(const QString& name, QWidget* within = nullptr) const
+    {
+        auto* found = (within ? within : screen.get())->findChild<DeskLabel*>(name);
+        return found ? found->text() : QStringLiteral("<none>");
+    }
+    QWidget* card(const QString& role) const
+    {
+        for (QWidget* w : screen->overview()->findChildren<QWidget*>()) {
+            if (w->property("deskCard").toString() == role)
+                return w;
+        }
+        return nullptr;
+    }
+    QStringList walletRows() const
+    {
+        QStringList rows;
+        QWidget* accounts = card(QStringLiteral("accounts"));
+        if (!accounts)
+            return rows;
+        for (QWidget* w : accounts->findChildren<QWidget*>()) {
+            if (w->objectName().startsWith(QStringLiteral("homeWallet")))
+                rows << w->objectName().mid(10) + u'=' + label(QStringLiteral("balance"), w);
+        }
+        return rows;
+    }
+    HomeWidgetsSheet* openWidgetsSheet()
+    {
+        auto* link =
+            card(QStringLiteral("accounts"))->findChild<QPushButton*>(QStringLiteral("homeShowHide"));
+        EXPECT_NE(link, nullptr);
+        if (!link)
+            return nullptr;
+        link->click();
+        HomeWidgetsSheet* sheet = nullptr;
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return (sheet = host.window.findChild<HomeWidgetsSheet*>()); }, 5000));
+        return sheet;
+    }
+    QJsonArray serverWallets() const
+    {
+        return server.call("GET", QStringLiteral("/wallet/user/1"), {}, token).json().array();
+    }
+
+    ScopedTimeZone zone{"Indian/Antananarivo"};
+    LayerHost host;
+    StandInServer& server = StandInServer::shared();
+    QString token;
+    std::shared_ptr<ProviderContainer> container;
+    std::unique_ptr<HomeScreen> screen;
+    std::shared_ptr<RecordingNotices> notices = std::make_shared<RecordingNotices>();
+};
+} // namespace
+
+TEST_F(HomeScreenTest, ShowsWalletsBalancesTodaysRowsAndTheDaySummary)
+{
+    const qint64 taxi = post(1, 1, 2, 2500, "06:30", QStringLiteral("Taxi-be"));
+    const qint64 salary = post(2, 2, 6, 10000, "05:00");
+    open();
+    ASSERT_TRUE(settle([&] { return screen->dayTotals().size() == 1 && screen->summary().monthIn > 0; }));
+
+    // The savings wallet is listed but counts in no total; the rewards wallet never shows.
+    EXPECT_EQ(walletRows(), (QStringList{"1=150 000 MGA", "2=42 500.50 MGA", "3=500 000 MGA"}));
+    const DeskSummary& summary = screen->summary();
+    EXPECT_EQ(summary.currency, QStringLiteral("MGA"));
+    EXPECT_DOUBLE_EQ(summary.primaryTotal(), 192500.5);
+    QWidget* balance = card(QStringLiteral("balance"));
+    ASSERT_NE(balance, nullptr);
+    EXPECT_EQ(label("whole", balance), QStringLiteral("192 500"));
+    EXPECT_EQ(label("cents", balance), QStringLiteral(".50"));
+    EXPECT_EQ(summary.history.size(), 30);
+    // Before today's rows the balance was lower by what they moved.
+    EXPECT_DOUBLE_EQ(summary.history[28], 192500.5 - 10000 + 2500);
+
+    QWidget* month = card(QStringLiteral("month"));
+    EXPECT_EQ(label("homeMonthIn", month), QStringLiteral("10 000 MGA"));
+    EXPECT_EQ(label("homeMonthOut", month), QStringLiteral("2 500 MGA"));
+    EXPECT_EQ(label("homeMonthLeft", month), QStringLiteral("+7 500 MGA"));
+    EXPECT_EQ(label("homeMonthRatio", month), QStringLiteral("Vous avez dépensé 25 % de vos entrées"));
+    EXPECT_EQ(label("homeTodaySpent", month), QStringLiteral("2 500 MGA"));
+    EXPECT_EQ(label("homeTodayReceived", month), QStringLiteral("+10 000 MGA"));
+
+    QWidget* recent = card(QStringLiteral("transactions"));
+    ASSERT_NE(recent, nullptr);
+    QWidget* taxiRow = recent->findChild<QWidget*>(QStringLiteral("homeTransaction%1").arg(taxi));
+    QWidget* salaryRow = recent->findChild<QWidget*>(QStringLiteral("homeTransaction%1").arg(salary));
+    ASSERT_NE(taxiRow, nullptr);
+    ASSERT_NE(salaryRow, nullptr);
+    EXPECT_EQ(label("title", taxiRow), QStringLiteral("Taxi-be"));
+    EXPECT_EQ(label("amount", taxiRow), QStringLiteral("\u22122 500 MGA"));
+    EXPECT_EQ(label("date", taxiRow), QStringLiteral("14 mars, 09:30"));
+    EXPECT_EQ(label("title", salaryRow), QStringLiteral("Salaire"));
+    EXPECT_EQ(label("amount", salaryRow), QStringLiteral("+10 000 MGA"));
+}
+
+TEST_F(HomeScreenTest, HiddenAmountsMaskEveryFigureButKeepTheShares)
+{
+    post(1, 1, 2, 2500, "06:30");
+    post(2, 2, 6, 10000, "05:00");
+    runTask(container->notifier(hideAmountsProvider)->toggle());
+    open();
+    ASSERT_TRUE(settle([&] { return screen->summary().monthIn > 0 && !screen->dayTotals().isEmpty(); }));
+
+    EXPECT_EQ(walletRows(), (QStringList{"1=•••• MGA", "2=•••• MGA", "3=•••• MGA"}));
+    QWidget* balance = card(QStringLiteral("balance"));
+    EXPECT_EQ(label("deskBigAmount", balance), QStringLiteral("•••• MGA"));
+    EXPECT_EQ(label("homeChange", balance), QStringLiteral("<none>"));
+    QWidget* month = card(QStringLiteral("month"));
+    EXPECT_EQ(label("homeMonthIn", month), QStringLiteral("•••• MGA"));
+    EXPECT_EQ(label("homeTodaySpent", month), QStringLiteral("•••• MGA"));
+    EXPECT_EQ(label("homeMonthRatio", month), QStringLiteral("Vous avez dépensé 25 % de vos entrées"));
+    for (DeskLabel* amount :
+         card(QStringLiteral("transactions"))->findChildren<DeskLabel*>(QStringLiteral("amount")))
+        EXPECT_EQ(amount->text(), QStringLiteral("•••• MGA"));
+
+    // Showing them again redraws at once.
+    runTask(container->notifier(hideAmountsProvider)->toggle());
+    ASSERT_TRUE(
+        settle([&] { return label("whole", card(QStringLiteral("balance"))) == QStringLiteral("192 500"); }));
+}
+
+TEST_F(HomeScreenTest, WidgetsSheetSavesTheOrderOnScreenWithTheListLockedMeanwhile)
+{
+    open();
+    ASSERT_TRUE(settle([&] { return walletRows().size() == 3; }));
+    HomeWidgetsSheet* sheet = openWidgetsSheet();
+    ASSERT_NE(sheet, nullptr);
+    // Balances show in the sheet whatever the setting.
+    EXPECT_EQ(sheet->balanceTextAt(1), QStringLiteral("42 500.50 MGA"));
+
+    ASSERT_TRUE(sheet->moveEntry(0, 3)); // the first of three to the end
+    sheet->switchAt(0)->click();         // Mobile Money off
+    server.script({{"method", "PATCH"}, {"path", "/wallet/home-preferences"}, {"delayMs", 1500}});
+    sheet->saveButton()->click();
+    ASSERT_TRUE(sheet->isSaving());
+    // Locked while the request runs: what is sent is what the user sees.
+    EXPECT_FALSE(sheet->moveEntry(0, 2));
+    EXPECT_FALSE(sheet->switchAt(1)->isEnabled());
+    sheet->switchAt(1)->click();
+    EXPECT_FALSE(sheet->entries()[1].hidden);
+    EXPECT_EQ(sheet->saveButton()->label(), QString());
+    sheet->saveButton()->click(); // a second save is ignored
+
+    QPointer<HomeWidgetsSheet> guard(sheet);
+    ASSERT_TRUE(settle([&] { return guard.isNull(); }));
+    QMap<int, QPair<int, bool>> stored;
+    for (const QJsonValue& w : serverWallets())
+        stored.insert(w["id"].toInt(), {w["homeOrder"].toInt(), w["isHiddenHome"].toBool()});
+    EXPECT_EQ(stored.value(2), qMakePair(0, true));
+    EXPECT_EQ(stored.value(3), qMakePair(1, false));
+    EXPECT_EQ(stored.value(1), qMakePair(2, false));
+    ASSERT_TRUE(settle([&] {
+        return walletRows() == QStringList{"3=500 000 MGA", "1=150 000 MGA"};
+    })) << walletRows().join(", ").toStdString();
+}
+
+TEST_F(HomeScreenTest, AFailedSaveKeepsTheSheetAndTheEditsAndSaysWhy)
+{
+    open();
+    ASSERT_TRUE(settle([&] { return walletRows().size() == 3; }));
+    HomeWidgetsSheet* sheet = openWidgetsSheet();
+    ASSERT_NE(sheet, nullptr);
+    for (int i = 0; i < 3; ++i)
+        sheet->switchAt(i)->click();
+    server.script({{"method", "PATCH"},
+                   {"path", "/wallet/home-preferences"},
+                   {"status", 500},
+                   {"body", R"({"message":"boom"})"}});
+    sheet->saveButton()->click();
+    ASSERT_TRUE(settle([&] { return !sheet->isSaving(); }));
+    EXPECT_NE(host.window.findChild<HomeWidgetsSheet*>(), nullptr);
+    EXPECT_TRUE(sheet->entries()[0].hidden && sheet->entries()[2].hidden);
+    EXPECT_TRUE(sheet->switchAt(0)->isEnabled());
+    FloatingMessageBar* message = FloatingMessageBar::current(sheet);
+    ASSERT_NE(message, nullptr);
+    EXPECT_FALSE(message->text().isEmpty());
+    // Nothing changed on the server or at home.
+    for (const QJsonValue& w : serverWallets())
+        EXPECT_FALSE(w["isHiddenHome"].toBool());
+    EXPECT_EQ(walletRows().size(), 3);
+
+    // Saving again with every wallet off leaves the accounts card with its hidden text.
+    sheet->saveButton()->click();
+    QPointer<HomeWidgetsSheet> guard(sheet);
+    ASSERT_TRUE(settle([&] { return guard.isNull(); }));
+    ASSERT_TRUE(settle([&] {
+        return label("homeAllHidden", card(QStringLiteral("accounts"))) ==
+               QStringLiteral("Tous les portefeuilles sont masqués de l’accueil.");
+    }));
+    EXPECT_DOUBLE_EQ(screen->summary().primaryTotal(), 192500.5);
+}
+
+TEST_F(HomeScreenTest, DeletingWaitsForTheServerAndAPendingRowOnlyAsksToWait)
+{
+    const qint64 taxi = post(1, 1, 2, 2500, "06:30");
+    open();
+    ASSERT_TRUE(settle([&] { return screen->dayTotals().size() == 1; }));
+
+    // A pending entry opens no details, it only says to wait.
+    Transaction pending = container->read(todayTransactionsProvider).transactions.first();
+    pending.id = -1;
+    screen->showTransactionDetails(pending);
+    FloatingMessageBar* message = FloatingMessageBar::current(screen.get());
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), QStringLiteral("Enregistrement en cours, encore un instant."));
+
+    // A refused delete keeps the row and says why.
+    server.script(
+        {{"method", "DELETE"}, {"path", QStringLiteral("/transaction/%1").arg(taxi)}, {"status", 500}});
+    runTask(screen->deleteTransaction(taxi));
+    ASSERT_EQ(notices->notices.size(), 1);
+    EXPECT_TRUE(notices->notices.first().startsWith(QStringLiteral("error|Error|")));
+    EXPECT_EQ(container->read(todayTransactionsProvider).transactions.size(), 1);
+
+    runTask(screen->deleteTransaction(taxi));
+    ASSERT_EQ(notices->notices.size(), 2);
+    EXPECT_EQ(notices->notices.last(),
+              QStringLiteral("ok|Opération supprimée|La transaction a été supprimée avec succès"));
+    ASSERT_TRUE(settle([&] { return container->read(todayTransactionsProvider).transactions.isEmpty(); }));
+    ASSERT_TRUE(settle([&] { return screen->dayTotals().isEmpty(); }));
+}
