@@ -1,5 +1,6 @@
 #include "app/start_up.h"
 
+#include "app/feature_links.h"
 #include "app/main_app.h"
 #include "core/config/app_config.h"
 #include "core/platform/crash_hooks.h"
@@ -28,6 +29,7 @@ QCoro::Task<void> finishStartUp(ZelkHost* host)
     // The one container of the application; the view tree and the services
     // started here read the same providers through it.
     ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
+    FeatureLinks::install(ProviderContainer::current());
     // Values are released while the application and its widgets still exist.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { ProviderContainer::setCurrent(nullptr); });
 
