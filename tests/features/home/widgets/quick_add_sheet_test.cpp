@@ -164,6 +164,8 @@ TEST_F(QuickAdd, WithoutAnActiveGoalTheGoalRowLeadsToTheGoalsPage)
 TEST_F(QuickAdd, OneGoalOpensItsAllocationAtOnceAndSeveralAreOfferedInOrder)
 {
     goal(QStringLiteral("Moto"));
+    // The wallets page below reads the goals too, possibly from the previous case's cache.
+    runTask(container->notifier(goalsProvider)->refresh());
     QuickAddSheet* sheet = open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return container->read(goalsProvider).hasLoaded; }, 5000));
     EXPECT_EQ(sheet->goalSubtitle(), QStringLiteral("Mettre de côté sans déplacer l'argent"));
