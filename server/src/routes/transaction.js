@@ -5,6 +5,7 @@
 'use strict';
 const { requireUser, sameUser } = require('../identity');
 const { emitToUser } = require('../sockets');
+const { nestedWallet } = require('./wallet');
 
 const TYPES = [
   { id: 1, value: { fr: 'Dépense', en: 'Expense' }, is_transfer: false },
@@ -65,6 +66,7 @@ function publicRow(store, user, row) {
     ...row,
     type: type ? typeRow(type) : null,
     categorie: category ? categoryRow(category) : null,
+    wallet: nestedWallet(store, row.walletId),
   };
 }
 

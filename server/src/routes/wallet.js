@@ -163,4 +163,10 @@ module.exports = function register(app, ctx) {
   });
 };
 
-Object.assign(module.exports, { CATEGORIES, DEVISES });
+// The wallet nested in other records (transaction rows), or null when it is gone.
+function nestedWallet(store, id) {
+  const wallet = data(store).wallets.find((w) => w.id === id);
+  return wallet ? publicWallet(store, wallet) : null;
+}
+
+Object.assign(module.exports, { CATEGORIES, DEVISES, nestedWallet });

@@ -91,3 +91,24 @@ ZELK_SCREENSHOT(
         EXPECT_EQ(screen->expenseLines().size(), 5);
         EXPECT_EQ(screen->title(), v.french ? QStringLiteral("Statistiques") : QStringLiteral("Insights"));
     });
+
+// The whole page in one tall frame, down to the wallet and largest-expense panels.
+static const bool analyticsFullPage = [] {
+    ScreenshotRegistry::cases().push_back(
+        {QStringLiteral("analytics-full"),
+         [](const ScreenshotVariant& v) -> QWidget* {
+             seedRows(v);
+             auto* screen = new DesktopAnalyticsScreen;
+             EXPECT_TRUE(QTest::qWaitFor([screen] { return !screen->walletLines().isEmpty(); }, 10000));
+             return onBackdrop(screen);
+         },
+         [](QWidget* root, const ScreenshotVariant& v) {
+             auto* screen = root->findChild<DesktopAnalyticsScreen*>();
+             ASSERT_NE(screen, nullptr);
+             EXPECT_EQ(screen->walletLines().size(), 2);
+             EXPECT_EQ(screen->largestExpenses().size(), 6);
+             EXPECT_TRUE(screen->averageLine().startsWith(v.french ? "En moyenne" : "On average"));
+         },
+         QSize(1280, 1640)});
+    return true;
+}();

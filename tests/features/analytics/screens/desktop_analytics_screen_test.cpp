@@ -4,6 +4,7 @@
 #include "core/providers/hide_amounts_notifier.h"
 #include "features/analytics/analytics_test_rows.h"
 #include "features/analytics/screens/desktop_analytics_screen.h"
+#include "features/analytics/widgets/analytics_columns.h"
 #include "features/analytics/widgets/analytics_donut.h"
 #include "features/analytics/widgets/analytics_flows_chart.h"
 #include "features/transactions/services/transaction_api_service.h"
@@ -300,4 +301,33 @@ TEST_F(DesktopAnalyticsScreenTest, OneCurrencyOtherThanAriaryIsUsedWithoutAContr
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->devise() == "EUR"; }, 10000));
     EXPECT_FALSE(screen->deviseControl()->isVisible());
     EXPECT_EQ(screen->cardValues().value(1), "250 EUR");
+}
+
+TEST_F(DesktopAnalyticsScreenTest, NineSpendingLinesGiveEightSectionsAndARestAndPanelsStackWhenNarrow)
+{
+    std::vector<Row> rows;
+    for (int i = 0; i < 9; ++i)
+        rows.push_back({.id = i + 1,
+                        .amount = 1000.0 * (10 - i),
+                        .when = at(2026, 3, 2 + i, 12),
+                        .category = QStringLiteral("Line %1").arg(i + 1),
+                        .walletName = "Cash",
+                        .devise = "MGA"});
+    serve(rows);
+    auto screen = open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->donut() != nullptr; }, 10000));
+    const auto& sections = screen->donut()->sections();
+    ASSERT_EQ(sections.size(), 9);
+    EXPECT_EQ(sections.last().amount, 2000);
+    EXPECT_EQ(screen->expenseLines().size(), 8);
+    // Shares stay taken of the whole money out (54 000): the ninth line's 4 % is not listed.
+    EXPECT_TRUE(screen->expenseLines().first().startsWith(QString::fromUtf8("Line 1 · 19 % · ")));
+    EXPECT_EQ(screen->largestExpenses().size(), 6);
+
+    const auto columns = screen->findChildren<AnalyticsColumns*>();
+    ASSERT_EQ(columns.size(), 2);
+    QTRY_VERIFY(columns.first()->sideBySide());
+    screen->resize(760, 900);
+    QTRY_VERIFY(!columns.first()->sideBySide());
+    EXPECT_GT(columns.first()->height(), 2 * 200);
 }
