@@ -331,3 +331,19 @@ TEST_F(DesktopAnalyticsScreenTest, NineSpendingLinesGiveEightSectionsAndARestAnd
     QTRY_VERIFY(!columns.first()->sideBySide());
     EXPECT_GT(columns.first()->height(), 2 * 200);
 }
+
+TEST_F(DesktopAnalyticsScreenTest, AListLoadedBeforeShowsAtOnceAndTheFetchReplacesItSilently)
+{
+    serve({sampleRows()[1]});
+    runTask(TransactionApiService().getUserTransactions(7));
+    serve(sampleRows(), 600);
+
+    auto screen = std::make_unique<DesktopAnalyticsScreen>();
+    screen->resize(1280, 900);
+    screen->show();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return screen->shown() == DesktopAnalyticsScreen::Shown::content; }, 10000));
+    EXPECT_EQ(screen->cardValues().value(1), "20 000 MGA");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->cardValues().value(1) == "25 000 MGA"; }, 10000));
+    EXPECT_EQ(screen->shown(), DesktopAnalyticsScreen::Shown::content);
+}
