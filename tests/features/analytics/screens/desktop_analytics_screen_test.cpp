@@ -163,6 +163,10 @@ TEST_F(DesktopAnalyticsScreenTest, RangeSwitchingChangesTheFiguresAndTheirCompar
     EXPECT_EQ(screen->chart()->series().buckets.size(), 14);
     ASSERT_NE(screen->donut(), nullptr);
     EXPECT_EQ(screen->donut()->centre(), (QStringList{"Total", "25 k", "MGA"}));
+    // The tour's targets, in its order.
+    for (const char* key : {"tuto-analytics-periods", "tuto-analytics-stats", "tuto-analytics-spending",
+                            "tuto-analytics-categories", "tuto-analytics-details"})
+        EXPECT_NE(screen->findChild<QWidget*>(QString::fromLatin1(key)), nullptr) << key;
 
     // Last month, compared with a January without rows; a click on the control.
     DeskSegmented* ranges = screen->rangeControl();
