@@ -7,6 +7,7 @@
 #include "app/router/progress_redirect_page.h"
 #include "app/router/route_arguments.h"
 #include "app/splash/splash_screen.h"
+#include "features/analytics/screens/desktop_analytics_screen.h"
 #include "features/auth/screens/auth_entry_screen.h"
 #include "features/goals/screens/goal_detail_screen.h"
 #include "features/goals/screens/goals_screen.h"
@@ -114,8 +115,8 @@ QList<RouteDefinition> appRoutes()
               [](const RouteMatch&, Router& router) -> QWidget* { return new MainNavigationScreen(router); }),
         placeholderRoute(QStringLiteral("/profile"), QStringLiteral("profile"),
                          QStringLiteral("ProfileScreen stand-alone")),
-        placeholderRoute(QStringLiteral("/analytics"), QStringLiteral("analytics"),
-                         QStringLiteral("DesktopAnalyticsScreen")),
+        route(QStringLiteral("/analytics"), QStringLiteral("analytics"),
+              [](const RouteMatch&, Router&) -> QWidget* { return new DesktopAnalyticsScreen; }),
         route(QStringLiteral("/add-expense"), QStringLiteral("add-expense"), addExpensePage),
         route(QStringLiteral("/add-income"), QStringLiteral("add-income"),
               [](const RouteMatch&, Router&) -> QWidget* { return new AddIncomeScreen; }),

@@ -89,7 +89,7 @@ TEST_F(AppRoutes, EveryPathOfTheTableShowsItsScreenWithItsArguments)
         {"/setup", {}, "setup", "GuidedSetupScreen routed (setup)"},
         {"/", {}, "home", "mainNavigation"},
         {"/profile", {}, "profile", "ProfileScreen stand-alone (profile)"},
-        {"/analytics", {}, "analytics", "DesktopAnalyticsScreen (analytics)"},
+        {"/analytics", {}, "analytics", "desktopAnalyticsScreen"},
         {"/add-expense", {}, "add-expense", "addExpenseScreen"},
         {"/add-expense", QVariant::fromValue(Prefill{12}), "add-expense", "addExpenseScreen"},
         {"/add-income", {}, "add-income", "addIncomeScreen"},

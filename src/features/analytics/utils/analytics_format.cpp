@@ -1,7 +1,10 @@
 #include "features/analytics/utils/analytics_format.h"
 
+#include "core/utils/date_pattern.h"
 #include "features/transactions/utils/format_zelk_amount.h"
 
+#include <QDateTime>
+#include <QLocale>
 #include <cmath>
 
 namespace {
@@ -69,4 +72,10 @@ QString analyticsSavingsRateText(const std::optional<double>& rate)
     if (!rate)
         return QStringLiteral("\u2014");
     return QString::number(analyticsWholeNumber(*rate), 'f', 0) + QStringLiteral(" %");
+}
+
+QString analyticsDate(const QDate& day, const QString& pattern, bool french)
+{
+    return formatDateTimePattern(QDateTime(day, QTime(12, 0)), pattern,
+                                 QLocale(french ? QStringLiteral("fr") : QStringLiteral("en")));
 }

@@ -19,3 +19,8 @@ double analyticsWholeNumber(double value);
 
 // The savings rate card: "75 %", "-25 %" (a plain hyphen), or "—" without a rate.
 QString analyticsSavingsRateText(const std::optional<double>& rate);
+
+class QDate;
+// `day` written with a text-table pattern ("d MMM y", "MMMM y": a lone "y" is
+// the full year) in French or English.
+QString analyticsDate(const QDate& day, const QString& pattern, bool french);
