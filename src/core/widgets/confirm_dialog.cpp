@@ -51,5 +51,9 @@ QCoro::Task<bool> yesOnly(QCoro::Task<std::optional<bool>> answer)
 // parameter is destroyed twice by the compiler this project builds with.
 QCoro::Task<bool> showConfirmDialog(QWidget* context, const ConfirmDialog::Spec& spec)
 {
-    return yesOnly(showAppDialog<bool>([spec] { return new ConfirmDialog(spec); }, context));
+    // Named values only: a temporary handed to a coroutine's parameter is
+    // destroyed twice by the compiler this project builds with.
+    std::function<QWidget*()> builder = [spec] { return new ConfirmDialog(spec); };
+    QCoro::Task<std::optional<bool>> answer = showAppDialog<bool>(std::move(builder), context);
+    return yesOnly(std::move(answer));
 }

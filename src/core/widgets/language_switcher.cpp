@@ -35,8 +35,9 @@ QCoro::Task<void> LanguageSwitcher::choose(AppLanguage language)
     if (!user)
         co_return;
     try {
-        co_await container.read(authServiceProvider)
-            ->updatePreferredLanguage(user->id, appLanguageCode(language));
+        const std::shared_ptr<AuthService> auth = container.read(authServiceProvider);
+        const QString code = appLanguageCode(language);
+        co_await auth->updatePreferredLanguage(user->id, code);
     } catch (...) {
         // The language has already changed here; the server learns it next time.
     }
