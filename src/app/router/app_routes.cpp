@@ -8,6 +8,7 @@
 #include "app/router/route_arguments.h"
 #include "app/splash/splash_screen.h"
 #include "features/auth/screens/auth_entry_screen.h"
+#include "features/profile/screens/profile_screen.h"
 
 namespace {
 const QString kAuthLocation = QStringLiteral("/auth");
@@ -111,8 +112,8 @@ QList<RouteDefinition> appRoutes()
                          QStringLiteral("GuidedSetupScreen routed")),
         route(QStringLiteral("/"), QStringLiteral("home"),
               [](const RouteMatch&, Router& router) -> QWidget* { return new MainNavigationScreen(router); }),
-        placeholderRoute(QStringLiteral("/profile"), QStringLiteral("profile"),
-                         QStringLiteral("ProfileScreen stand-alone")),
+        route(QStringLiteral("/profile"), QStringLiteral("profile"),
+              [](const RouteMatch&, Router&) -> QWidget* { return new ProfileScreen(false); }),
         placeholderRoute(QStringLiteral("/analytics"), QStringLiteral("analytics"),
                          QStringLiteral("DesktopAnalyticsScreen")),
         route(QStringLiteral("/add-expense"), QStringLiteral("add-expense"), addExpensePage),
