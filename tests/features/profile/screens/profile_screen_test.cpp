@@ -186,7 +186,7 @@ TEST_F(ProfileHub, ChoosingALanguageSwitchesAndTellsTheServerOnlyWithAProfile)
               QStringLiteral("en"));
 }
 
-TEST_F(ProfileHub, DISABLED_SignOutConfirmedEndsTheSessionHereAndOnTheServerAndLandsOnSignIn)
+TEST_F(ProfileHub, SignOutConfirmedEndsTheSessionHereAndOnTheServerAndLandsOnSignIn)
 {
     signIn();
     runTask(AppLockService::instance().setPasscode(QStringLiteral("1234"), AppLockMethod::Pin));
@@ -218,7 +218,7 @@ TEST_F(ProfileHub, DISABLED_SignOutConfirmedEndsTheSessionHereAndOnTheServerAndL
     EXPECT_TRUE(floatingText().isEmpty());
 }
 
-TEST_F(ProfileHub, DISABLED_SignOutWipesEverythingEvenWhenTheScreenWentAwayMeanwhile)
+TEST_F(ProfileHub, SignOutWipesEverythingEvenWhenTheScreenWentAwayMeanwhile)
 {
     signIn();
     putCaches(kDemoId);
@@ -236,7 +236,7 @@ TEST_F(ProfileHub, DISABLED_SignOutWipesEverythingEvenWhenTheScreenWentAwayMeanw
     EXPECT_EQ(location(), QStringLiteral("/profile"));
 }
 
-TEST_F(ProfileHub, DISABLED_SignOutWithoutNetworkStillClearsTheDeviceAndReachesSignIn)
+TEST_F(ProfileHub, SignOutWithoutNetworkStillClearsTheDeviceAndReachesSignIn)
 {
     signIn();
     open();
@@ -346,7 +346,7 @@ TEST_F(ProfileHub, ARefusedDeletionKeepsTheUserSignedInWithTheMessage)
     EXPECT_TRUE(sessionEnd->calls.isEmpty());
 }
 
-TEST_F(ProfileHub, DISABLED_ADeletionEndsTheSessionWithoutTheLogoutNoticeAndSaysSo)
+TEST_F(ProfileHub, ADeletionEndsTheSessionWithoutTheLogoutNoticeAndSaysSo)
 {
     signIn();
     setFrench(false);
