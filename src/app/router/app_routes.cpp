@@ -11,6 +11,7 @@
 #include "features/auth/screens/auth_entry_screen.h"
 #include "features/goals/screens/goal_detail_screen.h"
 #include "features/goals/screens/goals_screen.h"
+#include "features/profile/screens/profile_screen.h"
 #include "features/transactions/screens/add_expense_screen.h"
 #include "features/transactions/screens/add_income_screen.h"
 #include "features/transactions/screens/add_transfer_screen.h"
@@ -113,8 +114,8 @@ QList<RouteDefinition> appRoutes()
                          QStringLiteral("GuidedSetupScreen routed")),
         route(QStringLiteral("/"), QStringLiteral("home"),
               [](const RouteMatch&, Router& router) -> QWidget* { return new MainNavigationScreen(router); }),
-        placeholderRoute(QStringLiteral("/profile"), QStringLiteral("profile"),
-                         QStringLiteral("ProfileScreen stand-alone")),
+        route(QStringLiteral("/profile"), QStringLiteral("profile"),
+              [](const RouteMatch&, Router&) -> QWidget* { return new ProfileScreen(false); }),
         route(QStringLiteral("/analytics"), QStringLiteral("analytics"),
               [](const RouteMatch&, Router&) -> QWidget* { return new DesktopAnalyticsScreen; }),
         route(QStringLiteral("/add-expense"), QStringLiteral("add-expense"), addExpensePage),

@@ -5,6 +5,7 @@
 #include "app/router/router.h"
 #include "features/home/providers/selected_bottom_nav_index_provider.h"
 #include "features/home/screens/home_screen.h"
+#include "features/profile/screens/profile_screen.h"
 
 #include <QPointer>
 #include <QStackedLayout>
@@ -38,7 +39,7 @@ QWidget* buildSlotPage(int slot)
     case 3:
         return new PlaceholderPage(QStringLiteral("PlanningScreen"), QStringLiteral("home"));
     case 4:
-        return new PlaceholderPage(QStringLiteral("ProfileScreen slot"), QStringLiteral("home"));
+        return new ProfileScreen(true);
     default:
         return nullptr;
     }

@@ -7,10 +7,12 @@
 #include "app/router/router_view.h"
 #include "app/theme/motion.h"
 #include "core/platform/crash_hooks.h"
+#include "core/services/auth_storage_service.h"
 #include "features/home/providers/selected_bottom_nav_index_provider.h"
 #include "features/planning/providers/planning_segment_provider.h"
 #include "features/tutorial/desk_tutorial_keys.h"
 #include "support/platform_doubles.h"
+#include "support/run_task.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -105,6 +107,8 @@ TEST_F(RoutedFrame, PushedPagesAreSidePanelsOrFullPagesByRouteName)
 
 TEST_F(RoutedFrame, ShortcutsChangeTheSlotOrOpenTheRightRoute)
 {
+    // A stored user, so that the profile slot stays put (without one it sends to sign-in).
+    runTask(AuthStorageService().saveUserSession(QStringLiteral("ada@zelk.test"), QStringLiteral("Ada"), 7));
     go(QStringLiteral("/"));
     push(QStringLiteral("/search"));
     press(Qt::Key_3);

@@ -2,6 +2,7 @@
 #include "app/router/placeholder_page.h"
 #include "app/router/router_provider.h"
 #include "app/router/router_view.h"
+#include "features/profile/screens/profile_screen.h"
 #include "features/transactions/screens/desktop_transactions_screen.h"
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
@@ -88,7 +89,7 @@ TEST_F(AppRoutes, EveryPathOfTheTableShowsItsScreenWithItsArguments)
          "CompleteProfileScreen (complete-profile) userId=5 email=ana@zelk.test firstName=Ana lastName=Lima"},
         {"/setup", {}, "setup", "GuidedSetupScreen routed (setup)"},
         {"/", {}, "home", "mainNavigation"},
-        {"/profile", {}, "profile", "ProfileScreen stand-alone (profile)"},
+        {"/profile", {}, "profile", "profileScreen"},
         {"/analytics", {}, "analytics", "desktopAnalyticsScreen"},
         {"/add-expense", {}, "add-expense", "addExpenseScreen"},
         {"/add-expense", QVariant::fromValue(Prefill{12}), "add-expense", "addExpenseScreen"},
@@ -131,7 +132,10 @@ TEST_F(AppRoutes, TheProfilePageIsNotTheProfileSlot)
 {
     router->go("/profile");
     EXPECT_EQ(app->findChildren<QWidget*>(QStringLiteral("mainNavigation")).size(), 0);
-    EXPECT_EQ(shown(), QStringLiteral("ProfileScreen stand-alone (profile)"));
+    EXPECT_EQ(shown(), QStringLiteral("profileScreen"));
+    auto* profile = qobject_cast<ProfileScreen*>(app->routerView()->currentPage());
+    ASSERT_TRUE(profile);
+    EXPECT_FALSE(profile->isMainTab());
 }
 
 TEST_F(AppRoutes, WelcomeAndProfileCompletionWithoutArgumentsShowProgressThenSignIn)

@@ -85,7 +85,9 @@ class MainNavigation : public testing::Test {
         QWidget* page = screen->slotPage(screen->currentSlot());
         if (qobject_cast<HomeScreen*>(page))
             return QStringLiteral("HomeScreen (home)");
-        return qobject_cast<PlaceholderPage*>(page)->text();
+        if (auto* placeholder = qobject_cast<PlaceholderPage*>(page))
+            return placeholder->text();
+        return page ? page->objectName() : QString();
     }
 
     std::shared_ptr<RecordingServices> services = std::make_shared<RecordingServices>();
@@ -115,9 +117,8 @@ TEST_F(MainNavigation, OutOfRangeOrReservedSlotsShowHome)
         int selected;
         int shown;
         QString page;
-    } cases[] = {{1, 1, "AskZelkScreen (home)"},      {2, 0, "HomeScreen (home)"},
-                 {3, 3, "PlanningScreen (home)"},     {7, 0, "HomeScreen (home)"},
-                 {4, 4, "ProfileScreen slot (home)"}, {-1, 0, "HomeScreen (home)"}};
+    } cases[] = {{1, 1, "AskZelkScreen (home)"}, {2, 0, "HomeScreen (home)"}, {3, 3, "PlanningScreen (home)"},
+                 {7, 0, "HomeScreen (home)"},    {4, 4, "profileScreen"},     {-1, 0, "HomeScreen (home)"}};
     for (const auto& c : cases) {
         select(c.selected);
         EXPECT_EQ(screen->currentSlot(), c.shown) << c.selected;

@@ -1,0 +1,88 @@
+#include "features/profile/utils/photo_picker.h"
+
+#include "core/platform/clock.h"
+#include "core/platform/file_dialogs.h"
+#include "core/platform/platform_registry.h"
+#include "core/services/app_lock_suppression.h"
+#include "core/utils/private_directory.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+const QString kAccessDeniedCamera = QStringLiteral("camera_access_denied_allow_it_in_your_phone");
+const QString kAccessDeniedGallery = QStringLiteral("photo_access_denied_allow_it_in_your_phone_s");
+const QString kUnableToOpen = QStringLiteral("unable_to_open_the_camera_or_gallery_try_aga");
+
+qint64 nowMs()
+{
+    const auto& clock = Platform::current().clock;
+    return (clock ? clock->now() : QDateTime::currentDateTime()).toMSecsSinceEpoch();
+}
+} // namespace
+
+QString PhotoPicker::failureKey(PhotoSource source, const QString& code)
+{
+    if (code.contains(QStringLiteral("access_denied")))
+        return source == PhotoSource::camera ? kAccessDeniedCamera : kAccessDeniedGallery;
+    return kUnableToOpen;
+}
+
+PhotoPick PhotoPicker::pick(PhotoSource source, int maxSide, int quality)
+{
+    // This desktop has no camera to hand: the platform reports it as any other failure.
+    if (source == PhotoSource::camera)
+        return failureKey(source, QStringLiteral("no_camera_available"));
+    FileDialogs* dialogs = Platform::current().fileDialogs.get();
+    if (!dialogs)
+        return failureKey(source, QStringLiteral("no_picker"));
+    const QStringList picked = runWithoutLock([&] {
+        return dialogs->openFiles(QString(),
+                                  {QStringLiteral("Images (*.jpg *.jpeg *.png *.webp *.heic *.heif "
+                                                  "*.JPG *.JPEG *.PNG *.WEBP *.HEIC *.HEIF)")},
+                                  false);
+    });
+    if (picked.isEmpty() || picked.front().isEmpty())
+        return std::nullopt;
+    QImageReader reader(picked.front());
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        // A file the user may not read is the desktop's form of a refused access.
+        const QFileInfo file(picked.front());
+        const bool refused = file.exists() && !file.isReadable();
+        return failureKey(source, refused ? QStringLiteral("access_denied") : QStringLiteral("unreadable"));
+    }
+    if (image.width() > maxSide || image.height() > maxSide)
+        image = image.scaled(maxSide, maxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const bool png = image.hasAlphaChannel();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, png ? "png" : "jpeg");
+    if (!png)
+        writer.setQuality(quality);
+    if (!writer.write(image))
+        return failureKey(source, QStringLiteral("encode_failed"));
+    return PickedImage{bytes, png};
+}
+
+QString PhotoPicker::avatarFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/avatar");
+}
+
+QString PhotoPicker::writeAvatarFile(const QByteArray& bytes, bool isPng)
+{
+    const QString folder = PrivateDirectory::ensure(avatarFolder());
+    const QString path = folder + QStringLiteral("/avatar_%1.%2").arg(nowMs()).arg(isPng ? u"png" : u"jpg");
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        throw std::runtime_error("could not write the avatar file");
+    return path;
+}

@@ -1,0 +1,62 @@
+#include "features/profile/widgets/avatar_updated_dialog.h"
+
+#include "app/desktop/desk_button.h"
+#include "app/desktop/desk_glyph.h"
+#include "app/desktop/desk_label.h"
+#include "core/localization/text_tables.h"
+#include "core/widgets/page_navigator.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+class CheckDisc : public QWidget {
+  public:
+    CheckDisc()
+    {
+        setFixedSize(64, 64);
+        auto* glyph = new DeskGlyph(QStringLiteral("check"), 34, DeskTextTone::text, 64, this);
+        glyph->setColor(Qt::white);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xFF0A66C2));
+        p.drawEllipse(rect().adjusted(0, 0, -1, -1));
+    }
+};
+} // namespace
+
+AvatarUpdatedDialog::AvatarUpdatedDialog(bool french, QWidget* parent) : DialogPanel(20, Look::White, parent)
+{
+    setObjectName(QStringLiteral("avatarUpdatedDialog"));
+    setFixedWidth(340);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 28, 24, 20);
+    column->setSpacing(12);
+    column->addWidget(new CheckDisc, 0, Qt::AlignHCenter);
+    auto* title = new DeskLabel(zelkText(french, QStringLiteral("avatar_updated_title")),
+                                DeskTextStyle(20, 700, DeskTextTone::text, QColor(0xFF111111)));
+    title->setObjectName(QStringLiteral("avatarUpdatedTitle"));
+    auto* message = new DeskLabel(zelkText(french, QStringLiteral("avatar_updated_message")),
+                                  DeskTextStyle(14, 400, DeskTextTone::text, QColor(0xFF555555)));
+    for (DeskLabel* label : {title, message}) {
+        label->setWrap(true);
+        label->setAlignment(Qt::AlignHCenter);
+        column->addWidget(label);
+    }
+    column->addSpacing(6);
+    auto* action = new DeskButton({.label = zelkText(french, QStringLiteral("avatar_updated_action")),
+                                   .onPressed =
+                                       [this] {
+                                           if (PageNavigator* navigator = PageNavigator::of(this))
+                                               navigator->pop(QVariant::fromValue(true));
+                                       },
+                                   .primary = true});
+    m_action = action;
+    column->addWidget(action);
+}

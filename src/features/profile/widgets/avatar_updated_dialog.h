@@ -1,0 +1,16 @@
+#pragma once
+// The confirmation after a new profile photo: a blue disc with a white check,
+// the title, the message and a full-width "Great" button that closes it.
+#include "core/widgets/dialog_panel.h"
+
+class QAbstractButton;
+
+class AvatarUpdatedDialog : public DialogPanel {
+    Q_OBJECT
+  public:
+    explicit AvatarUpdatedDialog(bool french, QWidget* parent = nullptr);
+    QAbstractButton* actionButton() const { return m_action; }
+
+  private:
+    QAbstractButton* m_action;
+};

@@ -1,0 +1,91 @@
+#include "features/profile/widgets/choice_sheet.h"
+
+#include "app/desktop/desk_button.h"
+#include "app/desktop/desk_hoverable.h"
+#include "app/desktop/desk_label.h"
+#include "app/desktop/desk_settings_row.h"
+#include "app/desktop/desk_window_header.h"
+#include "app/theme/app_theme.h"
+#include "core/widgets/country_flag_icon.h"
+#include "core/widgets/page_navigator.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+class ChoiceRow : public DeskHoverable {
+  public:
+    ChoiceRow(const ChoiceSheet::Entry& entry, bool held) : DeskHoverable(120, nullptr)
+    {
+        setObjectName(QStringLiteral("choice-%1").arg(entry.id));
+        setMinimumHeight(48);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(16, 8, 16, 8);
+        row->setSpacing(12);
+        if (!entry.flagCode.isEmpty())
+            row->addWidget(new CountryFlagIcon(entry.flagCode, 28));
+        auto* name = new DeskLabel(entry.name, held ? DeskTextStyle(15, 700, DeskTextTone::accent)
+                                                    : DeskTextStyle(15, 400));
+        row->addWidget(name, 1);
+        setOnTap([this, id = entry.id] {
+            if (PageNavigator* navigator = PageNavigator::of(this))
+                navigator->pop(QVariant::fromValue(id));
+        });
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (hoverLevel() <= 0)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor tint = DeskSettingsRow::hoverTint(AppTheme::isDark(this));
+        tint.setAlphaF(tint.alphaF() * hoverLevel());
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(4, 0, -4, 0), 10, 10);
+        p.fillPath(path, tint);
+    }
+};
+} // namespace
+
+ChoiceSheet::ChoiceSheet(const QString& title, QList<Entry> entries, std::optional<qint64> held,
+                         const QString& doneLabel, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("choiceSheet"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 0, 8, 16);
+    column->setSpacing(8);
+    column->addWidget(new DeskWindowHeader(title));
+    auto* list = new QWidget;
+    list->setAutoFillBackground(false);
+    auto* rows = new QVBoxLayout(list);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    for (const Entry& entry : entries)
+        rows->addWidget(new ChoiceRow(entry, held == entry.id));
+    rows->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(list);
+    scroll->setMinimumHeight(320);
+    column->addWidget(scroll, 1);
+    auto* done = new DeskButton({.label = doneLabel, .onPressed = [this] {
+                                     if (PageNavigator* navigator = PageNavigator::of(this))
+                                         navigator->pop();
+                                 }});
+    done->setObjectName(QStringLiteral("choiceDone"));
+    column->addWidget(done);
+}
+
+QWidget* ChoiceSheet::row(qint64 id) const
+{
+    return findChild<QWidget*>(QStringLiteral("choice-%1").arg(id));
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The help-and-support sheet: the support number (WhatsApp) and e-mail as two
+// contact tiles, and a Close button. A tile closes the sheet with its contact;
+// the opener then tries to open it.
+#include <QWidget>
+
+class DeskHoverable;
+
+class HelpSupportSheet : public QWidget {
+    Q_OBJECT
+  public:
+    enum Contact { WhatsApp = 1, Email = 2 };
+
+    explicit HelpSupportSheet(bool french, QWidget* parent = nullptr);
+
+    DeskHoverable* whatsAppTile() const { return m_whatsApp; }
+    DeskHoverable* emailTile() const { return m_email; }
+
+  private:
+    DeskHoverable* m_whatsApp;
+    DeskHoverable* m_email;
+};

@@ -1,0 +1,103 @@
+#include "features/profile/widgets/language_picker_sheet.h"
+
+#include "app/desktop/desk_glyph.h"
+#include "app/desktop/desk_hoverable.h"
+#include "app/desktop/desk_label.h"
+#include "app/desktop/desk_menu_popup.h"
+#include "app/desktop/desk_settings_row.h"
+#include "app/desktop/desk_window_header.h"
+#include "app/theme/app_theme.h"
+#include "core/widgets/language_switcher.h"
+#include "core/widgets/page_navigator.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+const QColor kBrandBlue(0xFF0A66C2);
+
+// A small tinted circle with the language code in capitals.
+class LanguageCodeBadge : public QWidget {
+  public:
+    explicit LanguageCodeBadge(const QString& code) : m_code(code.toUpper()) { setFixedSize(32, 32); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor tint = kBrandBlue;
+        tint.setAlphaF(0.12);
+        p.setPen(Qt::NoPen);
+        p.setBrush(tint);
+        p.drawEllipse(rect().adjusted(0, 0, -1, -1));
+        QFont font = DeskTextStyle(12, 700).font();
+        p.setFont(font);
+        p.setPen(kBrandBlue);
+        p.drawText(rect(), Qt::AlignCenter, m_code);
+    }
+
+  private:
+    QString m_code;
+};
+
+class LanguageRow : public DeskHoverable {
+  public:
+    LanguageRow(AppLanguage language, bool checked) : DeskHoverable(120, nullptr)
+    {
+        setObjectName(QStringLiteral("language-") + appLanguageCode(language));
+        setMinimumHeight(52);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(16, 8, 16, 8);
+        row->setSpacing(12);
+        row->addWidget(new LanguageCodeBadge(appLanguageCode(language)));
+        row->addWidget(new DeskLabel(LanguageSwitcher::displayName(language), DeskTextStyle(15, 500)), 1);
+        if (checked) {
+            auto* check = new DeskGlyph(QStringLiteral("check_circle"), 20, DeskTextTone::accent);
+            check->setObjectName(QStringLiteral("languageCheck"));
+            row->addWidget(check);
+        }
+        setOnTap([this, language] {
+            if (PageNavigator* navigator = PageNavigator::of(this))
+                navigator->pop(QVariant::fromValue(int(language)));
+        });
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (hoverLevel() <= 0)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor tint = DeskSettingsRow::hoverTint(AppTheme::isDark(this));
+        tint.setAlphaF(tint.alphaF() * hoverLevel());
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(4, 0, -4, 0), 10, 10);
+        p.fillPath(path, tint);
+    }
+};
+} // namespace
+
+LanguagePickerSheet::LanguagePickerSheet(AppLanguage current, QWidget* parent)
+    : QWidget(parent), m_current(current),
+      m_header(new DeskWindowHeader(current == AppLanguage::french ? QStringLiteral("Choisir la langue")
+                                                                   : QStringLiteral("Select Language")))
+{
+    setObjectName(QStringLiteral("languagePickerSheet"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 0, 8, 16);
+    column->setSpacing(2);
+    column->addWidget(m_header);
+    m_english = new LanguageRow(AppLanguage::english, current == AppLanguage::english);
+    m_french = new LanguageRow(AppLanguage::french, current == AppLanguage::french);
+    column->addWidget(m_english);
+    column->addWidget(m_french);
+}
+
+QWidget* LanguagePickerSheet::row(AppLanguage language) const
+{
+    return language == AppLanguage::english ? m_english : m_french;
+}
