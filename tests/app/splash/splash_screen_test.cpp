@@ -184,6 +184,9 @@ TEST_F(SplashChain, StoredStatesDecideWhereTheUserGoes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
+        // The previous case's home may still have requests in flight: they end
+        // against its own platform, not the next case's stores.
+        QTest::qWait(300);
         platform = TestPlatform::install();
         services = std::make_shared<RecordingSplashServices>();
         SetUp();
