@@ -1,10 +1,13 @@
-// Places: the place picker near the bakery of the stand-in's map data, and a
-// search with the location refused.
+// Places: the place picker near the bakery of the stand-in's map data, a
+// search with the location refused, and the saved places page.
+#include "app/desktop/desk_row.h"
+#include "app/desktop/desktop_backdrop.h"
 #include "core/config/app_config.h"
 #include "core/platform/location_services.h"
 #include "core/platform/platform_registry.h"
 #include "core/widgets/zelk_sheet.h"
 #include "features/places/models/place.h"
+#include "features/places/screens/manage_places_screen.h"
 #include "features/places/screens/place_picker_screen.h"
 #include "features/places/widgets/place_picker_row.h"
 #include "screenshots/screenshot_app.h"
@@ -14,6 +17,7 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -115,4 +119,34 @@ ZELK_SCREENSHOT(
         ASSERT_NE(picker, nullptr);
         EXPECT_TRUE(picker->texts().contains(variant.french ? QStringLiteral("Autres lieux")
                                                             : QStringLiteral("Other places")));
+    });
+
+ZELK_SCREENSHOT(
+    QStringLiteral("manage-places"),
+    [](const ScreenshotVariant&) -> QWidget* {
+        const StandInServer& server = StandInServer::shared();
+        seedPlaces(true);
+        const QString token = server.tokenFor(1);
+        server.call("POST", QStringLiteral("/places"),
+                    {{"name", "Pharmacie Ambohijatovo"},
+                     {"address", "Rue Ravoninahitriniarivo, Ambohijatovo"},
+                     {"latitude", -18.9105},
+                     {"longitude", 47.5262},
+                     {"osmId", "node/4100003"}},
+                    token);
+        auto* root = new DesktopBackdrop;
+        auto* column = new QVBoxLayout(root);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* screen = new ManagePlacesScreen;
+        column->addWidget(screen);
+        root->resize(1280, 820);
+        root->show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !screen->isLoading(); }, 10000));
+        return root;
+    },
+    [](QWidget* root, const ScreenshotVariant&) {
+        auto* screen = root->findChild<ManagePlacesScreen*>();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->rows().size(), 3);
+        EXPECT_NE(screen->detailsPanel(), nullptr);
     });
