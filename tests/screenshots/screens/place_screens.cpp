@@ -47,6 +47,7 @@ Place seedPlaces(bool locationAllowed)
     server.reset();
     AppConfig config;
     config.set(QStringLiteral("API_URL"), server.baseUrl());
+    config.set(QStringLiteral("MAP_TILE_URL"), server.baseUrl() + QStringLiteral("/tiles/{z}/{x}/{y}.png"));
     AppConfig::setCurrent(config);
     PlatformRegistry registry = Platform::current();
     registry.location = std::make_shared<FixedLocation>(locationAllowed);

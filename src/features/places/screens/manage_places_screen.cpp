@@ -19,6 +19,7 @@
 #include "core/widgets/ui_language.h"
 #include "core/widgets/zelk_snack_bar.h"
 #include "features/places/services/place_service.h"
+#include "features/places/widgets/place_mini_map.h"
 #include "features/places/widgets/place_rename_dialog.h"
 
 #include <QEvent>
@@ -29,12 +30,6 @@
 #include <QVBoxLayout>
 
 namespace {
-ManagePlacesScreen::MiniMapBuilder& miniMapSlot()
-{
-    static ManagePlacesScreen::MiniMapBuilder builder;
-    return builder;
-}
-
 QString text(const char* key)
 {
     return UiLanguage::text(QString::fromLatin1(key));
@@ -81,11 +76,6 @@ DeskRow* headerRow()
     return row;
 }
 } // namespace
-
-void ManagePlacesScreen::setMiniMapBuilder(MiniMapBuilder builder)
-{
-    miniMapSlot() = std::move(builder);
-}
 
 QString ManagePlacesScreen::usageText(const Place& place)
 {
@@ -363,14 +353,12 @@ QWidget* ManagePlacesScreen::details(const Place& place)
         address->setWrap(true);
         column->addWidget(address);
     }
-    if (miniMapSlot()) {
-        QWidget* map = miniMapSlot()(place);
-        map->setObjectName(QStringLiteral("placeMiniMap_%1").arg(place.id));
-        map->setFixedHeight(280);
-        column->addSpacing(4);
-        column->addWidget(map);
-        column->addSpacing(4);
-    }
+    // A new map for each place shown: it centres on its place once.
+    auto* map = new PlaceMiniMap(place, 280);
+    map->setObjectName(QStringLiteral("placeMiniMap_%1").arg(place.id));
+    column->addSpacing(4);
+    column->addWidget(map);
+    column->addSpacing(4);
     column->addWidget(new DeskLabel(usageText(place), DeskTextStyle(13, 400, DeskTextTone::muted)));
     panel->setChild(inner);
     return panel;

@@ -20,12 +20,8 @@ class ManagePlacesScreen : public QWidget {
   public:
     // The content area from which the details panel shows beside the table.
     static constexpr int kWideFrom = 820;
-    // The map of one place in the details panel; without one the panel shows none.
-    using MiniMapBuilder = std::function<QWidget*(const Place& place)>;
 
     explicit ManagePlacesScreen(QWidget* parent = nullptr);
-
-    static void setMiniMapBuilder(MiniMapBuilder builder);
 
     // The usage line of a place ("Used 5 times").
     static QString usageText(const Place& place);

@@ -12,6 +12,7 @@
 #include "core/widgets/dialog_button.h"
 #include "core/widgets/zelk_snack_bar.h"
 #include "features/places/screens/manage_places_screen.h"
+#include "features/places/widgets/place_mini_map.h"
 #include "features/places/widgets/place_rename_dialog.h"
 #include "support/layer_host.h"
 #include "support/qt_printers.h"
@@ -37,6 +38,8 @@ struct PlacesHost : LayerHost {
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
         AppConfig config;
         config.set(QStringLiteral("API_URL"), server.baseUrl());
+        config.set(QStringLiteral("MAP_TILE_URL"),
+                   server.baseUrl() + QStringLiteral("/tiles/{z}/{x}/{y}.png"));
         AppConfig::setCurrent(config);
         token = server.tokenFor(1);
         platform->secureStorage->values.insert(QStringLiteral("access_token"), token);
@@ -125,6 +128,9 @@ TEST(ManagePlacesScreen, ListsSelectsAndShowsDetailsOnlyWhenWide)
     ASSERT_TRUE(screen->detailsPanel());
     EXPECT_EQ(screen->detailsPanel()->findChild<DeskLabel*>("placeDetailsName")->text(), first);
     EXPECT_TRUE(screen->rows()[0]->cell(0)->findChild<DeskCellText*>()->spec().strong);
+    const qint64 firstId = screen->selectedPlace()->id;
+    EXPECT_TRUE(
+        screen->detailsPanel()->findChild<PlaceMiniMap*>(QStringLiteral("placeMiniMap_%1").arg(firstId)));
 
     // A click on another row selects it.
     DeskRow* second = screen->rows()[1];
@@ -135,6 +141,8 @@ TEST(ManagePlacesScreen, ListsSelectsAndShowsDetailsOnlyWhenWide)
                screen->detailsPanel()->findChild<DeskLabel*>("placeDetailsName")->text() == secondTitle;
     }));
     EXPECT_EQ(screen->selectedPlace()->name, secondTitle);
+    EXPECT_TRUE(screen->detailsPanel()->findChild<PlaceMiniMap*>(
+        QStringLiteral("placeMiniMap_%1").arg(screen->selectedPlace()->id)));
 
     // Narrow: the table stands alone; wide again: the selected place's panel.
     screen->resize(800, 800);
