@@ -5,7 +5,9 @@
 #include "features/goals/widgets/goal_allocation_sheet.h"
 #include "features/goals/widgets/home_goals_strip.h"
 #include "features/home/services/home_pages.h"
+#include "features/places/screens/place_picker_screen.h"
 #include "features/transactions/screens/edit_transaction_screen.h"
+#include "features/transactions/screens/entry_form_hooks.h"
 #include "features/transactions/screens/transaction_list_screen.h"
 #include "features/transactions/screens/widgets/upcoming_transaction_row.h"
 #include "features/transactions/screens/widgets/upcoming_transactions_card.h"
@@ -30,6 +32,15 @@ class AppHomePages : public HomePages {
     }
     QWidget* goalsStrip(bool amountsHidden) override { return new HomeGoalsStrip(amountsHidden); }
 };
+
+QCoro::Task<std::optional<EntryFormHooks::PlaceSelection>> pickPlace(QWidget* context,
+                                                                     std::optional<Place> current)
+{
+    const std::optional<PlaceSelection> chosen = co_await showPlacePicker(context, std::move(current));
+    if (!chosen)
+        co_return std::nullopt;
+    co_return EntryFormHooks::PlaceSelection{chosen->place};
+}
 } // namespace
 
 void FeatureLinks::install(ProviderContainer& container)
@@ -37,6 +48,8 @@ void FeatureLinks::install(ProviderContainer& container)
     container.overrideWith(homePagesProvider, [](Ref&) -> std::shared_ptr<HomePages> {
         return std::make_shared<AppHomePages>();
     });
+
+    EntryFormHooks::setPlacePicker(pickPlace);
 
     TransactionListScreen::setUpcomingCardBuilder(
         [](std::optional<qint64> walletId) -> QWidget* { return new UpcomingTransactionsCard(walletId); });
