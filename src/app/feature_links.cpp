@@ -5,10 +5,14 @@
 #include "features/goals/widgets/goal_allocation_sheet.h"
 #include "features/goals/widgets/home_goals_strip.h"
 #include "features/home/services/home_pages.h"
+#include "features/places/screens/manage_places_screen.h"
 #include "features/places/screens/place_picker_screen.h"
+#include "features/profile/utils/profile_destinations.h"
 #include "features/transactions/screens/edit_transaction_screen.h"
 #include "features/transactions/screens/entry_form_hooks.h"
+#include "features/transactions/screens/recurring_transactions_screen.h"
 #include "features/transactions/screens/transaction_list_screen.h"
+#include "features/transactions/screens/transaction_templates_screen.h"
 #include "features/transactions/screens/widgets/upcoming_transaction_row.h"
 #include "features/transactions/screens/widgets/upcoming_transactions_card.h"
 #include "features/wallets/screens/add_wallet_screen.h"
@@ -36,7 +40,9 @@ class AppHomePages : public HomePages {
 QCoro::Task<std::optional<EntryFormHooks::PlaceSelection>> pickPlace(QWidget* context,
                                                                      std::optional<Place> current)
 {
-    const std::optional<PlaceSelection> chosen = co_await showPlacePicker(context, std::move(current));
+    // Started outside the co_await: its by-value argument must not be a temporary there.
+    QCoro::Task<std::optional<PlaceSelection>> picking = showPlacePicker(context, std::move(current));
+    const std::optional<PlaceSelection> chosen = co_await std::move(picking);
     if (!chosen)
         co_return std::nullopt;
     co_return EntryFormHooks::PlaceSelection{chosen->place};
@@ -50,6 +56,14 @@ void FeatureLinks::install(ProviderContainer& container)
     });
 
     EntryFormHooks::setPlacePicker(pickPlace);
+
+    using ProfileDestinations::Presentation;
+    ProfileDestinations::set(QStringLiteral("recurring_transactions"),
+                             {Presentation::Page, [] { return new RecurringTransactionsScreen(false); }});
+    ProfileDestinations::set(QStringLiteral("manage_templates"),
+                             {Presentation::Page, [] { return new TransactionTemplatesScreen; }});
+    ProfileDestinations::set(QStringLiteral("place_manage_title"),
+                             {Presentation::Page, [] { return new ManagePlacesScreen; }});
 
     TransactionListScreen::setUpcomingCardBuilder(
         [](std::optional<qint64> walletId) -> QWidget* { return new UpcomingTransactionsCard(walletId); });
