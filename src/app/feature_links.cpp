@@ -5,6 +5,7 @@
 #include "features/goals/widgets/goal_allocation_sheet.h"
 #include "features/goals/widgets/home_goals_strip.h"
 #include "features/home/services/home_pages.h"
+#include "features/security/widgets/app_lock_promo_banner.h"
 #include "features/transactions/screens/edit_transaction_screen.h"
 #include "features/transactions/screens/transaction_list_screen.h"
 #include "features/transactions/screens/widgets/upcoming_transaction_row.h"
@@ -28,6 +29,7 @@ class AppHomePages : public HomePages {
         std::optional<Goal> updated = co_await showGoalAllocationSheet(context, goal, false);
         co_return updated;
     }
+    QWidget* appLockPromoBanner() override { return new AppLockPromoBanner; }
     QWidget* goalsStrip(bool amountsHidden) override { return new HomeGoalsStrip(amountsHidden); }
 };
 } // namespace
