@@ -8,6 +8,8 @@
 #include "features/places/screens/manage_places_screen.h"
 #include "features/places/screens/place_picker_screen.h"
 #include "features/profile/utils/profile_destinations.h"
+#include "features/security/screens/app_lock_settings_screen.h"
+#include "features/security/widgets/app_lock_promo_banner.h"
 #include "features/transactions/screens/edit_transaction_screen.h"
 #include "features/transactions/screens/entry_form_hooks.h"
 #include "features/transactions/screens/recurring_transactions_screen.h"
@@ -34,6 +36,7 @@ class AppHomePages : public HomePages {
         std::optional<Goal> updated = co_await showGoalAllocationSheet(context, goal, false);
         co_return updated;
     }
+    QWidget* appLockPromoBanner() override { return new AppLockPromoBanner; }
     QWidget* goalsStrip(bool amountsHidden) override { return new HomeGoalsStrip(amountsHidden); }
 };
 
@@ -64,6 +67,8 @@ void FeatureLinks::install(ProviderContainer& container)
                              {Presentation::Page, [] { return new TransactionTemplatesScreen; }});
     ProfileDestinations::set(QStringLiteral("place_manage_title"),
                              {Presentation::Page, [] { return new ManagePlacesScreen; }});
+    ProfileDestinations::set(QStringLiteral("app_lock"),
+                             {Presentation::Sheet, [] { return new AppLockSettingsScreen; }});
 
     TransactionListScreen::setUpcomingCardBuilder(
         [](std::optional<qint64> walletId) -> QWidget* { return new UpcomingTransactionsCard(walletId); });

@@ -1,0 +1,43 @@
+#include "features/security/widgets/lock_switch.h"
+
+#include "app/desktop/desk_palette.h"
+#include "app/theme/app_theme.h"
+
+#include <QPainter>
+
+LockSwitch::LockSwitch(std::function<void(bool on)> onChange, QWidget* parent) : QAbstractButton(parent)
+{
+    setObjectName(QStringLiteral("lockSwitch"));
+    setFixedSize(sizeHint());
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    connect(this, &QAbstractButton::clicked, this, [this, onChange = std::move(onChange)] {
+        if (onChange)
+            onChange(!m_on);
+    });
+}
+
+void LockSwitch::setOn(bool on)
+{
+    m_on = on;
+    setAccessibleDescription(on ? QStringLiteral("on") : QStringLiteral("off"));
+    update();
+}
+
+void LockSwitch::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool dark = AppTheme::isDark(this);
+    QColor track = m_on ? DeskPalette::accent() : (dark ? QColor(0xFF3A3A3C) : QColor(0xFFD1D1D6));
+    if (!isEnabled())
+        track.setAlphaF(0.45);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(track);
+    painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+    const qreal knob = box.height() - 4;
+    const qreal x = m_on ? box.right() - 2 - knob : box.left() + 2;
+    painter.setBrush(QColor(Qt::white));
+    painter.drawEllipse(QRectF(x, box.top() + 2, knob, knob));
+}
