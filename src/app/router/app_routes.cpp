@@ -10,6 +10,7 @@
 #include "features/auth/screens/auth_entry_screen.h"
 #include "features/goals/screens/goal_detail_screen.h"
 #include "features/goals/screens/goals_screen.h"
+#include "features/subscriptions/screens/subscriptions_screen.h"
 #include "features/wallets/screens/manage_wallets_screen.h"
 
 namespace {
@@ -123,8 +124,8 @@ QList<RouteDefinition> appRoutes()
                          QStringLiteral("AddTransferScreen")),
         placeholderRoute(QStringLiteral("/search"), QStringLiteral("search"),
                          QStringLiteral("TransactionSearchScreen")),
-        placeholderRoute(QStringLiteral("/subscriptions"), QStringLiteral("subscriptions"),
-                         QStringLiteral("SubscriptionsScreen stand-alone")),
+        route(QStringLiteral("/subscriptions"), QStringLiteral("subscriptions"),
+              [](const RouteMatch&, Router&) -> QWidget* { return new SubscriptionsScreen; }),
         goals,
         route(QStringLiteral("/wallets"), QStringLiteral("wallets"),
               [](const RouteMatch&, Router& router) -> QWidget* { return new ManageWalletsScreen(&router); }),

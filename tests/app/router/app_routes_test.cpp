@@ -93,7 +93,7 @@ TEST_F(AppRoutes, EveryPathOfTheTableShowsItsScreenWithItsArguments)
         {"/add-income", {}, "add-income", "AddIncomeScreen (add-income)"},
         {"/add-transfer", {}, "add-transfer", "AddTransferScreen (add-transfer)"},
         {"/search", {}, "search", "TransactionSearchScreen (search)"},
-        {"/subscriptions", {}, "subscriptions", "SubscriptionsScreen stand-alone (subscriptions)"},
+        {"/subscriptions", {}, "subscriptions", "subscriptionsScreen"},
         {"/goals", {}, "goals", "goalsScreen"},
         {"/goals/7", {}, "goal-detail", "goalDetailScreen"},
         {"/goals/abc", {}, "goal-detail", "goalsScreen"},
