@@ -76,17 +76,22 @@ class CardGrid : public QWidget {
         setObjectName(QStringLiteral("subscriptionCards"));
         for (QWidget* card : m_cards)
             card->setParent(this);
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
     }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return place(width, false); }
     QSize sizeHint() const override { return {400, place(400, false)}; }
-    QSize minimumSizeHint() const override { return {200, 0}; }
+    // Never squeezed below its rows: the page scrolls instead.
+    QSize minimumSizeHint() const override { return {200, place(width() > 0 ? width() : 400, false)}; }
 
   protected:
-    void resizeEvent(QResizeEvent*) override { place(width(), true); }
+    void resizeEvent(QResizeEvent*) override
+    {
+        place(width(), true);
+        updateGeometry();
+    }
 
   private:
     int place(int width, bool apply) const

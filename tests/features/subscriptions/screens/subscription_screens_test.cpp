@@ -310,6 +310,13 @@ TEST_F(SubscriptionScreens, TheListSumsMonthlyCostsAndGroupsCardsByStatus)
               (QStringList{QStringLiteral("Aujourd'hui"), QStringLiteral("En retard"),
                            QStringLiteral("À venir · 30 jours"), QStringLiteral("Inactifs (anciens)")}));
     EXPECT_EQ(labelsOf(page(), QStringLiteral("sectionHint")).size(), 2);
+    // Cards are never squeezed: each grid is as tall as its rows.
+    EXPECT_TRUE(waitFor([&] {
+        const QList<QWidget*> grids = page()->findChildren<QWidget*>(QStringLiteral("subscriptionCards"));
+        return std::all_of(grids.begin(), grids.end(), [](const QWidget* grid) {
+            return grid->height() >= grid->heightForWidth(grid->width());
+        });
+    }));
     QStringList names;
     for (const SubscriptionCard* card : page()->findChildren<SubscriptionCard*>())
         names.append(card->nameText());
