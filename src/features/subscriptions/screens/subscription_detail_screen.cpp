@@ -392,6 +392,7 @@ QWidget* SubscriptionDetailScreen::nextPaymentCard(const DetectedSubscription& s
                                 .primary = true});
     pay->setObjectName(m_ownsKeys ? SubscriptionsTutorialKeys::payButton : QStringLiteral("paidButton"));
     pay->setMinimumHeight(40);
+    pay->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     card->column()->addWidget(pay);
     auto* note = new DeskLabel(pick(french, "Ouvre la dépense pré-remplie : vérifiez le montant débité.",
                                     "Opens the pre-filled expense: check the amount charged."),

@@ -24,6 +24,7 @@
 #include "features/tutorial/services/tutorial_registry.h"
 #include "features/tutorial/services/tutorial_service.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
@@ -68,48 +69,55 @@ void showNewChildren(QWidget* parent)
     }
 }
 
-// Two columns of cards, each (width − 10) / 2 wide, 10 apart both ways.
+// Two columns of cards, each (width − 10) / 2 wide, 10 apart both ways; as
+// tall as its rows, so that the page scrolls rather than squeezing them.
 class CardGrid : public QWidget {
   public:
     explicit CardGrid(QList<QWidget*> cards) : m_cards(std::move(cards))
     {
         setObjectName(QStringLiteral("subscriptionCards"));
-        for (QWidget* card : m_cards)
+        for (QWidget* card : m_cards) {
             card->setParent(this);
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
+            card->installEventFilter(this);
+        }
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setFixedHeight(place(400, false));
     }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return place(width, false); }
-    QSize sizeHint() const override { return {400, place(400, false)}; }
-    // Never squeezed below its rows: the page scrolls instead.
-    QSize minimumSizeHint() const override { return {200, place(width() > 0 ? width() : 400, false)}; }
+    QSize sizeHint() const override { return {400, height()}; }
+    QSize minimumSizeHint() const override { return {200, height()}; }
 
   protected:
-    void resizeEvent(QResizeEvent*) override
+    void resizeEvent(QResizeEvent*) override { relayout(); }
+    // A card whose content settles later (fonts, polish) may need another height.
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        place(width(), true);
-        updateGeometry();
+        if (event->type() == QEvent::LayoutRequest)
+            relayout();
+        return QWidget::eventFilter(watched, event);
     }
 
   private:
+    void relayout()
+    {
+        const int height = place(width(), true);
+        if (height != this->height())
+            setFixedHeight(height);
+    }
     int place(int width, bool apply) const
     {
         const int cardWidth = std::max(80, (width - kCardGap) / 2);
         int y = 0;
         for (qsizetype i = 0; i < m_cards.size(); i += 2) {
             int rowHeight = 0;
-            for (qsizetype j = i; j < std::min(i + 2, m_cards.size()); ++j) {
+            const qsizetype end = std::min(i + 2, m_cards.size());
+            for (qsizetype j = i; j < end; ++j) {
                 QWidget* card = m_cards[j];
                 if (apply && card->width() != cardWidth)
                     card->setFixedWidth(cardWidth);
-                const int height = card->heightForWidth(cardWidth) > 0 ? card->heightForWidth(cardWidth)
-                                                                       : card->sizeHint().height();
-                rowHeight = std::max(rowHeight, height);
+                rowHeight = std::max(rowHeight, card->sizeHint().height());
             }
-            for (qsizetype j = i; j < std::min(i + 2, m_cards.size()); ++j) {
-                if (apply)
+            if (apply) {
+                for (qsizetype j = i; j < end; ++j)
                     m_cards[j]->setGeometry(int(j - i) * (cardWidth + kCardGap), y, cardWidth, rowHeight);
             }
             y += rowHeight + kCardGap;
