@@ -396,7 +396,6 @@ void SubscriptionsScreen::render()
             auto* hint = new DeskLabel(pick(french, text.hintFr, text.hintEn),
                                        DeskTextStyle(12.5, 400, DeskTextTone::muted));
             hint->setObjectName(QStringLiteral("sectionHint"));
-            hint->setWrap(true);
             column->addWidget(hint);
         }
         column->addWidget(new CardGrid(cards));

@@ -53,8 +53,10 @@ SubscriptionSheetFrame::SubscriptionSheetFrame(Spec spec, QWidget* parent)
     auto* subtitle = new DeskLabel(spec.subtitle, DeskTextStyle(13, 400, DeskTextTone::muted));
     subtitle->setObjectName(QStringLiteral("sheetSubtitle"));
     subtitle->setWrap(true);
-    subtitle->setContentsMargins(20, 0, 20, 8);
-    column->addWidget(subtitle);
+    auto* subtitleRow = new QHBoxLayout;
+    subtitleRow->setContentsMargins(20, 0, 20, 8);
+    subtitleRow->addWidget(subtitle);
+    column->addLayout(subtitleRow);
 
     auto* body = new QWidget;
     body->setAttribute(Qt::WA_TranslucentBackground);

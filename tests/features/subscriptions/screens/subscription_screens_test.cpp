@@ -310,11 +310,12 @@ TEST_F(SubscriptionScreens, TheListSumsMonthlyCostsAndGroupsCardsByStatus)
               (QStringList{QStringLiteral("Aujourd'hui"), QStringLiteral("En retard"),
                            QStringLiteral("À venir · 30 jours"), QStringLiteral("Inactifs (anciens)")}));
     EXPECT_EQ(labelsOf(page(), QStringLiteral("sectionHint")).size(), 2);
-    // Cards are never squeezed: each grid is as tall as its rows.
+    // Cards are never squeezed: every section is as tall as its title and cards need.
     EXPECT_TRUE(waitFor([&] {
-        const QList<QWidget*> grids = page()->findChildren<QWidget*>(QStringLiteral("subscriptionCards"));
-        return std::all_of(grids.begin(), grids.end(), [](const QWidget* grid) {
-            return grid->height() >= grid->heightForWidth(grid->width());
+        const QList<QWidget*> sections =
+            page()->findChildren<QWidget*>(QStringLiteral("subscriptionSection"));
+        return std::all_of(sections.begin(), sections.end(), [](const QWidget* section) {
+            return section->height() >= section->sizeHint().height();
         });
     }));
     QStringList names;
