@@ -10,6 +10,7 @@
 #include "features/profile/utils/profile_destinations.h"
 #include "features/security/screens/app_lock_settings_screen.h"
 #include "features/security/widgets/app_lock_promo_banner.h"
+#include "features/subscriptions/widgets/home_subscriptions_strip.h"
 #include "features/transactions/screens/edit_transaction_screen.h"
 #include "features/transactions/screens/entry_form_hooks.h"
 #include "features/transactions/screens/recurring_transactions_screen.h"
@@ -38,6 +39,10 @@ class AppHomePages : public HomePages {
     }
     QWidget* appLockPromoBanner() override { return new AppLockPromoBanner; }
     QWidget* goalsStrip(bool amountsHidden) override { return new HomeGoalsStrip(amountsHidden); }
+    QWidget* subscriptionsStrip(bool amountsHidden) override
+    {
+        return new HomeSubscriptionsStrip(amountsHidden);
+    }
 };
 
 QCoro::Task<std::optional<EntryFormHooks::PlaceSelection>> pickPlace(QWidget* context,

@@ -12,6 +12,7 @@
 #include "features/goals/screens/goal_detail_screen.h"
 #include "features/goals/screens/goals_screen.h"
 #include "features/profile/screens/profile_screen.h"
+#include "features/subscriptions/screens/subscriptions_screen.h"
 #include "features/transactions/screens/add_expense_screen.h"
 #include "features/transactions/screens/add_income_screen.h"
 #include "features/transactions/screens/add_transfer_screen.h"
@@ -125,8 +126,8 @@ QList<RouteDefinition> appRoutes()
               [](const RouteMatch&, Router&) -> QWidget* { return new AddTransferScreen; }),
         route(QStringLiteral("/search"), QStringLiteral("search"),
               [](const RouteMatch&, Router&) -> QWidget* { return new TransactionSearchScreen; }),
-        placeholderRoute(QStringLiteral("/subscriptions"), QStringLiteral("subscriptions"),
-                         QStringLiteral("SubscriptionsScreen stand-alone")),
+        route(QStringLiteral("/subscriptions"), QStringLiteral("subscriptions"),
+              [](const RouteMatch&, Router&) -> QWidget* { return new SubscriptionsScreen; }),
         goals,
         route(QStringLiteral("/wallets"), QStringLiteral("wallets"),
               [](const RouteMatch&, Router& router) -> QWidget* { return new ManageWalletsScreen(&router); }),

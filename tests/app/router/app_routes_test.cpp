@@ -96,7 +96,7 @@ TEST_F(AppRoutes, EveryPathOfTheTableShowsItsScreenWithItsArguments)
         {"/add-income", {}, "add-income", "addIncomeScreen"},
         {"/add-transfer", {}, "add-transfer", "addTransferScreen"},
         {"/search", {}, "search", "transactionSearchScreen"},
-        {"/subscriptions", {}, "subscriptions", "SubscriptionsScreen stand-alone (subscriptions)"},
+        {"/subscriptions", {}, "subscriptions", "subscriptionsScreen"},
         {"/goals", {}, "goals", "goalsScreen"},
         {"/goals/7", {}, "goal-detail", "goalDetailScreen"},
         {"/goals/abc", {}, "goal-detail", "goalsScreen"},
