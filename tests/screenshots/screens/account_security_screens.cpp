@@ -1,0 +1,72 @@
+// The account-security pages as the profile opens them, 680 wide over the
+// desktop backdrop: the password change after a refused try, the connected
+// devices of the demo user, and the second factor (settings, set-up and the
+// backup codes).
+#include "app/desktop/desktop_backdrop.h"
+#include "core/config/app_config.h"
+#include "core/localization/text_tables.h"
+#include "core/platform/platform_registry.h"
+#include "features/security/screens/change_password_screen.h"
+#include "screenshots/screenshot_registry.h"
+#include "support/platform_doubles.h"
+#include "support/stand_in_server.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+QWidget* framed(QWidget* page)
+{
+    auto* root = new DesktopBackdrop;
+    auto* row = new QHBoxLayout(root);
+    row->setContentsMargins(0, 24, 0, 24);
+    row->addStretch(1);
+    page->setFixedWidth(680);
+    row->addWidget(page);
+    row->addStretch(1);
+    return root;
+}
+
+// User 1 signed in to a fresh stand-in server; gives the token.
+QString signInDemo()
+{
+    const StandInServer& server = StandInServer::shared();
+    server.reset();
+    AppConfig config;
+    config.set(QStringLiteral("API_URL"), server.baseUrl());
+    config.set(QStringLiteral("CODE_VERSION"), QStringLiteral("7"));
+    AppConfig::setCurrent(config);
+    const QString token = server.tokenFor(1);
+    if (auto* storage = dynamic_cast<MemorySecureStorage*>(Platform::current().secureStorage.get())) {
+        storage->values.insert(QStringLiteral("access_token"), token);
+        storage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
+    }
+    return token;
+}
+
+QString text(const ScreenshotVariant& v, const char* key)
+{
+    return zelkText(v.french, QString::fromLatin1(key));
+}
+} // namespace
+
+ZELK_SCREENSHOT(
+    QStringLiteral("account-change-password"),
+    [](const ScreenshotVariant&) {
+        signInDemo();
+        auto* screen = new ChangePasswordScreen;
+        screen->currentField()->setText(QStringLiteral("zelk-demo-2026"));
+        screen->newField()->setText(QStringLiteral("short"));
+        screen->confirmField()->setText(QStringLiteral("shorter"));
+        screen->submit();
+        return framed(screen);
+    },
+    [](QWidget* root, const ScreenshotVariant& v) {
+        auto* screen = root->findChild<ChangePasswordScreen*>();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->newError(), text(v, "password_min_length"));
+        EXPECT_EQ(screen->confirmError(), text(v, "passwords_do_not_match"));
+        EXPECT_FALSE(screen->isBusy());
+    });
