@@ -7,6 +7,7 @@
 #include "core/localization/text_tables.h"
 #include "core/platform/platform_registry.h"
 #include "features/security/screens/change_password_screen.h"
+#include "features/security/screens/connected_devices_screen.h"
 #include "screenshots/screenshot_registry.h"
 #include "support/platform_doubles.h"
 #include "support/stand_in_server.h"
@@ -69,4 +70,23 @@ ZELK_SCREENSHOT(
         EXPECT_EQ(screen->newError(), text(v, "password_min_length"));
         EXPECT_EQ(screen->confirmError(), text(v, "passwords_do_not_match"));
         EXPECT_FALSE(screen->isBusy());
+    });
+
+ZELK_SCREENSHOT(
+    QStringLiteral("account-connected-devices"),
+    [](const ScreenshotVariant&) {
+        signInDemo();
+        const StandInServer& server = StandInServer::shared();
+        for (int i = 0; i < 2; ++i)
+            server.call("POST", QStringLiteral("/auth/login"),
+                        {{"mail", "demo@zelk.test"}, {"password", "zelk-demo-2026"}});
+        auto* screen = new ConnectedDevicesScreen;
+        (void)QTest::qWaitFor([screen] { return screen->sessions().has_value(); }, 10000);
+        return framed(screen);
+    },
+    [](QWidget* root, const ScreenshotVariant&) {
+        auto* screen = root->findChild<ConnectedDevicesScreen*>();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(screen->sessions());
+        EXPECT_EQ(screen->sessions()->size(), 3);
     });
