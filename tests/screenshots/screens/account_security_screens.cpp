@@ -8,10 +8,14 @@
 #include "core/platform/platform_registry.h"
 #include "features/security/screens/change_password_screen.h"
 #include "features/security/screens/connected_devices_screen.h"
+#include "features/security/screens/two_factor_backup_codes_screen.h"
+#include "features/security/screens/two_factor_settings_screen.h"
+#include "features/security/screens/two_factor_setup_screen.h"
 #include "screenshots/screenshot_registry.h"
 #include "support/platform_doubles.h"
 #include "support/stand_in_server.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTest>
@@ -89,4 +93,59 @@ ZELK_SCREENSHOT(
         ASSERT_NE(screen, nullptr);
         ASSERT_TRUE(screen->sessions());
         EXPECT_EQ(screen->sessions()->size(), 3);
+    });
+
+ZELK_SCREENSHOT(
+    QStringLiteral("account-two-factor-on"),
+    [](const ScreenshotVariant&) {
+        const QString token = signInDemo();
+        const StandInServer& server = StandInServer::shared();
+        const QJsonObject setup =
+            server.call("POST", QStringLiteral("/auth/2fa/setup"), {}, token).json().object();
+        const QString code = server.call("GET", QStringLiteral("/__test/totp?userId=1"))
+                                 .json()
+                                 .object()
+                                 .value(QStringLiteral("code"))
+                                 .toString();
+        server.call("POST", QStringLiteral("/auth/2fa/enable"),
+                    {{"secret", setup.value("secret")}, {"code", code}}, token);
+        auto* screen = new TwoFactorSettingsScreen;
+        (void)QTest::qWaitFor([screen] { return !screen->isLoading(); }, 10000);
+        return framed(screen);
+    },
+    [](QWidget* root, const ScreenshotVariant&) {
+        auto* screen = root->findChild<TwoFactorSettingsScreen*>();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(screen->status());
+        EXPECT_TRUE(screen->status()->enabled());
+        EXPECT_EQ(screen->status()->remainingBackupCodes(), 8);
+    });
+
+ZELK_SCREENSHOT(
+    QStringLiteral("account-two-factor-setup"),
+    [](const ScreenshotVariant&) {
+        signInDemo();
+        auto* screen = new TwoFactorSetupScreen;
+        (void)QTest::qWaitFor([screen] { return screen->stage() != TwoFactorSetupScreen::Stage::Requesting; },
+                              10000);
+        return framed(screen);
+    },
+    [](QWidget* root, const ScreenshotVariant&) {
+        auto* screen = root->findChild<TwoFactorSetupScreen*>();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->stage(), TwoFactorSetupScreen::Stage::Ready);
+        EXPECT_FALSE(screen->secret().isEmpty());
+    });
+
+ZELK_SCREENSHOT(
+    QStringLiteral("account-two-factor-backup-codes"),
+    [](const ScreenshotVariant&) {
+        return framed(new TwoFactorBackupCodesScreen({"4F2A-91C0", "7B3E-0D5A", "C81F-2E97", "05AA-6B14",
+                                                      "E9D2-33F8", "1C7B-A460", "8E05-F2C9", "3A6D-7E21"}));
+    },
+    [](QWidget* root, const ScreenshotVariant& v) {
+        auto* screen = root->findChild<TwoFactorBackupCodesScreen*>();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->codes().size(), 8);
+        EXPECT_EQ(screen->savedBox()->text(), text(v, "i_ve_saved_these_codes_somewhere_safe"));
     });

@@ -85,6 +85,8 @@ TwoFactorBackupCodesScreen::TwoFactorBackupCodesScreen(QStringList codes, QWidge
     column->addSpacing(12);
     m_continue->setObjectName(QStringLiteral("backupCodesContinue"));
     m_continue->setMinimumHeight(52);
+    m_continue->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_copy->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column->addWidget(m_continue);
     connect(m_box, &QCheckBox::stateChanged, this, [this](int state) {
         // A partial state counts as not ticked.

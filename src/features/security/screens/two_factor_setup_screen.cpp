@@ -202,6 +202,7 @@ TwoFactorSetupScreen::TwoFactorSetupScreen(QWidget* parent)
     rows->addWidget(m_paste, 0, Qt::AlignHCenter);
     m_enable->setObjectName(QStringLiteral("setupEnable"));
     m_enable->setMinimumHeight(52);
+    m_enable->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     rows->addWidget(m_enable);
     rows->addStretch(1);
     m_spinner->hide();
