@@ -1,0 +1,94 @@
+#pragma once
+// The demo user (id 1, "demo@zelk.test") signed in to the stand-in server, a
+// shown window with a router whose first page is blank, so that the account
+// pages open over it as they do from the profile.
+#include "app/router/router.h"
+#include "app/router/router_provider.h"
+#include "app/router/router_view.h"
+#include "core/config/app_config.h"
+#include "core/providers/provider_container.h"
+#include "core/widgets/zelk_snack_bar.h"
+#include "support/layer_host.h"
+#include "support/stand_in_server.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+struct AccountSecurityHost {
+    LayerHost host;
+    const StandInServer& server = StandInServer::shared();
+    QString token;
+    std::shared_ptr<Router> router;
+    RouterView* view = nullptr;
+
+    static inline const QString kMail = QStringLiteral("demo@zelk.test");
+    static inline const QString kPassword = QStringLiteral("zelk-demo-2026");
+
+    AccountSecurityHost()
+    {
+        server.reset();
+        AppConfig config;
+        config.set(QStringLiteral("API_URL"), server.baseUrl());
+        config.set(QStringLiteral("CODE_VERSION"), QStringLiteral("7"));
+        AppConfig::setCurrent(config);
+        token = server.tokenFor(1);
+        host.platform->secureStorage->values.insert(QStringLiteral("access_token"), token);
+        host.platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
+        ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
+        RouteDefinition first;
+        first.path = QStringLiteral("/under-test");
+        first.name = QStringLiteral("under-test");
+        first.builder = [](const RouteMatch&, Router&) -> QWidget* { return new QWidget; };
+        router = std::make_shared<Router>(QList<RouteDefinition>{first}, QStringLiteral("/under-test"));
+        const std::shared_ptr<Router> shown = router;
+        ProviderContainer::current().overrideWith(routerProvider, [shown](Ref&) { return shown; });
+        view = new RouterView(router);
+        auto* layout = new QVBoxLayout(&host.window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view);
+    }
+    ~AccountSecurityHost()
+    {
+        delete view;
+        router.reset();
+        ProviderContainer::setCurrent(nullptr);
+    }
+
+    static bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 15000); }
+
+    // The page on top, as its own class, once it shows.
+    template <typename Page> Page* top() const
+    {
+        Page* page = nullptr;
+        (void)waitFor([&] {
+            page = qobject_cast<Page*>(view->currentPage());
+            return page != nullptr;
+        });
+        return page;
+    }
+    QString snackText() const
+    {
+        const ZelkSnackBar* bar = ZelkSnackBar::current(&host.window);
+        return bar ? bar->text() : QString();
+    }
+    bool snackIsError() const
+    {
+        const ZelkSnackBar* bar = ZelkSnackBar::current(&host.window);
+        return bar && bar->tone() == ZelkSnackBar::Tone::Error;
+    }
+    static void type(QLineEdit* field, const QString& text)
+    {
+        field->clear();
+        QTest::keyClicks(field, text);
+    }
+    // A session of the demo user on another device (no device headers).
+    QString signInElsewhere() const
+    {
+        return server.call("POST", QStringLiteral("/auth/login"), {{"mail", kMail}, {"password", kPassword}})
+            .json()
+            .object()
+            .value(QStringLiteral("accessToken"))
+            .toString();
+    }
+};
