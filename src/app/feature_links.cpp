@@ -9,6 +9,9 @@
 #include "features/places/screens/place_picker_screen.h"
 #include "features/profile/utils/profile_destinations.h"
 #include "features/security/screens/app_lock_settings_screen.h"
+#include "features/security/screens/change_password_screen.h"
+#include "features/security/screens/connected_devices_screen.h"
+#include "features/security/screens/two_factor_settings_screen.h"
 #include "features/security/widgets/app_lock_promo_banner.h"
 #include "features/subscriptions/widgets/home_subscriptions_strip.h"
 #include "features/transactions/screens/edit_transaction_screen.h"
@@ -74,6 +77,12 @@ void FeatureLinks::install(ProviderContainer& container)
                              {Presentation::Page, [] { return new ManagePlacesScreen; }});
     ProfileDestinations::set(QStringLiteral("app_lock"),
                              {Presentation::Sheet, [] { return new AppLockSettingsScreen; }});
+    ProfileDestinations::set(QStringLiteral("two_factor_auth"),
+                             {Presentation::Page, [] { return new TwoFactorSettingsScreen; }});
+    ProfileDestinations::set(QStringLiteral("change_password"),
+                             {Presentation::Page, [] { return new ChangePasswordScreen; }});
+    ProfileDestinations::set(QStringLiteral("connected_devices"),
+                             {Presentation::Page, [] { return new ConnectedDevicesScreen; }});
 
     TransactionListScreen::setUpcomingCardBuilder(
         [](std::optional<qint64> walletId) -> QWidget* { return new UpcomingTransactionsCard(walletId); });
