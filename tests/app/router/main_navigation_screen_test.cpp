@@ -3,6 +3,7 @@
 #include "app/router/placeholder_page.h"
 #include "app/router/router_provider.h"
 #include "app/router/router_view.h"
+#include "features/ask_zelk/screens/ask_zelk_screen.h"
 #include "features/home/providers/selected_bottom_nav_index_provider.h"
 #include "support/qt_printers.h"
 
@@ -81,7 +82,10 @@ class MainNavigation : public testing::Test {
     }
     QString shownSlot(MainNavigationScreen* screen) const
     {
-        return qobject_cast<PlaceholderPage*>(screen->slotPage(screen->currentSlot()))->text();
+        QWidget* page = screen->slotPage(screen->currentSlot());
+        if (qobject_cast<AskZelkScreen*>(page))
+            return QStringLiteral("AskZelkScreen");
+        return qobject_cast<PlaceholderPage*>(page)->text();
     }
 
     std::shared_ptr<RecordingServices> services = std::make_shared<RecordingServices>();
@@ -111,7 +115,7 @@ TEST_F(MainNavigation, OutOfRangeOrReservedSlotsShowHome)
         int selected;
         int shown;
         QString page;
-    } cases[] = {{1, 1, "AskZelkScreen (home)"},      {2, 0, "HomeScreen (home)"},
+    } cases[] = {{1, 1, "AskZelkScreen"},      {2, 0, "HomeScreen (home)"},
                  {3, 3, "PlanningScreen (home)"},     {7, 0, "HomeScreen (home)"},
                  {4, 4, "ProfileScreen slot (home)"}, {-1, 0, "HomeScreen (home)"}};
     for (const auto& c : cases) {
