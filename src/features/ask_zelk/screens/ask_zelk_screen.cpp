@@ -216,6 +216,8 @@ AskZelkScreen::AskZelkScreen(QWidget* parent) : QWidget(parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Rows are as tall as their width allows: a bar that comes and goes would make them reflow forever.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_rows = new QWidget;
     m_rows->setAutoFillBackground(false);
