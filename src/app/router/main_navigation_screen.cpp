@@ -3,6 +3,7 @@
 #include "app/router/main_navigation_services.h"
 #include "app/router/placeholder_page.h"
 #include "app/router/router.h"
+#include "features/ask_zelk/screens/ask_zelk_screen.h"
 #include "features/home/providers/selected_bottom_nav_index_provider.h"
 #include "features/home/screens/home_screen.h"
 #include "features/profile/screens/profile_screen.h"
@@ -35,7 +36,7 @@ QWidget* buildSlotPage(int slot)
     case 0:
         return new HomeScreen;
     case 1:
-        return new PlaceholderPage(QStringLiteral("AskZelkScreen"), QStringLiteral("home"));
+        return new AskZelkScreen;
     case 3:
         return new PlaceholderPage(QStringLiteral("PlanningScreen"), QStringLiteral("home"));
     case 4:

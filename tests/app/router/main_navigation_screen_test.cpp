@@ -3,6 +3,7 @@
 #include "app/router/placeholder_page.h"
 #include "app/router/router_provider.h"
 #include "app/router/router_view.h"
+#include "features/ask_zelk/screens/ask_zelk_screen.h"
 #include "features/home/providers/selected_bottom_nav_index_provider.h"
 #include "features/home/screens/home_screen.h"
 #include "support/qt_printers.h"
@@ -85,6 +86,8 @@ class MainNavigation : public testing::Test {
         QWidget* page = screen->slotPage(screen->currentSlot());
         if (qobject_cast<HomeScreen*>(page))
             return QStringLiteral("HomeScreen (home)");
+        if (qobject_cast<AskZelkScreen*>(page))
+            return QStringLiteral("AskZelkScreen");
         if (auto* placeholder = qobject_cast<PlaceholderPage*>(page))
             return placeholder->text();
         return page ? page->objectName() : QString();
@@ -117,8 +120,8 @@ TEST_F(MainNavigation, OutOfRangeOrReservedSlotsShowHome)
         int selected;
         int shown;
         QString page;
-    } cases[] = {{1, 1, "AskZelkScreen (home)"}, {2, 0, "HomeScreen (home)"}, {3, 3, "PlanningScreen (home)"},
-                 {7, 0, "HomeScreen (home)"},    {4, 4, "profileScreen"},     {-1, 0, "HomeScreen (home)"}};
+    } cases[] = {{1, 1, "AskZelkScreen"},     {2, 0, "HomeScreen (home)"}, {3, 3, "PlanningScreen (home)"},
+                 {7, 0, "HomeScreen (home)"}, {4, 4, "profileScreen"},     {-1, 0, "HomeScreen (home)"}};
     for (const auto& c : cases) {
         select(c.selected);
         EXPECT_EQ(screen->currentSlot(), c.shown) << c.selected;

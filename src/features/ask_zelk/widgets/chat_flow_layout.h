@@ -1,0 +1,27 @@
+#pragma once
+// Items laid out left to right, wrapping to the next line when the width runs
+// out (suggestion chips, quick replies, reaction chips).
+#include <QLayout>
+
+class ChatFlowLayout : public QLayout {
+  public:
+    ChatFlowLayout(int spacing, Qt::Alignment lineAlignment = Qt::AlignLeft, QWidget* parent = nullptr);
+    ~ChatFlowLayout() override;
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override { return static_cast<int>(m_items.size()); }
+    QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
+    QLayoutItem* takeAt(int index) override;
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), true); }
+    void setGeometry(const QRect& rect) override;
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+
+  private:
+    int place(const QRect& rect, bool measureOnly) const;
+    QList<QLayoutItem*> m_items;
+    int m_gap;
+    Qt::Alignment m_lineAlignment;
+};

@@ -1,0 +1,111 @@
+#include "features/ask_zelk/widgets/chat_markdown_view.h"
+
+#include "features/ask_zelk/utils/chat_links.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <cmath>
+
+ChatMarkdownView::ChatMarkdownView(const QString& markdown, bool dark, QWidget* parent) : QTextBrowser(parent)
+{
+    setObjectName(QStringLiteral("markdownView"));
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    viewport()->setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; color: %1; }")
+                      .arg(dark ? QStringLiteral("#FFFFFF") : QStringLiteral("#1A1A1A")));
+    QFont font = this->font();
+    font.setPixelSize(15);
+    document()->setDefaultFont(font);
+    document()->setDocumentMargin(0);
+    document()->setMarkdown(keepSoftBreaks(markdown),
+                            QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub |
+                                                            QTextDocument::MarkdownNoHTML));
+    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { activateLink(url); });
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+}
+
+QString ChatMarkdownView::keepSoftBreaks(const QString& markdown)
+{
+    const QStringList lines = markdown.split(u'\n');
+    static const QRegularExpression fence(QStringLiteral(R"(^\s{0,3}(```|~~~))"));
+    QStringList out;
+    bool inCode = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (fence.match(line).hasMatch())
+            inCode = !inCode;
+        const bool nextIsText = i + 1 < lines.size() && !lines[i + 1].trimmed().isEmpty() &&
+                                !fence.match(lines[i + 1]).hasMatch();
+        if (!inCode && !line.trimmed().isEmpty() && nextIsText && !fence.match(line).hasMatch() &&
+            !line.endsWith(QStringLiteral("  ")))
+            line += QStringLiteral("  ");
+        out << line;
+    }
+    return out.join(u'\n');
+}
+
+QStringList ChatMarkdownView::linkTargets() const
+{
+    QStringList targets;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isAnchor() && !format.anchorHref().isEmpty())
+                targets << format.anchorHref();
+        }
+    }
+    return targets;
+}
+
+bool ChatMarkdownView::activateLink(const QUrl& href)
+{
+    if (href.isEmpty())
+        return false;
+    return openChatLink(href);
+}
+
+// Images are never fetched nor read, whatever the text names.
+QVariant ChatMarkdownView::loadResource(int, const QUrl&)
+{
+    return {};
+}
+
+int ChatMarkdownView::heightForWidth(int width) const
+{
+    QTextDocument* doc = document();
+    const qreal saved = doc->textWidth();
+    doc->setTextWidth(width);
+    const int height = static_cast<int>(std::ceil(doc->size().height()));
+    doc->setTextWidth(saved);
+    return height;
+}
+
+QSize ChatMarkdownView::sizeHint() const
+{
+    const int width = static_cast<int>(std::ceil(document()->idealWidth())) + 2;
+    return {width, heightForWidth(width)};
+}
+
+QSize ChatMarkdownView::minimumSizeHint() const
+{
+    return {40, heightForWidth(std::max(40, width()))};
+}
+
+void ChatMarkdownView::resizeEvent(QResizeEvent* event)
+{
+    QTextBrowser::resizeEvent(event);
+    document()->setTextWidth(viewport()->width());
+    const int wanted = heightForWidth(width());
+    if (height() != wanted)
+        setFixedHeight(wanted);
+}

@@ -1,0 +1,364 @@
+// The assistant tab against the stand-in server: a question and the answer
+// that arrives through the channel, keys of the input, a recap asked through
+// the menu, deleting messages (and a refused deletion), feedback votes and
+// the width at which the side panel appears.
+#include "app/desktop/desk_label.h"
+#include "app/theme/motion.h"
+#include "core/config/app_config.h"
+#include "core/localization/localization_notifier.h"
+#include "core/widgets/dialog_layer.h"
+#include "core/widgets/modal_layer.h"
+#include "core/widgets/zelk_sheet.h"
+#include "core/widgets/zelk_snack_bar.h"
+#include "features/ask_zelk/providers/ask_zelk_providers.h"
+#include "features/ask_zelk/screens/ask_zelk_screen.h"
+#include "features/ask_zelk/widgets/chat_pressable.h"
+#include "features/ask_zelk/widgets/message_bubble.h"
+#include "features/ask_zelk/widgets/message_delete_dialogs.h"
+#include "features/ask_zelk/widgets/recap_card.h"
+#include "features/home/providers/selected_bottom_nav_index_provider.h"
+#include "support/platform_doubles.h"
+#include "support/stand_in_server.h"
+
+#include <QJsonArray>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+constexpr int kWaitMs = 15000;
+
+bool waitFor(const std::function<bool()>& condition)
+{
+    return QTest::qWaitFor(condition, kWaitMs);
+}
+
+QStringList labels(const QWidget* root)
+{
+    QStringList texts;
+    if (!root)
+        return texts;
+    QCoreApplication::processEvents();
+    for (const DeskLabel* label : root->findChildren<DeskLabel*>())
+        texts << label->text();
+    return texts;
+}
+
+void press(ChatPressable* target)
+{
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+}
+
+class AskZelkScreenTest : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        Motion::setReduced(true);
+        server.reset();
+        AppConfig config;
+        config.set(QStringLiteral("API_URL"), server.baseUrl());
+        AppConfig::setCurrent(config);
+        token = server.tokenFor(1);
+        platform->secureStorage->values.insert(QStringLiteral("access_token"), token);
+        platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
+        ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
+        ProviderContainer::current().notifier(selectedBottomNavIndexProvider)->set(1);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        ProviderContainer::setCurrent(nullptr);
+        Motion::setReduced(false);
+    }
+
+    AskZelkScreen* open(int width = 1200)
+    {
+        window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        screen = new AskZelkScreen;
+        layout->addWidget(screen);
+        window->resize(width, 860);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_TRUE(
+            waitFor([&] { return screen->input()->isEnabled() && screen->areaShown() == u"welcome"; }));
+        return screen;
+    }
+
+    template <typename T> T* sheet() const
+    {
+        const QList<ModalLayer*> layers = ModalLayer::openOn(window.get());
+        for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+            if (auto* zelk = qobject_cast<ZelkSheet*>(*it))
+                if (auto* content = qobject_cast<T*>(zelk->content()))
+                    return content;
+        }
+        return nullptr;
+    }
+    QWidget* sheetNamed(const QString& name) const
+    {
+        for (ModalLayer* layer : ModalLayer::openOn(window.get())) {
+            if (auto* zelk = qobject_cast<ZelkSheet*>(layer); zelk && zelk->content()->objectName() == name)
+                return zelk->content();
+        }
+        return nullptr;
+    }
+    MessageDeleteConfirmation* confirmation() const
+    {
+        for (ModalLayer* layer : ModalLayer::openOn(window.get())) {
+            if (auto* dialog = qobject_cast<DialogLayer*>(layer))
+                if (auto* content = qobject_cast<MessageDeleteConfirmation*>(dialog->dialog()))
+                    return content;
+        }
+        return nullptr;
+    }
+    QString snack() const
+    {
+        const ZelkSnackBar* bar = ZelkSnackBar::current(window.get());
+        return bar && bar->isVisible() ? bar->text() : QString();
+    }
+    QStringList contents() const
+    {
+        QStringList texts;
+        for (const MessageBubble* bubble : screen->bubbles())
+            texts << bubble->message().content;
+        return texts;
+    }
+    void type(const QString& text) { screen->input()->insertPlainText(text); }
+    MessageBubble* bubbleWith(const QString& content) const
+    {
+        for (MessageBubble* bubble : screen->bubbles())
+            if (bubble->message().content == content)
+                return bubble;
+        return nullptr;
+    }
+    // Sends `text` and waits for the server's echo and Zelk's answer.
+    void ask(const QString& text)
+    {
+        const auto before = screen->bubbles().size();
+        screen->input()->setPlainText(text);
+        QTest::keyClick(screen->input(), Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return screen->bubbles().size() >= before + 2; }))
+            << contents().join('|').toStdString();
+    }
+    QJsonArray serverMessages() const
+    {
+        const qint64 id = server.call("GET", QStringLiteral("/ask-zelk/conversation"), {}, token)
+                              .json()[QStringLiteral("id")]
+                              .toInteger();
+        return server.call("GET", QStringLiteral("/ask-zelk/conversation/%1/messages").arg(id), {}, token)
+            .json()
+            .array();
+    }
+    void deleteThrough(MessageBubble* bubble, const QString& option)
+    {
+        ASSERT_NE(bubble, nullptr);
+        ASSERT_TRUE(bubble->canDelete());
+        bubble->showMessageActions();
+        QWidget* actions = nullptr;
+        ASSERT_TRUE(waitFor(
+            [&] { return (actions = sheetNamed(QStringLiteral("messageActionsSheet"))) != nullptr; }));
+        press(actions->findChild<ChatPressable*>(QStringLiteral("deleteMessage")));
+        MessageDeleteSheet* scope = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (scope = sheet<MessageDeleteSheet>()) != nullptr; }));
+        press(scope->findChild<ChatPressable*>(option));
+        ASSERT_TRUE(waitFor([&] { return confirmation() != nullptr; }));
+        QTest::mouseClick(confirmation()->findChild<QPushButton*>(QStringLiteral("confirmDelete")),
+                          Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return ModalLayer::openOn(window.get()).isEmpty(); }));
+    }
+
+    std::shared_ptr<TestPlatform> platform = TestPlatform::install();
+    const StandInServer& server = StandInServer::shared();
+    QString token;
+    std::unique_ptr<QWidget> window;
+    AskZelkScreen* screen = nullptr;
+};
+} // namespace
+
+TEST_F(AskZelkScreenTest, AQuestionAppearsWithTheAnswerThatComesThroughTheChannel)
+{
+    open();
+    EXPECT_TRUE(labels(screen).contains(QStringLiteral("Bonjour, je suis Zelk")));
+    EXPECT_FALSE(screen->sendButton()->isEnabled());
+    type(QStringLiteral("Combien j'ai dépensé ?"));
+    EXPECT_TRUE(screen->sendButton()->isEnabled());
+    QTest::keyClick(screen->input(), Qt::Key_Return);
+    EXPECT_TRUE(screen->input()->toPlainText().isEmpty());
+    ASSERT_TRUE(waitFor([&] { return screen->bubbles().size() == 2; }));
+    EXPECT_EQ(screen->areaShown(), u"list");
+    EXPECT_EQ(contents(),
+              (QStringList{QStringLiteral("Combien j'ai dépensé ?"),
+                           QStringLiteral("Bien reçu ! Je regarde tes finances et je te réponds.")}));
+    EXPECT_TRUE(screen->bubbles()[0]->isUserMessage());
+    EXPECT_TRUE(screen->bubbles()[0]->canDelete());
+    EXPECT_FALSE(screen->bubbles()[1]->isUserMessage());
+    EXPECT_FALSE(screen->bubbles()[1]->canDelete()); // the assistant's messages cannot be deleted
+    EXPECT_EQ(screen->bubbles()[0]->findChild<QWidget*>(QStringLiteral("feedbackRow")), nullptr);
+    EXPECT_NE(screen->bubbles()[1]->findChild<QWidget*>(QStringLiteral("feedbackRow")), nullptr);
+    EXPECT_EQ(screen->dateSeparators().size(), 1);
+    EXPECT_TRUE(screen->quickReplyLabels().isEmpty()); // a plain text answer offers none
+}
+
+TEST_F(AskZelkScreenTest, EnterSendsShiftEnterBreaksTheLineAndBlanksSendNothing)
+{
+    open();
+    type(QStringLiteral("   "));
+    EXPECT_FALSE(screen->sendButton()->isEnabled());
+    QTest::keyClick(screen->input(), Qt::Key_Return);
+    EXPECT_EQ(screen->input()->toPlainText(), QStringLiteral("   ")); // consumed, nothing sent
+    screen->input()->clear();
+    type(QStringLiteral("ligne 1"));
+    QTest::keyClick(screen->input(), Qt::Key_Return, Qt::ShiftModifier);
+    type(QStringLiteral("ligne 2"));
+    EXPECT_EQ(screen->input()->toPlainText(), QStringLiteral("ligne 1\nligne 2"));
+    QTest::keyClick(screen->input(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(screen->input()->toPlainText().isEmpty());
+    ASSERT_TRUE(waitFor([&] { return contents().contains(QStringLiteral("ligne 1\nligne 2")); }));
+}
+
+TEST_F(AskZelkScreenTest, ARecapChosenInTheMenuArrivesAsACardWithItsQuickReplies)
+{
+    open();
+    QTest::mouseClick(screen->recapButton(), Qt::LeftButton);
+    QWidget* menu = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (menu = sheetNamed(QStringLiteral("recapMenuSheet"))) != nullptr; }));
+    press(menu->findChild<ChatPressable*>(QStringLiteral("recap_day")));
+    ASSERT_TRUE(waitFor([&] {
+        const QList<MessageBubble*> all = screen->bubbles();
+        return !all.isEmpty() && all.last()->message().type == u"recap";
+    }));
+    auto* card = screen->bubbles().last()->findChild<RecapCard*>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(labels(card).contains(QStringLiteral("Ton récapitulatif")));
+    EXPECT_TRUE(labels(card).contains(QStringLiteral("Aucune opération sur cette période.")));
+    // Without "previousRequest" only these two are offered.
+    EXPECT_EQ(screen->quickReplyLabels(),
+              (QStringList{QStringLiteral("Autre récap"), QStringLiteral("Voir mes stats")}));
+}
+
+TEST_F(AskZelkScreenTest, ADismissedRecapMenuSendsNothing)
+{
+    open();
+    QTest::mouseClick(screen->recapButton(), Qt::LeftButton);
+    QWidget* menu = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (menu = sheetNamed(QStringLiteral("recapMenuSheet"))) != nullptr; }));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return ModalLayer::openOn(window.get()).isEmpty(); }));
+    QTest::qWait(400);
+    EXPECT_TRUE(screen->bubbles().isEmpty());
+    EXPECT_TRUE(serverMessages().isEmpty());
+}
+
+TEST_F(AskZelkScreenTest, DeletingForMeAndForEveryoneRemovesOnlyAfterTheServerAccepts)
+{
+    open();
+    ask(QStringLiteral("premier"));
+    ask(QStringLiteral("second"));
+    deleteThrough(bubbleWith(QStringLiteral("premier")), QStringLiteral("deleteForMe"));
+    ASSERT_TRUE(waitFor([&] { return !contents().contains(QStringLiteral("premier")); }));
+    deleteThrough(bubbleWith(QStringLiteral("second")), QStringLiteral("deleteForEveryone"));
+    ASSERT_TRUE(waitFor([&] { return !contents().contains(QStringLiteral("second")); }));
+    QStringList onServer;
+    for (const QJsonValue& message : serverMessages())
+        onServer << message[QStringLiteral("content")].toString();
+    EXPECT_FALSE(onServer.contains(QStringLiteral("premier")));
+    EXPECT_FALSE(onServer.contains(QStringLiteral("second")));
+    EXPECT_EQ(screen->bubbles().size(), 2); // Zelk's two answers stay
+}
+
+TEST_F(AskZelkScreenTest, ARefusedDeletionKeepsTheMessageAndSaysWhy)
+{
+    open();
+    ask(QStringLiteral("à garder"));
+    const qint64 id = bubbleWith(QStringLiteral("à garder"))->message().id;
+    server.script({{"method", "DELETE"},
+                   {"path", QStringLiteral("/ask-zelk/message/%1").arg(id)},
+                   {"status", 500},
+                   {"body", "{\"statusCode\":500,\"message\":\"Internal server error\"}"}});
+    deleteThrough(bubbleWith(QStringLiteral("à garder")), QStringLiteral("deleteForEveryone"));
+    ASSERT_TRUE(waitFor([&] { return !snack().isEmpty(); }));
+    EXPECT_TRUE(contents().contains(QStringLiteral("à garder")));
+    bool onServer = false;
+    for (const QJsonValue& message : serverMessages())
+        onServer = onServer || message[QStringLiteral("content")].toString() == u"à garder";
+    EXPECT_TRUE(onServer);
+}
+
+TEST_F(AskZelkScreenTest, CancelInTheConfirmationGoesBackAndAClickBesideItDoesNotCloseIt)
+{
+    open();
+    ask(QStringLiteral("peut-être"));
+    bubbleWith(QStringLiteral("peut-être"))->showMessageActions();
+    QWidget* actions = nullptr;
+    ASSERT_TRUE(
+        waitFor([&] { return (actions = sheetNamed(QStringLiteral("messageActionsSheet"))) != nullptr; }));
+    press(actions->findChild<ChatPressable*>(QStringLiteral("deleteMessage")));
+    MessageDeleteSheet* scope = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (scope = sheet<MessageDeleteSheet>()) != nullptr; }));
+    press(scope->findChild<ChatPressable*>(QStringLiteral("deleteForMe")));
+    ASSERT_TRUE(waitFor([&] { return confirmation() != nullptr; }));
+    // A click in the window's corner, beside the dialog.
+    QWidget* layer = ModalLayer::openOn(window.get()).last();
+    QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::qWait(300);
+    ASSERT_NE(confirmation(), nullptr);
+    QTest::mouseClick(confirmation()->findChild<QPushButton*>(QStringLiteral("confirmCancel")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return confirmation() == nullptr; }));
+    EXPECT_NE(sheet<MessageDeleteSheet>(), nullptr); // back to both options
+    QTest::mouseClick(sheet<MessageDeleteSheet>()->findChild<QPushButton*>(QStringLiteral("deleteCancel")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return ModalLayer::openOn(window.get()).isEmpty(); }));
+    QTest::qWait(300);
+    EXPECT_TRUE(contents().contains(QStringLiteral("peut-être")));
+}
+
+TEST_F(AskZelkScreenTest, AFeedbackVoteThanksAndARefusedOneBringsTheThumbsBack)
+{
+    open();
+    ask(QStringLiteral("un avis ?"));
+    MessageBubble* answer = screen->bubbles().last();
+    ASSERT_FALSE(answer->isUserMessage());
+    server.script({{"method", "POST"},
+                   {"path", QStringLiteral("/ask-zelk/message/%1/feedback").arg(answer->message().id)},
+                   {"status", 500},
+                   {"body", "{}"}});
+    answer->sendFeedback(true);
+    EXPECT_TRUE(answer->isSendingFeedback());
+    ASSERT_TRUE(waitFor([&] { return !answer->isSendingFeedback(); }));
+    EXPECT_EQ(snack(), QStringLiteral("Échec de l'envoi du retour"));
+    EXPECT_FALSE(answer->feedback().has_value());
+    ASSERT_TRUE(waitFor([&] { return answer->findChild<QWidget*>(QStringLiteral("thumbUp")) != nullptr; }));
+    answer->sendFeedback(false);
+    ASSERT_TRUE(waitFor([&] { return answer->feedback() == std::optional<bool>(false); }));
+    EXPECT_TRUE(labels(answer).contains(QStringLiteral("Merci, je vais m'améliorer")));
+}
+
+TEST_F(AskZelkScreenTest, TheSidePanelNeedsElevenHundredPixels)
+{
+    for (const auto& [width, shown] : {std::pair{1099, false}, std::pair{1100, true}}) {
+        open(width);
+        QTest::qWait(50);
+        EXPECT_EQ(screen->sidePanel()->isVisible(), shown) << width;
+        window.reset();
+        ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
+        ProviderContainer::current().notifier(selectedBottomNavIndexProvider)->set(1);
+    }
+}
+
+TEST_F(AskZelkScreenTest, AnotherTabShowsNothingAndKeepsTheDraft)
+{
+    open();
+    type(QStringLiteral("brouillon"));
+    ProviderContainer::current().notifier(selectedBottomNavIndexProvider)->set(0);
+    EXPECT_FALSE(screen->input()->isVisible());
+    ProviderContainer::current().notifier(selectedBottomNavIndexProvider)->set(1);
+    EXPECT_TRUE(screen->input()->isVisible());
+    EXPECT_EQ(screen->input()->toPlainText(), QStringLiteral("brouillon"));
+}
