@@ -4,6 +4,7 @@
 #include "app/router/placeholder_page.h"
 #include "app/router/router.h"
 #include "features/home/providers/selected_bottom_nav_index_provider.h"
+#include "features/planning/screens/planning_screen.h"
 
 #include <QPointer>
 #include <QStackedLayout>
@@ -35,7 +36,7 @@ QWidget* buildSlotPage(int slot)
     case 1:
         return new PlaceholderPage(QStringLiteral("AskZelkScreen"), QStringLiteral("home"));
     case 3:
-        return new PlaceholderPage(QStringLiteral("PlanningScreen"), QStringLiteral("home"));
+        return new PlanningScreen;
     case 4:
         return new PlaceholderPage(QStringLiteral("ProfileScreen slot"), QStringLiteral("home"));
     default:
