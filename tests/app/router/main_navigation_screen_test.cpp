@@ -3,6 +3,7 @@
 #include "app/router/placeholder_page.h"
 #include "app/router/router_provider.h"
 #include "app/router/router_view.h"
+#include "core/config/app_config.h"
 #include "features/home/providers/selected_bottom_nav_index_provider.h"
 #include "support/qt_printers.h"
 
@@ -54,6 +55,10 @@ class MainNavigation : public testing::Test {
   protected:
     void SetUp() override
     {
+        // The planning slot's views read the budget and goal clients; nothing answers there.
+        AppConfig config;
+        config.set(QStringLiteral("API_URL"), QStringLiteral("http://127.0.0.1:9"));
+        AppConfig::setCurrent(config);
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
         ProviderContainer::current().overrideWith(mainNavigationServicesProvider,
                                                   [this](Ref&) { return services; });
@@ -81,7 +86,10 @@ class MainNavigation : public testing::Test {
     }
     QString shownSlot(MainNavigationScreen* screen) const
     {
-        return qobject_cast<PlaceholderPage*>(screen->slotPage(screen->currentSlot()))->text();
+        QWidget* page = screen->slotPage(screen->currentSlot());
+        if (const auto* placeholder = qobject_cast<PlaceholderPage*>(page))
+            return placeholder->text();
+        return page ? page->objectName() : QString();
     }
 
     std::shared_ptr<RecordingServices> services = std::make_shared<RecordingServices>();
@@ -111,9 +119,9 @@ TEST_F(MainNavigation, OutOfRangeOrReservedSlotsShowHome)
         int selected;
         int shown;
         QString page;
-    } cases[] = {{1, 1, "AskZelkScreen (home)"},      {2, 0, "HomeScreen (home)"},
-                 {3, 3, "PlanningScreen (home)"},     {7, 0, "HomeScreen (home)"},
-                 {4, 4, "ProfileScreen slot (home)"}, {-1, 0, "HomeScreen (home)"}};
+    } cases[] = {
+        {1, 1, "AskZelkScreen (home)"}, {2, 0, "HomeScreen (home)"},         {3, 3, "planningScreen"},
+        {7, 0, "HomeScreen (home)"},    {4, 4, "ProfileScreen slot (home)"}, {-1, 0, "HomeScreen (home)"}};
     for (const auto& c : cases) {
         select(c.selected);
         EXPECT_EQ(screen->currentSlot(), c.shown) << c.selected;

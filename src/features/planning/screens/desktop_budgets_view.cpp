@@ -253,8 +253,8 @@ void DesktopBudgetsView::render()
     const bool french = frenchNow();
     const ActiveBudgetsState active = ProviderContainer::current().read(activeBudgetsProvider);
     const int count = active.budgets ? int(active.budgets->size()) : 0;
-    QString month =
-        QLocale(french ? QLocale::French : QLocale::English).toString(now().date(), QStringLiteral("MMMM y"));
+    QString month = QLocale(french ? QLocale::French : QLocale::English)
+                        .toString(now().date(), QStringLiteral("MMMM yyyy"));
     if (!month.isEmpty())
         month[0] = month[0].toUpper();
     m_page->setSubtitle(month + QStringLiteral(" · ") + budgetCount(count));
@@ -267,8 +267,12 @@ void DesktopBudgetsView::render()
             static_cast<DeskButton*>(button)->setLabel(text(french, "new_budget_2"));
     }
     while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            // Out of the tree at once, so that nothing finds the old body.
+            widget->hide();
+            widget->setParent(nullptr);
             widget->deleteLater();
+        }
         delete item;
     }
     m_bodyLayout->addWidget(buildBody());

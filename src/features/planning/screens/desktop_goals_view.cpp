@@ -125,8 +125,12 @@ void DesktopGoalsView::render()
     if (auto* add = m_page->findChild<DeskButton*>(GoalsTutorialKeys::addButton))
         add->setLabel(text(french, "new_goal"));
     while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            // Out of the tree at once, so that nothing finds the old body.
+            widget->hide();
+            widget->setParent(nullptr);
             widget->deleteLater();
+        }
         delete item;
     }
     m_bodyLayout->addWidget(buildBody());

@@ -157,8 +157,12 @@ void DesktopSubscriptionsView::render()
                                      .arg(running >= 2 ? QStringLiteral("s") : QString())
                                : QStringLiteral("Detected from your spending · %1 tracked").arg(running));
     while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            // Out of the tree at once, so that nothing finds the old body.
+            widget->hide();
+            widget->setParent(nullptr);
             widget->deleteLater();
+        }
         delete item;
     }
     m_bodyLayout->addWidget(buildBody());
