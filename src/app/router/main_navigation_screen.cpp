@@ -6,6 +6,7 @@
 #include "features/ask_zelk/screens/ask_zelk_screen.h"
 #include "features/home/providers/selected_bottom_nav_index_provider.h"
 #include "features/home/screens/home_screen.h"
+#include "features/planning/screens/planning_screen.h"
 #include "features/profile/screens/profile_screen.h"
 
 #include <QPointer>
@@ -38,7 +39,7 @@ QWidget* buildSlotPage(int slot)
     case 1:
         return new AskZelkScreen;
     case 3:
-        return new PlaceholderPage(QStringLiteral("PlanningScreen"), QStringLiteral("home"));
+        return new PlanningScreen;
     case 4:
         return new ProfileScreen(true);
     default:

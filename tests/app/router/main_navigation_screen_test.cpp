@@ -3,6 +3,7 @@
 #include "app/router/placeholder_page.h"
 #include "app/router/router_provider.h"
 #include "app/router/router_view.h"
+#include "core/config/app_config.h"
 #include "features/ask_zelk/screens/ask_zelk_screen.h"
 #include "features/home/providers/selected_bottom_nav_index_provider.h"
 #include "features/home/screens/home_screen.h"
@@ -56,6 +57,10 @@ class MainNavigation : public testing::Test {
   protected:
     void SetUp() override
     {
+        // The planning slot's views read the budget and goal clients; nothing answers there.
+        AppConfig config;
+        config.set(QStringLiteral("API_URL"), QStringLiteral("http://127.0.0.1:9"));
+        AppConfig::setCurrent(config);
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
         ProviderContainer::current().overrideWith(mainNavigationServicesProvider,
                                                   [this](Ref&) { return services; });
@@ -120,7 +125,7 @@ TEST_F(MainNavigation, OutOfRangeOrReservedSlotsShowHome)
         int selected;
         int shown;
         QString page;
-    } cases[] = {{1, 1, "AskZelkScreen"},     {2, 0, "HomeScreen (home)"}, {3, 3, "PlanningScreen (home)"},
+    } cases[] = {{1, 1, "AskZelkScreen"},     {2, 0, "HomeScreen (home)"}, {3, 3, "planningScreen"},
                  {7, 0, "HomeScreen (home)"}, {4, 4, "profileScreen"},     {-1, 0, "HomeScreen (home)"}};
     for (const auto& c : cases) {
         select(c.selected);

@@ -50,13 +50,9 @@ QCoro::Task<void> BudgetActions::deleteBudget(QString id)
 
 QCoro::Task<void> BudgetActions::updateBudgetTracking()
 {
-    try {
-        const auto service = m_ref.read(budgetApiServiceProvider);
-        co_await service->updateBudgetTracking();
-    } catch (...) {
-        // Nothing to tell: the lists stay as they are.
-        co_return;
-    }
+    // A failure changes nothing and goes to the caller, which says so.
+    const auto service = m_ref.read(budgetApiServiceProvider);
+    co_await service->updateBudgetTracking();
     m_ref.invalidate(budgetsProvider);
     m_ref.invalidate(activeBudgetsProvider);
 }

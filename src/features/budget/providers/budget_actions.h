@@ -23,7 +23,7 @@ class BudgetActions : public StateNotifier<AsyncValue<std::monostate>> {
     QCoro::Task<Budget> updateBudget(QString id, CreateBudgetDto dto);
     QCoro::Task<void> deleteBudget(QString id);
     // Asks the server to count again; on success both budget lists load again.
-    // A failure changes nothing and is not reported.
+    // A failure changes nothing and is thrown (the state does not record it).
     QCoro::Task<void> updateBudgetTracking();
 
   private:

@@ -202,7 +202,7 @@ TEST_F(BudgetState, TrackingReloadsBothListsOnlyWhenItSucceeded)
     ASSERT_TRUE(settle([&] { return active().hasValue() && container->read(budgetsProvider).hasValue(); }));
     const auto actions = container->notifier(budgetActionsProvider);
 
-    runTask(actions->updateBudgetTracking()); // swallowed
+    EXPECT_TRUE(failureOf<AppException>(actions->updateBudgetTracking()));
     EXPECT_FALSE(actions->state().hasError());
     EXPECT_EQ(requests("GET", "/budget"), 1);
     EXPECT_EQ(requests("GET", "/budget/status"), 1);

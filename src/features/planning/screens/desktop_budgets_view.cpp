@@ -1,0 +1,561 @@
+#include "features/planning/screens/desktop_budgets_view.h"
+
+#include "app/desktop/desk_button.h"
+#include "app/desktop/desk_empty.h"
+#include "app/desktop/desk_label.h"
+#include "app/desktop/desk_page.h"
+#include "app/desktop/desk_section.h"
+#include "app/desktop/desk_segmented.h"
+#include "app/desktop/desk_skeletons.h"
+#include "app/desktop/desk_tile.h"
+#include "app/router/router.h"
+#include "app/router/router_provider.h"
+#include "app/theme/app_theme.h"
+#include "app/theme/color_opacity.h"
+#include "core/localization/app_language.h"
+#include "core/localization/localization_notifier.h"
+#include "core/localization/text_tables.h"
+#include "core/platform/clock.h"
+#include "core/platform/crash_hooks.h"
+#include "core/platform/platform_registry.h"
+#include "core/providers/hide_amounts_notifier.h"
+#include "core/utils/app_error_mapper.h"
+#include "core/widgets/zelk_snack_bar.h"
+#include "features/budget/providers/active_budgets.h"
+#include "features/budget/providers/budget_actions.h"
+#include "features/budget/providers/budget_live_sync.h"
+#include "features/budget/providers/budget_providers.h"
+#include "features/budget/screens/budget_detail_screen.h"
+#include "features/budget/screens/budget_history_screen.h"
+#include "features/budget/screens/create_budget_screen.h"
+#include "features/budget/services/budget_socket_service.h"
+#include "features/budget/utils/budget_tutorial_keys.h"
+#include "features/planning/widgets/planning_card_grid.h"
+#include "features/planning/widgets/planning_kpi_strip.h"
+#include "features/planning/widgets/planning_load_error.h"
+#include "features/planning/widgets/planning_money.h"
+#include "features/planning/widgets/planning_status_pill.h"
+#include "features/transactions/utils/category_visuals.h"
+#include "features/transactions/widgets/category_icon.h"
+
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+using namespace PlanningFigures;
+
+namespace {
+QDateTime now()
+{
+    if (const auto& clock = Platform::current().clock)
+        return clock->now().toLocalTime();
+    return QDateTime::currentDateTime();
+}
+
+QString languageCode()
+{
+    return appLanguageCode(ProviderContainer::current().read(localizationProvider));
+}
+
+bool frenchNow()
+{
+    return languageCode() == u"fr";
+}
+
+QString text(bool french, const char* key)
+{
+    return zelkText(french, QString::fromLatin1(key));
+}
+
+QColor red(bool dark)
+{
+    return dark ? QColor(0xFFFFAEA7) : QColor(0xFFC0262C);
+}
+
+QColor green(bool dark)
+{
+    return dark ? QColor(0xFF90CA90) : QColor(0xFF2F7D33);
+}
+
+struct StatusLook {
+    QString label;
+    QColor color;
+};
+
+StatusLook statusLook(const BudgetStatus& status, bool french)
+{
+    if (status.estDepasse)
+        return {text(french, "over_3"), QColor(0xFFEF4444)};
+    if (status.estEnAlerte)
+        return {text(french, "warning_2"), QColor(0xFFFF9500)};
+    return {text(french, "on_track"), QColor(0xFF0A66C2)};
+}
+
+std::optional<TransactionCategory> categoryOf(const Budget& budget)
+{
+    if (!budget.category)
+        return std::nullopt;
+    TransactionCategory category;
+    category.id = budget.category->id;
+    category.value = budget.category->value;
+    category.type = budget.category->type;
+    category.isGlobal = budget.category->isGlobal;
+    category.photoUrl = budget.category->photoUrl;
+    category.status = QStringLiteral("active");
+    return category;
+}
+
+QWidget* categoryIcon(const Budget& budget)
+{
+    return new CategoryIcon({.visual = categoryVisualFor(categoryOf(budget), budget.name), .size = 34});
+}
+
+// Two layers on a faint track: spent with the planned operations behind, spent in front.
+class BudgetGauge : public QWidget {
+  public:
+    BudgetGauge(double back, double front, QColor color) : m_back(back), m_front(front), m_color(color)
+    {
+        setObjectName(QStringLiteral("budgetGauge"));
+        setFixedHeight(6);
+    }
+    double front() const { return m_front; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const bool dark = AppTheme::isDark(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const QRectF box = rect();
+        const qreal radius = box.height() / 2;
+        painter.setBrush(dark ? withOpacity(Qt::white, 0.08) : withOpacity(Qt::black, 0.06));
+        painter.drawRoundedRect(box, radius, radius);
+        const auto bar = [&](double fraction, QColor color) {
+            if (fraction <= 0)
+                return;
+            painter.setBrush(color);
+            painter.drawRoundedRect(QRectF(box.left(), box.top(), box.width() * fraction, box.height()),
+                                    radius, radius);
+        };
+        bar(m_back, withOpacity(m_color, 0.3));
+        bar(m_front, m_color);
+    }
+
+  private:
+    double m_back;
+    double m_front;
+    QColor m_color;
+};
+
+QString budgetCount(int count)
+{
+    return QString::number(count) + QStringLiteral(" budget") +
+           (count >= 2 ? QStringLiteral("s") : QString());
+}
+
+void pushPage(const QString& name, std::function<QWidget*()> build)
+{
+    const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
+    PageBuilder builder = [build = std::move(build)](const RouteMatch&, Router&) -> QWidget* {
+        return build();
+    };
+    QCoro::Task<QVariant> page = router->pushPage(name, std::move(builder));
+    startDetached(
+        [](QCoro::Task<QVariant> task) -> QCoro::Task<void> { co_await std::move(task); }(std::move(page)));
+}
+
+QCoro::Task<void> connectChannel()
+{
+    try {
+        auto& container = ProviderContainer::current();
+        // Through the live sync, which keeps the channel for the session.
+        container.read(budgetLiveSyncProvider);
+        const std::shared_ptr<BudgetSocketService> channel = container.read(budgetSocketServiceProvider);
+        co_await channel->ensureConnection();
+    } catch (...) {
+    }
+}
+} // namespace
+
+DesktopBudgetsView::DesktopBudgetsView(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("desktopBudgetsView"));
+    const bool french = frenchNow();
+    const auto button = [&](const char* key, const QString& icon, const QString& name, bool primary,
+                            std::function<void()> onPressed) {
+        auto* b = new DeskButton({.label = text(french, key),
+                                  .icon = icon,
+                                  .onPressed = std::move(onPressed),
+                                  .primary = primary});
+        b->setObjectName(name);
+        return b;
+    };
+    QList<QWidget*> actions{
+        button("history", QStringLiteral("history"), BudgetTutorialKeys::history, false,
+               [this] { openHistory(); }),
+        button("refresh", QStringLiteral("refresh"), BudgetTutorialKeys::refresh, false,
+               [this] { startDetached(refreshTracking()); }),
+        button("new_budget_2", QStringLiteral("add"), BudgetTutorialKeys::create, true,
+               [this] { openCreate(std::nullopt); }),
+    };
+    m_bodyHost = new QWidget;
+    m_bodyHost->setObjectName(QStringLiteral("planningBody"));
+    m_bodyLayout = new QVBoxLayout(m_bodyHost);
+    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_bodyLayout->setSpacing(0);
+    m_page = new DeskPage({.title = QStringLiteral("Budgets"),
+                           .subtitle = QString(),
+                           .actions = actions,
+                           .children = {m_bodyHost},
+                           .maxWidth = 1180});
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_page);
+
+    auto& container = ProviderContainer::current();
+    const auto rerender = [this](const auto&, const auto&) { scheduleRender(); };
+    m_subscriptions.push_back(container.listen(activeBudgetsProvider, rerender));
+    m_subscriptions.push_back(container.listen(budgetsProvider, rerender));
+    m_subscriptions.push_back(container.listen(localizationProvider, rerender));
+    m_subscriptions.push_back(container.listen(hideAmountsProvider, rerender));
+    // Kept alive so that a recount in flight finds its notifier.
+    m_subscriptions.push_back(container.listen(budgetActionsProvider, [](const auto&, const auto&) {}));
+    render();
+    QTimer::singleShot(0, this, [] { startDetached(connectChannel()); });
+}
+
+DesktopBudgetsView::~DesktopBudgetsView() = default;
+
+void DesktopBudgetsView::setFilter(PlanningFigures::BudgetFilter filter)
+{
+    m_filter = filter;
+    render();
+}
+
+void DesktopBudgetsView::scheduleRender()
+{
+    if (m_renderPending)
+        return;
+    m_renderPending = true;
+    QTimer::singleShot(0, this, [this] { render(); });
+}
+
+void DesktopBudgetsView::render()
+{
+    m_renderPending = false;
+    const bool french = frenchNow();
+    const ActiveBudgetsState active = ProviderContainer::current().read(activeBudgetsProvider);
+    const int count = active.budgets ? int(active.budgets->size()) : 0;
+    QString month = QLocale(french ? QLocale::French : QLocale::English)
+                        .toString(now().date(), QStringLiteral("MMMM yyyy"));
+    if (!month.isEmpty())
+        month[0] = month[0].toUpper();
+    m_page->setSubtitle(month + QStringLiteral(" · ") + budgetCount(count));
+    for (QWidget* button : m_page->findChildren<DeskButton*>()) {
+        if (button->objectName() == BudgetTutorialKeys::history)
+            static_cast<DeskButton*>(button)->setLabel(text(french, "history"));
+        else if (button->objectName() == BudgetTutorialKeys::refresh)
+            static_cast<DeskButton*>(button)->setLabel(text(french, "refresh"));
+        else if (button->objectName() == BudgetTutorialKeys::create)
+            static_cast<DeskButton*>(button)->setLabel(text(french, "new_budget_2"));
+    }
+    while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            // Out of the tree at once, so that nothing finds the old body.
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    m_bodyLayout->addWidget(buildBody());
+}
+
+QWidget* DesktopBudgetsView::buildBody()
+{
+    auto& container = ProviderContainer::current();
+    const bool french = frenchNow();
+    const bool dark = AppTheme::isDark(this);
+    const ActiveBudgetsState active = container.read(activeBudgetsProvider);
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    if (!active.hasValue()) {
+        if (active.hasError()) {
+            layout->addWidget(planningLoadError(AppErrorMapper::toUserMessage(active.error, languageCode()),
+                                                french, [this] { retry(); }));
+        } else {
+            layout->addWidget(new DeskSkeletonKpis(4));
+            layout->addSpacing(46);
+            layout->addWidget(new DeskSkeletonGrid(6, false));
+        }
+        layout->addStretch(1);
+        return body;
+    }
+    const QList<BudgetStatus> statuses = *active.budgets;
+    const AsyncValue<QList<Budget>> budgets = container.read(budgetsProvider);
+    const QList<Budget> upcoming = upcomingBudgets(budgets.valueOr({}), statuses, now());
+
+    if (statuses.isEmpty() && upcoming.isEmpty()) {
+        if (budgets.hasError()) {
+            layout->addWidget(planningLoadError(
+                AppErrorMapper::toUserMessage(budgets.error(), languageCode()), french, [this] { retry(); }));
+        } else {
+            auto* create = new DeskButton({.label = text(french, "create_a_budget"),
+                                           .icon = QStringLiteral("add"),
+                                           .onPressed = [this] { openCreate(std::nullopt); },
+                                           .primary = true});
+            create->setObjectName(QStringLiteral("createFirstBudget"));
+            auto* empty = new DeskEmpty({.icon = QStringLiteral("donut_large"),
+                                         .title = text(french, "no_budget_yet"),
+                                         .hint = text(french, "set_a_limit_per_category_zelk_warns_you_befo"),
+                                         .action = create});
+            empty->setObjectName(QStringLiteral("budgetsEmpty"));
+            layout->addWidget(empty);
+        }
+        layout->addStretch(1);
+        return body;
+    }
+
+    if (!statuses.isEmpty()) {
+        const BudgetFigures figures = budgetFigures(statuses);
+        const double left = figures.total - figures.spent;
+        std::optional<QString> spentHint;
+        if (figures.total > 0)
+            spentHint = QString::number(roundWhole(figures.spent / figures.total * 100)) +
+                        QStringLiteral(" % ") + text(french, "of_total");
+        const QString watch = QString::number(figures.over) + u' ' + text(french, "over_2") +
+                              (french && figures.over > 1 ? QStringLiteral("s") : QString()) +
+                              QStringLiteral(" · ") + QString::number(figures.warning) + u' ' +
+                              text(french, "warning_3");
+        auto* strip = new PlanningKpiStrip({
+            {text(french, figures.monthly ? "monthly_budgets" : "current_budgets"),
+             planningMoney(figures.currency, figures.total)},
+            {text(french, "spent_2"), planningMoney(figures.currency, figures.spent), spentHint, red(dark)},
+            {text(french, "left"), planningMoney(figures.currency, left), std::nullopt,
+             left >= 0 ? green(dark) : red(dark)},
+            {text(french, "to_watch"), watch},
+        });
+        strip->setObjectName(BudgetTutorialKeys::summary);
+        layout->addWidget(strip);
+
+        QList<DeskSegmented::Segment> segments{
+            {int(BudgetFilter::all), text(french, "all_2")},
+            {int(BudgetFilter::onTrack), text(french, "on_track")},
+            {int(BudgetFilter::alert), text(french, "warning_2")},
+            {int(BudgetFilter::over), text(french, "over")},
+        };
+        auto* filter = new DeskSegmented(segments, int(m_filter), [this](const QVariant& value) {
+            const auto chosen = BudgetFilter(value.toInt());
+            // Set after the click has been handled: the control goes with the redraw.
+            QTimer::singleShot(0, this, [this, chosen] { setFilter(chosen); });
+        });
+        filter->setObjectName(BudgetTutorialKeys::filter);
+        layout->addWidget(new DeskSection(text(french, "your_budgets"), filter, DeskSection::kLaterSpacing));
+
+        const QList<BudgetStatus> shown = filteredBudgets(statuses, m_filter);
+        if (shown.isEmpty()) {
+            auto* empty = new DeskEmpty({.icon = QStringLiteral("filter_alt_off"),
+                                         .title = text(french, "no_budget_here"),
+                                         .hint = text(french, "try_another_filter")});
+            empty->setObjectName(QStringLiteral("budgetsFilterEmpty"));
+            layout->addWidget(empty);
+        } else {
+            QList<QWidget*> cards;
+            for (const BudgetStatus& status : shown)
+                cards.append(budgetCard(status, french));
+            auto* grid = new PlanningCardGrid(cards);
+            grid->setObjectName(BudgetTutorialKeys::list);
+            layout->addWidget(grid);
+        }
+    }
+    if (!upcoming.isEmpty()) {
+        layout->addWidget(new DeskSection(text(french, "upcoming"), nullptr,
+                                          statuses.isEmpty() ? 0 : DeskSection::kLaterSpacing));
+        QList<QWidget*> cards;
+        for (const Budget& budget : upcoming)
+            cards.append(upcomingCard(budget, french));
+        auto* grid = new PlanningCardGrid(cards);
+        grid->setObjectName(QStringLiteral("upcomingBudgets"));
+        layout->addWidget(grid);
+    }
+    layout->addStretch(1);
+    return body;
+}
+
+QWidget* DesktopBudgetsView::budgetCard(const BudgetStatus& status, bool french)
+{
+    const bool dark = AppTheme::isDark(this);
+    const Budget& budget = status.budget;
+    const QString currency = budgetCurrency(budget);
+    const StatusLook look = statusLook(status, french);
+    const double spent = budgetSpent(status);
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(4, 6, 4, 6);
+    column->setSpacing(10);
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(10);
+    top->addWidget(categoryIcon(budget));
+    auto* names = new QVBoxLayout;
+    names->setSpacing(2);
+    auto* name = new DeskLabel(budget.name, DeskTextStyle(15, 600));
+    name->setObjectName(QStringLiteral("budgetName"));
+    names->addWidget(name);
+    QString period = text(french, budget.periode == BudgetPeriode::weekly   ? "weekly_2"
+                                  : budget.periode == BudgetPeriode::yearly ? "annual_2"
+                                                                            : "monthly_2");
+    if (const std::optional<qint64> days = budgetDaysLeft(budget.dateFin.toLocalTime(), now())) {
+        period += QStringLiteral(" · ") + (french ? QStringLiteral("encore %1 j").arg(*days)
+                                                  : QStringLiteral("%1 d left").arg(*days));
+    }
+    auto* periodLabel = new DeskLabel(period, DeskTextStyle(12, 400, DeskTextTone::muted));
+    periodLabel->setObjectName(QStringLiteral("budgetPeriod"));
+    names->addWidget(periodLabel);
+    top->addLayout(names, 1);
+    top->addWidget(new PlanningStatusPill(look.label, look.color), 0, Qt::AlignTop);
+    column->addLayout(top);
+
+    auto* figure = new QVBoxLayout;
+    figure->setSpacing(2);
+    auto* leftLabel = new DeskLabel(text(french, status.montantRestant >= 0 ? "left" : "over_by"),
+                                    DeskTextStyle(12, 500, DeskTextTone::muted));
+    leftLabel->setObjectName(QStringLiteral("budgetLeftLabel"));
+    figure->addWidget(leftLabel);
+    DeskTextStyle amountStyle(22, 600);
+    if (status.montantRestant < 0)
+        amountStyle.color = red(dark);
+    auto* amount = new DeskLabel(planningMoney(currency, std::abs(status.montantRestant)), amountStyle);
+    amount->setObjectName(QStringLiteral("budgetLeft"));
+    figure->addWidget(amount);
+    column->addLayout(figure);
+
+    const double limit = budget.montant;
+    const double front = limit > 0 ? std::clamp(spent / limit, 0.0, 1.0) : 0.0;
+    const double back = limit > 0 ? std::clamp((spent + status.montantPrevu) / limit, 0.0, 1.0) : 0.0;
+    column->addWidget(new BudgetGauge(back, front, look.color));
+
+    auto* footer = new QHBoxLayout;
+    QString used = planningMoney(currency, spent) + QStringLiteral(" / ") + planningMoney(currency, limit);
+    if (status.montantPrevu > 0)
+        used += QStringLiteral(" · ") + planningMoney(currency, status.montantPrevu) + u' ' +
+                text(french, "planned");
+    auto* usedLabel = new DeskLabel(used, DeskTextStyle(12, 400, DeskTextTone::muted));
+    usedLabel->setObjectName(QStringLiteral("budgetUsed"));
+    usedLabel->setMinimumWidth(0);
+    footer->addWidget(usedLabel, 1);
+    const qint64 percent = limit > 0 ? roundWhole(spent / limit * 100) : 0;
+    DeskTextStyle percentStyle(12, 600);
+    percentStyle.color = look.color;
+    auto* percentLabel = new DeskLabel(QString::number(percent) + QStringLiteral(" %"), percentStyle);
+    percentLabel->setObjectName(QStringLiteral("budgetPercent"));
+    footer->addWidget(percentLabel);
+    column->addLayout(footer);
+
+    auto* card = new DeskTile(content, [this, status] { openDetail(status); });
+    card->setObjectName(QStringLiteral("budgetCard"));
+    return card;
+}
+
+QWidget* DesktopBudgetsView::upcomingCard(const Budget& budget, bool french)
+{
+    const QLocale locale(french ? QLocale::French : QLocale::English);
+    const QString pattern = text(french, "mmmm_d");
+    const QString start = locale.toString(budget.dateDebut.toLocalTime().date(), pattern);
+    const QString end = locale.toString(budget.dateFin.toLocalTime().date(), pattern);
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(4, 6, 4, 6);
+    column->setSpacing(10);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(10);
+    top->addWidget(categoryIcon(budget));
+    auto* names = new QVBoxLayout;
+    names->setSpacing(2);
+    auto* name = new DeskLabel(budget.name, DeskTextStyle(15, 600));
+    name->setObjectName(QStringLiteral("budgetName"));
+    names->addWidget(name);
+    names->addWidget(new DeskLabel(french ? QStringLiteral("Du %1 au %2").arg(start, end)
+                                          : QStringLiteral("%1 to %2").arg(start, end),
+                                   DeskTextStyle(12, 400, DeskTextTone::muted)));
+    top->addLayout(names, 1);
+    top->addWidget(new PlanningStatusPill(text(french, "upcoming"), QColor(0xFF0A66C2)), 0, Qt::AlignTop);
+    column->addLayout(top);
+
+    column->addWidget(new DeskLabel(text(french, "budget_2"), DeskTextStyle(12, 500, DeskTextTone::muted)));
+    auto* amount =
+        new DeskLabel(planningMoney(budgetCurrency(budget), budget.montant), DeskTextStyle(22, 600));
+    amount->setObjectName(QStringLiteral("upcomingAmount"));
+    column->addWidget(amount);
+    auto* note = new DeskLabel(
+        french ? QStringLiteral("Commence le %1 : le suivi des dépenses démarrera ce jour-là.").arg(start)
+               : QStringLiteral("Starts on %1: spending is tracked from that day.").arg(start),
+        DeskTextStyle(12, 400, DeskTextTone::muted));
+    note->setWrap(true);
+    column->addWidget(note);
+
+    auto* card = new DeskTile(content, [this, budget] { openCreate(budget); });
+    card->setObjectName(QStringLiteral("upcomingCard"));
+    return card;
+}
+
+void DesktopBudgetsView::openCreate(std::optional<Budget> budget)
+{
+    startDetached([](QPointer<QWidget> context, std::optional<Budget> edited) -> QCoro::Task<void> {
+        co_await openCreateBudgetScreen(context, std::move(edited));
+    }(this, std::move(budget)));
+}
+
+void DesktopBudgetsView::openHistory()
+{
+    pushPage(QString(), [] { return new BudgetHistoryScreen; });
+}
+
+void DesktopBudgetsView::openDetail(const BudgetStatus& status)
+{
+    pushPage(QStringLiteral("settings-page"), [status] { return new BudgetDetailScreen(status); });
+}
+
+void DesktopBudgetsView::retry()
+{
+    auto& container = ProviderContainer::current();
+    container.invalidate(activeBudgetsProvider);
+    container.invalidate(budgetsProvider);
+    scheduleRender();
+}
+
+QCoro::Task<void> DesktopBudgetsView::refreshTracking()
+{
+    if (m_refreshing)
+        co_return;
+    m_refreshing = true;
+    QPointer<DesktopBudgetsView> guard(this);
+    std::exception_ptr failure;
+    try {
+        const auto actions = ProviderContainer::current().notifier(budgetActionsProvider);
+        co_await actions->updateBudgetTracking();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!guard)
+        co_return;
+    m_refreshing = false;
+    const bool french = frenchNow();
+    if (failure)
+        ZelkSnackBar::show(this, AppErrorMapper::toUserMessage(failure, languageCode()),
+                           ZelkSnackBar::Tone::Error);
+    else
+        ZelkSnackBar::show(this, text(french, "budgets_updated"));
+}

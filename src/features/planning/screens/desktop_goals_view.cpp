@@ -1,0 +1,291 @@
+#include "features/planning/screens/desktop_goals_view.h"
+
+#include "app/desktop/desk_button.h"
+#include "app/desktop/desk_empty.h"
+#include "app/desktop/desk_label.h"
+#include "app/desktop/desk_page.h"
+#include "app/desktop/desk_section.h"
+#include "app/desktop/desk_skeletons.h"
+#include "app/desktop/desk_tile.h"
+#include "app/theme/app_theme.h"
+#include "core/localization/app_language.h"
+#include "core/localization/localization_notifier.h"
+#include "core/localization/text_tables.h"
+#include "core/platform/crash_hooks.h"
+#include "core/providers/hide_amounts_notifier.h"
+#include "features/goals/providers/goals_providers.h"
+#include "features/goals/screens/goal_form_screen.h"
+#include "features/goals/screens/goal_navigation.h"
+#include "features/goals/utils/goal_format.h"
+#include "features/goals/utils/goals_tutorial_keys.h"
+#include "features/goals/widgets/goal_widgets.h"
+#include "features/planning/utils/planning_figures.h"
+#include "features/planning/widgets/planning_card_grid.h"
+#include "features/planning/widgets/planning_kpi_strip.h"
+#include "features/planning/widgets/planning_load_error.h"
+#include "features/planning/widgets/planning_money.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <chrono>
+
+using namespace PlanningFigures;
+
+namespace {
+QString languageCode()
+{
+    return appLanguageCode(ProviderContainer::current().read(localizationProvider));
+}
+
+QString text(bool french, const char* key)
+{
+    return zelkText(french, QString::fromLatin1(key));
+}
+
+QString subtitleFor(const GoalsState& state, bool french)
+{
+    const qsizetype active = state.active().size();
+    const qsizetype achieved = state.achieved().size();
+    if (french)
+        return QStringLiteral("%1 en cours · %2 atteint%3")
+            .arg(active)
+            .arg(achieved)
+            .arg(achieved >= 2 ? "s" : "");
+    return QStringLiteral("%1 active · %2 achieved").arg(active).arg(achieved);
+}
+
+QCoro::Task<void> loadFresh()
+{
+    const auto goals = ProviderContainer::current().notifier(goalsProvider);
+    co_await goals->ensureLoaded(std::chrono::milliseconds(0));
+}
+} // namespace
+
+DesktopGoalsView::DesktopGoalsView(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("desktopGoalsView"));
+    const bool french = languageCode() == u"fr";
+    auto* add = new DeskButton({.label = text(french, "new_goal"),
+                                .icon = QStringLiteral("add"),
+                                .onPressed = [this] { openForm(); },
+                                .primary = true});
+    add->setObjectName(GoalsTutorialKeys::addButton);
+    auto* bodyHost = new QWidget;
+    bodyHost->setObjectName(QStringLiteral("planningBody"));
+    m_bodyLayout = new QVBoxLayout(bodyHost);
+    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_page = new DeskPage({.title = text(french, "goals"),
+                           .subtitle = QString(),
+                           .actions = {add},
+                           .children = {bodyHost},
+                           .maxWidth = 1180});
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_page);
+
+    auto& container = ProviderContainer::current();
+    const auto rerender = [this](const auto&, const auto&) { scheduleRender(); };
+    m_subscriptions.push_back(container.listen(goalsProvider, rerender));
+    m_subscriptions.push_back(container.listen(localizationProvider, rerender));
+    m_subscriptions.push_back(container.listen(hideAmountsProvider, rerender));
+    render();
+    QPointer<DesktopGoalsView> guard(this);
+    QTimer::singleShot(0, this, [guard] {
+        if (guard && guard->isVisible())
+            startDetached(loadFresh());
+    });
+}
+
+DesktopGoalsView::~DesktopGoalsView() = default;
+
+void DesktopGoalsView::setShowArchived(bool show)
+{
+    m_showArchived = show;
+    render();
+}
+
+void DesktopGoalsView::scheduleRender()
+{
+    if (m_renderPending)
+        return;
+    m_renderPending = true;
+    QTimer::singleShot(0, this, [this] { render(); });
+}
+
+void DesktopGoalsView::render()
+{
+    m_renderPending = false;
+    const bool french = languageCode() == u"fr";
+    const GoalsState state = ProviderContainer::current().read(goalsProvider);
+    m_page->setTitle(text(french, "goals"));
+    m_page->setSubtitle(subtitleFor(state, french));
+    if (auto* add = m_page->findChild<DeskButton*>(GoalsTutorialKeys::addButton))
+        add->setLabel(text(french, "new_goal"));
+    while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            // Out of the tree at once, so that nothing finds the old body.
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    m_bodyLayout->addWidget(buildBody());
+}
+
+QWidget* DesktopGoalsView::buildBody()
+{
+    const QString language = languageCode();
+    const bool french = language == u"fr";
+    const bool dark = AppTheme::isDark(this);
+    const GoalsState state = ProviderContainer::current().read(goalsProvider);
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    if (!state.hasLoaded) {
+        layout->addWidget(new DeskSkeletonKpis(4));
+        layout->addSpacing(46);
+        layout->addWidget(new DeskSkeletonGrid(6, false));
+        layout->addStretch(1);
+        return body;
+    }
+    if (state.goals.isEmpty()) {
+        if (state.error) {
+            layout->addWidget(
+                planningLoadError(goalErrorMessage(state.error, language), french, [this] { retry(); }));
+        } else {
+            auto* create = new DeskButton({.label = text(french, "create_a_goal"),
+                                           .icon = QStringLiteral("add"),
+                                           .onPressed = [this] { openForm(); },
+                                           .primary = true});
+            create->setObjectName(QStringLiteral("createFirstGoal"));
+            auto* empty = new DeskEmpty({.icon = QStringLiteral("flag"),
+                                         .title = text(french, "no_goal_yet"),
+                                         .hint = text(french, "set_money_aside_for_a_project_it_stays_in_yo"),
+                                         .action = create});
+            empty->setObjectName(QStringLiteral("goalsEmpty"));
+            layout->addWidget(empty);
+        }
+        layout->addStretch(1);
+        return body;
+    }
+
+    const QList<Goal> active = state.active();
+    const QList<Goal> achieved = state.achieved();
+    const QList<Goal> archived = state.archived();
+    const GoalFigures figures = goalFigures(active + achieved);
+    const double left = std::max(0.0, figures.target - figures.setAside);
+    const QString progress =
+        figures.target > 0
+            ? QString::number(roundWhole(figures.setAside / figures.target * 100)) + QStringLiteral(" %")
+            : QStringLiteral("—");
+    auto* strip = new PlanningKpiStrip({
+        {text(french, "money_set_aside"), planningMoney(figures.currency, figures.setAside), std::nullopt,
+         dark ? QColor(0xFF90CA90) : QColor(0xFF2F7D33)},
+        {text(french, "target"), planningMoney(figures.currency, figures.target)},
+        {text(french, "left_to_set_aside"), planningMoney(figures.currency, left)},
+        {text(french, "overall_progress"), progress},
+    });
+    strip->setObjectName(GoalsTutorialKeys::header);
+    layout->addWidget(strip);
+
+    const auto grid = [&](const QList<Goal>& goals, const QString& name) {
+        QList<QWidget*> cards;
+        for (const Goal& goal : goals)
+            cards.append(goalCard(goal, language));
+        auto* widget = new PlanningCardGrid(cards);
+        widget->setObjectName(name);
+        return widget;
+    };
+    if (!active.isEmpty()) {
+        layout->addWidget(new DeskSection(text(french, "active_2"), nullptr, DeskSection::kLaterSpacing));
+        layout->addWidget(grid(active, GoalsTutorialKeys::card));
+    }
+    if (!achieved.isEmpty()) {
+        layout->addWidget(new DeskSection(text(french, "achieved"), nullptr, DeskSection::kLaterSpacing));
+        layout->addWidget(grid(achieved, QStringLiteral("achievedGoals")));
+    }
+    if (!archived.isEmpty()) {
+        auto* toggle =
+            new DeskButton({.label = text(french, m_showArchived ? "hide" : "show"), .onPressed = [this] {
+                                QTimer::singleShot(0, this, [this] { setShowArchived(!m_showArchived); });
+                            }});
+        toggle->setObjectName(QStringLiteral("archivedToggle"));
+        const QString title =
+            (french ? QStringLiteral("Archivés (%1)") : QStringLiteral("Archived (%1)")).arg(archived.size());
+        layout->addWidget(new DeskSection(title, toggle, DeskSection::kLaterSpacing));
+        if (m_showArchived) {
+            QWidget* archivedGrid = grid(archived, QStringLiteral("archivedGoals"));
+            auto* dim = new QGraphicsOpacityEffect(archivedGrid);
+            dim->setOpacity(0.65);
+            archivedGrid->setGraphicsEffect(dim);
+            layout->addWidget(archivedGrid);
+        }
+    }
+    layout->addStretch(1);
+    return body;
+}
+
+QWidget* DesktopGoalsView::goalCard(const Goal& goal, const QString& language)
+{
+    const QColor accent = goalAccent(goal);
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(4, 6, 4, 6);
+    row->setSpacing(14);
+    row->addWidget(new GoalProgressRing(goal.progress, accent, 64, 6, GoalBadge::of(goal, 30)), 0,
+                   Qt::AlignTop);
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(4);
+    auto* top = new QHBoxLayout;
+    auto* name = new DeskLabel(goal.name, DeskTextStyle(15, 600));
+    name->setObjectName(QStringLiteral("goalName"));
+    name->setMinimumWidth(0);
+    top->addWidget(name, 1);
+    DeskTextStyle percentStyle(13, 600);
+    percentStyle.color = accent;
+    auto* percent = new DeskLabel(formatPercent(goal.progress), percentStyle);
+    percent->setObjectName(QStringLiteral("goalPercent"));
+    top->addWidget(percent);
+    column->addLayout(top);
+    auto* deadline = new DeskLabel(deadlineLine(goal, language), DeskTextStyle(12, 400, DeskTextTone::muted));
+    deadline->setMinimumWidth(0);
+    column->addWidget(deadline);
+    auto* amounts = new DeskLabel(planningMoney(goal.devise, goal.allocated) + QStringLiteral(" / ") +
+                                      planningMoney(goal.devise, goal.targetAmount),
+                                  DeskTextStyle(13, 500));
+    amounts->setObjectName(QStringLiteral("goalAmounts"));
+    amounts->setMinimumWidth(0);
+    column->addWidget(amounts);
+    if (goal.status == GoalStatus::Active)
+        column->addWidget(new GoalFeasibilityBadge(goal, language, true), 0, Qt::AlignLeft);
+    column->addStretch(1);
+    row->addLayout(column, 1);
+
+    auto* card =
+        new DeskTile(content, [id = goal.id] { pushGoalDetailPage(id, QStringLiteral("settings-page")); });
+    card->setObjectName(QStringLiteral("goalCard"));
+    return card;
+}
+
+void DesktopGoalsView::openForm()
+{
+    startDetached([](QPointer<QWidget> context) -> QCoro::Task<void> {
+        if (context)
+            co_await GoalFormScreen::open(context, std::nullopt);
+    }(this));
+}
+
+void DesktopGoalsView::retry()
+{
+    startDetached([]() -> QCoro::Task<void> {
+        const auto goals = ProviderContainer::current().notifier(goalsProvider);
+        co_await goals->refresh();
+    }());
+}

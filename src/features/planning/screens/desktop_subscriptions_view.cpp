@@ -1,0 +1,320 @@
+#include "features/planning/screens/desktop_subscriptions_view.h"
+
+#include "app/desktop/desk_empty.h"
+#include "app/desktop/desk_label.h"
+#include "app/desktop/desk_page.h"
+#include "app/desktop/desk_row.h"
+#include "app/desktop/desk_section.h"
+#include "app/desktop/desk_skeletons.h"
+#include "app/desktop/glass_panel.h"
+#include "app/desktop/hairline.h"
+#include "app/theme/app_theme.h"
+#include "core/localization/app_language.h"
+#include "core/localization/localization_notifier.h"
+#include "core/localization/text_tables.h"
+#include "core/platform/crash_hooks.h"
+#include "core/providers/hide_amounts_notifier.h"
+#include "core/utils/app_error_mapper.h"
+#include "features/planning/screens/planning_navigation.h"
+#include "features/planning/utils/planning_figures.h"
+#include "features/planning/widgets/planning_kpi_strip.h"
+#include "features/planning/widgets/planning_load_error.h"
+#include "features/planning/widgets/planning_money.h"
+#include "features/planning/widgets/planning_status_pill.h"
+#include "features/subscriptions/providers/subscriptions_providers.h"
+#include "features/subscriptions/utils/subscription_format.h"
+#include "features/subscriptions/utils/subscriptions_tutorial_keys.h"
+#include "features/subscriptions/widgets/subscription_widgets.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace PlanningFigures;
+
+namespace {
+QString languageCode()
+{
+    return appLanguageCode(ProviderContainer::current().read(localizationProvider));
+}
+
+QString text(bool french, const char* key)
+{
+    return zelkText(french, QString::fromLatin1(key));
+}
+
+constexpr int kFlexes[] = {5, 2, 3, 2, 3};
+
+QCoro::Task<void> refreshQuietly()
+{
+    const auto subscriptions = ProviderContainer::current().notifier(subscriptionsProvider);
+    co_await subscriptions->refresh(false);
+}
+
+QCoro::Task<void> refreshForced()
+{
+    const auto subscriptions = ProviderContainer::current().notifier(subscriptionsProvider);
+    co_await subscriptions->refresh(true);
+}
+} // namespace
+
+QString DesktopSubscriptionsView::cycleLabel(SubscriptionCycle cycle, bool french)
+{
+    switch (cycle) {
+    case SubscriptionCycle::weekly:
+        return french ? QStringLiteral("Hebdomadaire") : QStringLiteral("Weekly");
+    case SubscriptionCycle::quarterly:
+        return french ? QStringLiteral("Trimestriel") : QStringLiteral("Quarterly");
+    case SubscriptionCycle::yearly:
+        return french ? QStringLiteral("Annuel") : QStringLiteral("Yearly");
+    case SubscriptionCycle::monthly:
+        break;
+    }
+    return french ? QStringLiteral("Mensuel") : QStringLiteral("Monthly");
+}
+
+QString DesktopSubscriptionsView::statusLabel(SubscriptionStatus status, bool french)
+{
+    switch (status) {
+    case SubscriptionStatus::dueToday:
+        return french ? QStringLiteral("Aujourd'hui") : QStringLiteral("Today");
+    case SubscriptionStatus::late:
+        return french ? QStringLiteral("En retard") : QStringLiteral("Late");
+    case SubscriptionStatus::upcoming:
+        return french ? QStringLiteral("À venir") : QStringLiteral("Upcoming");
+    case SubscriptionStatus::active:
+        return french ? QStringLiteral("Actif") : QStringLiteral("Active");
+    case SubscriptionStatus::inactive:
+        break;
+    }
+    return french ? QStringLiteral("Inactif") : QStringLiteral("Inactive");
+}
+
+QColor DesktopSubscriptionsView::statusColor(SubscriptionStatus status)
+{
+    switch (status) {
+    case SubscriptionStatus::dueToday:
+        return QColor(0xFFFF9500);
+    case SubscriptionStatus::late:
+        return QColor(0xFFEF4444);
+    case SubscriptionStatus::upcoming:
+        return QColor(0xFF0A66C2);
+    case SubscriptionStatus::active:
+        return QColor(0xFF22C55E);
+    case SubscriptionStatus::inactive:
+        break;
+    }
+    return QColor(0xFF8E8E93);
+}
+
+DesktopSubscriptionsView::DesktopSubscriptionsView(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("desktopSubscriptionsView"));
+    auto* bodyHost = new QWidget;
+    bodyHost->setObjectName(QStringLiteral("planningBody"));
+    m_bodyLayout = new QVBoxLayout(bodyHost);
+    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_page =
+        new DeskPage({.title = QString(), .subtitle = QString(), .children = {bodyHost}, .maxWidth = 1180});
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_page);
+
+    auto& container = ProviderContainer::current();
+    const auto rerender = [this](const auto&, const auto&) { scheduleRender(); };
+    m_subscriptions.push_back(container.listen(subscriptionsProvider, rerender));
+    m_subscriptions.push_back(container.listen(localizationProvider, rerender));
+    m_subscriptions.push_back(container.listen(hideAmountsProvider, rerender));
+    render();
+    QPointer<DesktopSubscriptionsView> guard(this);
+    QTimer::singleShot(0, this, [guard] {
+        if (guard && guard->isVisible())
+            startDetached(refreshQuietly());
+    });
+}
+
+DesktopSubscriptionsView::~DesktopSubscriptionsView() = default;
+
+void DesktopSubscriptionsView::scheduleRender()
+{
+    if (m_renderPending)
+        return;
+    m_renderPending = true;
+    QTimer::singleShot(0, this, [this] { render(); });
+}
+
+void DesktopSubscriptionsView::render()
+{
+    m_renderPending = false;
+    const bool french = languageCode() == u"fr";
+    const SubscriptionsState state = ProviderContainer::current().read(subscriptionsProvider);
+    const qsizetype running = state.current().size();
+    m_page->setTitle(text(french, "subscriptions"));
+    m_page->setSubtitle(french ? QStringLiteral("Repérés automatiquement dans vos dépenses · %1 suivi%2")
+                                     .arg(running)
+                                     .arg(running >= 2 ? QStringLiteral("s") : QString())
+                               : QStringLiteral("Detected from your spending · %1 tracked").arg(running));
+    while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            // Out of the tree at once, so that nothing finds the old body.
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    m_bodyLayout->addWidget(buildBody());
+}
+
+QWidget* DesktopSubscriptionsView::buildBody()
+{
+    const QString language = languageCode();
+    const bool french = language == u"fr";
+    const bool dark = AppTheme::isDark(this);
+    const SubscriptionsState state = ProviderContainer::current().read(subscriptionsProvider);
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    const bool nothing = state.subscriptions.isEmpty();
+    if (!state.hasLoaded || (nothing && state.isRefreshing && !state.hasFullHistory)) {
+        layout->addWidget(new DeskSkeletonKpis(4));
+        layout->addSpacing(16);
+        layout->addWidget(new DeskSkeletonRows(6, true, true));
+        layout->addStretch(1);
+        return body;
+    }
+    if (nothing) {
+        if (state.error) {
+            layout->addWidget(planningLoadError(AppErrorMapper::toUserMessage(state.error, language), french,
+                                                [this] { retry(); }));
+        } else {
+            auto* empty =
+                new DeskEmpty({.icon = QStringLiteral("autorenew"),
+                               .title = text(french, "no_subscription_found"),
+                               .hint = text(french, "zelk_spots_them_as_soon_as_the_same_expense")});
+            empty->setObjectName(QStringLiteral("subscriptionsEmpty"));
+            layout->addWidget(empty);
+        }
+        layout->addStretch(1);
+        return body;
+    }
+
+    const QList<DetectedSubscription> running = runningSubscriptions(state.current());
+    QList<DetectedSubscription> stopped;
+    for (const DetectedSubscription& subscription : state.subscriptions) {
+        if (subscription.status == SubscriptionStatus::inactive)
+            stopped.append(subscription);
+    }
+    const SubscriptionFigures figures = subscriptionFigures(running);
+    PlanningKpi next{text(french, "next_payment"), QStringLiteral("—")};
+    if (!running.isEmpty()) {
+        next.value = running.constFirst().name(language);
+        next.hint = dueLabel(running.constFirst(), language);
+    }
+    auto* strip = new PlanningKpiStrip({
+        {text(french, "monthly_cost"), planningMoney(figures.currency, figures.monthly), std::nullopt,
+         dark ? QColor(0xFFFFAEA7) : QColor(0xFFC0262C)},
+        {text(french, "yearly_cost"), planningMoney(figures.currency, figures.monthly * 12),
+         text(french, "estimate")},
+        {text(french, "paid_this_year"), planningMoney(figures.currency, figures.paidThisYear)},
+        next,
+    });
+    strip->setObjectName(SubscriptionsTutorialKeys::header);
+    layout->addWidget(strip);
+    layout->addSpacing(16);
+    layout->addWidget(table(running, language, SubscriptionsTutorialKeys::sections));
+    if (!stopped.isEmpty()) {
+        layout->addWidget(new DeskSection(text(french, "inactive"), nullptr, DeskSection::kLaterSpacing));
+        QWidget* dimmed = table(stopped, language, QStringLiteral("stoppedSubscriptions"));
+        auto* effect = new QGraphicsOpacityEffect(dimmed);
+        effect->setOpacity(0.6);
+        dimmed->setGraphicsEffect(effect);
+        layout->addWidget(dimmed);
+    }
+    layout->addStretch(1);
+    return body;
+}
+
+QWidget* DesktopSubscriptionsView::table(const QList<DetectedSubscription>& subscriptions,
+                                         const QString& language, const QString& name)
+{
+    const bool french = language == u"fr";
+    auto* panel = new GlassPanel(16);
+    panel->setObjectName(name);
+    auto* content = new QWidget;
+    auto* lines = new QVBoxLayout(content);
+    lines->setContentsMargins(0, 0, 0, 4);
+    lines->setSpacing(0);
+
+    QList<QWidget*> headers;
+    const char* keys[] = {"subscription", "cycle", "due", "status", "amount_2"};
+    for (const char* key : keys)
+        headers.append(new DeskLabel(text(french, key), DeskTextStyle(12, 500, DeskTextTone::muted)));
+    auto* header = new DeskRow({.cells = headers,
+                                .flexes = {std::begin(kFlexes), std::end(kFlexes)},
+                                .endAligned = {4},
+                                .trailingWidth = 0});
+    header->setObjectName(QStringLiteral("subscriptionsHeader"));
+    header->setMinimumHeight(36);
+    header->layout()->setContentsMargins(16, 8, 16, 8);
+    lines->addWidget(header);
+    lines->addWidget(new Hairline);
+    for (int i = 0; i < subscriptions.size(); ++i) {
+        if (i > 0)
+            lines->addWidget(new Hairline(Qt::Horizontal, 16));
+        lines->addWidget(row(subscriptions[i], language));
+    }
+    panel->setChild(content);
+    return panel;
+}
+
+QWidget* DesktopSubscriptionsView::row(const DetectedSubscription& subscription, const QString& language)
+{
+    const bool french = language == u"fr";
+    auto* who = new QWidget;
+    auto* whoRow = new QHBoxLayout(who);
+    whoRow->setContentsMargins(0, 0, 0, 0);
+    whoRow->setSpacing(10);
+    whoRow->addWidget(new SubscriptionLogo(subscription, 28));
+    auto* names = new QVBoxLayout;
+    names->setSpacing(1);
+    auto* name = new DeskLabel(subscription.name(language), DeskTextStyle(14, 500));
+    name->setObjectName(QStringLiteral("subscriptionName"));
+    name->setMinimumWidth(0);
+    names->addWidget(name);
+    const qsizetype payments = subscription.payments.size();
+    auto* count = new DeskLabel(QString::number(payments) + u' ' + text(french, "payment") +
+                                    (payments >= 2 ? QStringLiteral("s") : QString()),
+                                DeskTextStyle(12, 400, DeskTextTone::muted));
+    count->setObjectName(QStringLiteral("subscriptionPayments"));
+    names->addWidget(count);
+    whoRow->addLayout(names, 1);
+
+    auto* cycle = new DeskLabel(cycleLabel(subscription.cycle, french), DeskTextStyle(13, 400));
+    cycle->setObjectName(QStringLiteral("subscriptionCycle"));
+    auto* due = new DeskLabel(shortDate(subscription.nextDate, language), DeskTextStyle(13, 400));
+    due->setObjectName(QStringLiteral("subscriptionDue"));
+    auto* pill =
+        new PlanningStatusPill(statusLabel(subscription.status, french), statusColor(subscription.status));
+    auto* amount =
+        new DeskLabel(planningMoney(subscription.devise, subscription.estimate), DeskTextStyle(14, 600));
+    amount->setObjectName(QStringLiteral("subscriptionAmount"));
+
+    auto* line = new DeskRow({.cells = {who, cycle, due, pill, amount},
+                              .flexes = {std::begin(kFlexes), std::end(kFlexes)},
+                              .endAligned = {4},
+                              .onTap = [key = subscription.key] { pushSubscriptionDetailPage(key); },
+                              .trailingWidth = 0});
+    line->layout()->setContentsMargins(16, 10, 16, 10);
+    line->setObjectName(QStringLiteral("subscriptionRow"));
+    return line;
+}
+
+void DesktopSubscriptionsView::retry()
+{
+    startDetached(refreshForced());
+}

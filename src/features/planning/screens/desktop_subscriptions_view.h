@@ -1,0 +1,39 @@
+#pragma once
+// The subscriptions segment of the planning tab on the desktop: key figures
+// (monthly and yearly cost, paid this year, next payment), the running
+// subscriptions soonest due first, the stopped ones dimmed, and a
+// subscription's page on a click.
+#include "core/providers/subscription.h"
+#include "features/subscriptions/models/detected_subscription.h"
+
+#include <QWidget>
+#include <vector>
+
+class DeskPage;
+class QVBoxLayout;
+
+class DesktopSubscriptionsView : public QWidget {
+    Q_OBJECT
+  public:
+    explicit DesktopSubscriptionsView(QWidget* parent = nullptr);
+    ~DesktopSubscriptionsView() override;
+
+    DeskPage* page() const { return m_page; }
+    static QString cycleLabel(SubscriptionCycle cycle, bool french);
+    static QString statusLabel(SubscriptionStatus status, bool french);
+    static QColor statusColor(SubscriptionStatus status);
+
+  private:
+    void scheduleRender();
+    void render();
+    QWidget* buildBody();
+    QWidget* table(const QList<DetectedSubscription>& subscriptions, const QString& language,
+                   const QString& name);
+    QWidget* row(const DetectedSubscription& subscription, const QString& language);
+    void retry();
+
+    DeskPage* m_page;
+    QVBoxLayout* m_bodyLayout;
+    bool m_renderPending = false;
+    std::vector<Subscription> m_subscriptions;
+};

@@ -1,0 +1,62 @@
+#pragma once
+// The sums and orders the desktop planning views show over budgets, goals and
+// subscriptions. Summary figures never convert: they keep one currency ("MGA"
+// when it occurs, else the first one met) and add only the items in it.
+#include "features/budget/models/budget.h"
+#include "features/budget/models/budget_status.h"
+#include "features/goals/models/goal.h"
+#include "features/subscriptions/models/detected_subscription.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace PlanningFigures {
+// "MGA" when there is none or one of them is "MGA", else the first.
+QString summaryCurrency(const QStringList& currencies);
+// Nearest whole number, halves away from zero.
+qint64 roundWhole(double value);
+
+// A budget's currency: its wallet's, or "MGA" when missing.
+QString budgetCurrency(const Budget& budget);
+double budgetSpent(const BudgetStatus& status);
+
+enum class BudgetFilter { all, onTrack, alert, over };
+bool passes(const BudgetStatus& status, BudgetFilter filter);
+
+struct BudgetFigures {
+    bool monthly = false; // the sums cover the monthly budgets only
+    QString currency;
+    double total = 0;
+    double spent = 0;
+    int over = 0;
+    int warning = 0;
+};
+BudgetFigures budgetFigures(const QList<BudgetStatus>& statuses);
+// The statuses that pass, most used first.
+QList<BudgetStatus> filteredBudgets(const QList<BudgetStatus>& statuses, BudgetFilter filter);
+// Budgets without a status that start after `now` and have not ended, earliest first.
+QList<Budget> upcomingBudgets(const QList<Budget>& budgets, const QList<BudgetStatus>& statuses,
+                              const QDateTime& now);
+// Whole days to the end (truncated) plus one; nothing when that is not above 0.
+std::optional<qint64> budgetDaysLeft(const QDateTime& end, const QDateTime& now);
+
+struct GoalFigures {
+    QString currency;
+    double setAside = 0;
+    double target = 0;
+};
+// Over the open goals (active then achieved).
+GoalFigures goalFigures(const QList<Goal>& openGoals);
+
+double monthlyFactor(SubscriptionCycle cycle);
+// The running subscriptions, soonest due first (overdue ones lead).
+QList<DetectedSubscription> runningSubscriptions(const QList<DetectedSubscription>& current);
+struct SubscriptionFigures {
+    QString currency;
+    double monthly = 0;
+    double paidThisYear = 0;
+};
+SubscriptionFigures subscriptionFigures(const QList<DetectedSubscription>& running);
+} // namespace PlanningFigures

@@ -1,0 +1,21 @@
+#include "features/planning/widgets/planning_load_error.h"
+
+#include "app/desktop/desk_button.h"
+#include "app/desktop/desk_empty.h"
+#include "core/localization/text_tables.h"
+
+DeskEmpty* planningLoadError(const QString& message, bool french, std::function<void()> onRetry)
+{
+    auto* retry = new DeskButton({.label = zelkText(french, QStringLiteral("retry")),
+                                  .icon = QStringLiteral("refresh"),
+                                  .onPressed = std::move(onRetry),
+                                  .primary = true});
+    retry->setObjectName(QStringLiteral("planningRetry"));
+    auto* panel = new DeskEmpty(
+        {.icon = QStringLiteral("cloud_off"),
+         .title = french ? QStringLiteral("Chargement impossible") : QStringLiteral("Could not load"),
+         .hint = message,
+         .action = retry});
+    panel->setObjectName(QStringLiteral("planningLoadError"));
+    return panel;
+}
