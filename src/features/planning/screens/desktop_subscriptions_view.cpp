@@ -15,13 +15,13 @@
 #include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/utils/app_error_mapper.h"
-#include "features/planning/screens/planning_navigation.h"
 #include "features/planning/utils/planning_figures.h"
 #include "features/planning/widgets/planning_kpi_strip.h"
 #include "features/planning/widgets/planning_load_error.h"
 #include "features/planning/widgets/planning_money.h"
 #include "features/planning/widgets/planning_status_pill.h"
 #include "features/subscriptions/providers/subscriptions_providers.h"
+#include "features/subscriptions/screens/subscription_navigation.h"
 #include "features/subscriptions/utils/subscription_format.h"
 #include "features/subscriptions/utils/subscriptions_tutorial_keys.h"
 #include "features/subscriptions/widgets/subscription_widgets.h"
@@ -304,11 +304,13 @@ QWidget* DesktopSubscriptionsView::row(const DetectedSubscription& subscription,
         new DeskLabel(planningMoney(subscription.devise, subscription.estimate), DeskTextStyle(14, 600));
     amount->setObjectName(QStringLiteral("subscriptionAmount"));
 
-    auto* line = new DeskRow({.cells = {who, cycle, due, pill, amount},
-                              .flexes = {std::begin(kFlexes), std::end(kFlexes)},
-                              .endAligned = {4},
-                              .onTap = [key = subscription.key] { pushSubscriptionDetailPage(key); },
-                              .trailingWidth = 0});
+    auto* line = new DeskRow(
+        {.cells = {who, cycle, due, pill, amount},
+         .flexes = {std::begin(kFlexes), std::end(kFlexes)},
+         .endAligned = {4},
+         .onTap =
+             [key = subscription.key] { pushSubscriptionDetailPage(key, QStringLiteral("settings-page")); },
+         .trailingWidth = 0});
     line->layout()->setContentsMargins(16, 10, 16, 10);
     line->setObjectName(QStringLiteral("subscriptionRow"));
     return line;
