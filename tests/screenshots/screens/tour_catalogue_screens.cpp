@@ -101,6 +101,7 @@ ZELK_SCREENSHOT(
 ZELK_SCREENSHOT(
     QStringLiteral("tour-planning-goals"),
     [](const ScreenshotVariant&) {
+        seedHome();
         QWidget* app = shown(ScreenshotApp::at(QStringLiteral("/")));
         playTo(app, planningTour(), 2);
         return app;

@@ -226,8 +226,9 @@ void RecurringTransactionsScreen::render()
         if (i > 0)
             m_tableRows->addWidget(new Hairline(Qt::Horizontal, 16));
         RecurringRuleRow* row = kept.value(order[i]);
-        // The tour points at the first rule only; rows are kept across reloads.
-        const bool first = i == 0;
+        // The tour points at the first rule only, and only among the rules; rows
+        // are kept across reloads.
+        const bool first = i == 0 && !m_plannedOnly;
         row->deskRow()->setObjectName(first ? QStringLiteral("tuto-recurring-card")
                                             : QStringLiteral("deskRow"));
         row->activeSwitch()->setObjectName(first ? QStringLiteral("tuto-recurring-toggle") : QString());
