@@ -1,5 +1,8 @@
 // Test main: a QApplication on the offscreen platform, with the user folders
 // moved into a temporary directory so no test touches the real ones.
+#include "features/tutorial/services/tutorial_service.h"
+#include "support/platform_doubles.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -20,5 +23,9 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("ZelkTests"));
     QCoreApplication::setApplicationName(QStringLiteral("ZelkTests"));
     testing::InitGoogleMock(&argc, argv);
+    // Screens ask for their tour once shown: the process-wide player keeps them
+    // switched off here, over a store of its own. Tour tests use their own player.
+    TestPlatform::install();
+    TutorialService::instance().setEnabled(false);
     return RUN_ALL_TESTS();
 }

@@ -3,6 +3,8 @@
 #include "app/desktop/desk_button.h"
 #include "app/desktop/desk_empty.h"
 #include "app/desktop/desk_label.h"
+#include "app/desktop/desk_menu.h"
+#include "app/desktop/desk_menu_popup.h"
 #include "app/desktop/desk_page.h"
 #include "app/desktop/desk_row.h"
 #include "app/desktop/desk_skeletons.h"
@@ -14,6 +16,7 @@
 #include "core/widgets/ui_language.h"
 #include "features/transactions/screens/widgets/recurring_rule_row.h"
 #include "features/transactions/screens/widgets/recurring_rules_watch.h"
+#include "features/transactions/screens/widgets/rule_switch.h"
 #include "features/tutorial/services/tutorial_registry.h"
 #include "features/tutorial/services/tutorial_service.h"
 
@@ -222,7 +225,16 @@ void RecurringTransactionsScreen::render()
     for (int i = 0; i < order.size(); ++i) {
         if (i > 0)
             m_tableRows->addWidget(new Hairline(Qt::Horizontal, 16));
-        m_tableRows->addWidget(kept.value(order[i]));
+        RecurringRuleRow* row = kept.value(order[i]);
+        // The tour points at the first rule only, and only among the rules; rows
+        // are kept across reloads.
+        const bool first = i == 0 && !m_plannedOnly;
+        row->deskRow()->setObjectName(first ? QStringLiteral("tuto-recurring-card")
+                                            : QStringLiteral("deskRow"));
+        row->activeSwitch()->setObjectName(first ? QStringLiteral("tuto-recurring-toggle") : QString());
+        row->menu()->setObjectName(first ? QStringLiteral("tuto-recurring-delete")
+                                         : QStringLiteral("deskMenu"));
+        m_tableRows->addWidget(row);
     }
     m_rows = kept;
     m_order = order;

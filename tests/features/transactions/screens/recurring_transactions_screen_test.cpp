@@ -4,6 +4,7 @@
 #include "app/desktop/desk_label.h"
 #include "app/desktop/desk_menu.h"
 #include "app/desktop/desk_menu_popup.h"
+#include "app/desktop/desk_row.h"
 #include "core/config/app_config.h"
 #include "core/providers/provider_container.h"
 #include "core/widgets/confirm_dialog.h"
@@ -175,6 +176,13 @@ TEST(RecurringTransactionsScreen, ShowsEachRuleAsItsStatusKindAndWalletSay)
     EXPECT_EQ(rows[5]->operationCell()->spec().text, QStringLiteral("Santé"));
     EXPECT_EQ(rows[5]->nextCell()->spec().text, QStringLiteral("ven. 13 mars à 07:05"));
 
+    // The rules tour lights the first rule's row, switch and menu, and those only.
+    EXPECT_EQ(rows[0]->deskRow()->objectName(), QStringLiteral("tuto-recurring-card"));
+    EXPECT_EQ(rows[0]->activeSwitch()->objectName(), QStringLiteral("tuto-recurring-toggle"));
+    EXPECT_EQ(rows[0]->menu()->objectName(), QStringLiteral("tuto-recurring-delete"));
+    EXPECT_EQ(screen->findChildren<QWidget*>(QStringLiteral("tuto-recurring-card")).size(), 1);
+    EXPECT_EQ(screen->findChildren<QWidget*>(QStringLiteral("tuto-recurring-delete")).size(), 1);
+
     QLocale::setDefault(QLocale(QLocale::English));
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(screen, &change);
@@ -192,6 +200,7 @@ TEST(RecurringTransactionsScreen, ShowsEachRuleAsItsStatusKindAndWalletSay)
     EXPECT_EQ(planned->subtitleText(), QStringLiteral("1 prévue, enregistrée le jour venu"));
     ASSERT_EQ(planned->rows().size(), 1);
     EXPECT_EQ(planned->rows()[0]->rule().id, 1);
+    EXPECT_TRUE(planned->findChildren<QWidget*>(QStringLiteral("tuto-recurring-card")).isEmpty());
 }
 
 TEST(RecurringTransactionsScreen, PlannedOnlyWithOnlyRepeatsSaysNothingPlannedAndAFailedLoadOffersRetry)

@@ -11,6 +11,9 @@ TutorialTour named(const QString& id)
 
 TEST(TutorialRegistry, ToursAreJoinedInAreaOrderAndFoundByExactId)
 {
+    // The catalogue's own areas are registered at load; this test supplies its own.
+    for (int area = 0; area <= static_cast<int>(TourArea::setup); ++area)
+        TutorialRegistry::registerTours(static_cast<TourArea>(area), [] { return QList<TutorialTour>{}; });
     TutorialRegistry::registerTours(TourArea::profile,
                                     [] { return QList<TutorialTour>{named(QStringLiteral("profile"))}; });
     TutorialRegistry::registerTours(TourArea::home, [] {
