@@ -341,6 +341,7 @@ void NotificationsBottomSheet::clearBody()
 {
     while (QLayoutItem* item = m_body->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
+            widget->setProperty("removed", true);
             widget->hide();
             widget->deleteLater();
         }
