@@ -5,6 +5,9 @@
 #include "features/goals/widgets/goal_allocation_sheet.h"
 #include "features/goals/widgets/home_goals_strip.h"
 #include "features/home/services/home_pages.h"
+#include "features/notifications/screens/notifications_bottom_sheet.h"
+#include "features/profile/utils/profile_destinations.h"
+#include "features/reminders/screens/reminders_screen.h"
 #include "features/transactions/screens/edit_transaction_screen.h"
 #include "features/transactions/screens/transaction_list_screen.h"
 #include "features/transactions/screens/widgets/upcoming_transaction_row.h"
@@ -37,6 +40,13 @@ void FeatureLinks::install(ProviderContainer& container)
     container.overrideWith(homePagesProvider, [](Ref&) -> std::shared_ptr<HomePages> {
         return std::make_shared<AppHomePages>();
     });
+
+    ProfileDestinations::set(QStringLiteral("notifications"),
+                             {.presentation = ProfileDestinations::Presentation::Sheet,
+                              .build = [] { return new NotificationsBottomSheet; }});
+    ProfileDestinations::set(QStringLiteral("reminders"),
+                             {.presentation = ProfileDestinations::Presentation::Page,
+                              .build = [] { return new RemindersScreen; }});
 
     TransactionListScreen::setUpcomingCardBuilder(
         [](std::optional<qint64> walletId) -> QWidget* { return new UpcomingTransactionsCard(walletId); });
