@@ -5,9 +5,11 @@
 #include "features/goals/widgets/goal_allocation_sheet.h"
 #include "features/goals/widgets/home_goals_strip.h"
 #include "features/home/services/home_pages.h"
+#include "features/notifications/screens/notifications_bottom_sheet.h"
 #include "features/places/screens/manage_places_screen.h"
 #include "features/places/screens/place_picker_screen.h"
 #include "features/profile/utils/profile_destinations.h"
+#include "features/reminders/screens/reminders_screen.h"
 #include "features/security/screens/app_lock_settings_screen.h"
 #include "features/security/screens/change_password_screen.h"
 #include "features/security/screens/connected_devices_screen.h"
@@ -83,6 +85,12 @@ void FeatureLinks::install(ProviderContainer& container)
                              {Presentation::Page, [] { return new ChangePasswordScreen; }});
     ProfileDestinations::set(QStringLiteral("connected_devices"),
                              {Presentation::Page, [] { return new ConnectedDevicesScreen; }});
+    ProfileDestinations::set(QStringLiteral("notifications"),
+                             {.presentation = ProfileDestinations::Presentation::Sheet,
+                              .build = [] { return new NotificationsBottomSheet; }});
+    ProfileDestinations::set(QStringLiteral("reminders"),
+                             {.presentation = ProfileDestinations::Presentation::Page,
+                              .build = [] { return new RemindersScreen; }});
 
     TransactionListScreen::setUpcomingCardBuilder(
         [](std::optional<qint64> walletId) -> QWidget* { return new UpcomingTransactionsCard(walletId); });

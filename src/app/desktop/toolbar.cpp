@@ -8,6 +8,7 @@
 #include "app/theme/color_opacity.h"
 #include "app/theme/material_icons.h"
 #include "core/localization/text_tables.h"
+#include "features/notifications/widgets/notification_icon_with_badge.h"
 #include "features/tutorial/desk_tutorial_keys.h"
 
 #include <QAbstractButton>
@@ -221,10 +222,7 @@ Toolbar::Toolbar(QWidget* parent) : QWidget(parent)
     m_bellSlot->setToolTip(QStringLiteral("Notifications"));
     auto* bellLayout = new QVBoxLayout(m_bellSlot);
     bellLayout->setContentsMargins(0, 0, 0, 0);
-    auto* bell = new SquareControl;
-    bell->setIconName(QStringLiteral("notifications_none"));
-    bell->setToolTip(QStringLiteral("Notifications"));
-    bellLayout->addWidget(bell);
+    bellLayout->addWidget(new NotificationIconWithBadge);
     row->addWidget(m_bellSlot);
     row->addSpacing(8);
 
