@@ -4,6 +4,12 @@
 // collections here so that /__test/reset restores everything.
 'use strict';
 const crypto = require('crypto');
+const fs = require('fs');
+const path = require('path');
+
+// The demo accounts carry a profile photo, so that signing in with them asks for none.
+const DEMO_AVATAR = fs.readFileSync(path.join(__dirname, 'demo_avatar.jpg'));
+const demoPhoto = (id) => `/uploads/avatars/${id}-1.jpg`;
 
 const DEMO_EMAIL = process.env.ZELK_DEMO_EMAIL || 'demo@zelk.test';
 const DEMO_PASSWORD = process.env.ZELK_DEMO_PASSWORD || 'zelk-demo-2026';
@@ -19,16 +25,18 @@ function freshData() {
     users: [
       // Profile complete (country and money goal), so that signing in opens home.
       { id: 1, email: DEMO_EMAIL, password: DEMO_PASSWORD, firstName: 'Demo', lastName: 'Zelk',
-        country: 1, goalsMoney: 1, language: 'fr', createdAt: now, updatedAt: now },
+        country: 1, goalsMoney: 1, language: 'fr', photoUrl: demoPhoto(1), createdAt: now, updatedAt: now },
       { id: 2, email: 'other@zelk.test', password: 'other-user-2026', firstName: 'Other', lastName: 'User',
         language: 'en', createdAt: now, updatedAt: now },
       { id: TWO_FACTOR_USER_ID, email: TWO_FACTOR_EMAIL, password: TWO_FACTOR_PASSWORD, firstName: 'Deux',
-        lastName: 'Facteurs', country: 1, goalsMoney: 2, language: 'fr', createdAt: now, updatedAt: now },
+        lastName: 'Facteurs', country: 1, goalsMoney: 2, language: 'fr', photoUrl: demoPhoto(TWO_FACTOR_USER_ID),
+        createdAt: now, updatedAt: now },
     ],
     sessions: new Map(), // token -> userId
     collections: {       // per route module
       twoFactor: new Map([[TWO_FACTOR_USER_ID,
         { secret: TWO_FACTOR_SECRET, pendingSecret: null, enabled: true, backupCodes: [] }]]),
+      avatars: new Map([1, TWO_FACTOR_USER_ID].map((id) => [id, { data: DEMO_AVATAR, version: 1 }])),
     },
   };
 }

@@ -3,6 +3,7 @@
 #include "app/desktop/desktop_frame.h"
 #include "app/router/router_provider.h"
 #include "app/router/router_view.h"
+#include "features/profile/widgets/avatar_required_gate.h"
 #include "features/security/widgets/app_lock_gate.h"
 
 #include <QVBoxLayout>
@@ -16,7 +17,7 @@ MainApp::MainApp(QWidget* parent) : QWidget(parent)
     m_lockGate = new AppLockGate(
         [this] {
             m_routerView = new RouterView(ProviderContainer::current().read(routerProvider));
-            return new DesktopFrame(m_routerView);
+            return new DesktopFrame(new AvatarRequiredGate(m_routerView));
         },
         this);
     layout->addWidget(m_lockGate);

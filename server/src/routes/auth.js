@@ -101,6 +101,8 @@ module.exports = function register(app, ctx) {
     };
     for (const key of PROFILE_FIELDS) if (body[key] !== undefined) user[key] = body[key];
     store.data.users.push(user);
+    // The proof of the address serves one account only.
+    store.collection('verifiedMails', () => new Set()).delete(users.normalizedMail(body.mail));
     res.status(201).json(users.publicUser(user, deviceSessions.open(store, user.id, req)));
   });
 

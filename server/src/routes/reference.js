@@ -27,11 +27,15 @@ const STATES = [
 ];
 
 const HEAR_ABOUT = [
-  { id: 1, code: 'friends', value: { fr: 'Amis ou famille', en: 'Friends or family' } },
-  { id: 2, code: 'social', value: { fr: 'Réseaux sociaux', en: 'Social media' } },
-  { id: 3, code: 'search', value: { fr: 'Moteur de recherche', en: 'Search engine' } },
-  { id: 4, code: 'store', value: { fr: "Boutique d'applications", en: 'App store' } },
-  { id: 5, code: 'other', value: { fr: 'Autre', en: 'Other' } },
+  { id: 1, code: 'friends_family', value: { fr: 'Amis ou famille', en: 'Friends or family' } },
+  { id: 2, code: 'instagram', value: { fr: 'Instagram', en: 'Instagram' } },
+  { id: 3, code: 'tiktok', value: { fr: 'TikTok', en: 'TikTok' } },
+  { id: 4, code: 'facebook', value: { fr: 'Facebook', en: 'Facebook' } },
+  { id: 5, code: 'search', value: { fr: 'Moteur de recherche', en: 'Search engine' } },
+  { id: 6, code: 'app_store', value: { fr: 'App Store', en: 'App Store' } },
+  { id: 7, code: 'play_store', value: { fr: 'Google Play', en: 'Google Play' } },
+  { id: 8, code: 'press', value: { fr: 'Presse', en: 'Press' } },
+  { id: 9, code: 'other', value: { fr: 'Autre', en: 'Other' } },
 ];
 
 const GOALS = [

@@ -239,11 +239,19 @@ void DesktopFrame::installShortcuts()
     add(Qt::Key_F, [this] { openPage(QStringLiteral("/search")); });
 }
 
+RouterView* DesktopFrame::routerView() const
+{
+    // The routes may sit inside a gate that wraps them.
+    if (auto* view = qobject_cast<RouterView*>(m_child))
+        return view;
+    return m_child ? m_child->findChild<RouterView*>() : nullptr;
+}
+
 void DesktopFrame::followProviders()
 {
     ProviderContainer& c = ProviderContainer::current();
     m_router = c.read(routerProvider);
-    if (auto* view = qobject_cast<RouterView*>(m_child)) {
+    if (auto* view = routerView()) {
         view->setPagePresenter([this](QWidget* page, const Router::Page& route) {
             // A page with a location of its own is an entry page by its path; one
             // pushed without a location follows the layout now shown.
@@ -259,7 +267,7 @@ void DesktopFrame::followProviders()
         showLocation(QUrl(m_router->location()));
         // A page pushed over others rises into place; the router view already shows it.
         if (depth > m_routeDepth && depth > 1) {
-            if (auto* view = qobject_cast<RouterView*>(m_child); view && view->currentPresentation())
+            if (auto* view = routerView(); view && view->currentPresentation())
                 PageMotion::fadeUpwards(view->currentPresentation(), true,
                                         DesktopPageTransitions::kPageDurationMs);
         }

@@ -19,6 +19,7 @@ class DesktopLayout;
 class EntryShowcase;
 class QShortcut;
 class Router;
+class RouterView;
 class QStackedLayout;
 class Sidebar;
 class StartupShell;
@@ -69,6 +70,7 @@ class DesktopFrame : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    RouterView* routerView() const;
     void followProviders();
     void refreshBars();
     void applyTheme();

@@ -9,6 +9,8 @@
 #include "app/splash/splash_screen.h"
 #include "features/analytics/screens/desktop_analytics_screen.h"
 #include "features/auth/screens/auth_entry_screen.h"
+#include "features/auth/screens/complete_profile_screen.h"
+#include "features/auth/screens/welcome_screen.h"
 #include "features/goals/screens/goal_detail_screen.h"
 #include "features/goals/screens/goals_screen.h"
 #include "features/profile/screens/profile_screen.h"
@@ -40,9 +42,12 @@ RouteDefinition placeholderRoute(const QString& path, const QString& name, const
     });
 }
 
-QString yesNo(bool flag)
+QWidget* authPage(const RouteMatch& match, Router& router)
 {
-    return flag ? QStringLiteral("true") : QStringLiteral("false");
+    // A registration that opened no session comes back here with the address and a notice.
+    const QVariantMap extra = match.extra.toMap();
+    return new AuthEntryScreen(router, extra.value(QStringLiteral("email")).toString(),
+                               extra.value(QStringLiteral("message")).toString());
 }
 
 QWidget* welcomePage(const RouteMatch& match, Router& router)
@@ -50,11 +55,8 @@ QWidget* welcomePage(const RouteMatch& match, Router& router)
     if (!match.extra.isValid())
         return new ProgressRedirectPage(router, kAuthLocation);
     const WelcomeRouteArguments arguments = WelcomeRouteArguments::fromExtra(match.extra);
-    return new PlaceholderPage(QStringLiteral("WelcomeScreen"), match.name,
-                               {QStringLiteral("firstName=") + arguments.firstName,
-                                QStringLiteral("userId=%1").arg(arguments.userId),
-                                QStringLiteral("email=") + arguments.email,
-                                QStringLiteral("isNewUser=") + yesNo(arguments.isNewUser)});
+    return new WelcomeScreen(router, arguments.firstName, arguments.userId, arguments.email,
+                             arguments.isNewUser);
 }
 
 QWidget* completeProfilePage(const RouteMatch& match, Router& router)
@@ -62,12 +64,8 @@ QWidget* completeProfilePage(const RouteMatch& match, Router& router)
     if (!match.extra.isValid())
         return new ProgressRedirectPage(router, kAuthLocation);
     const CompleteProfileRouteArguments arguments = CompleteProfileRouteArguments::fromExtra(match.extra);
-    QStringList described{QStringLiteral("userId=%1").arg(arguments.userId),
-                          QStringLiteral("email=") + arguments.email,
-                          QStringLiteral("firstName=") + arguments.firstName};
-    if (arguments.lastName)
-        described << QStringLiteral("lastName=") + *arguments.lastName;
-    return new PlaceholderPage(QStringLiteral("CompleteProfileScreen"), match.name, described);
+    return new CompleteProfileScreen(router, arguments.userId, arguments.email, arguments.firstName,
+                                     arguments.lastName);
 }
 
 QWidget* addExpensePage(const RouteMatch& match, Router&)
@@ -107,8 +105,7 @@ QList<RouteDefinition> appRoutes()
               [](const RouteMatch&, Router& router) -> QWidget* {
                   return new LanguageSelectionScreen(router);
               }),
-        route(QStringLiteral("/auth"), QStringLiteral("auth"),
-              [](const RouteMatch&, Router& router) -> QWidget* { return new AuthEntryScreen(router); }),
+        route(QStringLiteral("/auth"), QStringLiteral("auth"), authPage),
         route(QStringLiteral("/welcome"), QStringLiteral("welcome"), welcomePage),
         route(QStringLiteral("/complete-profile"), QStringLiteral("complete-profile"), completeProfilePage),
         placeholderRoute(QStringLiteral("/setup"), QStringLiteral("setup"),

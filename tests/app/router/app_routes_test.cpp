@@ -2,6 +2,7 @@
 #include "app/router/placeholder_page.h"
 #include "app/router/router_provider.h"
 #include "app/router/router_view.h"
+#include "features/auth/screens/welcome_screen.h"
 #include "features/profile/screens/profile_screen.h"
 #include "features/transactions/screens/desktop_transactions_screen.h"
 #include "support/platform_doubles.h"
@@ -77,16 +78,8 @@ TEST_F(AppRoutes, EveryPathOfTheTableShowsItsScreenWithItsArguments)
         {"/onboarding", {}, "onboarding", "onboardingScreen"},
         {"/language-selection", {}, "language-selection", "languageSelectionScreen"},
         {"/auth", {}, "auth", "authEntryScreen"},
-        {"/welcome", welcomeExtra(), "welcome",
-         "WelcomeScreen (welcome) firstName=Ana userId=5 email=ana@zelk.test isNewUser=true"},
-        {"/welcome", with(welcomeExtra(), "isNewUser", QVariant()), "welcome",
-         "WelcomeScreen (welcome) firstName=Ana userId=5 email=ana@zelk.test isNewUser=true"},
-        {"/welcome", with(welcomeExtra(), "isNewUser", false), "welcome",
-         "WelcomeScreen (welcome) firstName=Ana userId=5 email=ana@zelk.test isNewUser=false"},
-        {"/complete-profile", welcomeExtra(), "complete-profile",
-         "CompleteProfileScreen (complete-profile) userId=5 email=ana@zelk.test firstName=Ana"},
-        {"/complete-profile", with(welcomeExtra(), "lastName", "Lima"), "complete-profile",
-         "CompleteProfileScreen (complete-profile) userId=5 email=ana@zelk.test firstName=Ana lastName=Lima"},
+        {"/welcome", welcomeExtra(), "welcome", "welcomeScreen"},
+        {"/complete-profile", welcomeExtra(), "complete-profile", "completeProfileScreen"},
         {"/setup", {}, "setup", "GuidedSetupScreen routed (setup)"},
         {"/", {}, "home", "mainNavigation"},
         {"/profile", {}, "profile", "profileScreen"},
@@ -108,6 +101,24 @@ TEST_F(AppRoutes, EveryPathOfTheTableShowsItsScreenWithItsArguments)
         router->go(c.location, c.extra);
         EXPECT_EQ(router->topRouteName(), c.routeName);
         EXPECT_EQ(shown(), c.screen);
+    }
+}
+
+TEST_F(AppRoutes, TheWelcomeScreenGreetsByItsArguments)
+{
+    const struct {
+        QVariant extra;
+        QString greeting;
+    } cases[] = {
+        {welcomeExtra(), "Bienvenue, Ana!"},
+        {with(welcomeExtra(), "isNewUser", QVariant()), "Bienvenue, Ana!"},
+        {with(welcomeExtra(), "isNewUser", false), "Bon retour, Ana!"},
+    };
+    for (const auto& c : cases) {
+        router->go("/welcome", c.extra);
+        auto* welcome = qobject_cast<WelcomeScreen*>(app->routerView()->currentPage());
+        ASSERT_NE(welcome, nullptr);
+        EXPECT_EQ(welcome->greeting(), c.greeting);
     }
 }
 

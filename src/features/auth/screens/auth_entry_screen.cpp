@@ -1,6 +1,5 @@
 #include "features/auth/screens/auth_entry_screen.h"
 
-#include "app/router/placeholder_page.h"
 #include "app/router/router.h"
 #include "app/theme/app_fonts.h"
 #include "app/theme/material_icons.h"
@@ -11,7 +10,9 @@
 #include "core/services/auth_storage_service_provider.h"
 #include "core/utils/app_error_mapper.h"
 #include "core/utils/app_exception.h"
+#include "core/widgets/zelk_snack_bar.h"
 #include "features/auth/screens/forgot_password_email_screen.h"
+#include "features/auth/screens/registration_wizard/registration_wizard_screen.h"
 #include "features/auth/screens/totp_login_screen.h"
 #include "features/auth/services/session_start.h"
 #include "features/auth/widgets/entry_button.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -63,7 +65,8 @@ class FocusScroller : public QObject {
 };
 } // namespace
 
-AuthEntryScreen::AuthEntryScreen(Router& router, QWidget* parent)
+AuthEntryScreen::AuthEntryScreen(Router& router, const QString& initialEmail, const QString& noticeKey,
+                                 QWidget* parent)
     : QWidget(parent), m_router(router), m_title(EntryFields::label(30, 800)),
       m_subtitle(EntryFields::label(15, 400)), m_email(EntryFields::field(QStringLiteral("emailField"))),
       m_emailError(EntryFields::label(12, 400)),
@@ -150,6 +153,12 @@ AuthEntryScreen::AuthEntryScreen(Router& router, QWidget* parent)
                                                      [this](const auto&, const auto&) { retranslate(); });
     retranslate();
     restyle();
+    m_email->setText(initialEmail);
+    if (!noticeKey.isEmpty())
+        QTimer::singleShot(0, this, [this, noticeKey] {
+            const AppLocalizations texts = ProviderContainer::current().read(localizationsProvider);
+            ZelkSnackBar::show(this, texts.translate(noticeKey));
+        });
 }
 
 std::optional<QString> AuthEntryScreen::validateEmail(const QString& value)
@@ -291,10 +300,9 @@ void AuthEntryScreen::forgotPassword()
 
 void AuthEntryScreen::goToSignup()
 {
-    // The registration wizard takes this page's place in its own issue.
     startDetached([](Router& router) -> QCoro::Task<void> {
-        const PageBuilder page = [](const RouteMatch&, Router&) -> QWidget* {
-            return new PlaceholderPage(QStringLiteral("RegistrationWizardScreen"), QString());
+        const PageBuilder page = [](const RouteMatch&, Router& r) -> QWidget* {
+            return new RegistrationWizardScreen(r);
         };
         co_await router.pushPage(QString(), page);
     }(m_router));

@@ -21,7 +21,9 @@ class Router;
 class AuthEntryScreen : public QWidget {
     Q_OBJECT
   public:
-    explicit AuthEntryScreen(Router& router, QWidget* parent = nullptr);
+    // `initialEmail` fills the e-mail field; `noticeKey` names a message shown once the screen opens.
+    explicit AuthEntryScreen(Router& router, const QString& initialEmail = {}, const QString& noticeKey = {},
+                             QWidget* parent = nullptr);
 
     // The validators' keys: nothing when the value is valid.
     static std::optional<QString> validateEmail(const QString& value);

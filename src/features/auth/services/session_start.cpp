@@ -5,6 +5,7 @@
 #include "core/services/session_generation.h"
 #include "core/services/session_resets.h"
 #include "core/utils/app_exception.h"
+#include "features/ask_zelk/providers/ask_zelk_providers.h"
 #include "features/home/providers/home_initialization_provider.h"
 #include "features/home/providers/selected_bottom_nav_index_provider.h"
 #include "features/home/providers/user_profile_provider.h"
@@ -30,7 +31,7 @@ QCoro::Task<void> SessionStartServices::loadHomeInitialization()
 
 QCoro::Task<void> SessionStartServices::loadConversation()
 {
-    co_return;
+    co_await ProviderContainer::current().future(conversationProvider);
 }
 
 void SessionStartServices::resetRegistrationForm() {}
@@ -101,6 +102,15 @@ QCoro::Task<void> SessionStart::awaitHomeData(ProviderContainer& container)
     }
     try {
         co_await services->loadConversation();
+    } catch (...) {
+    }
+}
+
+QCoro::Task<void> SessionStart::awaitHomeInitialization(ProviderContainer& container)
+{
+    const auto services = container.read(sessionStartServicesProvider);
+    try {
+        co_await services->loadHomeInitialization();
     } catch (...) {
     }
 }

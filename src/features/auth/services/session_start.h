@@ -53,4 +53,6 @@ bool needsProfileCompletion(const User& user);
 QVariantMap completeProfileExtra(const User& user);
 // Home data, then the assistant conversation; failures of either are ignored.
 QCoro::Task<void> awaitHomeData(ProviderContainer& container);
+// Home data alone (the welcome screen's wait); a failure is ignored.
+QCoro::Task<void> awaitHomeInitialization(ProviderContainer& container);
 } // namespace SessionStart

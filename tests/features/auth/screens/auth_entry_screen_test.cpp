@@ -1,7 +1,6 @@
 // The sign-in screen against the stand-in server: the demo account reaches
 // home, wrong passwords and the attempt limit, the two-factor step, and the
 // answers that must not open a session.
-#include "app/router/placeholder_page.h"
 #include "core/localization/text_tables.h"
 #include "core/models/json_reader.h"
 #include "core/services/auth_storage_service.h"
@@ -9,7 +8,9 @@
 #include "core/services/session_resets.h"
 #include "core/utils/app_exception.h"
 #include "core/widgets/paste_code_button.h"
+#include "features/auth/providers/registration_form_provider.h"
 #include "features/auth/screens/auth_entry_screen.h"
+#include "features/auth/screens/complete_profile_screen.h"
 #include "features/auth/screens/totp_login_screen.h"
 #include "features/auth/support/entry_app.h"
 #include "features/auth/widgets/entry_button.h"
@@ -197,10 +198,12 @@ TEST_F(SignIn, AProfileWithoutCountryGoesToProfileCompletionAtOnce)
     ASSERT_TRUE(waitFor([&] { return router->location() == QStringLiteral("/complete-profile"); }));
     // The sign-in page was replaced, not covered.
     EXPECT_EQ(router->pages().size(), 1);
-    auto* page = qobject_cast<PlaceholderPage*>(app->routerView()->currentPage());
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->text(), QStringLiteral("CompleteProfileScreen (complete-profile) userId=1 "
-                                           "email=demo@zelk.test firstName=User lastName="));
+    ASSERT_NE(qobject_cast<CompleteProfileScreen*>(app->routerView()->currentPage()), nullptr);
+    // Without a first name the form holds the fallback; an empty last name is not written.
+    const RegistrationFormState form = ProviderContainer::current().read(registrationFormProvider);
+    EXPECT_EQ(form.email, kDemoMail);
+    EXPECT_EQ(form.firstName, QStringLiteral("User"));
+    EXPECT_EQ(form.lastName, std::nullopt);
     EXPECT_EQ(storedToken(), QStringLiteral("t-1"));
 }
 

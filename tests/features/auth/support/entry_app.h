@@ -1,7 +1,8 @@
 #pragma once
-// The application at "/auth" against the stand-in server, as the sign-in and
-// recovery tests drive it: a fresh container, the test platform (in-memory
-// secure storage), API_URL set to the server and the root view shown.
+// The application at "/auth" against the stand-in server, as the sign-in,
+// recovery and sign-up tests drive it: a fresh container, the test platform
+// (in-memory secure storage), API_URL set to the server and the root view shown.
+// A test that needs a session first prepares, stores it, then starts.
 #include "app/main_app.h"
 #include "app/router/app_routes.h"
 #include "app/router/router.h"
@@ -22,6 +23,12 @@ class EntryApp : public testing::Test {
   protected:
     void SetUp() override
     {
+        prepare(QStringLiteral("/auth"));
+        start();
+    }
+    // The server, the configuration and a fresh container whose router starts at `location`.
+    void prepare(const QString& location)
+    {
         server.reset();
         AppConfig config;
         config.set(QStringLiteral("API_URL"), server.baseUrl());
@@ -29,10 +36,13 @@ class EntryApp : public testing::Test {
         AppConfig::setCurrent(config);
         Motion::setReduced(true);
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
-        // Straight to sign-in: the start-up chain of "/splash" would navigate on its own.
-        ProviderContainer::current().overrideWith(routerProvider, [](Ref&) {
-            return std::make_shared<Router>(appRoutes(), QStringLiteral("/auth"));
-        });
+        // Straight to the location: the start-up chain of "/splash" would navigate on its own.
+        ProviderContainer::current().overrideWith(
+            routerProvider, [location](Ref&) { return std::make_shared<Router>(appRoutes(), location); });
+    }
+    // The root view, shown.
+    void start()
+    {
         app = std::make_unique<MainApp>();
         app->resize(1200, 800);
         app->show();

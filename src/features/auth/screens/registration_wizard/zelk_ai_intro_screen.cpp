@@ -1,0 +1,79 @@
+#include "features/auth/screens/registration_wizard/zelk_ai_intro_screen.h"
+
+#include "features/auth/widgets/entry_button.h"
+#include "features/auth/widgets/entry_fields.h"
+#include "features/auth/widgets/entry_palette.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+const char* const kCardKeys[3][2] = {{"stop_impulse_spending", "stop_impulse_desc"},
+                                     {"stay_on_top_bills", "stay_on_top_desc"},
+                                     {"save_without_thinking", "save_without_desc"}};
+} // namespace
+
+ZelkAiIntroScreen::ZelkAiIntroScreen(std::function<void()> onContinue, QWidget* parent)
+    : RegistrationStep(QStringLiteral("zelkAiIntroScreen"), Buttons::NextOnly, false, std::nullopt, parent),
+      m_prompt(EntryFields::label(15, 400)), m_heading(EntryFields::label(17, 700))
+{
+    m_prompt->setObjectName(QStringLiteral("samplePrompt"));
+    m_prompt->setMinimumHeight(52);
+    body()->addWidget(m_prompt);
+    body()->addSpacing(12);
+    body()->addWidget(m_heading);
+    for (int index = 0; index < 3; ++index) {
+        Card card{new QWidget, EntryFields::label(22, 800), EntryFields::label(15, 700),
+                  EntryFields::label(13, 400)};
+        card.frame->setObjectName(QStringLiteral("powerCard"));
+        card.frame->setAttribute(Qt::WA_StyledBackground);
+        card.number->setText(QString::number(index + 1));
+        card.number->setFixedWidth(28);
+        auto* row = new QHBoxLayout(card.frame);
+        row->setContentsMargins(16, 14, 16, 14);
+        row->setSpacing(12);
+        row->addWidget(card.number, 0, Qt::AlignTop);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(4);
+        texts->addWidget(card.title);
+        texts->addWidget(card.text);
+        row->addLayout(texts, 1);
+        body()->addWidget(card.frame);
+        m_cards.append(card);
+    }
+    connect(nextButton(), &QPushButton::clicked, this, [onContinue = std::move(onContinue)] {
+        if (onContinue)
+            onContinue();
+    });
+    follow();
+    setButtonsState(true, true, false);
+}
+
+void ZelkAiIntroScreen::retranslate()
+{
+    setTitles(text(QStringLiteral("im_zelk_ai")), text(QStringLiteral("your_free_ai_coach")));
+    m_prompt->setText(text(QStringLiteral("ask_me_anything")) + u'|');
+    m_heading->setText(text(QStringLiteral("my_ai_powers")));
+    for (int index = 0; index < m_cards.size(); ++index) {
+        m_cards[index].title->setText(text(QString::fromLatin1(kCardKeys[index][0])));
+        m_cards[index].text->setText(text(QString::fromLatin1(kCardKeys[index][1])));
+    }
+    nextButton()->setLabel(text(QStringLiteral("next")));
+}
+
+void ZelkAiIntroScreen::restyle()
+{
+    RegistrationStep::restyle();
+    const auto css = &EntryPalette::css;
+    const EntryPalette& colours = entryPalette();
+    m_prompt->setStyleSheet(
+        QStringLiteral("QLabel{color:%1;background:%2;border:1px solid %3;"
+                       "border-radius:16px;padding:0 16px;}")
+            .arg(css(colours.secondary), css(colours.fieldFill), css(colours.fieldBorder)));
+    for (const Card& card : std::as_const(m_cards)) {
+        card.frame->setStyleSheet(QStringLiteral("QWidget#powerCard{background:%1;border-radius:14px;}")
+                                      .arg(css(colours.fieldFill)));
+        card.text->setStyleSheet(QStringLiteral("color:%1;").arg(css(colours.secondary)));
+    }
+}
