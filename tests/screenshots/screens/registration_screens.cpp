@@ -15,6 +15,7 @@
 #include "features/auth/screens/registration_wizard/zelk_ai_intro_screen.h"
 #include "features/auth/screens/welcome_screen.h"
 #include "features/auth/widgets/choice_card.h"
+#include "features/auth/widgets/entry_button.h"
 #include "features/auth/widgets/entry_theme.h"
 #include "features/profile/screens/avatar_required_screen.h"
 #include "screenshots/screenshot_app.h"
@@ -22,6 +23,7 @@
 
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
