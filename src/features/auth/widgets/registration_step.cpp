@@ -91,7 +91,8 @@ RegistrationStep::RegistrationStep(const QString& objectName, Buttons buttons, b
         buttonRow->addWidget(m_next, 1);
         bottomRows->addLayout(buttonRow);
     }
-    pageRows->addWidget(new ResponsiveFormWidth(bottom, 480));
+    // The column above is 480 wide inside 24 px of padding: the same here.
+    pageRows->addWidget(new ResponsiveFormWidth(bottom, 480 + 2 * 24));
 
     m_theme = new EntryTheme(page);
     auto* layout = new QVBoxLayout(this);

@@ -32,7 +32,7 @@ QPushButton* actionButton(const QString& objectName, const QString& icon)
     auto* button = new QPushButton;
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
-    button->setFixedHeight(50);
+    button->setFixedHeight(52);
     button->setFont(AppFonts::text(16, 600));
     if (!icon.isEmpty())
         button->setIcon(
