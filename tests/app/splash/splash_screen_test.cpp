@@ -24,7 +24,8 @@
 
 namespace {
 constexpr qint64 kHourMs = 60LL * 60 * 1000;
-constexpr qint64 kUserId = 7;
+// A user of the stand-in server: the avatar gate fetches the profile of the stored session.
+constexpr qint64 kUserId = 1;
 
 class RecordingSplashServices : public SplashServices {
   public:
