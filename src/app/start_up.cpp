@@ -1,13 +1,19 @@
 #include "app/start_up.h"
 
 #include "app/feature_links.h"
+#include "app/in_window_notices.h"
 #include "app/main_app.h"
+#include "app/router/router_notification_navigation.h"
 #include "core/config/app_config.h"
 #include "core/platform/crash_hooks.h"
 #include "core/platform/crash_reporter.h"
+#include "core/platform/desktop_notifications.h"
 #include "core/platform/firebase_core.h"
 #include "core/platform/mac_setup.h"
 #include "core/providers/provider_container.h"
+#include "core/services/firebase_messaging_service.h"
+#include "core/services/local_notification_service.h"
+#include "core/services/notification_service.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -32,6 +38,17 @@ QCoro::Task<void> finishStartUp(ZelkHost* host)
     FeatureLinks::install(ProviderContainer::current());
     // Values are released while the application and its widgets still exist.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { ProviderContainer::setCurrent(nullptr); });
+    // Taps on notifications open their pages through the same container's router.
+    FirebaseMessagingService::instance().setNavigation(std::make_shared<RouterNotificationNavigation>());
+    if (platform.notifications)
+        platform.notifications->setFallback(InWindowNotices::over(host->window));
+
+    // Push first: on a platform without it the verdict comes at once, so local
+    // scheduling never waits for it.
+    co_await FirebaseMessagingService::instance().initialize();
+    NotificationService::instance()->initialize();
+    co_await LocalNotificationService::instance()->initialize();
+    startDetached(LocalNotificationService::instance()->dropLocalRemindersIfPushAvailable());
 
     if (host->window)
         host->window->setCentralWidget(new MainApp);

@@ -64,6 +64,7 @@ PlatformRegistry TestPlatform::registry() const
     r.firebaseCore = firebaseCore;
     r.crashReporter = crashReporter;
     r.pushMessaging = pushMessaging;
+    r.notifications = notifications;
     r.secureStorage = secureStorage;
     r.reviewPrompt = reviewPrompt;
     r.biometrics = biometrics;

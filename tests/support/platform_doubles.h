@@ -3,6 +3,7 @@
 #include "core/platform/biometrics.h"
 #include "core/platform/clock.h"
 #include "core/platform/crash_reporter.h"
+#include "core/platform/desktop_notifications.h"
 #include "core/platform/device_info.h"
 #include "core/platform/file_dialogs.h"
 #include "core/platform/firebase_core.h"
@@ -50,7 +51,8 @@ class FakePushMessaging : public PushMessaging {
 public:
     bool isAvailable() const override { return available; }
     QCoro::Task<bool> requestPermission() override { co_return permission; }
-    QCoro::Task<QString> token() override { co_return pushToken; }
+    // A copy: GCC moves a member named in co_return.
+    QCoro::Task<QString> token() override { co_return QString(pushToken); }
     QCoro::Task<void> deleteToken() override
     {
         pushToken.clear();
@@ -62,6 +64,24 @@ public:
 };
 
 // Records every call; fails from the call named in `failOn` on.
+// Records the notices shown and closed; `tap` reports a tap on the notice last shown under a key.
+class RecordingNotifications : public DesktopNotifications {
+public:
+    void show(const DesktopNotice& notice) override { shown.append(notice); }
+    void close(const QString& key) override { closed.append(key); }
+    void tap(const QString& key) const
+    {
+        for (auto it = shown.crbegin(); it != shown.crend(); ++it) {
+            if (it->key == key) {
+                reportTap(it->payload);
+                return;
+            }
+        }
+    }
+    QList<DesktopNotice> shown;
+    QStringList closed;
+};
+
 class FakeWindowStyling : public WindowStyling {
 public:
     QCoro::Task<void> initialize(bool d) override { return step(QStringLiteral("initialize(%1)").arg(d)); }
@@ -189,6 +209,7 @@ struct TestPlatform {
     std::shared_ptr<RecordingCrashReporter> crashReporter = std::make_shared<RecordingCrashReporter>();
     std::shared_ptr<FakeFirebaseCore> firebaseCore = std::make_shared<FakeFirebaseCore>();
     std::shared_ptr<FakePushMessaging> pushMessaging = std::make_shared<FakePushMessaging>();
+    std::shared_ptr<RecordingNotifications> notifications = std::make_shared<RecordingNotifications>();
     std::shared_ptr<FakeWindowStyling> windowStyling = std::make_shared<FakeWindowStyling>();
     std::shared_ptr<FakeReviewPrompt> reviewPrompt = std::make_shared<FakeReviewPrompt>();
     std::shared_ptr<FakeBiometrics> biometrics = std::make_shared<FakeBiometrics>();

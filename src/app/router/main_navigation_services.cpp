@@ -1,5 +1,6 @@
 #include "app/router/main_navigation_services.h"
 
+#include "core/services/firebase_messaging_service.h"
 #include "features/ask_zelk/providers/unread_zelk_messages_notifier.h"
 #include "features/budget/providers/budget_live_sync.h"
 #include "features/budget/services/budget_socket_service.h"
@@ -8,7 +9,7 @@
 
 QCoro::Task<void> MainNavigationServices::requestPermissionIfNeeded()
 {
-    co_return;
+    co_await FirebaseMessagingService::instance().requestPermissionIfNeeded();
 }
 
 void MainNavigationServices::setZelkTabVisible(bool visible)

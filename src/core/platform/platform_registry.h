@@ -7,6 +7,7 @@
 class Biometrics;
 class Clock;
 class CrashReporter;
+class DesktopNotifications;
 class DeviceInfo;
 class FileDialogs;
 class FirebaseCore;
@@ -24,6 +25,8 @@ struct PlatformRegistry {
     std::shared_ptr<FirebaseCore> firebaseCore;
     std::shared_ptr<CrashReporter> crashReporter;
     std::shared_ptr<PushMessaging> pushMessaging;
+    // None in tests that show no notice.
+    std::shared_ptr<DesktopNotifications> notifications;
     std::shared_ptr<SecureStorage> secureStorage;
     std::shared_ptr<ReviewPrompt> reviewPrompt;
     std::shared_ptr<Biometrics> biometrics;

@@ -1,15 +1,11 @@
 #include "core/services/operation_notices.h"
 
-namespace {
-class SilentNotices : public OperationNotices {
-  public:
-    void showTransactionSuccessNotification(const QString&, const QString&) override {}
-    void showTransactionErrorNotification(const QString&, const QString&) override {}
-};
+#include "core/services/notification_service.h"
 
+namespace {
 std::shared_ptr<OperationNotices>& installed()
 {
-    static std::shared_ptr<OperationNotices> notices = std::make_shared<SilentNotices>();
+    static std::shared_ptr<OperationNotices> notices = NotificationService::instance();
     return notices;
 }
 } // namespace
@@ -21,5 +17,5 @@ std::shared_ptr<OperationNotices> OperationNotices::current()
 
 void OperationNotices::install(std::shared_ptr<OperationNotices> notices)
 {
-    installed() = notices ? std::move(notices) : std::make_shared<SilentNotices>();
+    installed() = notices ? std::move(notices) : NotificationService::instance();
 }

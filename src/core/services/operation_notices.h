@@ -1,9 +1,7 @@
 #pragma once
 // What the screens need of the device's operation notices: a system
 // notification with a title and a body for the outcome of a transaction
-// change. The local notification service installs the real one at start-up;
-// until then the notices go nowhere, so screens that stay open also show a
-// failure themselves.
+// change. The process's operation notices serve unless a test installs another.
 #include <QString>
 #include <memory>
 
@@ -15,8 +13,8 @@ class OperationNotices {
     virtual void showTransactionSuccessNotification(const QString& body, const QString& title) = 0;
     virtual void showTransactionErrorNotification(const QString& body, const QString& title) = 0;
 
-    // The installed service, or one that shows nothing.
+    // The installed service, or the process's operation notices.
     static std::shared_ptr<OperationNotices> current();
-    // Null restores the one that shows nothing.
+    // Null restores the process's operation notices.
     static void install(std::shared_ptr<OperationNotices> notices);
 };

@@ -1,20 +1,13 @@
 #include "core/services/reminder_notifications.h"
 
 #include "core/platform/crash_hooks.h"
+#include "core/services/local_notification_service.h"
 #include "core/services/session_resets.h"
 
 namespace {
-class NoReminderNotifications final : public ReminderNotifications {
-  public:
-    QCoro::Task<void> scheduleReminderNotification(Reminder) override { co_return; }
-    QCoro::Task<void> cancelReminderNotification(qint64) override { co_return; }
-    QCoro::Task<void> cancelAllReminderNotifications() override { co_return; }
-    QCoro::Task<void> syncReminders(QList<Reminder>) override { co_return; }
-};
-
 std::shared_ptr<ReminderNotifications>& installed()
 {
-    static std::shared_ptr<ReminderNotifications> scheduler = std::make_shared<NoReminderNotifications>();
+    static std::shared_ptr<ReminderNotifications> scheduler = LocalNotificationService::instance();
     return scheduler;
 }
 
@@ -38,5 +31,5 @@ std::shared_ptr<ReminderNotifications> ReminderNotifications::current()
 
 void ReminderNotifications::install(std::shared_ptr<ReminderNotifications> scheduler)
 {
-    installed() = scheduler ? std::move(scheduler) : std::make_shared<NoReminderNotifications>();
+    installed() = scheduler ? std::move(scheduler) : LocalNotificationService::instance();
 }

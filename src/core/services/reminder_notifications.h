@@ -1,7 +1,7 @@
 #pragma once
 // What the reminders need of the device's local notifications: schedule,
 // cancel and re-align the daily reminders. The local notification service
-// installs the real scheduler at start-up; until then every call does nothing.
+// serves unless a test installs another scheduler.
 // Every session end (and every sign-in) cancels all of the device's daily
 // reminders, so that no user's reminders fire for the next one.
 #include "core/models/reminder.h"
@@ -21,8 +21,8 @@ class ReminderNotifications {
     // The device's daily reminders become those of the active reminders of the list.
     virtual QCoro::Task<void> syncReminders(QList<Reminder> reminders) = 0;
 
-    // The installed scheduler, or one that does nothing.
+    // The installed scheduler, or the local notification service.
     static std::shared_ptr<ReminderNotifications> current();
-    // Null restores the one that does nothing.
+    // Null restores the local notification service.
     static void install(std::shared_ptr<ReminderNotifications> scheduler);
 };

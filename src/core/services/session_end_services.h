@@ -1,8 +1,8 @@
 #pragma once
 // The calls that every session end makes into subsystems that keep something
 // for the signed-in user outside this process's memory: the push token on the
-// server, and the reminders scheduled on this computer. Each subsystem connects
-// its own; until it does, a call does nothing.
+// server, and the reminders scheduled on this computer. Tests may override the
+// provider to record the calls.
 #include "core/providers/provider_container.h"
 
 #include <QCoro/QCoroTask>

@@ -2,21 +2,16 @@
 
 #include "core/platform/clock.h"
 #include "core/platform/platform_registry.h"
+#include "core/services/local_notification_service.h"
 
 const QString SubscriptionReminderNotifications::kPayload =
     QStringLiteral(R"({"type":"subscription_due","actionUrl":"/subscriptions"})");
 
 namespace {
-class NoSubscriptionReminders final : public SubscriptionReminderNotifications {
-  protected:
-    QCoro::Task<void> schedule(SubscriptionReminderRequest) override { co_return; }
-    QCoro::Task<void> cancelAll() override { co_return; }
-};
-
 std::shared_ptr<SubscriptionReminderNotifications>& installed()
 {
     static std::shared_ptr<SubscriptionReminderNotifications> scheduler =
-        std::make_shared<NoSubscriptionReminders>();
+        LocalNotificationService::instance();
     return scheduler;
 }
 
@@ -61,5 +56,5 @@ std::shared_ptr<SubscriptionReminderNotifications> SubscriptionReminderNotificat
 
 void SubscriptionReminderNotifications::install(std::shared_ptr<SubscriptionReminderNotifications> scheduler)
 {
-    installed() = scheduler ? std::move(scheduler) : std::make_shared<NoSubscriptionReminders>();
+    installed() = scheduler ? std::move(scheduler) : LocalNotificationService::instance();
 }

@@ -1,8 +1,7 @@
 #pragma once
 // What the subscription reminders need of the device's local notifications:
 // schedule one reminder, and cancel every pending one. The local notification
-// service installs the real scheduler at start-up; until then every call does
-// nothing. Requests are kept apart by kind, so cancelling the subscription
+// service serves unless a test installs another scheduler. Requests are kept apart by kind, so cancelling the subscription
 // reminders never touches another kind of reminder.
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -33,9 +32,9 @@ class SubscriptionReminderNotifications {
     // Cancels every pending subscription reminder; failures are swallowed.
     QCoro::Task<void> cancelSubscriptionReminders();
 
-    // The installed scheduler, or one that does nothing.
+    // The installed scheduler, or the local notification service.
     static std::shared_ptr<SubscriptionReminderNotifications> current();
-    // Null restores the one that does nothing.
+    // Null restores the local notification service.
     static void install(std::shared_ptr<SubscriptionReminderNotifications> scheduler);
 
   protected:

@@ -2,6 +2,7 @@
 
 #include "core/platform/linux/desktop_url_launcher.h"
 #include "core/platform/linux/file_crash_reporter.h"
+#include "core/platform/linux/freedesktop_notifications.h"
 #include "core/platform/linux/keychain_secure_storage.h"
 #include "core/platform/linux/noop_firebase_core.h"
 #include "core/platform/linux/qt_file_dialogs.h"
@@ -39,6 +40,8 @@ PlatformRegistry registerPlatformPlugins(const PlatformPaths& paths)
     add("firebase_crashlytics");
     r.pushMessaging = std::make_shared<UnavailablePushMessaging>();
     add("firebase_messaging");
+    r.notifications = std::make_shared<FreedesktopNotifications>();
+    add("local_notifications");
     r.secureStorage = std::make_shared<KeychainSecureStorage>(QStringLiteral("Zelk"));
     add("secure_storage");
     r.location = std::make_shared<QtLocationServices>();

@@ -2,6 +2,7 @@
 
 #include "core/platform/crash_hooks.h"
 #include "core/services/auth_storage_service.h"
+#include "core/services/firebase_messaging_service.h"
 #include "core/services/session_generation.h"
 #include "core/services/session_resets.h"
 #include "core/utils/app_exception.h"
@@ -12,7 +13,7 @@
 
 QCoro::Task<void> SessionStartServices::syncPushTokenAfterLogin()
 {
-    co_return;
+    co_await FirebaseMessagingService::instance().syncTokenAfterLogin();
 }
 
 void SessionStartServices::resetAssistantState() {}

@@ -1,22 +1,20 @@
 #include "features/budget/services/budget_notices.h"
 
-#include <QLoggingCategory>
+#include "core/services/notification_service.h"
 
 namespace {
-Q_LOGGING_CATEGORY(lcBudgetNotices, "zelk.budget.notices")
-
-class LoggedNotices : public BudgetNotices {
+class DeviceBudgetNotices : public BudgetNotices {
   public:
     void showBudgetSuccessNotification(const QString& body, const QString& title) override
     {
-        qCInfo(lcBudgetNotices).noquote() << title << body;
+        NotificationService::instance()->showBudgetSuccessNotification(body, title);
     }
     void showBudgetErrorNotification(const QString& body, const QString& title) override
     {
-        qCInfo(lcBudgetNotices).noquote() << title << body;
+        NotificationService::instance()->showBudgetErrorNotification(body, title);
     }
 };
 } // namespace
 
 const Provider<std::shared_ptr<BudgetNotices>> budgetNoticesProvider(
-    [](Ref&) -> std::shared_ptr<BudgetNotices> { return std::make_shared<LoggedNotices>(); });
+    [](Ref&) -> std::shared_ptr<BudgetNotices> { return std::make_shared<DeviceBudgetNotices>(); });

@@ -1,7 +1,7 @@
 #pragma once
 // The system notices through which the budget wizard reports a created
-// budget or a failed save. The application installs the device's notice
-// service; until it does, notices are only logged.
+// budget or a failed save: the process's operation notices, unless a test
+// overrides the provider.
 #include "core/providers/provider.h"
 
 #include <QString>

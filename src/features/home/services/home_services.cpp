@@ -1,14 +1,33 @@
 #include "features/home/services/home_services.h"
 
-void HomeServices::showWalletCreatedNotification(const QString&, const QString&, const QString&) {}
+#include "core/services/in_app_notification_refresh.h"
+#include "core/services/notification_service.h"
 
-void HomeServices::showWalletDeletedNotification(const QString&, const QString&) {}
+void HomeServices::showWalletCreatedNotification(const QString& body, const QString& title,
+                                                 const QString& walletName)
+{
+    NotificationService::instance()->showWalletCreatedNotification(title, body, walletName);
+}
 
-void HomeServices::invalidateUnreadCount() {}
+void HomeServices::showWalletDeletedNotification(const QString& body, const QString& title)
+{
+    NotificationService::instance()->showWalletDeletedNotification(title, body);
+}
 
-void HomeServices::showTransactionSuccessNotification(const QString&, const QString&) {}
+void HomeServices::invalidateUnreadCount()
+{
+    ProviderContainer::current().read(inAppNotificationRefreshProvider)->invalidateUnreadCount();
+}
 
-void HomeServices::showTransactionErrorNotification(const QString&, const QString&) {}
+void HomeServices::showTransactionSuccessNotification(const QString& body, const QString& title)
+{
+    NotificationService::instance()->showTransactionSuccessNotification(body, title);
+}
+
+void HomeServices::showTransactionErrorNotification(const QString& body, const QString& title)
+{
+    NotificationService::instance()->showTransactionErrorNotification(body, title);
+}
 
 const Provider<std::shared_ptr<HomeServices>> homeServicesProvider([](Ref&) {
     return std::make_shared<HomeServices>();

@@ -1,8 +1,8 @@
 #pragma once
 // What the home asks of the notifications subsystem: the system notices of a
 // wallet created or deleted elsewhere and of a transaction deleted from home,
-// and a fresh count of unread notifications. That subsystem connects its service here; until it
-// does, the calls do nothing.
+// and a fresh count of unread notifications. Tests may override the provider
+// to record the calls.
 #include "core/providers/provider_container.h"
 
 #include <QString>

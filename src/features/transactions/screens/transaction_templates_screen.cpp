@@ -21,7 +21,6 @@
 #include "core/widgets/page_navigator.h"
 #include "core/widgets/ui_language.h"
 #include "core/widgets/zelk_sheet.h"
-#include "core/widgets/zelk_snack_bar.h"
 #include "features/transactions/providers/transaction_template_providers.h"
 #include "features/transactions/screens/widgets/create_template_sheet.h"
 #include "features/transactions/screens/widgets/desktop_template_picker.h"
@@ -449,14 +448,11 @@ QCoro::Task<void> TransactionTemplatesScreen::deleteTemplate(QString id)
 QCoro::Task<void> TransactionTemplatesScreen::notify(bool success, QString messageKey)
 {
     const QString message = UiLanguage::text(messageKey);
-    if (const std::shared_ptr<TemplateNotices> notices = TemplateNotices::current()) {
-        const QString title = success ? QStringLiteral("Success") : QStringLiteral("Error");
-        auto showing = success ? notices->showTemplateSuccessNotification(message, title)
-                               : notices->showTemplateErrorNotification(message, title);
-        co_await std::move(showing);
-        co_return;
-    }
-    ZelkSnackBar::show(this, message, success ? ZelkSnackBar::Tone::Success : ZelkSnackBar::Tone::Error);
+    const std::shared_ptr<TemplateNotices> notices = TemplateNotices::current();
+    const QString title = success ? QStringLiteral("Success") : QStringLiteral("Error");
+    auto showing = success ? notices->showTemplateSuccessNotification(message, title)
+                           : notices->showTemplateErrorNotification(message, title);
+    co_await std::move(showing);
 }
 
 void TransactionTemplatesScreen::changeEvent(QEvent* event)

@@ -1,8 +1,7 @@
 #pragma once
 // Where the templates screen reports a saved, deleted or failed template: a
-// system notification of the local-notice service, once that service
-// installs itself. While none is installed the screen shows the message in
-// the window instead, so that an outcome is never silent.
+// system notification of the process's operation notices (which show it in
+// the window where the desktop has no notification service).
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <memory>
@@ -14,8 +13,8 @@ class TemplateNotices {
     virtual QCoro::Task<void> showTemplateSuccessNotification(QString message, QString title) = 0;
     virtual QCoro::Task<void> showTemplateErrorNotification(QString message, QString title) = 0;
 
-    // The installed service, or null.
+    // The installed service, or the process's operation notices.
     static std::shared_ptr<TemplateNotices> current();
-    // Null uninstalls.
+    // Null restores the process's operation notices.
     static void install(std::shared_ptr<TemplateNotices> notices);
 };

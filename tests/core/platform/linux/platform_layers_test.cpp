@@ -65,9 +65,10 @@ TEST(RegisterPlatformPlugins, RegistersTheLayersInOrder)
     QTemporaryDir dir;
     const PlatformRegistry r = registerPlatformPlugins({dir.path(), dir.filePath(QStringLiteral("p.ini"))});
     EXPECT_EQ(r.registered, (QStringList{"device_info", "file_picker", "file_selector", "firebase_core",
-                                         "firebase_crashlytics", "firebase_messaging", "secure_storage",
+                                         "firebase_crashlytics", "firebase_messaging", "local_notifications",
+                                         "secure_storage",
                                          "geolocator", "in_app_review", "local_auth", "window_utilities",
                                          "shared_preferences", "url_launcher"}));
     EXPECT_TRUE(r.clock && r.preferences && r.secureStorage && r.crashReporter && r.windowStyling &&
-                r.location);
+                r.location && r.notifications);
 }

@@ -1,0 +1,180 @@
+// The reminders screens against the stand-in server, with this computer's own
+// scheduler: what they show, and that what they change is armed or cancelled here.
+#include "app/desktop/desk_label.h"
+#include "app/desktop/desk_page.h"
+#include "core/config/app_config.h"
+#include "core/platform/crash_hooks.h"
+#include "core/providers/provider_container.h"
+#include "core/services/local_notification_service.h"
+#include "core/widgets/confirm_dialog.h"
+#include "core/widgets/dialog_button.h"
+#include "core/widgets/zelk_snack_bar.h"
+#include "features/reminders/providers/reminders_providers.h"
+#include "features/reminders/screens/add_reminder_screen.h"
+#include "features/reminders/screens/reminders_screen.h"
+#include "support/layer_host.h"
+#include "support/qt_printers.h"
+#include "support/run_task.h"
+#include "support/stand_in_server.h"
+
+#include <QJsonArray>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+constexpr int kUser = 1;
+
+class RemindersScreens : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        server.reset();
+        AppConfig config;
+        config.set(QStringLiteral("API_URL"), server.baseUrl());
+        AppConfig::setCurrent(config);
+        token = server.tokenFor(kUser);
+        host.platform->secureStorage->values.insert(QStringLiteral("access_token"), token);
+        host.platform->secureStorage->values.insert(QStringLiteral("user_id"), QString::number(kUser));
+        ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
+        scheduler()->clear();
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        scheduler()->clear();
+        server.reset();
+        ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
+    }
+    static std::shared_ptr<LocalNotificationService> scheduler()
+    {
+        return LocalNotificationService::instance();
+    }
+    QJsonObject create(const char* time, bool active = true) const
+    {
+        QJsonObject created =
+            server.call("POST", QStringLiteral("/reminders"), {{"time", time}, {"timezone", "UTC"}}, token)
+                .json()
+                .object();
+        if (!active)
+            server.call("PUT", QStringLiteral("/reminders/%1").arg(created.value("id").toInteger()),
+                        {{"isActive", false}}, token);
+        return created;
+    }
+    QJsonArray onServer() const
+    {
+        return server.call("GET", QStringLiteral("/reminders"), {}, token).json().array();
+    }
+    // The daily reminders armed on this computer, by reminder id.
+    QList<qint64> armed() const
+    {
+        QList<qint64> ids;
+        for (const auto& r : scheduler()->pending())
+            if (r.kind == LocalNotificationService::Kind::DailyReminder)
+                ids << r.id;
+        return ids;
+    }
+    void open()
+    {
+        screen = std::make_unique<RemindersScreen>(&host.window);
+        screen->resize(1000, 700);
+        screen->show();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return screen->bodyState() == QStringLiteral("list") ||
+                       screen->bodyState() == QStringLiteral("empty");
+            },
+            10000));
+    }
+    Reminder listed(qint64 id) const
+    {
+        for (const QJsonValue& v : onServer())
+            if (v.toObject().value("id").toInteger() == id)
+                return Reminder::fromJson(v.toObject());
+        return {};
+    }
+
+    LayerHost host;
+    const StandInServer& server = StandInServer::shared();
+    QString token;
+    std::unique_ptr<RemindersScreen> screen;
+};
+} // namespace
+
+TEST(RemindersScreenTexts, TheSubtitleCountsTheActiveReminders)
+{
+    EXPECT_EQ(RemindersScreen::subtitleFor(true, 1, 3),
+              QStringLiteral("1 actif sur 3 · Zelk vous rappelle de noter vos dépenses"));
+    EXPECT_EQ(RemindersScreen::subtitleFor(true, 2, 3),
+              QStringLiteral("2 actifs sur 3 · Zelk vous rappelle de noter vos dépenses"));
+    EXPECT_EQ(RemindersScreen::subtitleFor(false, 2, 3),
+              QStringLiteral("2 of 3 active · Zelk reminds you to log your spending"));
+}
+
+TEST(AddReminderScreenZones, TheDetectedZoneComesFirstWhenItIsNotOffered)
+{
+    const QStringList kolkata = AddReminderScreen::zonesFor(QStringLiteral("Asia/Kolkata"));
+    EXPECT_EQ(kolkata.size(), 18);
+    EXPECT_EQ(kolkata.first(), QStringLiteral("Asia/Kolkata"));
+    const QStringList paris = AddReminderScreen::zonesFor(QStringLiteral("Europe/Paris"));
+    EXPECT_EQ(paris.size(), 17);
+    EXPECT_EQ(paris.indexOf(QStringLiteral("Europe/Paris")), 6);
+}
+
+TEST_F(RemindersScreens, SavingUntouchedCreates17hInTheDetectedZoneAndArmsItHere)
+{
+    AddReminderScreen form(QStringLiteral("Europe/Paris"));
+    form.show();
+    EXPECT_EQ(form.selectedZone(), QStringLiteral("Europe/Paris"));
+    runTask(form.saveReminder());
+    const QJsonArray saved = onServer();
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved[0].toObject().value("time").toString(), QStringLiteral("17:00"));
+    EXPECT_EQ(saved[0].toObject().value("timezone").toString(), QStringLiteral("Europe/Paris"));
+    EXPECT_EQ(armed(), QList<qint64>{saved[0].toObject().value("id").toInteger()});
+    const LocalNotificationService::Request request = scheduler()->pending().first();
+    EXPECT_EQ(request.due.toTimeZone(QTimeZone("Europe/Paris")).time(), QTime(17, 0));
+}
+
+TEST_F(RemindersScreens, TheLoadedListIsArmedAndSwitchesFollowIt)
+{
+    const qint64 on = create("07:30").value("id").toInteger();
+    const qint64 off = create("21:00", false).value("id").toInteger();
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return armed() == QList<qint64>{on}; }, 5000));
+    EXPECT_EQ(screen->page()->findChildren<ReminderSwitch*>().size(), 2);
+
+    runTask(screen->toggle(listed(off), true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return armed() == (QList<qint64>{on, off}); }, 5000));
+    runTask(screen->toggle(listed(on), false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return armed() == QList<qint64>{off}; }, 5000));
+
+    // A refused switch says so and leaves both the server and this computer as they were.
+    server.script({{"method", "PUT"}, {"path", QStringLiteral("/reminders/%1").arg(off)}, {"status", 500}});
+    runTask(screen->toggle(listed(off), false));
+    ZelkSnackBar* message = ZelkSnackBar::current(screen.get());
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), QStringLiteral("Impossible de mettre à jour le rappel."));
+    EXPECT_TRUE(listed(off).isActive);
+    EXPECT_EQ(armed(), QList<qint64>{off});
+}
+
+TEST_F(RemindersScreens, DeletionAsksFirstAndOnlyDeletesOnConfirmation)
+{
+    const qint64 id = create("07:30").value("id").toInteger();
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return armed() == QList<qint64>{id}; }, 5000));
+
+    startDetached(screen->remove(listed(id)));
+    ConfirmDialog* question = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (question = host.top<ConfirmDialog>()) != nullptr; }, 5000));
+    EXPECT_EQ(question->titleLabel()->text(), QStringLiteral("Supprimer le rappel ?"));
+    QTest::mouseClick(question->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->busy().isEmpty(); }, 5000));
+    EXPECT_EQ(onServer().size(), 1);
+    EXPECT_EQ(armed(), QList<qint64>{id});
+
+    startDetached(screen->remove(listed(id)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (question = host.top<ConfirmDialog>()) != nullptr; }, 5000));
+    QTest::mouseClick(question->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onServer().isEmpty() && armed().isEmpty(); }, 5000));
+}
