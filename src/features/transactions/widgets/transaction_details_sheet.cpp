@@ -66,33 +66,11 @@ QWidget* walletIcon(const Wallet& wallet)
     return badge;
 }
 
-// Until places have their own map, a quiet box with a pin stands for it.
-class MapPlaceholder : public QWidget {
-  public:
-    explicit MapPlaceholder(QWidget* parent = nullptr) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("placeMiniMap"));
-        setFixedHeight(140);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const bool dark = AppTheme::isDark(this);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 16, 16);
-        painter.fillPath(path, dark ? QColor(0xFF20252B) : QColor(0xFFE9EEF2));
-        painter.setClipPath(path);
-        painter.setPen(QPen(dark ? QColor(255, 255, 255, 14) : QColor(0, 0, 0, 12), 1));
-        for (int x = 0; x < width(); x += 28)
-            painter.drawLine(x, 0, x, height());
-        for (int y = 0; y < height(); y += 28)
-            painter.drawLine(0, y, width(), y);
-        MaterialIcons::paint(painter, QRectF(rect()), QStringLiteral("place"), kRed, 34);
-    }
-};
+TransactionDetailsSheet::PlaceMapBuilder& placeMapSlot()
+{
+    static TransactionDetailsSheet::PlaceMapBuilder builder;
+    return builder;
+}
 
 // As tall as its content asks, so the sheet grows with it up to its cap and
 // scrolls beyond.
@@ -194,6 +172,11 @@ QString TransactionDetailsSheet::kindTitle() const
 QString TransactionDetailsSheet::note() const
 {
     return m_spec.transaction.description.value_or(QString()).trimmed();
+}
+
+void TransactionDetailsSheet::setPlaceMapBuilder(PlaceMapBuilder builder)
+{
+    placeMapSlot() = std::move(builder);
 }
 
 QString TransactionDetailsSheet::headline() const
@@ -361,7 +344,8 @@ TransactionDetailsSheet::TransactionDetailsSheet(Spec spec, QWidget* parent)
             address->setWrap(true);
             placeColumn->addWidget(address);
         }
-        placeColumn->addWidget(new MapPlaceholder);
+        if (const PlaceMapBuilder& map = placeMapSlot())
+            placeColumn->addWidget(map(*t.place));
         content->addWidget(card);
         m_place = card;
     }
