@@ -68,7 +68,7 @@ TEST(TileMapView, TilesComeFromTheTemplateOrThePublicServer)
     EXPECT_EQ(MapTileLoader::tileUrl(16, 40941, 36360), "https://tiles.example/16/40941/36360.png?style=a");
     useTiles(QString());
     EXPECT_EQ(MapTileLoader::tileUrl(3, 1, 2), "https://tile.openstreetmap.org/3/1/2.png");
-    EXPECT_EQ(MapTileLoader::userAgent(), "Zelk/1.0.0 (app.zelk.desktop)");
+    EXPECT_EQ(MapTileLoader::userAgent(), "Zelk/2.4.0 (app.zelk.desktop)");
 }
 
 TEST(TileMapView, AsksForTheViewportsTilesWithTheAppsUserAgentAndNoToken)

@@ -150,6 +150,8 @@ QString PlaceMapPickerScreen::nameErrorText() const
 void PlaceMapPickerScreen::onMoved(GeoPosition centre)
 {
     m_centre = centre;
+    // A lookup still running is for a spot the pin has left: its answer is dropped.
+    ++m_generation;
     m_lookup->stop();
     if (!m_resolving) {
         m_resolving = true;

@@ -1,7 +1,7 @@
 #pragma once
 // The map on which the user places a pin, sees the address under it and saves
 // the spot as a named place. The address is looked up 600 ms after the map
-// comes to rest; an answer of an older lookup is dropped. The name follows the
+// comes to rest; an answer for a spot the map has left is dropped. The name follows the
 // address until the user types one.
 #include "core/platform/location_services.h"
 #include "features/places/models/place.h"
@@ -45,7 +45,6 @@ class PlaceMapPickerScreen : public QWidget {
     QString nameErrorText() const;
     bool isResolving() const { return m_resolving; }
     bool isSaving() const { return m_saving; }
-    int lookupsStarted() const { return m_generation; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -33,8 +33,8 @@ struct HelpHost : LayerHost {
     QString shown() const { return screen->guidePage() ? screen->guidePage()->guide().id : QString(); }
     void search(const QString& text) const
     {
-        screen->searchField()->clear();
-        QTest::keyClicks(screen->searchField(), text);
+        // As typed: the field tells the screen of every change.
+        screen->searchField()->setText(text);
     }
 };
 } // namespace
