@@ -3,6 +3,7 @@
 #include "app/desktop/desk_button.h"
 #include "app/desktop/desk_glyph.h"
 #include "app/desktop/desk_label.h"
+#include "app/desktop/desk_scroll_bar.h"
 #include "app/desktop/desk_palette.h"
 #include "app/desktop/desk_plain_icon_button.h"
 #include "app/desktop/hairline.h"
@@ -358,11 +359,7 @@ TransactionDetailsSheet::TransactionDetailsSheet(Spec spec, QWidget* parent)
 
     auto* scroll = new FittingScroll;
     scroll->setObjectName(QStringLiteral("detailsBody"));
-    scroll->verticalScrollBar()->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical{background:transparent;width:10px;margin:2px;}"
-        "QScrollBar::handle:vertical{background:rgba(128,128,128,0.45);border-radius:3px;min-height:24px;}"
-        "QScrollBar::add-line,QScrollBar::sub-line{height:0;}"
-        "QScrollBar::add-page,QScrollBar::sub-page{background:transparent;}"));
+    deskThinScrollBar(scroll->verticalScrollBar());
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -4,6 +4,7 @@
 #include "app/desktop/desk_icon_button.h"
 #include "app/desktop/desk_label.h"
 #include "app/desktop/desk_palette.h"
+#include "app/desktop/desk_scroll_bar.h"
 #include "app/desktop/glass_panel.h"
 #include "app/desktop/hairline.h"
 #include "app/theme/app_theme.h"
@@ -102,6 +103,7 @@ HelpCenterScreen::HelpCenterScreen(QWidget* parent) : QWidget(parent), m_guides(
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    deskThinScrollBar(scroll->verticalScrollBar());
     scroll->viewport()->setAutoFillBackground(false);
     m_listBody = new QWidget;
     m_listBody->setAttribute(Qt::WA_TranslucentBackground);

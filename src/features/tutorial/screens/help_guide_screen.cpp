@@ -3,6 +3,7 @@
 #include "app/desktop/desk_glyph.h"
 #include "app/desktop/desk_label.h"
 #include "app/desktop/desk_palette.h"
+#include "app/desktop/desk_scroll_bar.h"
 #include "app/desktop/desk_window_header.h"
 #include "app/desktop/glass_panel.h"
 #include "app/theme/app_theme.h"
@@ -43,6 +44,7 @@ HelpGuideScreen::HelpGuideScreen(HelpGuide guide, bool embedded, QWidget* parent
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    deskThinScrollBar(scroll->verticalScrollBar());
     scroll->viewport()->setAutoFillBackground(false);
     auto* body = new QWidget;
     body->setAttribute(Qt::WA_TranslucentBackground);

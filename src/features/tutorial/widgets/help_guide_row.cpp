@@ -17,6 +17,7 @@ HelpGuideRow::HelpGuideRow(const HelpGuide& guide, bool french, bool selected, Q
     setObjectName(QStringLiteral("helpGuideRow_") + guide.id);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
+    setFixedHeight(kHeight);
     const QString title = tutorialDesktopWording(guide.title.of(french));
     setText(title);
     setAccessibleName(title);
@@ -42,7 +43,7 @@ HelpGuideRow::HelpGuideRow(const HelpGuide& guide, bool french, bool selected, Q
 
 QSize HelpGuideRow::sizeHint() const
 {
-    return {280, 54};
+    return {280, kHeight};
 }
 
 void HelpGuideRow::paintEvent(QPaintEvent*)

@@ -12,6 +12,8 @@ class HelpGuideIcon;
 class HelpGuideRow : public QAbstractButton {
     Q_OBJECT
   public:
+    static constexpr int kHeight = 54;
+
     HelpGuideRow(const HelpGuide& guide, bool french, bool selected, QWidget* parent = nullptr);
 
     const QString& guideId() const { return m_guideId; }
