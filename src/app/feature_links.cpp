@@ -1,5 +1,6 @@
 #include "app/feature_links.h"
 
+#include "app/help_guide_actions.h"
 #include "core/providers/provider_container.h"
 #include "features/budget/screens/widgets/budget_transactions_links.h"
 #include "features/goals/widgets/goal_allocation_sheet.h"
@@ -7,7 +8,10 @@
 #include "features/home/services/home_pages.h"
 #include "features/notifications/screens/notifications_bottom_sheet.h"
 #include "features/places/screens/manage_places_screen.h"
+#include "features/places/screens/place_map_picker_screen.h"
 #include "features/places/screens/place_picker_screen.h"
+#include "features/places/widgets/place_field.h"
+#include "features/places/widgets/place_mini_map.h"
 #include "features/profile/utils/profile_destinations.h"
 #include "features/reminders/screens/reminders_screen.h"
 #include "features/security/screens/app_lock_settings_screen.h"
@@ -23,6 +27,8 @@
 #include "features/transactions/screens/transaction_templates_screen.h"
 #include "features/transactions/screens/widgets/upcoming_transaction_row.h"
 #include "features/transactions/screens/widgets/upcoming_transactions_card.h"
+#include "features/transactions/widgets/transaction_details_sheet.h"
+#include "features/tutorial/screens/help_center_screen.h"
 #include "features/wallets/screens/add_wallet_screen.h"
 
 namespace {
@@ -69,6 +75,13 @@ void FeatureLinks::install(ProviderContainer& container)
     });
 
     EntryFormHooks::setPlacePicker(pickPlace);
+    EntryFormHooks::setPlaceField(
+        [](std::optional<Place> place, std::function<void()> onTap, std::function<void()> onClear) -> QWidget* {
+            return new PlaceField(std::move(place), std::move(onTap), std::move(onClear));
+        });
+    PlacePickerScreen::setMapPicker(showPlaceMapPicker);
+    TransactionDetailsSheet::setPlaceMapBuilder(
+        [](const Place& place) -> QWidget* { return new PlaceMiniMap(place, 140); });
 
     using ProfileDestinations::Presentation;
     ProfileDestinations::set(QStringLiteral("recurring_transactions"),
@@ -79,15 +92,20 @@ void FeatureLinks::install(ProviderContainer& container)
                              {Presentation::Page, [] { return new ManagePlacesScreen; }});
     ProfileDestinations::set(QStringLiteral("app_lock"),
                              {Presentation::Sheet, [] { return new AppLockSettingsScreen; }});
+    // A page, not a sheet: its set-up and backup-code steps are pages of the router,
+    // which would open under a sheet.
     ProfileDestinations::set(QStringLiteral("two_factor_auth"),
                              {Presentation::Page, [] { return new TwoFactorSettingsScreen; }});
     ProfileDestinations::set(QStringLiteral("change_password"),
-                             {Presentation::Page, [] { return new ChangePasswordScreen; }});
+                             {Presentation::Sheet, [] { return new ChangePasswordScreen; }});
     ProfileDestinations::set(QStringLiteral("connected_devices"),
-                             {Presentation::Page, [] { return new ConnectedDevicesScreen; }});
+                             {Presentation::Sheet, [] { return new ConnectedDevicesScreen; }});
     ProfileDestinations::set(QStringLiteral("notifications"),
                              {.presentation = ProfileDestinations::Presentation::Sheet,
                               .build = [] { return new NotificationsBottomSheet; }});
+    ProfileDestinations::set(QStringLiteral("zelk_guide"),
+                             {Presentation::Page, [] { return new HelpCenterScreen; }});
+    HelpGuideActions::install();
     ProfileDestinations::set(QStringLiteral("reminders"),
                              {.presentation = ProfileDestinations::Presentation::Page,
                               .build = [] { return new RemindersScreen; }});

@@ -6,7 +6,13 @@
 #include "features/budget/screens/widgets/budget_transactions_links.h"
 #include "features/goals/widgets/home_goals_strip.h"
 #include "features/home/services/home_pages.h"
+#include "features/places/screens/place_picker_screen.h"
+#include "features/places/widgets/place_mini_map.h"
+#include "features/profile/utils/profile_destinations.h"
 #include "features/transactions/screens/widgets/upcoming_transaction_row.h"
+#include "features/transactions/widgets/transaction_details_sheet.h"
+#include "features/tutorial/screens/help_center_screen.h"
+#include "features/tutorial/services/tutorial_registry.h"
 #include "features/wallets/screens/add_wallet_screen.h"
 #include "support/layer_host.h"
 
@@ -43,5 +49,49 @@ TEST(FeatureLinks, HomeAndTheBudgetBlockOpenTheRealScreens)
 
     strip.reset();
     row.reset();
+    ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
+}
+
+TEST(FeatureLinks, PlacesHelpAndTheSecurityEntriesAreJoined)
+{
+    LayerHost host;
+    auto container = std::make_shared<ProviderContainer>();
+    ProviderContainer::setCurrent(container);
+    FeatureLinks::install(*container);
+
+    EXPECT_TRUE(PlacePickerScreen::mapPicker()) << "the place picker offers the map";
+    Transaction spent;
+    spent.id = 3;
+    Place bakery;
+    bakery.name = QStringLiteral("Boulangerie du Lac");
+    bakery.latitude = -18.9142;
+    bakery.longitude = 47.5198;
+    spent.place = bakery;
+    TransactionDetailsSheet details({.transaction = spent});
+    EXPECT_NE(details.findChild<PlaceMiniMap*>(), nullptr) << "the details sheet draws the place's map";
+
+    const std::optional<ProfileDestinations::Destination> guide =
+        ProfileDestinations::find(QStringLiteral("zelk_guide"));
+    ASSERT_TRUE(guide);
+    std::unique_ptr<QWidget> help(guide->build());
+    EXPECT_NE(qobject_cast<HelpCenterScreen*>(help.get()), nullptr);
+    using Presentation = ProfileDestinations::Presentation;
+    const std::pair<const char*, Presentation> security[] = {{"app_lock", Presentation::Sheet},
+                                                             {"change_password", Presentation::Sheet},
+                                                             {"connected_devices", Presentation::Sheet},
+                                                             {"two_factor_auth", Presentation::Page}};
+    for (const auto& [key, presentation] : security) {
+        const auto destination = ProfileDestinations::find(QString::fromLatin1(key));
+        ASSERT_TRUE(destination) << key;
+        EXPECT_EQ(destination->presentation, presentation) << key;
+    }
+
+    // Every guide shows its action but those without one, and the setup's
+    // until the guided setup screen exists.
+    QStringList without;
+    for (const HelpGuide& each : allHelpGuides())
+        if (!each.open)
+            without.append(each.id);
+    EXPECT_EQ(without, QStringList({"setup", "reminders", "security", "my_data", "faq"}));
     ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
 }

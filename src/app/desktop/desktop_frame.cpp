@@ -11,7 +11,6 @@
 #include "app/desktop/sidebar.h"
 #include "app/desktop/startup_shell.h"
 #include "app/desktop/toolbar.h"
-#include "app/router/placeholder_page.h"
 #include "app/router/router_provider.h"
 #include "app/router/router_view.h"
 #include "app/theme/app_theme.h"
@@ -27,6 +26,7 @@
 #include "features/home/widgets/quick_add_sheet.h"
 #include "features/planning/providers/planning_segment_provider.h"
 #include "features/transactions/utils/format_zelk_amount.h"
+#include "features/tutorial/screens/help_center_screen.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -370,11 +370,9 @@ void DesktopFrame::openHelp()
     backToMain();
     // The help center opens full-window: its page carries the name "settings-page".
     startDetached([](std::shared_ptr<Router> router) -> QCoro::Task<void> {
-        co_await router->pushPage(QStringLiteral("settings-page"),
-                                  [](const RouteMatch&, Router&) -> QWidget* {
-                                      return new PlaceholderPage(QStringLiteral("HelpCenterScreen"),
-                                                                 QStringLiteral("settings-page"));
-                                  });
+        co_await router->pushPage(
+            QStringLiteral("settings-page"),
+            [](const RouteMatch&, Router&) -> QWidget* { return new HelpCenterScreen; });
     }(m_router));
 }
 

@@ -311,8 +311,12 @@ void ProfileScreen::buildList()
           std::pair{QStringLiteral("two_factor_auth"), QStringLiteral("shield")},
           std::pair{QStringLiteral("change_password"), QStringLiteral("key")},
           std::pair{QStringLiteral("connected_devices"), QStringLiteral("devices")},
-          std::pair{QStringLiteral("privacy_security"), QStringLiteral("privacy_tip")}})
+          std::pair{QStringLiteral("privacy_security"), QStringLiteral("privacy_tip")}}) {
+        // The privacy page has no entry until its opener is registered.
+        if (key == u"privacy_security" && !ProfileDestinations::find(key))
+            continue;
         addRow(security, key, icon, destination(key));
+    }
 
     DeskSettingsGroup* help =
         addGroup(QStringLiteral("help"), text(QStringLiteral("help")), QStringLiteral("guide"));

@@ -1,5 +1,7 @@
 #include "features/transactions/screens/edit_transaction_screen.h"
 
+#include "features/transactions/screens/entry_form_hooks.h"
+
 #include "app/desktop/desk_button.h"
 #include "app/desktop/desk_label.h"
 #include "app/desktop/desk_palette.h"
@@ -449,6 +451,19 @@ void EditTransactionScreen::clearPlace()
     render();
 }
 
+QCoro::Task<void> EditTransactionScreen::pickPlace()
+{
+    const EntryFormHooks::PlacePicker picker = EntryFormHooks::placePicker();
+    if (!picker)
+        co_return;
+    QPointer<EditTransactionScreen> guard(this);
+    const std::optional<EntryFormHooks::PlaceSelection> selection = co_await picker(this, m_place);
+    if (!guard || !selection)
+        co_return;
+    m_place = selection->place;
+    render();
+}
+
 QList<Wallet> EditTransactionScreen::receiverCandidates() const
 {
     QList<Wallet> candidates;
@@ -571,22 +586,16 @@ void EditTransactionScreen::render()
 
     // The place, for expenses only; its picker belongs to the places feature.
     while (QLayoutItem* item = m_placeBox->takeAt(0)) {
-        delete item->widget();
+        if (QWidget* old = item->widget()) {
+            // The old line may be the sender of the click that got here.
+            old->hide();
+            old->deleteLater();
+        }
         delete item;
     }
-    if (isExpense()) {
-        auto* place = new QWidget;
-        auto* line = new QHBoxLayout(place);
-        line->setContentsMargins(0, 0, 0, 0);
-        auto* name = new DeskLabel(m_place ? m_place->name : QStringLiteral("—"), DeskTextStyle(14, 500));
-        name->setObjectName(QStringLiteral("placeName"));
-        line->addWidget(name, 1);
-        if (m_place) {
-            auto* clear = new DeskPlainIconButton(QStringLiteral("close"), 16, 26);
-            clear->setObjectName(QStringLiteral("placeClear"));
-            connect(clear, &QAbstractButton::clicked, this, [this] { clearPlace(); });
-            line->addWidget(clear);
-        }
+    if (const EntryFormHooks::PlaceFieldBuilder field = EntryFormHooks::placeField(); field && isExpense()) {
+        QWidget* place = field(
+            m_place, [this] { startDetached(pickPlace()); }, [this] { clearPlace(); });
         m_placeBox->addWidget(labelled(text("place_label"), place));
     }
     m_submit->setEnabled(!m_busy && canProceed());

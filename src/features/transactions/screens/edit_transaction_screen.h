@@ -41,6 +41,8 @@ class EditTransactionScreen : public QWidget {
     void chooseTransferKind(const QString& kind);
     void setDateTime(const QDateTime& dateTime);
     void clearPlace();
+    // The place picker, when one is installed.
+    QCoro::Task<void> pickPlace();
 
     // What the page shows and holds.
     QLineEdit* amountField() const { return m_amount; }

@@ -14,6 +14,11 @@ EntryFormHooks::PlacePicker& places()
     static EntryFormHooks::PlacePicker picker;
     return picker;
 }
+EntryFormHooks::PlaceFieldBuilder& placeFields()
+{
+    static EntryFormHooks::PlaceFieldBuilder builder;
+    return builder;
+}
 EntryFormHooks::PlannedOperationsPage& planned()
 {
     static EntryFormHooks::PlannedOperationsPage page;
@@ -41,6 +46,16 @@ void EntryFormHooks::setPlacePicker(PlacePicker picker)
 EntryFormHooks::PlacePicker EntryFormHooks::placePicker()
 {
     return places();
+}
+
+void EntryFormHooks::setPlaceField(PlaceFieldBuilder builder)
+{
+    placeFields() = std::move(builder);
+}
+
+EntryFormHooks::PlaceFieldBuilder EntryFormHooks::placeField()
+{
+    return placeFields();
 }
 
 void EntryFormHooks::setPlannedOperationsPage(PlannedOperationsPage page)

@@ -22,6 +22,10 @@ struct PlaceSelection {
 // Nothing when the user left without choosing.
 using PlacePicker =
     std::function<QCoro::Task<std::optional<PlaceSelection>>(QWidget* context, std::optional<Place> current)>;
+// The place line of a form: the place (or none), what a click on it does and
+// what its clear button does. The form makes a new one whenever its place changes.
+using PlaceFieldBuilder = std::function<QWidget*(std::optional<Place> place, std::function<void()> onTap,
+                                                 std::function<void()> onClear)>;
 // The page listing the planned one-off operations.
 using PlannedOperationsPage = std::function<QWidget*()>;
 
@@ -31,6 +35,9 @@ TemplatePicker templatePicker();
 // Default: none; the place field then only shows a place a suggestion gave.
 void setPlacePicker(PlacePicker picker);
 PlacePicker placePicker();
+// Default: none; the forms then show no place line.
+void setPlaceField(PlaceFieldBuilder builder);
+PlaceFieldBuilder placeField();
 // Default: the recurring operations page, planned ones only.
 void setPlannedOperationsPage(PlannedOperationsPage page);
 PlannedOperationsPage plannedOperationsPage();

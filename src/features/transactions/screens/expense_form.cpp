@@ -1,9 +1,7 @@
 #include "features/transactions/screens/expense_form.h"
 
 #include "app/desktop/desk_button.h"
-#include "app/desktop/desk_glyph.h"
 #include "app/desktop/desk_label.h"
-#include "app/theme/material_icons.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/provider_container.h"
 #include "core/services/auth_storage_service.h"
@@ -26,7 +24,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 ExpenseForm::ExpenseForm(std::optional<ExpensePrefill> prefill, QWidget* parent)
@@ -67,21 +64,9 @@ ExpenseForm::ExpenseForm(std::optional<ExpensePrefill> prefill, QWidget* parent)
     m_suggestionsBox->setContentsMargins(0, 0, 0, 0);
     descriptionColumn->addLayout(m_suggestionsBox);
 
-    m_placeSelector = new EntrySelector([this] { startDetached(pickPlace()); });
-    m_placeSelector->setObjectName(QStringLiteral("placeSelector"));
-    m_placeSelector->setLeading(new DeskGlyph(QStringLiteral("place"), 18, DeskTextTone::muted));
-    m_placeClear = new QToolButton;
-    m_placeClear->setObjectName(QStringLiteral("placeClear"));
-    m_placeClear->setAutoRaise(true);
-    m_placeClear->setCursor(Qt::PointingHandCursor);
-    m_placeClear->setIcon(MaterialIcons::icon(QStringLiteral("close"), QColor(0xFF9E9E9E), 16));
-    connect(m_placeClear, &QToolButton::clicked, this, [this] { setPlace(std::nullopt); });
     auto* placeField = new QWidget;
-    auto* placeLine = new QHBoxLayout(placeField);
-    placeLine->setContentsMargins(0, 0, 0, 0);
-    placeLine->setSpacing(6);
-    placeLine->addWidget(m_placeSelector, 1);
-    placeLine->addWidget(m_placeClear);
+    m_placeField = new QVBoxLayout(placeField);
+    m_placeField->setContentsMargins(0, 0, 0, 0);
     m_placeLabel = sectionLabel(QString(), QStringLiteral("placeLabel"));
     m_placeRow = labelled(m_placeLabel, placeField);
     m_placeRow->setObjectName(QStringLiteral("placeRow"));
@@ -267,16 +252,28 @@ void ExpenseForm::refresh()
     if (!m_placeRow)
         return;
     const bool oneOff = !effectiveRule();
-    const bool placeUsable = bool(EntryFormHooks::placePicker()) || m_place.has_value();
+    const EntryFormHooks::PlaceFieldBuilder field = EntryFormHooks::placeField();
+    const bool placeUsable = field && (EntryFormHooks::placePicker() || m_place.has_value());
     m_placeRow->setVisible(oneOff && placeUsable);
     m_attachmentsField->setVisible(oneOff);
-    const bool french = UiLanguage::isFrench();
-    if (m_place)
-        m_placeSelector->setText(m_place->name);
-    else
-        m_placeSelector->setText(french ? QStringLiteral("Ajouter un lieu") : QStringLiteral("Add a place"),
-                                 true);
-    m_placeClear->setVisible(m_place.has_value());
+    const QString shown = !field ? QString()
+                          : m_place ? QStringLiteral("%1|%2|%3").arg(m_place->id).arg(m_place->name,
+                                                                                     m_place->address.value_or(QString()))
+                                    : QStringLiteral("none");
+    if (shown == m_placeShown)
+        return;
+    m_placeShown = shown;
+    while (QLayoutItem* item = m_placeField->takeAt(0)) {
+        if (QWidget* old = item->widget()) {
+            // The old line may be the sender of the click that got here.
+            old->hide();
+            old->deleteLater();
+        }
+        delete item;
+    }
+    if (field)
+        m_placeField->addWidget(field(
+            m_place, [this] { startDetached(pickPlace()); }, [this] { setPlace(std::nullopt); }));
 }
 
 void ExpenseForm::retranslate()
@@ -289,6 +286,7 @@ void ExpenseForm::retranslate()
         label->setText(UiLanguage::text(QStringLiteral("category_2")));
     if (auto* label = qobject_cast<DeskLabel*>(m_placeLabel))
         label->setText(UiLanguage::text(QStringLiteral("place_label")));
+    m_placeShown.clear();
     m_submit->setLabel(french ? QStringLiteral("Créer la dépense") : QStringLiteral("Create expense"));
 }
 

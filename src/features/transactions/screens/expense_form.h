@@ -10,9 +10,7 @@
 #include "features/transactions/screens/categorized_entry_form.h"
 
 class DesktopFormColumns;
-class EntrySelector;
 class ExpenseSuggestionsPanel;
-class QToolButton;
 class QVBoxLayout;
 
 class ExpenseForm : public CategorizedEntryForm {
@@ -62,7 +60,8 @@ class ExpenseForm : public CategorizedEntryForm {
     ExpenseSuggestionsPanel* m_suggestionsPanel = nullptr;
     QVBoxLayout* m_suggestionsBox = nullptr;
     QWidget* m_placeRow = nullptr;
-    EntrySelector* m_placeSelector = nullptr;
-    QToolButton* m_placeClear = nullptr;
+    QVBoxLayout* m_placeField = nullptr;
+    // What the place line shows now; it is made again when this changes.
+    QString m_placeShown;
     QWidget* m_placeLabel = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "app/desktop/desk_button.h"
 #include "app/desktop/desk_glyph.h"
 #include "app/desktop/desk_label.h"
+#include "app/desktop/desk_scroll_bar.h"
 #include "app/desktop/desk_palette.h"
 #include "app/desktop/desk_plain_icon_button.h"
 #include "app/desktop/hairline.h"
@@ -66,33 +67,11 @@ QWidget* walletIcon(const Wallet& wallet)
     return badge;
 }
 
-// Until places have their own map, a quiet box with a pin stands for it.
-class MapPlaceholder : public QWidget {
-  public:
-    explicit MapPlaceholder(QWidget* parent = nullptr) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("placeMiniMap"));
-        setFixedHeight(140);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const bool dark = AppTheme::isDark(this);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 16, 16);
-        painter.fillPath(path, dark ? QColor(0xFF20252B) : QColor(0xFFE9EEF2));
-        painter.setClipPath(path);
-        painter.setPen(QPen(dark ? QColor(255, 255, 255, 14) : QColor(0, 0, 0, 12), 1));
-        for (int x = 0; x < width(); x += 28)
-            painter.drawLine(x, 0, x, height());
-        for (int y = 0; y < height(); y += 28)
-            painter.drawLine(0, y, width(), y);
-        MaterialIcons::paint(painter, QRectF(rect()), QStringLiteral("place"), kRed, 34);
-    }
-};
+TransactionDetailsSheet::PlaceMapBuilder& placeMapSlot()
+{
+    static TransactionDetailsSheet::PlaceMapBuilder builder;
+    return builder;
+}
 
 // As tall as its content asks, so the sheet grows with it up to its cap and
 // scrolls beyond.
@@ -194,6 +173,11 @@ QString TransactionDetailsSheet::kindTitle() const
 QString TransactionDetailsSheet::note() const
 {
     return m_spec.transaction.description.value_or(QString()).trimmed();
+}
+
+void TransactionDetailsSheet::setPlaceMapBuilder(PlaceMapBuilder builder)
+{
+    placeMapSlot() = std::move(builder);
 }
 
 QString TransactionDetailsSheet::headline() const
@@ -361,7 +345,8 @@ TransactionDetailsSheet::TransactionDetailsSheet(Spec spec, QWidget* parent)
             address->setWrap(true);
             placeColumn->addWidget(address);
         }
-        placeColumn->addWidget(new MapPlaceholder);
+        if (const PlaceMapBuilder& map = placeMapSlot())
+            placeColumn->addWidget(map(*t.place));
         content->addWidget(card);
         m_place = card;
     }
@@ -374,11 +359,7 @@ TransactionDetailsSheet::TransactionDetailsSheet(Spec spec, QWidget* parent)
 
     auto* scroll = new FittingScroll;
     scroll->setObjectName(QStringLiteral("detailsBody"));
-    scroll->verticalScrollBar()->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical{background:transparent;width:10px;margin:2px;}"
-        "QScrollBar::handle:vertical{background:rgba(128,128,128,0.45);border-radius:3px;min-height:24px;}"
-        "QScrollBar::add-line,QScrollBar::sub-line{height:0;}"
-        "QScrollBar::add-page,QScrollBar::sub-page{background:transparent;}"));
+    deskThinScrollBar(scroll->verticalScrollBar());
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -31,6 +31,11 @@ class TransactionDetailsSheet : public QWidget {
 
     explicit TransactionDetailsSheet(Spec spec, QWidget* parent = nullptr);
 
+    // The small map of the place card (140 high), owned by the places feature;
+    // without one the card shows no map.
+    using PlaceMapBuilder = std::function<QWidget*(const Place& place)>;
+    static void setPlaceMapBuilder(PlaceMapBuilder builder);
+
     // The derived texts, as shown.
     QString headline() const;
     QString subtitle() const;

@@ -19,12 +19,14 @@ struct HelpSection {
 };
 
 struct HelpGuide {
+    using OpenAction = std::function<QCoro::Task<void>(QWidget* context)>;
+
     QString id;
     QString icon = {}; // Material Icons name
     QColor color = {};
     L title;
     L summary;
     QList<HelpSection> sections;
-    std::function<QCoro::Task<void>(QWidget* context)> open = {};
+    OpenAction open = {};
     QStringList keywords = {};
 };

@@ -65,6 +65,13 @@ QCoro::Task<void> openPlanningAndPlay(QWidget* context, std::optional<int> segme
     co_return;
 }
 
+QCoro::Task<void> pushRouteAndPlay(QWidget* context, QString location, QString tourId)
+{
+    const std::shared_ptr<Router> router = backToRoot(context);
+    TutorialService::instance().requestReplay(tourId);
+    co_await router->push(location);
+}
+
 QCoro::Task<void> pushAndPlay(QWidget* context, std::function<QWidget*()> builder, QString tourId)
 {
     const std::shared_ptr<Router> router = backToRoot(context);

@@ -14,6 +14,8 @@ class QWidget;
 QCoro::Task<void> openTabAndPlay(QWidget* context, int tab, QString tourId);
 // Shows planning (on `segment` when given) and asks its screen to play its tours.
 QCoro::Task<void> openPlanningAndPlay(QWidget* context, std::optional<int> segment, QString tourId);
+// Pushes the route `location` ("/add-expense") on the router; completes when it closes.
+QCoro::Task<void> pushRouteAndPlay(QWidget* context, QString location, QString tourId);
 // Pushes the page that `builder` makes as a full page; completes when it closes.
 QCoro::Task<void> pushAndPlay(QWidget* context, std::function<QWidget*()> builder, QString tourId);
 // Opens the form that `builder` makes in a sheet (at most 620 wide); gives what it closed with.

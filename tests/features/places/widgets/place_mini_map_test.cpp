@@ -1,10 +1,15 @@
 #include "core/config/app_config.h"
+#include "core/utils/web_mercator.h"
+#include "core/widgets/tile_map_view.h"
 #include "features/places/widgets/place_mini_map.h"
 #include "support/http_peer.h"
 #include "support/layer_host.h"
 #include "support/stand_in_server.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,18 +34,6 @@ void useTiles(const QString& pattern)
 }
 } // namespace
 
-TEST(PlaceMiniMap, WebMercatorPixelsAndTheTileTemplate)
-{
-    EXPECT_EQ(PlaceMiniMap::worldPixel(0, 0, 0), QPointF(128, 128));
-    const QPointF corner = PlaceMiniMap::worldPixel(85.05112878, -180, 1);
-    EXPECT_NEAR(corner.x(), 0, 1e-6);
-    EXPECT_NEAR(corner.y(), 0, 1e-3);
-    useTiles(QStringLiteral("https://tiles.example/{z}/{x}/{y}.png?style=a"));
-    EXPECT_EQ(PlaceMiniMap::tileUrl(16, 40941, 36360), "https://tiles.example/16/40941/36360.png?style=a");
-    useTiles(QString());
-    EXPECT_EQ(PlaceMiniMap::tileUrl(3, 1, 2), "https://tile.openstreetmap.org/3/1/2.png");
-}
-
 TEST(PlaceMiniMap, FetchesTheTilesAroundThePlaceWithTheAppsUserAgentAndNoToken)
 {
     LayerHost host;
@@ -51,7 +44,7 @@ TEST(PlaceMiniMap, FetchesTheTilesAroundThePlaceWithTheAppsUserAgentAndNoToken)
     place.id = 4;
     place.latitude = -18.9142;
     place.longitude = 47.5198;
-    const QPointF pixel = PlaceMiniMap::worldPixel(place.latitude, place.longitude, PlaceMiniMap::kZoom);
+    const QPointF pixel = WebMercator::worldPixel({place.latitude, place.longitude}, PlaceMiniMap::kZoom);
     const int x = int(pixel.x()) / 256;
     const int y = int(pixel.y()) / 256;
     HttpPeer::Reply tile;
@@ -63,10 +56,10 @@ TEST(PlaceMiniMap, FetchesTheTilesAroundThePlaceWithTheAppsUserAgentAndNoToken)
     auto* map = new PlaceMiniMap(place, 280, &host.window);
     map->setGeometry(0, 0, 400, 280);
     map->show();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return map->loadedTiles() == 1 && peer.requests().size() >= 4; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return map->map()->loadedTiles() == 1 && peer.requests().size() >= 4; },
+                                15000));
     QTest::qWait(100);
-    EXPECT_EQ(map->loadedTiles(), 1);
+    EXPECT_EQ(map->map()->loadedTiles(), 1);
     for (const HttpPeer::Request& request : peer.requests()) {
         EXPECT_TRUE(request.path.startsWith(QStringLiteral("/tiles/16/"))) << request.path.toStdString();
         EXPECT_EQ(request.header("user-agent"), "Zelk/1.2.3 (app.zelk.desktop)");
@@ -93,4 +86,28 @@ TEST(PlaceMiniMap, TheStandInServesABlankTile)
     EXPECT_EQ(reply.status, 200);
     QImage image;
     EXPECT_TRUE(image.loadFromData(reply.body));
+}
+
+TEST(PlaceMiniMap, IgnoresDragsZoomsAndTheWheel)
+{
+    LayerHost host;
+    useTiles(QStringLiteral("http://127.0.0.1:9/{z}/{x}/{y}.png"));
+    Place place;
+    place.latitude = -18.9142;
+    place.longitude = 47.5198;
+    auto* map = new PlaceMiniMap(place, 140, &host.window);
+    map->setGeometry(0, 0, 300, 140);
+    map->show();
+    const GeoPosition before = map->map()->centre();
+    QTest::mousePress(map->map(), Qt::LeftButton, {}, QPoint(150, 70));
+    QMouseEvent move(QEvent::MouseMove, QPointF(60, 30), map->map()->mapToGlobal(QPointF(60, 30)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(map->map(), &move);
+    QTest::mouseRelease(map->map(), Qt::LeftButton, {}, QPoint(60, 30));
+    QTest::mouseDClick(map->map(), Qt::LeftButton, {}, QPoint(150, 70));
+    QWheelEvent wheel(QPointF(150, 70), map->map()->mapToGlobal(QPointF(150, 70)), {}, QPoint(0, 240),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(map->map(), &wheel);
+    EXPECT_EQ(map->map()->centre(), before);
+    EXPECT_EQ(map->map()->zoom(), PlaceMiniMap::kZoom);
 }

@@ -31,6 +31,8 @@ TEST(TutorialRegistry, ToursAreJoinedInAreaOrderAndFoundByExactId)
     EXPECT_FALSE(tutorialTourById(QStringLiteral("Home")).has_value());
     EXPECT_FALSE(tutorialTourById(QStringLiteral("setup")).has_value());
 
+    for (int area = 0; area <= static_cast<int>(GuideArea::profile); ++area)
+        TutorialRegistry::registerGuides(static_cast<GuideArea>(area), [] { return QList<HelpGuide>{}; });
     TutorialRegistry::registerGuides(GuideArea::home, [] {
         return QList<HelpGuide>{{.id = QStringLiteral("home"), .title = {}, .summary = {}, .sections = {}}};
     });

@@ -1,0 +1,135 @@
+#include "app/desktop/desk_icon_button.h"
+#include "core/services/auth_storage_service.h"
+#include "core/widgets/zelk_snack_bar.h"
+#include "features/tutorial/guides/help_guide_catalogue.h"
+#include "features/tutorial/screens/help_center_screen.h"
+#include "features/tutorial/screens/help_guide_screen.h"
+#include "features/tutorial/services/tutorial_service.h"
+#include "features/tutorial/widgets/help_guide_row.h"
+#include "support/layer_host.h"
+#include "support/run_task.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+struct HelpHost : LayerHost {
+    HelpCenterScreen* screen = new HelpCenterScreen(&window);
+    HelpHost()
+    {
+        screen->setGeometry(0, 0, 1000, 800);
+        screen->show();
+    }
+    ~HelpHost() { HelpGuideCatalogue::clearActions(); }
+
+    QStringList listed() const
+    {
+        QStringList ids;
+        for (HelpGuideRow* row : screen->rows())
+            ids.append(row->guideId());
+        return ids;
+    }
+    QString shown() const { return screen->guidePage() ? screen->guidePage()->guide().id : QString(); }
+    void search(const QString& text) const
+    {
+        // As typed: the field tells the screen of every change.
+        screen->searchField()->setText(text);
+    }
+};
+} // namespace
+
+TEST(HelpCenterScreen, ListsEveryGuideAndShowsTheFirst)
+{
+    HelpHost host;
+    EXPECT_EQ(host.listed().size(), 24);
+    EXPECT_EQ(host.shown(), "setup");
+    EXPECT_EQ(host.screen->emptyText(), "");
+    EXPECT_FALSE(host.screen->backButton()->isVisible()) << "nothing to go back to";
+    EXPECT_EQ(host.screen->replayButton()->text(), "Revoir tous les tutoriels");
+    EXPECT_EQ(host.screen->searchField()->placeholderText(), "Rechercher un guide");
+    // The setup guide's action waits for the guided setup screen.
+    EXPECT_FALSE(host.screen->guidePage()->showMeButton());
+}
+
+TEST(HelpCenterScreen, SearchingKeepsOrReplacesTheClickedGuide)
+{
+    HelpHost host;
+    host.search(QStringLiteral("budget"));
+    const QStringList budget = host.listed();
+    EXPECT_TRUE(budget.contains("budgets"));
+    EXPECT_TRUE(budget.contains("budget_create"));
+    EXPECT_FALSE(budget.contains("security"));
+    EXPECT_EQ(host.shown(), budget.first());
+
+    // Clicked, then still listed: it stays shown.
+    HelpGuideRow* create =
+        host.screen->findChild<HelpGuideRow*>(QStringLiteral("helpGuideRow_budget_create"));
+    ASSERT_TRUE(create);
+    create->click();
+    EXPECT_EQ(host.shown(), "budget_create");
+    host.search(QStringLiteral("budget seuil"));
+    EXPECT_TRUE(host.listed().contains("budget_create"));
+    EXPECT_EQ(host.shown(), "budget_create");
+
+    // Hidden by the search: the first match shows; cleared: the clicked guide comes back.
+    host.search(QStringLiteral("  Thème   SOMBRE "));
+    EXPECT_EQ(host.listed(), QStringList({"preferences"}));
+    EXPECT_EQ(host.shown(), "preferences");
+    host.search(QStringLiteral("   "));
+    EXPECT_EQ(host.listed().size(), 24);
+    EXPECT_EQ(host.shown(), "budget_create");
+
+    host.search(QStringLiteral("introuvable"));
+    EXPECT_TRUE(host.listed().isEmpty());
+    EXPECT_EQ(host.screen->emptyText(), "Aucun guide trouvé");
+    EXPECT_EQ(host.shown(), "");
+}
+
+TEST(HelpCenterScreen, TheGuidePageShowsItsSectionsAndRunsItsAction)
+{
+    int opened = 0;
+    HelpGuideCatalogue::setAction(QStringLiteral("add_expense"), [&](QWidget*) -> QCoro::Task<void> {
+        ++opened;
+        co_return;
+    });
+    HelpHost host;
+    host.screen->findChild<HelpGuideRow*>(QStringLiteral("helpGuideRow_add_expense"))->click();
+    HelpGuideScreen* page = host.screen->guidePage();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->showMeButton());
+    EXPECT_EQ(page->showMeButton()->text(), "Voir en direct");
+    const QStringList texts = page->texts();
+    EXPECT_EQ(texts.first(), "Ajouter une dépense");
+    EXPECT_TRUE(texts.contains("Pièces jointes"));
+    // Touch wording reads as clicks on the desktop.
+    EXPECT_TRUE(texts.contains("Renommez ou supprimez vos lieux dans Profil → Mes lieux."));
+    EXPECT_FALSE(texts.join(' ').contains(QStringLiteral("Touchez")));
+    page->showMeButton()->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened == 1; }));
+
+    // Guides without an action have no button.
+    for (const char* id : {"security", "reminders", "my_data", "faq"}) {
+        host.screen->findChild<HelpGuideRow*>(QStringLiteral("helpGuideRow_") + id)->click();
+        EXPECT_FALSE(host.screen->guidePage()->showMeButton()) << id;
+    }
+}
+
+TEST(HelpCenterScreen, ReplayAllForgetsTheSeenToursAndSaysSo)
+{
+    HelpHost host;
+    host.platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("7"));
+    TutorialService& tutorials = TutorialService::instance();
+    runTask(tutorials.markSeen(QStringLiteral("home")));
+    runTask(tutorials.markSeen(QStringLiteral("budget")));
+    tutorials.setEnabled(false);
+    ASSERT_TRUE(runTask(tutorials.isSeen(QStringLiteral("home"))));
+
+    host.screen->replayButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ZelkSnackBar::current(host.screen) != nullptr; }));
+    EXPECT_EQ(ZelkSnackBar::current(host.screen)->text(),
+              "C'est noté : chaque écran se présentera de nouveau.");
+    EXPECT_FALSE(runTask(tutorials.isSeen(QStringLiteral("home"))));
+    EXPECT_FALSE(runTask(tutorials.isSeen(QStringLiteral("budget"))));
+    EXPECT_TRUE(tutorials.isEnabled());
+}
