@@ -164,13 +164,19 @@ public:
 
 class ScriptedFileDialogs : public FileDialogs {
 public:
-    QStringList openFiles(const QString&, const QStringList&, bool) override { return nextOpen; }
+    QStringList openFiles(const QString&, const QStringList&, bool) override
+    {
+        if (failWith)
+            throw FileDialogError(*failWith);
+        return nextOpen;
+    }
     QString saveFile(const QString&, const QString& suggested, const QStringList&) override
     {
         lastSuggestedName = suggested;
         return nextSave;
     }
     QStringList nextOpen;
+    std::optional<QString> failWith; // the code of a platform failure instead of a pick
     QString nextSave;
     QString lastSuggestedName;
 };

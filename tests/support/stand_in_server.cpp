@@ -10,6 +10,9 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 QProcess* g_process = nullptr;
@@ -46,6 +49,14 @@ void StandInServer::start()
     }
     g_process = new QProcess;
     g_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The server dies with the test program, so that a crash reads as a crash
+    // and no server is left holding the test runner's pipe.
+    const pid_t parent = getpid();
+    g_process->setChildProcessModifier([parent] {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(1);
+    });
     g_process->start(node, {QStringLiteral(ZELK_SOURCE_DIR "/server/src/index.js"), QStringLiteral("--port"),
                             QStringLiteral("0"), QStringLiteral("--test-mode")});
     qAddPostRoutine(stopServer);

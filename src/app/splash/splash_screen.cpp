@@ -23,6 +23,7 @@
 #include <QPropertyAnimation>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 QCoro::Task<void> wait(int ms)
@@ -146,9 +147,23 @@ QCoro::Task<void> SplashScreen::runChain()
     }
 }
 
-bool SplashScreen::stillDeciding() const
+bool SplashScreen::stillDeciding()
 {
-    return m_router && m_router->location() == Router::kSplashLocation;
+    if (!m_router || m_router->location() != Router::kSplashLocation)
+        return false;
+    // A page pushed over the splash is shown and may be awaited: going
+    // elsewhere now would drop it from under its owner. The decision starts
+    // again once the splash shows anew.
+    const bool onTop = !m_router->pages().isEmpty() && m_router->pages().last().widget == this;
+    m_resumeWhenShown = !onTop;
+    return onTop;
+}
+
+void SplashScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(m_resumeWhenShown, false))
+        startDetached(runChain());
 }
 
 QCoro::Task<void> SplashScreen::routeSession()

@@ -24,12 +24,15 @@ class SplashScreen : public QWidget {
 
     bool spinnerShown() const { return m_spinnerShown; }
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     QCoro::Task<void> runChain();
     QCoro::Task<void> routeSession();
-    // The chain routes only while the app still stands on the splash: a page
-    // leaving it (or a navigation made meanwhile) ends the decision.
-    bool stillDeciding() const;
+    // The chain routes only while the splash is the page shown: a navigation
+    // made meanwhile, or a page pushed over it, ends the decision.
+    bool stillDeciding();
     // The fast path's re-check: outlives the screen and ignores failures.
     static QCoro::Task<void> recheckInBackground(std::shared_ptr<VersionCheckService> service,
                                                  QPointer<QWidget> window, QString codeVersion);
@@ -40,4 +43,5 @@ class SplashScreen : public QWidget {
     std::shared_ptr<AppReviewService> m_review;
     ProgressSpinner* m_spinner;
     bool m_spinnerShown = false;
+    bool m_resumeWhenShown = false;
 };

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QNetworkRequest>
 #include <QWebSocket>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -138,6 +139,11 @@ void SocketIoClient::startAttempt()
     m_socket->open(request);
 }
 
+std::chrono::milliseconds SocketIoClient::deadLinkTimeout() const
+{
+    return m_pingTimer.isActive() ? m_pingTimer.intervalAsDuration() : std::chrono::milliseconds(0);
+}
+
 void SocketIoClient::onTextMessage(const QString& message)
 {
     if (message.isEmpty())
@@ -152,7 +158,7 @@ void SocketIoClient::onTextMessage(const QString& message)
         if (m_state == State::Opening)
             return;
         m_socket->sendTextMessage(kEnginePong + message.mid(1));
-        m_pingTimer.start(m_pingIntervalMs + m_pingTimeoutMs);
+        m_pingTimer.start(m_deadLinkAfter);
     } else if (type == kEngineMessage) {
         // A packet that does not read is dropped; the link goes on.
         if (const std::optional<SocketIoPacket> packet = SocketIoPacket::decode(message.mid(1)))
@@ -163,15 +169,17 @@ void SocketIoClient::onTextMessage(const QString& message)
 void SocketIoClient::onEngineOpen(const QString& handshake)
 {
     const QJsonObject open = QJsonDocument::fromJson(handshake.toUtf8()).object();
-    const int interval = open.value(QStringLiteral("pingInterval")).toInt(-1);
-    const int timeout = open.value(QStringLiteral("pingTimeout")).toInt(-1);
+    const qint64 interval = open.value(QStringLiteral("pingInterval")).toInteger(-1);
+    const qint64 timeout = open.value(QStringLiteral("pingTimeout")).toInteger(-1);
     if (interval <= 0 || timeout <= 0) {
         endLink(QStringLiteral("handshake error"), {}, true);
         return;
     }
-    m_pingIntervalMs = interval;
-    m_pingTimeoutMs = timeout;
-    m_pingTimer.start(m_pingIntervalMs + m_pingTimeoutMs);
+    // Summed in 64 bits and bounded: a timer that Qt refuses would switch off dead-link detection.
+    const qint64 maxMs = kMaxDeadLinkTimeout.count();
+    const qint64 silentMs = std::min(std::min(interval, maxMs) + std::min(timeout, maxMs), maxMs);
+    m_deadLinkAfter = std::chrono::milliseconds(silentMs);
+    m_pingTimer.start(m_deadLinkAfter);
 
     m_state = State::Authenticating;
     if (!m_options.auth) {

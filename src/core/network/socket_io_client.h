@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -54,6 +55,10 @@ class SocketIoClient : public QObject {
     bool isConnected() const { return m_state == State::Connected; }
     // Connected, connecting, or waiting to reconnect.
     bool isActive() const { return m_state != State::Idle; }
+    // How long a silent link is kept once the server's handshake came: its
+    // ping interval plus ping timeout, at most a day; zero when nobody watches.
+    std::chrono::milliseconds deadLinkTimeout() const;
+    static constexpr std::chrono::milliseconds kMaxDeadLinkTimeout = std::chrono::hours(24);
 
     // Starts connecting; does nothing while active.
     void open();
@@ -109,8 +114,8 @@ class SocketIoClient : public QObject {
     int m_attempt = 0; // bumped per attempt so that late auth answers of an older one are ignored
     QWebSocket* m_socket = nullptr;
     int m_socketCallbackDepth = 0;
-    int m_pingIntervalMs = 0;
-    int m_pingTimeoutMs = 0;
+    // How long the link may stay silent: the server's ping interval plus its ping timeout.
+    std::chrono::milliseconds m_deadLinkAfter{0};
     QTimer m_pingTimer;
     QTimer m_connectTimer;
     QTimer m_reconnectTimer;

@@ -5,7 +5,10 @@
 #include "app/desktop/toolbar.h"
 #include "app/router/router_provider.h"
 #include "app/router/router_view.h"
+#include "app/splash/splash_services.h"
 #include "app/theme/motion.h"
+#include "core/config/app_config.h"
+#include "core/localization/localization_notifier.h"
 #include "core/platform/crash_hooks.h"
 #include "core/services/auth_storage_service.h"
 #include "features/home/providers/selected_bottom_nav_index_provider.h"
@@ -19,13 +22,28 @@
 #include <gtest/gtest.h>
 
 namespace {
+// Keeps the start-up chain on the splash: its version check finds no server,
+// and the connection dialog that would follow stays closed.
+class SilentSplashServices : public SplashServices {
+  public:
+    void showConnectionRequired(QWidget*, std::function<void()>) override {}
+};
+
 // The root view's arrangement: the router's pages inside the frame, in a shown window.
 class RoutedFrame : public testing::Test {
   protected:
     void SetUp() override
     {
         platform = TestPlatform::install();
+        // The splash stays until a test navigates, however slowly the window shows.
+        platform->preferences->values.insert(LocalizationNotifier::kLanguageKey, QStringLiteral("fr"));
+        AppConfig config;
+        config.set(QStringLiteral("API_URL"), QStringLiteral("http://127.0.0.1:1"));
+        AppConfig::setCurrent(config);
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
+        ProviderContainer::current().overrideWith(
+            splashServicesProvider,
+            [](Ref&) -> std::shared_ptr<SplashServices> { return std::make_shared<SilentSplashServices>(); });
         Motion::setReduced(true);
         router = ProviderContainer::current().read(routerProvider);
         view = new RouterView(router);

@@ -25,8 +25,8 @@ TEST(Skeleton, ShimmersWhileShownAndStopsWhenItGoes)
     skeleton->show();
     EXPECT_TRUE(skeleton->isShimmering());
     const qreal before = skeleton->phase();
-    QTest::qWait(80);
-    EXPECT_NE(skeleton->phase(), before);
+    // However slowly the animation clock ticks on a loaded machine.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return skeleton->phase() != before; }, 10000));
     // The data arrived: the placeholder is hidden, then goes.
     skeleton->hide();
     EXPECT_FALSE(skeleton->isShimmering());

@@ -7,6 +7,7 @@
 #include "app/splash/splash_screen.h"
 #include "app/splash/splash_services.h"
 #include "core/config/app_config.h"
+#include "core/platform/crash_hooks.h"
 #include "core/services/auth_storage_service_provider.h"
 #include "core/services/version_check_service.h"
 #include "core/widgets/connection_required_dialog.h"
@@ -336,4 +337,28 @@ TEST_F(SplashChain, TheSpinnerAppearsOnlyWhenTheDecisionTakesLong)
     ASSERT_TRUE(splash);
     EXPECT_FALSE(splash->spinnerShown());
     EXPECT_TRUE(QTest::qWaitFor([&] { return splash->spinnerShown(); }, 2500));
+}
+
+TEST_F(SplashChain, APagePushedOverTheSplashStaysUntilItGoesThenTheDecisionResumes)
+{
+    setPref(kLanguage, "fr");
+    setPref(kSeen, true);
+    const auto router = ProviderContainer::current().read(routerProvider);
+    app = std::make_unique<MainApp>();
+    app->show();
+    QPointer<QWidget> cover;
+    startDetached([](QCoro::Task<QVariant> page) -> QCoro::Task<void> {
+        co_await std::move(page);
+    }(router->pushPage(QStringLiteral("cover"), [&](const RouteMatch&, Router&) -> QWidget* {
+                      return cover = new QWidget;
+                  })));
+    ASSERT_TRUE(cover);
+    // Long past the chain's start and the version check.
+    QTest::qWait(SplashScreen::kChainDelayMs + 1500);
+    EXPECT_TRUE(cover);
+    EXPECT_EQ(router->topRouteName(), QStringLiteral("cover"));
+    EXPECT_EQ(router->location(), Router::kSplashLocation);
+
+    router->pop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return router->location() == QStringLiteral("/auth"); }, 10000));
 }

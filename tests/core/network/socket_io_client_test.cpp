@@ -413,6 +413,31 @@ TEST(SocketIoClientAgainstAScriptedPeer, DropsMalformedPacketsAndKeepsTheLink)
     EXPECT_TRUE(peer.received.contains("40/transaction,")); // no auth callback: no payload
 }
 
+TEST(SocketIoClientAgainstAScriptedPeer, WatchesTheLinkForTheServersHeartbeatAtMostADay)
+{
+    using std::chrono::milliseconds;
+    const struct {
+        const char* handshake;
+        milliseconds watched;
+    } cases[] = {
+        {R"(0{"sid":"a","upgrades":[],"pingInterval":25000,"pingTimeout":20000})", milliseconds(45000)},
+        // Each fits an int; their sum does not.
+        {R"(0{"sid":"a","upgrades":[],"pingInterval":2000000000,"pingTimeout":2000000000})",
+         SocketIoClient::kMaxDeadLinkTimeout},
+        {R"(0{"sid":"a","upgrades":[],"pingInterval":9e18,"pingTimeout":9e18})",
+         SocketIoClient::kMaxDeadLinkTimeout},
+    };
+    for (const auto& c : cases) {
+        ScriptedPeer peer;
+        peer.onOpen = {QString::fromLatin1(c.handshake)};
+        peer.afterConnect = {R"(40/transaction,{"sid":"b"})"};
+        SocketIoClient client(peer.url());
+        client.open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return client.isConnected(); }, 5000)) << c.handshake;
+        EXPECT_EQ(client.deadLinkTimeout(), c.watched) << c.handshake;
+    }
+}
+
 TEST_F(SocketIoClientTest, CanBeDestroyedInsideItsOwnCallbacks)
 {
     enum class Stage { Auth, Connected, Event, Ack, ConnectError, Disconnected };

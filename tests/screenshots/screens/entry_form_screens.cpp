@@ -16,8 +16,8 @@
 #include "features/transactions/screens/expense_form.h"
 #include "features/transactions/screens/income_form.h"
 #include "features/transactions/screens/transfer_form.h"
-#include "features/transactions/screens/widgets/recurrence_field.h"
 #include "features/transactions/widgets/attachments_field.h"
+#include "features/transactions/widgets/recurrence_field.h"
 #include "screenshots/screenshot_app.h"
 #include "screenshots/screenshot_registry.h"
 

@@ -11,10 +11,10 @@
 #include "features/transactions/screens/widgets/create_template_sheet.h"
 #include "features/transactions/screens/widgets/custom_recurrence_sheet.h"
 #include "features/transactions/screens/widgets/edit_recurring_sheet.h"
-#include "features/transactions/screens/widgets/recurrence_field.h"
 #include "features/transactions/screens/widgets/recurrence_picker_sheet.h"
 #include "features/transactions/screens/widgets/recurring_rule_row.h"
 #include "features/transactions/screens/widgets/upcoming_transactions_card.h"
+#include "features/transactions/widgets/recurrence_field.h"
 #include "screenshots/screenshot_registry.h"
 
 #include <QJsonArray>

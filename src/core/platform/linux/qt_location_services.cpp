@@ -2,7 +2,7 @@
 
 #include "core/utils/app_exception.h"
 
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 #include <QGeoPositionInfoSource>
 #include <QTimer>
 #include <memory>
@@ -58,7 +58,8 @@ QCoro::Task<GeoPosition> QtLocationServices::currentPosition(std::chrono::millis
                      [&](QGeoPositionInfoSource::Error) { done.start(0); });
     source->requestUpdate(int(timeout.count()));
     done.start(timeout + std::chrono::seconds(1));
-    co_await qCoro(&done, &QTimer::timeout);
+    // The timer itself, not its private timeout signal, is awaited.
+    co_await done;
     if (!fix)
         throw AppException(QStringLiteral("No position within the time limit"));
     co_return *fix;

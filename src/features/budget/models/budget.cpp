@@ -75,6 +75,8 @@ Budget Budget::fromJson(const QJsonObject& json)
     budget.periode = *readPeriode;
     budget.dateDebut = BudgetJson::date(json, kBudget, "dateDebut");
     budget.dateFin = BudgetJson::date(json, kBudget, "dateFin");
+    if (budget.dateFin < budget.dateDebut)
+        throw JsonFormatError("Budget: dateFin is before dateDebut");
     budget.status = BudgetJson::text(json, kBudget, "status");
     budget.alertePercentage = BudgetJson::optionalWhole(json, kBudget, "alertePercentage");
     budget.dateCreation = BudgetJson::date(json, kBudget, "dateCreation");

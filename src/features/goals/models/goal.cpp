@@ -21,6 +21,10 @@ Goal Goal::fromJson(const QJsonObject& json)
 {
     Goal goal;
     goal.id = toInt(json.value("id"));
+    // The one value a goal cannot do without: an object without it (say, a
+    // record of another list in the cache) is no goal.
+    if (goal.id <= 0)
+        throw JsonFormatError("a goal needs an id above 0");
     goal.name = toText(json.value("name"));
     goal.icon = toStringOrNull(json.value("icon"));
     goal.kind = goalKindFromApi(json.value("kind"));

@@ -26,13 +26,13 @@ QString deskMoney(double amount, const QString& currency, bool sign, bool hidden
 BigAmount bigAmount(double amount)
 {
     const double whole = std::trunc(amount);
-    const QLocale french(QLocale::French, QLocale::France);
-    QString wholeText = french.toString(static_cast<qlonglong>(whole));
-    // Whatever blank the locale groups with, the home shows a plain space.
-    wholeText.replace(QChar(0x202F), u' ').replace(QChar(0x00A0), u' ').replace(u',', u' ');
+    // Grouped with plain spaces, and safe past the 64-bit range.
+    QString wholeText = formatZelkAmount(std::nullopt, whole);
     if (whole == 0 && std::signbit(amount) && amount != 0)
         wholeText = QStringLiteral("-0");
-    const qint64 cents = std::llround(std::abs(amount) * 100) % 100;
+    // From 2^53 on a double holds no cents, and the amount times 100 may not fit an integer.
+    const double magnitude = std::abs(amount);
+    const qint64 cents = magnitude < 9.0e15 ? std::llround(magnitude * 100) % 100 : 0;
     BigAmount parts{wholeText, {}};
     if (cents != 0)
         parts.cents = QStringLiteral(".%1").arg(cents, 2, 10, QChar(u'0'));

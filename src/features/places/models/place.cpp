@@ -3,6 +3,8 @@
 #include "core/models/json_reader.h"
 #include "features/places/models/place_fields.h"
 
+#include <cmath>
+
 namespace {
 template <typename T> QJsonValue orNull(const std::optional<T>& value)
 {
@@ -23,6 +25,8 @@ Place Place::fromJson(const QJsonObject& json)
     place.address = text(json.value(QLatin1String("address")));
     place.latitude = decimal(json.value(QLatin1String("latitude"))).value_or(0.0);
     place.longitude = decimal(json.value(QLatin1String("longitude"))).value_or(0.0);
+    if (!(std::abs(place.latitude) <= 90.0 && std::abs(place.longitude) <= 180.0))
+        throw JsonFormatError("Place: latitude or longitude is out of range");
     place.osmId = text(firstOf(json, "osmId", "osm_id"));
     place.categoryId = number(firstOf(json, "categoryId", "category_id"));
     place.useCount = number(firstOf(json, "useCount", "use_count")).value_or(0);

@@ -8,7 +8,6 @@
 
 #include <QBuffer>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
@@ -41,21 +40,24 @@ PhotoPick PhotoPicker::pick(PhotoSource source, int maxSide, int quality)
     FileDialogs* dialogs = Platform::current().fileDialogs.get();
     if (!dialogs)
         return failureKey(source, QStringLiteral("no_picker"));
-    const QStringList picked = runWithoutLock([&] {
-        return dialogs->openFiles(QString(),
-                                  {QStringLiteral("Images (*.jpg *.jpeg *.png *.webp *.heic *.heif "
-                                                  "*.JPG *.JPEG *.PNG *.WEBP *.HEIC *.HEIF)")},
-                                  false);
-    });
+    QStringList picked;
+    try {
+        picked = runWithoutLock([&] {
+            return dialogs->openFiles(QString(),
+                                      {QStringLiteral("Images (*.jpg *.jpeg *.png *.webp *.heic *.heif "
+                                                      "*.JPG *.JPEG *.PNG *.WEBP *.HEIC *.HEIF)")},
+                                      false);
+        });
+    } catch (const FileDialogError& error) {
+        return failureKey(source, error.code());
+    }
     if (picked.isEmpty() || picked.front().isEmpty())
         return std::nullopt;
     QImageReader reader(picked.front());
     reader.setAutoTransform(true);
     QImage image = reader.read();
     if (image.isNull()) {
-        // A file the user may not read is the desktop's form of a refused access.
-        const QFileInfo file(picked.front());
-        const bool refused = file.exists() && !file.isReadable();
+        const bool refused = isRefusedPick(picked.front());
         return failureKey(source, refused ? QStringLiteral("access_denied") : QStringLiteral("unreadable"));
     }
     if (image.width() > maxSide || image.height() > maxSide)

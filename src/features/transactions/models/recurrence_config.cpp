@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 constexpr std::array<const char*, 4> kFrequencyNames = {"once", "daily", "weekly", "monthly"};
@@ -109,39 +110,60 @@ QString baseDescription(const RecurrenceConfig& rule, bool french)
     return {};
 }
 
-// The non-negative remainder; an interval below 1 (outside the model) counts as 1.
-qint64 mod(qint64 value, int interval)
-{
-    const qint64 m = std::max(interval, 1);
-    return ((value % m) + m) % m;
-}
-
 QDate mondayOf(const QDate& day)
 {
     return day.addDays(1 - day.dayOfWeek());
 }
 
-bool matches(const RecurrenceConfig& rule, const QDate& anchor, const QDate& candidate)
+// The first day from `anchor` on that the rule runs (an interval below 1
+// counts as 1). Reckoned, not searched day by day: a rule with a huge
+// interval must not hold the caller, and no answer lies further than the
+// longest period the rule spans.
+std::optional<QDate> firstRunDay(const RecurrenceConfig& rule, const QDate& anchor)
 {
+    const int interval = std::max(rule.interval, 1);
     switch (rule.frequency) {
     case RecurrenceFrequency::once:
-        return candidate == anchor;
     case RecurrenceFrequency::daily:
-        return mod(anchor.daysTo(candidate), rule.interval) == 0;
+        return anchor;
     case RecurrenceFrequency::weekly: {
-        if (!rule.daysOfWeek.contains(candidate.dayOfWeek()))
-            return false;
-        const qint64 weeks = mondayOf(anchor).daysTo(mondayOf(candidate)) / 7;
-        return mod(weeks, rule.interval) == 0;
+        // A day left in the start's week, else the first day of the week `interval` weeks on.
+        std::optional<int> first;
+        std::optional<int> thisWeek;
+        for (const int day : rule.daysOfWeek) {
+            if (day < 1 || day > 7)
+                continue;
+            first = std::min(first.value_or(day), day);
+            if (day >= anchor.dayOfWeek())
+                thisWeek = std::min(thisWeek.value_or(day), day);
+        }
+        if (thisWeek)
+            return anchor.addDays(*thisWeek - anchor.dayOfWeek());
+        if (!first)
+            return std::nullopt;
+        return mondayOf(anchor).addDays(7 * qint64(interval) + *first - 1);
     }
     case RecurrenceFrequency::monthly: {
-        const qint64 months =
-            qint64(candidate.year() - anchor.year()) * 12 + (candidate.month() - anchor.month());
-        return mod(months, rule.interval) == 0 &&
-               candidate.day() == std::min(rule.dayOfMonth, candidate.daysInMonth());
+        // The rule's day in the start's month when not passed, else `interval` months on;
+        // a short month runs on its last day.
+        if (rule.dayOfMonth < 1)
+            return std::nullopt;
+        const auto dayIn = [&](const QDate& month) {
+            return QDate(month.year(), month.month(), std::min(rule.dayOfMonth, month.daysInMonth()));
+        };
+        if (const QDate day = dayIn(QDate(anchor.year(), anchor.month(), 1)); day >= anchor)
+            return day;
+        // Counted in 64 bits: QDate::addMonths overflows on a huge interval.
+        const qint64 months = qint64(anchor.year()) * 12 + (anchor.month() - 1) + interval;
+        if (months / 12 > std::numeric_limits<int>::max())
+            return std::nullopt;
+        const QDate later(int(months / 12), int(months % 12) + 1, 1);
+        if (!later.isValid())
+            return std::nullopt;
+        return dayIn(later);
     }
     }
-    return false;
+    return std::nullopt;
 }
 
 // The day at the hour and minute of `from`, in its time zone. A wall time
@@ -248,14 +270,8 @@ std::optional<QDateTime> RecurrenceConfig::firstOccurrence(const QDateTime& from
     const QDate anchor = from.date();
     if (frequency == RecurrenceFrequency::once)
         return atTimeOf(anchor, from);
-    const qint64 limit = qint64(std::max(interval, 1)) * 366 + 31;
-    QDate candidate = anchor;
-    for (qint64 step = 0; step < limit; ++step) {
-        if (endDate && *endDate < candidate)
-            return std::nullopt;
-        if (matches(*this, anchor, candidate))
-            return atTimeOf(candidate, from);
-        candidate = candidate.addDays(1);
-    }
-    return std::nullopt;
+    const std::optional<QDate> day = firstRunDay(*this, anchor);
+    if (!day || (endDate && *endDate < *day))
+        return std::nullopt;
+    return atTimeOf(*day, from);
 }

@@ -41,6 +41,8 @@ RecurringTransaction RecurringTransaction::fromJson(const QJsonObject& json)
     rule.frequency = reader.requireString({"frequency"});
     if (const auto interval = reader.optionalInt({"interval"}))
         rule.interval = requireSmallInt(reader, "interval", *interval);
+    if (rule.interval <= 0)
+        reader.fail({"interval"}, "is not above 0");
 
     const QJsonValue days = reader.first({"daysOfWeek"});
     if (!days.isUndefined()) {
@@ -53,8 +55,11 @@ RecurringTransaction RecurringTransaction::fromJson(const QJsonObject& json)
             rule.daysOfWeek.append(requireSmallInt(reader, "daysOfWeek", *n));
         }
     }
-    if (const auto day = reader.optionalInt({"dayOfMonth"}))
-        rule.dayOfMonth = requireSmallInt(reader, "dayOfMonth", *day);
+    if (const auto day = reader.optionalInt({"dayOfMonth"})) {
+        if (*day < 1 || *day > 31)
+            reader.fail({"dayOfMonth"}, "is not a day of a month");
+        rule.dayOfMonth = int(*day);
+    }
 
     rule.time = reader.requireString({"time"});
     rule.timezone = reader.requireString({"timezone"});

@@ -38,6 +38,9 @@ Transaction Transaction::fromJson(const QJsonObject& json)
     const auto idValue = Json::integer(id);
     if (!idValue)
         reader.fail({"id"}, "is missing or not an integer");
+    // Server ids are above 0; the client's own negative ids mean "pending".
+    if (*idValue <= 0)
+        reader.fail({"id"}, "is not above 0");
     t.id = *idValue;
     t.userId = reader.requireInt({"userId", "user_id"});
     t.typeId = reader.requireInt({"typeId", "type_id"});
@@ -47,6 +50,8 @@ Transaction Transaction::fromJson(const QJsonObject& json)
     t.dateCreation = LocalTime::toLocal(reader.requireDateTime({"dateCreation", "date_creation"}));
     t.categorieId = reader.optionalInt({"categorieId", "categorie_id"});
     t.walletId = reader.requireInt({"walletId", "wallet_id"});
+    if (t.walletId <= 0)
+        reader.fail({"walletId", "wallet_id"}, "is not above 0");
     t.walletReceiverId = reader.optionalInt({"walletReceiverId", "wallet_receiver_id"});
     t.fee = reader.optionalNumberOrText({"fee"});
     t.isFeeInternal = reader.optionalBool({"isFeeInternal", "is_fee_internal"});

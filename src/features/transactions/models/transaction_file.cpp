@@ -39,6 +39,8 @@ TransactionFile TransactionFile::fromJson(const QJsonObject& json)
         const qint64 n = Json::toText(size).trimmed().toLongLong(&ok);
         file.size = ok ? n : 0;
     }
+    if (file.size < 0)
+        reader.fail({"size"}, "is below 0");
     if (const QJsonValue created = reader.first({"dateCreation", "date_creation"}); created.isString()) {
         if (const auto dateTime = Json::parseDateTime(created.toString()))
             file.dateCreation = dateTime->toLocalTime();

@@ -509,6 +509,8 @@ Transaction build(const Token* f, Memos& memos)
     t.dateCreation = dateOf(firstSet(f, DateCreation, DateCreationSnake));
     t.categorieId = optionalInteger(firstSet(f, CategorieId, CategorieIdSnake));
     t.walletId = integerOf(firstSet(f, WalletId, WalletIdSnake));
+    if (t.id <= 0 || t.walletId <= 0)
+        throw NotUsual{}; // refused by Transaction::fromJson, with its error
     t.walletReceiverId = optionalInteger(firstSet(f, WalletReceiverId, WalletReceiverIdSnake));
     if (isSet(f[Fee]))
         t.fee = numberOf(f[Fee]);

@@ -13,11 +13,11 @@
 #include "features/transactions/screens/entry_amount_field.h"
 #include "features/transactions/screens/entry_form_hooks.h"
 #include "features/transactions/screens/entry_selector.h"
-#include "features/transactions/screens/widgets/recurrence_field.h"
 #include "features/transactions/services/transaction_api_service.h"
 #include "features/transactions/utils/expense_suggestions.h"
 #include "features/transactions/widgets/attachments_field.h"
 #include "features/transactions/widgets/expense_suggestions_panel.h"
+#include "features/transactions/widgets/recurrence_field.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -170,7 +170,7 @@ std::optional<TransactionCategory> ExpenseForm::categoryById(std::optional<qint6
     return std::nullopt;
 }
 
-void ExpenseForm::applySuggestion(const ExpenseSuggestion& suggestion)
+void ExpenseForm::applySuggestion(ExpenseSuggestion suggestion)
 {
     const QList<Wallet> offered = offeredWallets();
     setDescriptionText(suggestion.description);

@@ -27,8 +27,9 @@ class ExpenseForm : public CategorizedEntryForm {
     bool walletChosen() const { return m_walletChosen; }
     std::optional<qint64> userId() const { return m_userId; }
 
-    // What a click on a suggestion does.
-    void applySuggestion(const ExpenseSuggestion& suggestion);
+    // What a click on a suggestion does. By value: applying it replaces the
+    // list the suggestion may point into.
+    void applySuggestion(ExpenseSuggestion suggestion);
     void applyTemplate(const TransactionTemplate& t) override;
     // The place field: the place picker, when one is installed.
     QCoro::Task<void> pickPlace();

@@ -8,9 +8,9 @@
 #include "features/transactions/screens/desktop_form_submit.h"
 #include "features/transactions/screens/entry_amount_field.h"
 #include "features/transactions/screens/entry_selector.h"
-#include "features/transactions/screens/widgets/recurrence_field.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "features/transactions/widgets/attachments_field.h"
+#include "features/transactions/widgets/recurrence_field.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>

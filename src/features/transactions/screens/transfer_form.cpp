@@ -22,10 +22,10 @@
 #include "features/transactions/screens/entry_amount_field.h"
 #include "features/transactions/screens/entry_choice_sheet.h"
 #include "features/transactions/screens/entry_selector.h"
-#include "features/transactions/screens/widgets/recurrence_field.h"
 #include "features/transactions/services/optimistic_transaction_service.h"
 #include "features/transactions/utils/amount_input.h"
 #include "features/transactions/widgets/attachments_field.h"
+#include "features/transactions/widgets/recurrence_field.h"
 #include "features/wallets/services/wallet_service.h"
 
 #include <QHBoxLayout>

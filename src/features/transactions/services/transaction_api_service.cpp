@@ -372,13 +372,16 @@ QCoro::Task<Transaction> TransactionApiService::createTransaction(NewTransaction
     co_return created;
 }
 
-QCoro::Task<Transaction> TransactionApiService::updateTransaction(qint64 id, QJsonObject changes)
+QCoro::Task<std::optional<Transaction>> TransactionApiService::updateTransaction(qint64 id,
+                                                                                 QJsonObject changes)
 {
     const HttpResponse response = co_await AuthedHttp::patch(
         urlFor(QStringLiteral("/transaction/") + idSegment(id)), kJson, compact(changes));
     const QString failure = QStringLiteral("Failed to update transaction: ");
     if (!response.isSuccess())
         throw AppException(failure + response.text());
+    if (response.bytes.trimmed().isEmpty())
+        co_return std::nullopt; // saved; the server did not send the row back
     co_return readingAnswer(failure + response.text(), [&] { return readOne<Transaction>(response.bytes); });
 }
 

@@ -74,8 +74,10 @@ class TransactionApiService {
     // creator's disk cache. Failure text: the server's message.
     QCoro::Task<Transaction> createTransaction(NewTransaction transaction);
     // PATCH /transaction/{id} with the caller's map; "Failed to update
-    // transaction: " + body. Changes no cache.
-    QCoro::Task<Transaction> updateTransaction(qint64 id, QJsonObject changes);
+    // transaction: " + body. Any 2xx is success: the updated row when the
+    // answer has a body, nothing when it has none (a body that does not read
+    // as a transaction is a failure). Changes no cache.
+    QCoro::Task<std::optional<Transaction>> updateTransaction(qint64 id, QJsonObject changes);
     // DELETE /transaction/{id}; any 2xx is success; "Failed to delete
     // transaction: " + body. Changes no cache.
     QCoro::Task<void> deleteTransaction(qint64 id);

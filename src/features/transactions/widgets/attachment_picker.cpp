@@ -19,6 +19,7 @@
 #include <stdexcept>
 
 namespace {
+const QString kAccessDenied = QStringLiteral("access_denied");
 const QStringList kPhotoExtensions{QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("png"),
                                    QStringLiteral("webp"), QStringLiteral("heic"), QStringLiteral("heif")};
 
@@ -69,6 +70,8 @@ std::optional<LocalAttachment> pickPhoto(const AppLocalizations& l10n)
     });
     if (picked.size() != 1 || picked.front().isEmpty())
         return std::nullopt;
+    if (isRefusedPick(picked.front()))
+        throw FileDialogError(kAccessDenied);
     const PickedPhoto photo = preparePickedPhoto(picked.front());
     return attachmentFromPhoto(photo.path, photo.name);
 }
@@ -84,6 +87,8 @@ std::optional<LocalAttachment> pickPdf(const AppLocalizations& l10n)
     const QFileInfo info(picked.front());
     if (!info.isFile())
         return std::nullopt;
+    if (isRefusedPick(info.filePath()))
+        throw FileDialogError(kAccessDenied);
     return LocalAttachment{info.absoluteFilePath(), info.fileName(), info.size(),
                            QStringLiteral("application/pdf")};
 }
@@ -174,7 +179,13 @@ QCoro::Task<std::optional<AttachmentPickOutcome>> pickAttachment(QWidget* contex
             co_return AttachmentPickOutcome{l10n.translate(QStringLiteral("attachments_error_type")),
                                             std::nullopt};
         co_return checkedPick(*file, l10n);
+    } catch (const FileDialogError& error) {
+        if (error.code().contains(kAccessDenied))
+            co_return AttachmentPickOutcome{source == AttachmentSource::camera
+                                                ? l10n.attachmentsCameraDenied()
+                                                : l10n.attachmentsGalleryDenied(),
+                                            std::nullopt};
     } catch (...) {
-        co_return AttachmentPickOutcome{l10n.attachmentsPickerError(), std::nullopt};
     }
+    co_return AttachmentPickOutcome{l10n.attachmentsPickerError(), std::nullopt};
 }

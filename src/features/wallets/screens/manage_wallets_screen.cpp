@@ -47,6 +47,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -426,6 +427,7 @@ QWidget* ManageWalletsScreen::buildRow(const Wallet& wallet, double reserved)
     auto* toggle = new DeskPlainIconButton(
         wallet.isHiddenHome ? QStringLiteral("visibility_off") : QStringLiteral("visibility"), 18, 34);
     toggle->setObjectName(QStringLiteral("homeToggle"));
+    toggle->setEnabled(!isTogglingHome(wallet.id));
     toggle->setToolTip(
         wallet.isHiddenHome
             ? (french ? QStringLiteral("Afficher sur l’accueil") : QStringLiteral("Show on home"))
@@ -526,7 +528,17 @@ QCoro::Task<void> ManageWalletsScreen::ensureWalletsLoaded()
 
 QCoro::Task<void> ManageWalletsScreen::toggleWalletHome(Wallet wallet)
 {
+    // Repeats are ignored while a change of this wallet runs: overlapping
+    // requests could land in any order.
+    if (m_togglingHome.contains(wallet.id))
+        co_return;
     QPointer<ManageWalletsScreen> self = this;
+    m_togglingHome.insert(wallet.id);
+    render();
+    const auto done = qScopeGuard([self, id = wallet.id] {
+        if (self && self->m_togglingHome.remove(id))
+            self->render();
+    });
     const QString language = languageCode();
     const std::shared_ptr<WalletService> service = m_service;
     std::optional<qint64> userId;

@@ -69,6 +69,8 @@ class ManageWalletsScreen : public QWidget {
     QCoro::Task<void> addInterest(Wallet wallet);
     void openWalletTransactions(const Wallet& wallet);
     bool isDeleting(qint64 walletId) const { return m_deleting.contains(walletId); }
+    // Whether a change of the wallet's place on home is under way.
+    bool isTogglingHome(qint64 walletId) const { return m_togglingHome.contains(walletId); }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -99,6 +101,7 @@ class ManageWalletsScreen : public QWidget {
     QList<qint64> m_savingsIds;
     QHash<qint64, QWidget*> m_rows;
     QSet<qint64> m_deleting;
+    QSet<qint64> m_togglingHome;
     Subscription m_walletsWatch;
     Subscription m_hideWatch;
     Subscription m_goalsWatch;

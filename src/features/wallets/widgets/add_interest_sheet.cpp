@@ -2,8 +2,6 @@
 
 #include "app/desktop/desk_button.h"
 #include "app/desktop/desk_label.h"
-#include "app/desktop/desk_menu.h"
-#include "app/desktop/desk_menu_popup.h"
 #include "app/desktop/desk_window_header.h"
 #include "core/localization/text_tables.h"
 #include "core/platform/clock.h"
@@ -23,6 +21,7 @@
 #include "features/transactions/services/recurring_transaction_service.h"
 #include "features/transactions/services/transaction_api_service.h"
 #include "features/transactions/utils/transaction_type_kind.h"
+#include "features/transactions/widgets/recurrence_field.h"
 #include "features/wallets/utils/wallet_amount_input.h"
 #include "features/wallets/widgets/wallet_choice_tile.h"
 
@@ -78,9 +77,7 @@ AddInterestSheet::AddInterestSheet(Wallet wallet, QWidget* parent)
       m_amountErrorLabel(new DeskLabel(QString(), DeskTextStyle(12, 500, DeskTextTone::danger))),
       m_date(new DeskButton({.icon = QStringLiteral("calendar_today"),
                              .onPressed = [this] { startDetached(pickDateTime()); }})),
-      m_repeat(
-          new DeskButton({.icon = QStringLiteral("repeat"), .onPressed = [this] { openRepeatChoices(); }})),
-      m_planned(new DeskLabel(QString(), DeskTextStyle(12, 400, DeskTextTone::muted))),
+      m_repeat(new RecurrenceField(m_dateTime, std::nullopt, true)),
       m_note(field(QStringLiteral("interestNote"), t("q3_interest"))),
       m_save(new DeskButton({.primary = true}))
 {
@@ -117,12 +114,11 @@ AddInterestSheet::AddInterestSheet(Wallet wallet, QWidget* parent)
     body->addWidget(m_date, 0, Qt::AlignLeft);
     body->addSpacing(6);
 
-    body->addWidget(fieldLabel(m_french ? QStringLiteral("Répéter") : QStringLiteral("Repeat")));
+    // The shared repeat field: it also notes a one-off interest dated on a later day.
     m_repeat->setObjectName(QStringLiteral("interestRepeat"));
-    body->addWidget(m_repeat, 0, Qt::AlignLeft);
-    m_planned->setObjectName(QStringLiteral("interestPlanned"));
-    m_planned->setWrap(true);
-    body->addWidget(m_planned);
+    connect(m_repeat, &RecurrenceField::configChanged, this,
+            [this](const std::optional<RecurrenceConfig>& rule) { setRule(rule); });
+    body->addWidget(m_repeat);
     body->addSpacing(6);
 
     body->addWidget(fieldLabel(t("note_optional")));
@@ -164,24 +160,14 @@ QString AddInterestSheet::t(const char* key) const
 
 QString AddInterestSheet::repeatText() const
 {
-    if (!m_rule)
-        return m_french ? QStringLiteral("Jamais") : QStringLiteral("Never");
-    return m_rule->describe(m_languageCode, m_dateTime.toString(QStringLiteral("HH:mm")));
+    return m_rule ? m_repeat->detailText() : m_repeat->trailingText();
 }
 
 void AddInterestSheet::refresh()
 {
     m_date->setLabel(m_dateTime.toString(QStringLiteral("dd/MM/yyyy, HH:mm")));
-    m_repeat->setLabel(repeatText());
-    const bool planned = !m_rule && m_dateTime.date() > localNow().date();
-    if (planned) {
-        const QLocale locale = UiLanguage::locale();
-        m_planned->setText(m_french ? QStringLiteral("Prévue le %1 : enregistrée ce jour-là")
-                                          .arg(locale.toString(m_dateTime.date(), QStringLiteral("d MMM")))
-                                    : QStringLiteral("Planned for %1: recorded on that day")
-                                          .arg(locale.toString(m_dateTime.date(), QStringLiteral("MMM d"))));
-    }
-    m_planned->setVisible(planned);
+    m_repeat->setDate(m_dateTime);
+    m_repeat->setConfig(m_rule);
     setDeskButtonBusy(
         m_save, m_busy, t("save_2"), m_busy ? std::function<void()>() : [this] { startDetached(submit()); });
     m_date->setOnPressed(m_busy ? std::function<void()>() : [this] { startDetached(pickDateTime()); });
@@ -234,25 +220,6 @@ QCoro::Task<void> AddInterestSheet::pickDateTime()
     const QTime kept = m_dateTime.time();
     const QTime chosen = time ? *time : QTime(kept.hour(), kept.minute());
     setDateTime(QDateTime(day->date(), chosen, m_dateTime.timeZone()));
-}
-
-void AddInterestSheet::openRepeatChoices()
-{
-    const QDate date = m_dateTime.date();
-    const auto choose = [this](std::optional<RecurrenceConfig> rule) { setRule(std::move(rule)); };
-    const RecurrenceConfig daily = RecurrenceConfig::initial(date);
-    QList<DeskMenuItem> items{
-        {.label = m_french ? QStringLiteral("Jamais") : QStringLiteral("Never"),
-         .onTap = [choose] { choose(std::nullopt); }},
-        {.label = m_french ? QStringLiteral("Chaque jour") : QStringLiteral("Every day"),
-         .onTap = [choose, daily] { choose(daily); }},
-        {.label = m_french ? QStringLiteral("Chaque semaine") : QStringLiteral("Every week"),
-         .onTap = [choose, daily] { choose(daily.copyWith({.frequency = RecurrenceFrequency::weekly})); }},
-        {.label = m_french ? QStringLiteral("Chaque mois") : QStringLiteral("Every month"),
-         .onTap = [choose, daily] { choose(daily.copyWith({.frequency = RecurrenceFrequency::monthly})); }},
-    };
-    const QRect anchor(m_repeat->mapToGlobal(QPoint(0, 0)), m_repeat->size());
-    DeskMenu::openAt(items, m_repeat, anchor);
 }
 
 QCoro::Task<void> AddInterestSheet::submit()

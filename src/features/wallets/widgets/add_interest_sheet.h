@@ -15,6 +15,7 @@
 class DeskButton;
 class DeskLabel;
 class QLineEdit;
+class RecurrenceField;
 
 enum class AddInterestResult { recorded, scheduled };
 
@@ -29,10 +30,11 @@ class AddInterestSheet : public QWidget {
     QLineEdit* amountField() const { return m_amount; }
     QLineEdit* noteField() const { return m_note; }
     DeskButton* dateButton() const { return m_date; }
-    DeskButton* repeatButton() const { return m_repeat; }
+    RecurrenceField* repeatField() const { return m_repeat; }
     DeskButton* saveButton() const { return m_save; }
     // The message under the amount; empty when none.
     QString amountError() const { return m_amountErrorText; }
+    // What the repeat field says of the rule: "Jamais" / "Never" without one.
     QString repeatText() const;
     bool isBusy() const { return m_busy; }
 
@@ -44,7 +46,6 @@ class AddInterestSheet : public QWidget {
     QDate lastSelectableDay() const;
 
     QCoro::Task<void> pickDateTime();
-    void openRepeatChoices();
     QCoro::Task<void> submit();
 
   private:
@@ -65,8 +66,7 @@ class AddInterestSheet : public QWidget {
     QLineEdit* m_amount;
     DeskLabel* m_amountErrorLabel;
     DeskButton* m_date;
-    DeskButton* m_repeat;
-    DeskLabel* m_planned;
+    RecurrenceField* m_repeat;
     QLineEdit* m_note;
     DeskButton* m_save;
 };

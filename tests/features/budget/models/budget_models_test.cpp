@@ -67,10 +67,17 @@ TEST_F(BudgetModels, DatesKeepTheirZoneWhenWrittenBack)
     EXPECT_EQ(local.toJson().value("dateDebut").toString(), "2025-01-01T00:00:00.000");
 
     // An offset names an instant: it comes back in UTC.
-    const Budget offset = Budget::fromJson(budget({{"dateFin", "2025-01-31T03:00:00+03:00"}}));
+    const Budget offset = Budget::fromJson(
+        budget({{"dateDebut", "2025-01-01T00:00:00.000Z"}, {"dateFin", "2025-01-31T03:00:00+03:00"}}));
     EXPECT_EQ(offset.toJson().value("dateFin").toString(), "2025-01-31T00:00:00.000Z");
     EXPECT_THROW(Budget::fromJson(budget({{"dateFin", "31/01/2025"}})), JsonFormatError);
     EXPECT_THROW(Budget::fromJson(budget({{"dateCreation", QJsonValue::Null}})), JsonFormatError);
+    // No budget ends before it starts; a one-day budget does.
+    EXPECT_THROW(Budget::fromJson(budget(
+                     {{"dateDebut", "2026-03-02T00:00:00.000Z"}, {"dateFin", "2026-03-01T23:59:59.000Z"}})),
+                 JsonFormatError);
+    EXPECT_NO_THROW(Budget::fromJson(
+        budget({{"dateDebut", "2026-03-02T00:00:00.000Z"}, {"dateFin", "2026-03-02T00:00:00.000Z"}})));
 }
 
 TEST_F(BudgetModels, NestedRecordsReadAndWriteTheSameKeys)

@@ -14,12 +14,34 @@ QJsonObject object(const char* json)
 {
     return QJsonDocument::fromJson(QByteArray(json)).object();
 }
+
+// A goal record: `json` with an id, 1 unless it names one.
+Goal goal(QJsonObject json)
+{
+    if (!json.contains(QStringLiteral("id")))
+        json.insert(QStringLiteral("id"), 1);
+    return Goal::fromJson(json);
+}
+Goal goal(const char* json)
+{
+    return goal(object(json));
+}
 } // namespace
 
-TEST(GoalRecord, AnEmptyObjectReadsAsTheDefaults)
+TEST(GoalRecord, AnObjectWithoutAnIdAboveZeroIsNoGoal)
 {
-    const Goal goal = Goal::fromJson({});
-    EXPECT_EQ(goal.id, 0);
+    for (const char* json :
+         {"{}", R"({"name": "Voiture", "targetAmount": 900000})", R"({"id": 0})", R"({"id": -3.7})",
+          R"({"id": "12.5"})", R"({"id": "abc"})", R"({"id": null})", R"({"walletId": 4, "amount": 2500})"}) {
+        SCOPED_TRACE(json);
+        EXPECT_THROW(Goal::fromJson(object(json)), JsonFormatError);
+    }
+}
+
+TEST(GoalRecord, AnObjectWithOnlyAnIdReadsAsTheDefaults)
+{
+    const Goal goal = Goal::fromJson({{"id", 7}});
+    EXPECT_EQ(goal.id, 7);
     EXPECT_EQ(goal.name, "");
     EXPECT_FALSE(goal.icon);
     EXPECT_EQ(goal.kind, GoalKind::Other);
@@ -43,21 +65,21 @@ TEST(GoalRecord, ScalarsReadTolerantly)
         double progress;
     };
     const Case cases[] = {
-        {R"({"targetAmount": "900000"})", 900000, 0, 0},
+        {R"({"targetAmount": "900000"})", 900000, 1, 0},
         {R"({"targetAmount": true, "id": 12.9})", 0, 12, 0},
         {R"({"id": "12"})", 0, 12, 0},
-        {R"({"id": "12.5", "targetAmount": "1500.5"})", 1500.5, 0, 0},
-        {R"({"id": -3.7, "targetAmount": "abc"})", 0, -3, 0},
-        {R"({"allocated": 600000, "targetAmount": 900000})", 900000, 0, 600000.0 / 900000.0},
-        {R"({"allocated": 600000, "targetAmount": 0})", 0, 0, 0},
-        {R"({"progress": 1.4, "targetAmount": 10})", 10, 0, 1},
-        {R"({"progress": -0.2})", 0, 0, 0},
-        {R"({"progress": "0.25", "allocated": 9, "targetAmount": 10})", 10, 0, 0.25},
-        {R"({"progress": "n/a", "allocated": 5, "targetAmount": 10})", 10, 0, 0.5},
+        {R"({"id": "12", "targetAmount": "1500.5"})", 1500.5, 12, 0},
+        {R"({"id": 3.7, "targetAmount": "abc"})", 0, 3, 0},
+        {R"({"allocated": 600000, "targetAmount": 900000})", 900000, 1, 600000.0 / 900000.0},
+        {R"({"allocated": 600000, "targetAmount": 0})", 0, 1, 0},
+        {R"({"progress": 1.4, "targetAmount": 10})", 10, 1, 1},
+        {R"({"progress": -0.2})", 0, 1, 0},
+        {R"({"progress": "0.25", "allocated": 9, "targetAmount": 10})", 10, 1, 0.25},
+        {R"({"progress": "n/a", "allocated": 5, "targetAmount": 10})", 10, 1, 0.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
-        const Goal goal = Goal::fromJson(object(c.json));
+        const Goal goal = ::goal(c.json);
         EXPECT_EQ(goal.targetAmount, c.target);
         EXPECT_EQ(goal.id, c.id);
         EXPECT_DOUBLE_EQ(goal.progress, c.progress);
@@ -66,11 +88,11 @@ TEST(GoalRecord, ScalarsReadTolerantly)
 
 TEST(GoalRecord, EnumerationsMatchTheirWireTextsExactly)
 {
-    EXPECT_EQ(Goal::fromJson(object(R"({"kind": "Purchase"})")).kind, GoalKind::Other);
-    EXPECT_EQ(Goal::fromJson(object(R"({"kind": "purchase"})")).kind, GoalKind::Purchase);
-    EXPECT_EQ(Goal::fromJson(object(R"({"kind": 2})")).kind, GoalKind::Other);
-    EXPECT_EQ(Goal::fromJson(object(R"({"status": "ARCHIVED"})")).status, GoalStatus::Active);
-    EXPECT_EQ(Goal::fromJson(object(R"({"status": "archived"})")).status, GoalStatus::Archived);
+    EXPECT_EQ(goal(object(R"({"kind": "Purchase"})")).kind, GoalKind::Other);
+    EXPECT_EQ(goal(object(R"({"kind": "purchase"})")).kind, GoalKind::Purchase);
+    EXPECT_EQ(goal(object(R"({"kind": 2})")).kind, GoalKind::Other);
+    EXPECT_EQ(goal(object(R"({"status": "ARCHIVED"})")).status, GoalStatus::Active);
+    EXPECT_EQ(goal(object(R"({"status": "archived"})")).status, GoalStatus::Archived);
     EXPECT_EQ(GoalPlan::fromJson(object(R"({"feasibility": "onTrack"})")).feasibility,
               GoalFeasibility::Unknown);
     EXPECT_EQ(GoalPlan::fromJson(object(R"({"feasibility": "on_track"})")).feasibility,
@@ -85,36 +107,35 @@ TEST(GoalRecord, DeadlinesAreTheCalendarDayWrittenInTheText)
     for (const char* text : {"2027-03-31", "2027-03-31T21:00:00.000Z", "2027-03-31T23:30:00-05:00",
                              "2027-03-31T00:30:00+14:00"}) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(Goal::fromJson({{"deadline", text}}).deadline, march31);
+        EXPECT_EQ(goal({{"deadline", text}}).deadline, march31);
     }
     for (const QJsonValue& value : {QJsonValue("2027-03"), QJsonValue("2027-13-01"), QJsonValue(20270331),
                                     QJsonValue(QJsonValue::Null)}) {
-        EXPECT_FALSE(Goal::fromJson({{"deadline", value}}).deadline);
+        EXPECT_FALSE(goal({{"deadline", value}}).deadline);
     }
 }
 
 TEST(GoalRecord, OptionalTextsAreNoneWhenEmptyAndKeepTheirSpaces)
 {
-    EXPECT_FALSE(Goal::fromJson(object(R"({"icon": "", "note": null})")).icon);
-    EXPECT_EQ(Goal::fromJson(object(R"({"icon": "  car "})")).icon, QStringLiteral("  car "));
-    EXPECT_EQ(Goal::fromJson(object(R"({"note": 42})")).note, QStringLiteral("42"));
+    EXPECT_FALSE(goal(object(R"({"icon": "", "note": null})")).icon);
+    EXPECT_EQ(goal(object(R"({"icon": "  car "})")).icon, QStringLiteral("  car "));
+    EXPECT_EQ(goal(object(R"({"note": 42})")).note, QStringLiteral("42"));
 }
 
 TEST(GoalRecord, AllocationsSkipNonObjectsAndAnythingButAListMakesTheGoalUnreadable)
 {
-    const Goal goal =
-        Goal::fromJson(object(R"({"allocations": [3, {"walletId": "7", "amount": "2500"}, null, "x"]})"));
-    ASSERT_EQ(goal.allocations.size(), 1);
-    EXPECT_EQ(goal.allocations[0].walletId, 7);
-    EXPECT_EQ(goal.allocations[0].amount, 2500);
-    EXPECT_TRUE(Goal::fromJson(object(R"({"allocations": null})")).allocations.isEmpty());
-    EXPECT_THROW(Goal::fromJson(object(R"({"allocations": {"walletId": 7}})")), JsonFormatError);
+    const Goal read = goal(object(R"({"allocations": [3, {"walletId": "7", "amount": "2500"}, null, "x"]})"));
+    ASSERT_EQ(read.allocations.size(), 1);
+    EXPECT_EQ(read.allocations[0].walletId, 7);
+    EXPECT_EQ(read.allocations[0].amount, 2500);
+    EXPECT_TRUE(goal(object(R"({"allocations": null})")).allocations.isEmpty());
+    EXPECT_THROW(goal(object(R"({"allocations": {"walletId": 7}})")), JsonFormatError);
     EXPECT_THROW(GoalPlan::fromJson(object(R"({"cutSuggestions": "none"})")), JsonFormatError);
 }
 
 TEST(GoalRecord, HeldAllocationsLeaveOutZeroAndNegativeAmounts)
 {
-    const Goal goal = Goal::fromJson(object(
+    const Goal goal = ::goal(object(
         R"({"allocations": [{"walletId": 1, "amount": 10}, {"walletId": 2, "amount": 0}, {"walletId": 3, "amount": -5}, {"walletId": 4, "amount": 0.01}]})"));
     QList<qint64> held;
     for (const GoalAllocation& allocation : goal.heldAllocations())

@@ -35,8 +35,11 @@ TEST(HomeTexts, BigAmountSplitsWholePartAndCents)
         const char* whole;
         const char* cents;
     };
-    for (const Case& c : {Case{1234567.5, "1 234 567", ".50"}, Case{1500, "1 500", ""}, Case{0.004, "0", ""},
-                          Case{12.05, "12", ".05"}, Case{-42.5, "-42", ".50"}}) {
+    for (const Case& c :
+         {Case{1234567.5, "1 234 567", ".50"}, Case{1500, "1 500", ""}, Case{0.004, "0", ""},
+          Case{12.05, "12", ".05"}, Case{-42.5, "-42", ".50"},
+          // Past the 64-bit integers: still the amount, never a wrapped negative.
+          Case{1e19, "10 000 000 000 000 000 000", ""}, Case{-9.3e18, "-9 300 000 000 000 000 000", ""}}) {
         const HomeTexts::BigAmount parts = HomeTexts::bigAmount(c.amount);
         EXPECT_EQ(parts.whole, QString::fromUtf8(c.whole)) << c.amount;
         EXPECT_EQ(parts.cents, QString::fromUtf8(c.cents)) << c.amount;

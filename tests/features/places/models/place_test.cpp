@@ -104,6 +104,12 @@ TEST(Place, AnUnreadableIdFailsTheRecordAndItsList)
         EXPECT_THROW(Place::fromJson(parse(json).toObject()), JsonFormatError) << json;
         EXPECT_FALSE(Place::tryParse(parse(json))) << json;
     }
+    // A position no place on Earth has.
+    for (const char* json : {R"({"id": 1, "latitude": 90.5})", R"({"id": 1, "latitude": -91})",
+                             R"({"id": 1, "longitude": 180.01})", R"({"id": 1, "longitude": "-200"})"}) {
+        EXPECT_THROW(Place::fromJson(parse(json).toObject()), JsonFormatError) << json;
+    }
+    EXPECT_TRUE(Place::tryParse(parse(R"({"id": 1, "latitude": -90, "longitude": 180})")));
     const QJsonValue list = QJsonDocument::fromJson(R"([{"id": 1}, {"id": "12.0"}])").array();
     EXPECT_THROW(Place::listFromJson(list), JsonFormatError);
     // Entries that are not objects are skipped; a body that is not a list is empty.

@@ -44,6 +44,7 @@
 #include <QCoro/QCoroTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -170,16 +171,19 @@ class PlanningViews : public testing::Test {
         Motion::setReduced(false);
     }
 
-    // Shows `build`'s widget as the router's page.
-    template <typename T> T* open(std::function<T*()> build)
+    // Shows `build`'s widget as the router's page; held weakly, so that a
+    // page gone from under the test fails it instead of being read freed.
+    template <typename T> QPointer<T> open(std::function<T*()> build)
     {
-        T* shown = nullptr;
-        PageBuilder builder = [&](const RouteMatch&, Router&) -> QWidget* { return shown = build(); };
+        auto shown = std::make_shared<QPointer<T>>();
+        PageBuilder builder = [shown, build](const RouteMatch&, Router&) -> QWidget* {
+            return *shown = build();
+        };
         startDetached([](QCoro::Task<QVariant> page) -> QCoro::Task<void> {
             co_await std::move(page);
         }(router->pushPage(QStringLiteral("planning"), std::move(builder))));
-        EXPECT_TRUE(waitFor([&] { return shown != nullptr && shown->isVisible(); }));
-        return shown;
+        EXPECT_TRUE(waitFor([&] { return *shown && (*shown)->isVisible(); }));
+        return *shown;
     }
     QString snack() const
     {
@@ -259,11 +263,10 @@ class PlanningViews : public testing::Test {
 };
 } // namespace
 
-// Unstable yet: the hosted view goes away under the test; to be fixed.
-TEST_F(PlanningViews, DISABLED_BudgetsShowTheFiguresCardsAndUpcomingBudgets)
+TEST_F(PlanningViews, BudgetsShowTheFiguresCardsAndUpcomingBudgets)
 {
     serveBudgets();
-    auto* budgets = open<DesktopBudgetsView>([] { return new DesktopBudgetsView; });
+    const auto budgets = open<DesktopBudgetsView>([] { return new DesktopBudgetsView; });
     ASSERT_TRUE(waitFor([&] { return visible<QWidget>(budgets, QStringLiteral("budgetCard")).size() == 3; }));
 
     EXPECT_EQ(budgets->page()->subtitleLabel()->text(), QStringLiteral("Mars 2026 · 3 budgets"));
@@ -306,11 +309,12 @@ TEST_F(PlanningViews, DISABLED_BudgetsShowTheFiguresCardsAndUpcomingBudgets)
     EXPECT_TRUE(waitFor([&] { return qobject_cast<BudgetDetailScreen*>(view->currentPage()) != nullptr; }));
 }
 
-// Unstable yet: the hosted view goes away under the test; to be fixed.
+// Still off: its second answer for /budget/status is scripted behind the first
+// rule, which the stand-in server keeps serving; the view itself stays.
 TEST_F(PlanningViews, DISABLED_BudgetFilterNarrowsTheCardsAndSaysWhenNoneMatch)
 {
     serveBudgets();
-    auto* budgets = open<DesktopBudgetsView>([] { return new DesktopBudgetsView; });
+    const auto budgets = open<DesktopBudgetsView>([] { return new DesktopBudgetsView; });
     ASSERT_TRUE(waitFor([&] { return visible<QWidget>(budgets, QStringLiteral("budgetCard")).size() == 3; }));
     const auto names = [&] {
         QStringList out;
@@ -345,11 +349,10 @@ TEST_F(PlanningViews, DISABLED_BudgetFilterNarrowsTheCardsAndSaysWhenNoneMatch)
     EXPECT_EQ(visible<DeskSegmented>(budgets, BudgetTutorialKeys::filter).size(), 1);
 }
 
-// Unstable yet: the hosted view goes away under the test; to be fixed.
-TEST_F(PlanningViews, DISABLED_BudgetRecountSaysUpdatedOnlyWhenItSucceeded)
+TEST_F(PlanningViews, BudgetRecountSaysUpdatedOnlyWhenItSucceeded)
 {
     serveBudgets();
-    auto* budgets = open<DesktopBudgetsView>([] { return new DesktopBudgetsView; });
+    const auto budgets = open<DesktopBudgetsView>([] { return new DesktopBudgetsView; });
     ASSERT_TRUE(waitFor([&] { return visible<QWidget>(budgets, QStringLiteral("budgetCard")).size() == 3; }));
     auto* refresh = budgets->findChild<DeskButton*>(BudgetTutorialKeys::refresh);
 
@@ -370,11 +373,10 @@ TEST_F(PlanningViews, DISABLED_BudgetRecountSaysUpdatedOnlyWhenItSucceeded)
     ASSERT_TRUE(waitFor([&] { return snack() == QStringLiteral("Budgets mis à jour"); }));
 }
 
-// Unstable yet: hung once under a loaded parallel run; to be fixed with the others above.
-TEST_F(PlanningViews, DISABLED_BudgetsFirstLoadFailureShowsAnErrorWithRetry)
+TEST_F(PlanningViews, BudgetsFirstLoadFailureShowsAnErrorWithRetry)
 {
     fail("GET", QStringLiteral("/budget/status"));
-    auto* budgets = open<DesktopBudgetsView>([] { return new DesktopBudgetsView; });
+    const auto budgets = open<DesktopBudgetsView>([] { return new DesktopBudgetsView; });
     ASSERT_TRUE(waitFor(
         [&] { return visible<DeskEmpty>(budgets, QStringLiteral("planningLoadError")).size() == 1; }));
     EXPECT_TRUE(visible<DeskEmpty>(budgets, QStringLiteral("budgetsEmpty")).isEmpty());
@@ -398,7 +400,7 @@ TEST_F(PlanningViews, GoalsShowTheOpenGoalsFiguresAndArchivedGoalsOnRequest)
         server.call("PATCH", QStringLiteral("/goals/%1").arg(old), {{"status", "archived"}}, token).status,
         200);
 
-    auto* goals = open<DesktopGoalsView>([] { return new DesktopGoalsView; });
+    const auto goals = open<DesktopGoalsView>([] { return new DesktopGoalsView; });
     ASSERT_TRUE(waitFor([&] { return visible<QWidget>(goals, QStringLiteral("goalCard")).size() == 2; }));
     EXPECT_EQ(goals->page()->subtitleLabel()->text(), QStringLiteral("2 en cours · 0 atteint"));
     // The EUR goal stays out of the sums; its card keeps its currency.
@@ -425,7 +427,7 @@ TEST_F(PlanningViews, GoalsWithOnlyArchivedOnesReadZeroAndADash)
     ASSERT_EQ(
         server.call("PATCH", QStringLiteral("/goals/%1").arg(old), {{"status", "archived"}}, token).status,
         200);
-    auto* goals = open<DesktopGoalsView>([] { return new DesktopGoalsView; });
+    const auto goals = open<DesktopGoalsView>([] { return new DesktopGoalsView; });
     ASSERT_TRUE(
         waitFor([&] { return goals->findChild<PlanningKpiStrip*>(GoalsTutorialKeys::header) != nullptr; }));
     EXPECT_EQ(kpiValues(goals, GoalsTutorialKeys::header), QStringList({"0 MGA", "0 MGA", "0 MGA", "—"}));
@@ -436,7 +438,7 @@ TEST_F(PlanningViews, GoalsWithOnlyArchivedOnesReadZeroAndADash)
 TEST_F(PlanningViews, GoalsFirstLoadFailureShowsAnErrorWithRetry)
 {
     fail("GET", QStringLiteral("/goals"));
-    auto* goals = open<DesktopGoalsView>([] { return new DesktopGoalsView; });
+    const auto goals = open<DesktopGoalsView>([] { return new DesktopGoalsView; });
     ASSERT_TRUE(
         waitFor([&] { return visible<DeskEmpty>(goals, QStringLiteral("planningLoadError")).size() == 1; }));
     EXPECT_TRUE(visible<DeskEmpty>(goals, QStringLiteral("goalsEmpty")).isEmpty());
@@ -446,7 +448,7 @@ TEST_F(PlanningViews, GoalsFirstLoadFailureShowsAnErrorWithRetry)
     EXPECT_TRUE(waitFor([&] { return visible<QWidget>(goals, QStringLiteral("goalCard")).size() == 1; }));
 }
 
-// Unstable yet: the hosted view goes away under the test; to be fixed.
+// Still off: no subscription row appears from the scripted history; the view itself stays.
 TEST_F(PlanningViews, DISABLED_SubscriptionsShowCostsSoonestFirstAndStoppedOnesApart)
 {
     // Weekly 3 000 MGA due today, yearly 120 000 MGA due tomorrow, 10 EUR a
@@ -462,7 +464,7 @@ TEST_F(PlanningViews, DISABLED_SubscriptionsShowCostsSoonestFirstAndStoppedOnesA
            expense(8, 10, QStringLiteral("Hosting"), QDate(2025, 6, 1), 5000),
            expense(9, 10, QStringLiteral("Hosting"), QDate(2025, 7, 1), 5000),
            expense(10, 10, QStringLiteral("Hosting"), QDate(2025, 8, 1), 5000)});
-    auto* subscriptions = open<DesktopSubscriptionsView>([] { return new DesktopSubscriptionsView; });
+    const auto subscriptions = open<DesktopSubscriptionsView>([] { return new DesktopSubscriptionsView; });
     ASSERT_TRUE(waitFor([&] {
         return visible<DeskRow>(subscriptions, QStringLiteral("subscriptionRow")).size() == 4;
     })) << labelTexts(subscriptions).join(" | ").toStdString();
@@ -497,11 +499,11 @@ TEST_F(PlanningViews, DISABLED_SubscriptionsShowCostsSoonestFirstAndStoppedOnesA
     }));
 }
 
-// Unstable yet: the hosted view goes away under the test; to be fixed.
+// Still off: as the one above, no row appears after the retry; the view itself stays.
 TEST_F(PlanningViews, DISABLED_SubscriptionsFirstLoadFailureShowsAnErrorWithRetry)
 {
     fail("GET", QStringLiteral("/transaction/user/1"), 1);
-    auto* subscriptions = open<DesktopSubscriptionsView>([] { return new DesktopSubscriptionsView; });
+    const auto subscriptions = open<DesktopSubscriptionsView>([] { return new DesktopSubscriptionsView; });
     ASSERT_TRUE(waitFor(
         [&] { return visible<DeskEmpty>(subscriptions, QStringLiteral("planningLoadError")).size() == 1; }));
     EXPECT_TRUE(visible<DeskEmpty>(subscriptions, QStringLiteral("subscriptionsEmpty")).isEmpty());
@@ -514,8 +516,7 @@ TEST_F(PlanningViews, DISABLED_SubscriptionsFirstLoadFailureShowsAnErrorWithRetr
         [&] { return visible<DeskRow>(subscriptions, QStringLiteral("subscriptionRow")).size() == 1; }));
 }
 
-// Unstable yet: the hosted view goes away under the test; to be fixed.
-TEST_F(PlanningViews, DISABLED_TheTabShowsTheSegmentsViewAndPlaysItsToursOncePerArrival)
+TEST_F(PlanningViews, TheTabShowsTheSegmentsViewAndPlaysItsToursOncePerArrival)
 {
     serveBudgets();
     auto& container = ProviderContainer::current();
@@ -528,7 +529,7 @@ TEST_F(PlanningViews, DISABLED_TheTabShowsTheSegmentsViewAndPlaysItsToursOncePer
         if (leaveDuringPlanningTour && id == u"planning")
             ProviderContainer::current().notifier(selectedBottomNavIndexProvider)->set(0);
     };
-    auto* tab = open<PlanningScreen>([&] {
+    const auto tab = open<PlanningScreen>([&] {
         auto* screen = new PlanningScreen;
         screen->setTourPlayer(player);
         return screen;

@@ -189,6 +189,16 @@ TEST(RecurrenceFirstOccurrence, TableOfRulesAndStarts)
         {"weekly without weekdays never runs", rule(F::weekly, 1, {}), thursday, std::nullopt},
         {"a day of month that no month has never runs", rule(F::monthly, 1, {}, 0), thursday, std::nullopt},
         {"an interval of 0 counts as 1", rule(F::daily, 0), thursday, at(2025, 4, 10, 14, 37)},
+        // Huge intervals answer at once instead of walking day by day.
+        {"weekly without weekdays, huge interval", rule(F::weekly, 2147483647, {}), thursday, std::nullopt},
+        {"weekly on a passed weekday, huge interval", rule(F::weekly, 1000000, {1}), thursday,
+         at(2025, 4, 7, 14, 37).addDays(7LL * 1000000)},
+        {"weekly, huge interval, a day left this week", rule(F::weekly, 2147483647, {1, 6}), thursday,
+         at(2025, 4, 12, 14, 37)},
+        {"monthly, huge interval, the day passed", rule(F::monthly, 1200000, {}, 5), thursday,
+         at(102025, 4, 5, 14, 37)},
+        {"monthly, huge interval, an end date", rule(F::monthly, 2147483647, {}, 5, QDate(2030, 1, 1)),
+         thursday, std::nullopt},
     };
     for (const auto& c : cases) {
         const std::optional<QDateTime> found = c.rule.firstOccurrence(c.from);

@@ -102,6 +102,12 @@ TEST(RecurringTransactionReader, MissingOrIllTypedKeysFail)
         {"status", true},
         {"type", "expense"},
         {"wallet", QJsonObject{{"id", 1}}},
+        // Rules no server sends.
+        {"interval", 0},
+        {"interval", -3},
+        {"dayOfMonth", 0},
+        {"dayOfMonth", 32},
+        {"dayOfMonth", -2147483648LL},
     };
     for (const auto& [key, value] : cases)
         EXPECT_THROW(RecurringTransaction::fromJson(with(serverRule(), key, value)), JsonFormatError) << key;

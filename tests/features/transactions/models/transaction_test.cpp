@@ -114,6 +114,11 @@ TEST(TransactionReader, RejectsRowsThatDoNotRead)
          with(row, "type", parse(R"({"id": 2, "value": {"en": "Expense"}, "status": "active"})"))},
         {"type not an object", with(row, "type", "expense")},
         {"wallet that does not read", with(row, "wallet", parse(R"({"id": 3, "name": "Cash"})"))},
+        // Ids no server gives: negative ids are the client's pending rows.
+        {"id 0", with(row, "id", 0)},
+        {"negative id", with(row, "id", -4)},
+        {"wallet 0", with(row, "walletId", 0)},
+        {"negative wallet", with(row, "walletId", -1)},
     };
     for (const auto& [name, json] : cases) {
         SCOPED_TRACE(name);
@@ -301,6 +306,10 @@ TEST(TransactionFile, ReadsLenientlyAndSkipsBadEntries)
         EXPECT_EQ(file.size, c.size);
         EXPECT_EQ(file.dateCreation.has_value(), c.hasDate);
         EXPECT_EQ(file.originalName, "");
+    }
+    for (const char* json : {R"({"id": 1, "size": -1})", R"({"id": 1, "size": "-2048"})"}) {
+        SCOPED_TRACE(json);
+        EXPECT_THROW(TransactionFile::fromJson(parse(json)), JsonFormatError) << "a negative size is no file";
     }
     const TransactionFile named = TransactionFile::fromJson(
         parse(R"({"id": 2.7, "original_name": "r.JPG", "mimeType": "IMAGE/jpeg"})"));

@@ -21,9 +21,9 @@
 #include "features/transactions/screens/transaction_templates_screen.h"
 #include "features/transactions/screens/transfer_form.h"
 #include "features/transactions/screens/widgets/desktop_template_picker.h"
-#include "features/transactions/screens/widgets/recurrence_field.h"
 #include "features/transactions/widgets/attachments_field.h"
 #include "features/transactions/widgets/expense_suggestions_panel.h"
+#include "features/transactions/widgets/recurrence_field.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -230,8 +230,10 @@ TEST_F(TransactionApiAgainstPeer, ASuccessStatusWithABodyThatDoesNotReadIsAFailu
         peer.on("PATCH", "/transaction/5", HttpPeer::json(status, body));
         peer.on("POST", "/transaction/categories/me", HttpPeer::json(status, body));
         peer.on("PATCH", "/transaction/categories/me/9", HttpPeer::json(status, body));
-        EXPECT_TRUE(messageOf(failureOf<AppException>(service.updateTransaction(5, {})))
-                        .startsWith("Failed to update transaction: "));
+        if (!body.isEmpty()) {
+            EXPECT_TRUE(messageOf(failureOf<AppException>(service.updateTransaction(5, {})))
+                            .startsWith("Failed to update transaction: "));
+        }
         EXPECT_TRUE(messageOf(failureOf<AppException>(service.createCustomCategory("a", "expense")))
                         .startsWith("Failed to create category: "));
         EXPECT_TRUE(messageOf(failureOf<AppException>(service.updateCustomCategory(9, "a")))
@@ -239,10 +241,18 @@ TEST_F(TransactionApiAgainstPeer, ASuccessStatusWithABodyThatDoesNotReadIsAFailu
     }
 }
 
+TEST_F(TransactionApiAgainstPeer, AnUpdateAnsweredWithoutABodyIsASuccess)
+{
+    for (const int status : {200, 204}) {
+        peer.on("PATCH", "/transaction/5", HttpPeer::json(status, ""));
+        EXPECT_FALSE(runTask(service.updateTransaction(5, {{"montant", 3}})).has_value()) << status;
+    }
+}
+
 TEST_F(TransactionApiAgainstPeer, UpdateDeleteAndCustomCategoriesSucceed)
 {
     peer.on("PATCH", "/transaction/5", HttpPeer::json(200, QJsonDocument(serverRow(5)).toJson()));
-    EXPECT_EQ(runTask(service.updateTransaction(5, {{"description", ""}})).id, 5);
+    EXPECT_EQ(runTask(service.updateTransaction(5, {{"description", ""}}))->id, 5);
     EXPECT_EQ(QJsonDocument::fromJson(peer.lastRequest().body).object(), (QJsonObject{{"description", ""}}));
     for (const int status : {200, 204}) {
         peer.on("DELETE", "/transaction/5",
@@ -600,7 +610,7 @@ TEST_F(TransactionApiAgainstServer, CreateListUpdateAndDeleteTheUsersRows)
     EXPECT_EQ(rows.first().description, "Taxi");
 
     const Transaction updated =
-        runTask(service.updateTransaction(created.id, {{"description", ""}, {"montant", 900}}));
+        runTask(service.updateTransaction(created.id, {{"description", ""}, {"montant", 900}})).value();
     EXPECT_EQ(updated.description, "");
     EXPECT_EQ(updated.montant, 900);
     runTask(service.deleteTransaction(created.id));

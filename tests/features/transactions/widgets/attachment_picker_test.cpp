@@ -94,6 +94,32 @@ TEST(AttachmentPicker, AppliesTheSizeAndKindLimitsAtPickTime)
     EXPECT_EQ(AppLockSuppression::count(), 0);
 }
 
+TEST(AttachmentPicker, ARefusedAccessSaysSoAndOtherFailuresGiveThePickerError)
+{
+    LayerHost host;
+    const struct {
+        AttachmentSource source;
+        const char* code;
+        const char* error;
+    } cases[] = {
+        {AttachmentSource::gallery, "access_denied",
+         "Accès aux photos refusé. Autorisez-le dans les réglages du téléphone."},
+        {AttachmentSource::pdf, "photo_access_denied",
+         "Accès aux photos refusé. Autorisez-le dans les réglages du téléphone."},
+        {AttachmentSource::pdf, "read_failed", "Impossible d'ouvrir ce fichier. Réessayez."},
+        {AttachmentSource::gallery, "", "Impossible d'ouvrir ce fichier. Réessayez."},
+    };
+    for (const auto& c : cases) {
+        host.platform->fileDialogs->failWith = QString::fromLatin1(c.code);
+        const std::optional<AttachmentPickOutcome> outcome = pick(host, c.source);
+        ASSERT_TRUE(outcome) << c.code;
+        EXPECT_EQ(outcome->error, QString::fromUtf8(c.error)) << c.code;
+        EXPECT_FALSE(outcome->file) << c.code;
+    }
+    host.platform->fileDialogs->failWith.reset();
+    EXPECT_EQ(AppLockSuppression::count(), 0);
+}
+
 TEST(AttachmentPicker, PhotosAreFittedAndReencodedAndCancellingGivesNothing)
 {
     LayerHost host;

@@ -95,18 +95,20 @@ TEST(TutorialOverlay, StepsAdvanceGoBackAndFinish)
 TEST(TutorialOverlay, AOneStepTourOffersOnlyDoneAndSkipCloses)
 {
     OverlayHost host;
-    TutorialOverlay* one = host.open({step(QStringLiteral("Seul"))});
+    // Held weakly: a closed overlay deletes itself once its answer is out.
+    QPointer<TutorialOverlay> one = host.open({step(QStringLiteral("Seul"))});
     EXPECT_FALSE(one->card()->hasSkip());
     EXPECT_FALSE(one->card()->hasPrevious());
     EXPECT_EQ(one->card()->nextLabel(), QStringLiteral("Terminer"));
     QTest::keyClick(one, Qt::Key_Escape);
     EXPECT_TRUE(one->isClosing());
 
-    TutorialOverlay* two = host.open({step(QStringLiteral("A")), step(QStringLiteral("B"))});
+    QPointer<TutorialOverlay> two = host.open({step(QStringLiteral("A")), step(QStringLiteral("B"))});
     QCoro::Task<QVariant> result = two->result();
     QTest::mouseClick(two->card()->skipButton(), Qt::LeftButton);
     runTask(std::move(result));
-    EXPECT_TRUE(two->isClosing());
+    EXPECT_TRUE(!two || two->isClosing());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return one.isNull() && two.isNull(); }));
 }
 
 TEST(TutorialOverlay, LeavingTheMainViewForTheEntryPagesEndsTheTour)
@@ -114,11 +116,11 @@ TEST(TutorialOverlay, LeavingTheMainViewForTheEntryPagesEndsTheTour)
     OverlayHost host;
     auto* scope = new DesktopLayout(&host.window);
     scope->set(true, false);
-    TutorialOverlay* overlay = host.open({step(QStringLiteral("A")), step(QStringLiteral("B"))});
+    QPointer<TutorialOverlay> overlay = host.open({step(QStringLiteral("A")), step(QStringLiteral("B"))});
     QCoro::Task<QVariant> result = overlay->result();
     scope->set(true, true);
     runTask(std::move(result));
-    EXPECT_TRUE(overlay->isClosing());
+    EXPECT_TRUE(!overlay || overlay->isClosing());
 }
 
 TEST(TutorialOverlay, AMissingTargetIsSkippedUntilItAppears)

@@ -190,11 +190,13 @@ TEST(AddWalletScreen, ACustomTypeIsCreatedFromTheSearchAndChosen)
     EXPECT_TRUE(host.wizard->searchField()->text().isEmpty());
     EXPECT_TRUE(host.tile(*host.wizard->chosenType())->isSelected());
     EXPECT_EQ(host.wizard->step(), 1);
+    // Read now: the wizard goes once it has closed with the wallet.
+    const qint64 chosen = *host.wizard->chosenType();
     host.click(host.wizard->mainButton());
     host.click(host.wizard->mainButton());
     const std::optional<Wallet> created = host.result();
     ASSERT_TRUE(created);
-    EXPECT_EQ(created->type, *host.wizard->chosenType());
+    EXPECT_EQ(created->type, chosen);
 }
 
 TEST(AddWalletScreen, ARefusedCreationShowsTheErrorKeepsTheStepAndIgnoresRepeatClicks)

@@ -163,6 +163,7 @@ TEST(ManageWalletsScreen, HidingOnHomeFlipsAtOnceAndComesBackWhenRefused)
     EXPECT_TRUE(host.listed(1).isHiddenHome) << "optimistic";
     EXPECT_TRUE(host.screen->rowShowsHiddenMarker(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return host.serverWallet(1).value("isHiddenHome").toBool(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.screen->isTogglingHome(1); }, 10000));
     EXPECT_EQ(host.screen->homeToggleFor(1)->toolTip(), QStringLiteral("Afficher sur l’accueil"));
 
     host.server.script(
@@ -173,6 +174,26 @@ TEST(ManageWalletsScreen, HidingOnHomeFlipsAtOnceAndComesBackWhenRefused)
     EXPECT_TRUE(host.listed(1).isHiddenHome) << "put back as the toggle found it";
     EXPECT_TRUE(host.screen->rowShowsHiddenMarker(1));
     EXPECT_FALSE(host.messageIsError());
+}
+
+TEST(ManageWalletsScreen, RepeatedHomeTogglesWhileOneRunsAreIgnored)
+{
+    PageHost host;
+    host.openLoaded();
+    host.server.script({{"method", "PATCH"}, {"path", "/wallet/home-preferences"}, {"delayMs", 400}});
+    QTest::mouseClick(host.screen->homeToggleFor(1), Qt::LeftButton);
+    ASSERT_TRUE(host.screen->isTogglingHome(1));
+    EXPECT_FALSE(host.screen->homeToggleFor(1)->isEnabled());
+    // Again from the toggle and from the row's menu, while the first request runs.
+    QTest::mouseClick(host.screen->homeToggleFor(1), Qt::LeftButton);
+    startDetached(host.screen->toggleWalletHome(host.listed(1)));
+    EXPECT_TRUE(host.listed(1).isHiddenHome);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host.screen->isTogglingHome(1); }, 10000));
+    QTest::qWait(300);
+    EXPECT_TRUE(host.serverWallet(1).value("isHiddenHome").toBool());
+    EXPECT_TRUE(host.listed(1).isHiddenHome);
+    EXPECT_TRUE(host.screen->homeToggleFor(1)->isEnabled());
 }
 
 TEST(ManageWalletsScreen, NewWalletFromTheWizardComesFirstInTheSharedList)

@@ -1,4 +1,7 @@
 #include "app/desktop/desk_button.h"
+#include "features/transactions/screens/widgets/recurrence_picker_sheet.h"
+#include "features/transactions/screens/widgets/repeat_sheet_kit.h"
+#include "features/transactions/widgets/recurrence_field.h"
 #include "features/wallets/widgets/add_interest_sheet.h"
 #include "support/interest_host.h"
 #include "support/qt_printers.h"
@@ -55,6 +58,29 @@ TEST(AddInterestSheet, WithARuleSchedulesARecurringIncome)
     EXPECT_EQ(rule.value("walletId").toInt(), 3);
     EXPECT_EQ(rule.value("description").toString(), QStringLiteral("Intérêts T1"));
     EXPECT_TRUE(host.walletRows().isEmpty()) << "no income now";
+}
+
+TEST(AddInterestSheet, TheRepeatIsTheSharedFieldWhosePickerSetsTheRule)
+{
+    InterestHost host;
+    host.open();
+    RecurrenceField* repeat = host.sheetView->repeatField();
+    ASSERT_NE(repeat, nullptr);
+    EXPECT_EQ(repeat->trailingText(), QStringLiteral("Jamais"));
+    EXPECT_TRUE(repeat->detailText().isEmpty()) << "dated today: nothing planned";
+
+    QTest::mouseClick(repeat, Qt::LeftButton);
+    auto* picker = host.waitForSheet<RecurrencePickerSheet>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->tickedPreset(), RecurrencePreset::never);
+    picker->choose(RecurrencePreset::daily);
+    QTest::mouseClick(picker->scaffold()->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.sheetView->rule().has_value(); }, 3000));
+    EXPECT_EQ(host.sheetView->rule()->frequency, RecurrenceFrequency::daily);
+    EXPECT_EQ(host.sheetView->lastSelectableDay(), QDate(2100, 1, 1));
+    EXPECT_EQ(host.sheetView->repeatText(),
+              host.sheetView->rule()->describe(QStringLiteral("fr"), QStringLiteral("10:00")));
+    EXPECT_EQ(host.sheetView->repeatText(), repeat->detailText());
 }
 
 TEST(AddInterestSheet, RefusesAmountsAndMissingServerDataWithoutSendingAnything)

@@ -12,8 +12,8 @@
 #include "core/widgets/zelk_snack_bar.h"
 #include "features/transactions/providers/recurring_transaction_providers.h"
 #include "features/transactions/screens/widgets/filled_text_field.h"
-#include "features/transactions/screens/widgets/recurrence_field.h"
 #include "features/transactions/utils/recurring_rule_texts.h"
+#include "features/transactions/widgets/recurrence_field.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "features/transactions/screens/widgets/recurrence_field.h"
+#include "features/transactions/widgets/recurrence_field.h"
 
 #include "app/desktop/desk_decoration.h"
 #include "app/desktop/desk_glyph.h"

@@ -6,10 +6,10 @@
 #include "core/widgets/zelk_sheet.h"
 #include "features/transactions/screens/widgets/custom_recurrence_sheet.h"
 #include "features/transactions/screens/widgets/month_day_picker_sheet.h"
-#include "features/transactions/screens/widgets/recurrence_field.h"
 #include "features/transactions/screens/widgets/recurrence_picker_sheet.h"
 #include "features/transactions/screens/widgets/repeat_sheet_kit.h"
 #include "features/transactions/screens/widgets/weekday_picker_sheet.h"
+#include "features/transactions/widgets/recurrence_field.h"
 #include "support/layer_host.h"
 #include "support/scoped_time_zone.h"
 
