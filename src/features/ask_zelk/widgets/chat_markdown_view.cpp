@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <cmath>
+#include <memory>
 
 ChatMarkdownView::ChatMarkdownView(const QString& markdown, bool dark, QWidget* parent) : QTextBrowser(parent)
 {
@@ -32,6 +33,22 @@ ChatMarkdownView::ChatMarkdownView(const QString& markdown, bool dark, QWidget* 
                                                             QTextDocument::MarkdownNoHTML));
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { activateLink(url); });
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+}
+
+int ChatMarkdownView::naturalWidth() const
+{
+    // The width the text takes unwrapped, measured on a copy in the font it is
+    // drawn with: the document's own layout holds the width it was last
+    // squeezed to, down to one letter per line.
+    const QFont font = document()->defaultFont();
+    if (m_naturalWidth < 0 || font != m_naturalFont) {
+        const std::unique_ptr<QTextDocument> probe(document()->clone());
+        probe->setDefaultFont(font);
+        probe->setTextWidth(-1);
+        m_naturalWidth = static_cast<int>(std::ceil(probe->idealWidth())) + 2;
+        m_naturalFont = font;
+    }
+    return m_naturalWidth;
 }
 
 QString ChatMarkdownView::keepSoftBreaks(const QString& markdown)
@@ -92,7 +109,7 @@ int ChatMarkdownView::heightForWidth(int width) const
 
 QSize ChatMarkdownView::sizeHint() const
 {
-    const int width = static_cast<int>(std::ceil(document()->idealWidth())) + 2;
+    const int width = naturalWidth();
     return {width, heightForWidth(width)};
 }
 
