@@ -22,7 +22,7 @@ ChatMarkdownView::ChatMarkdownView(const QString& markdown, bool dark, QWidget* 
     setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     setContextMenuPolicy(Qt::NoContextMenu);
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; color: %1; }")
+    setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; border: none; color: %1; }")
                       .arg(dark ? QStringLiteral("#FFFFFF") : QStringLiteral("#1A1A1A")));
     QFont font = this->font();
     font.setPixelSize(15);
@@ -99,17 +99,19 @@ QVariant ChatMarkdownView::loadResource(int, const QUrl&)
 
 int ChatMarkdownView::heightForWidth(int width) const
 {
+    // The text is laid out in the viewport: the frame (if the style draws one) is around it.
+    const int chrome = 2 * frameWidth();
     QTextDocument* doc = document();
     const qreal saved = doc->textWidth();
-    doc->setTextWidth(width);
-    const int height = static_cast<int>(std::ceil(doc->size().height()));
+    doc->setTextWidth(std::max(1, width - chrome));
+    const int height = static_cast<int>(std::ceil(doc->size().height())) + chrome;
     doc->setTextWidth(saved);
     return height;
 }
 
 QSize ChatMarkdownView::sizeHint() const
 {
-    const int width = naturalWidth();
+    const int width = naturalWidth() + 2 * frameWidth();
     return {width, heightForWidth(width)};
 }
 

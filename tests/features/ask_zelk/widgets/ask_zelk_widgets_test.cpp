@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QTest>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -251,7 +252,24 @@ TEST_F(AskZelkWidgets, TheAssistantsBubbleIsAsWideAsItsTextNeedsAndFollowsTheWin
         EXPECT_GT(view->width(), width / 2) << width;
         const int lineHeight = QFontMetrics(view->document()->defaultFont()).lineSpacing();
         EXPECT_LE(view->height(), 5 * lineHeight) << width;
+        // All of the text shows: nothing left to scroll to.
+        EXPECT_EQ(view->verticalScrollBar()->maximum(), 0) << width;
+        EXPECT_GE(view->viewport()->height(), int(view->document()->size().height())) << width;
     }
+    // A one-line answer stands on one line, all of it shown.
+    message.content = "Bien reçu ! Je regarde tes finances et je te réponds.";
+    QWidget narrow;
+    auto* column = new QVBoxLayout(&narrow);
+    column->addWidget(new MessageBubble(message, [](qint64, const QString&) {}, {}));
+    column->addStretch(1);
+    narrow.resize(1000, 400);
+    narrow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&narrow));
+    QCoreApplication::processEvents();
+    const auto* line = narrow.findChild<ChatMarkdownView*>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->document()->lineCount(), 1);
+    EXPECT_EQ(line->verticalScrollBar()->maximum(), 0);
     // A one-word answer keeps a small bubble.
     message.content = "Oui.";
     MessageBubble shortOne(message, [](qint64, const QString&) {}, {});
