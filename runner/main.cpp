@@ -29,6 +29,8 @@ int main(int argc, char** argv)
     ZelkApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zelk"));
     QCoreApplication::setApplicationName(QStringLiteral("Zelk"));
+    // Ties the window to the installed desktop entry (its icon and name in the desktop's menu).
+    QGuiApplication::setDesktopFileName(QStringLiteral("app.zelk.Zelk"));
     QGuiApplication::setQuitOnLastWindowClosed(true);
     const bool smokeTest = app.arguments().contains(QStringLiteral("--smoke-test"));
 

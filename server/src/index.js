@@ -1,8 +1,10 @@
 // Starts the stand-in server on 127.0.0.1 and prints its port.
-//   node src/index.js [--port N] [--test-mode]
+//   node src/index.js [--port N] [--test-mode] [--data-file PATH]
+// With --data-file the data is kept in that file across restarts (not in test mode).
 'use strict';
 const { create } = require('./app');
 const store = require('./store');
+const persistence = require('./persistence');
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -11,18 +13,27 @@ const option = (name, fallback) => {
 };
 const port = Number(option('--port', process.env.PORT || 8787));
 const testMode = args.includes('--test-mode');
+const dataFile = testMode ? null : option('--data-file', null);
+const flush = dataFile ? persistence.keep(store, dataFile) : () => {};
 
 const { server } = create({ testMode });
 server.listen(port, '127.0.0.1', () => {
   console.log(`ZELK_SERVER_PORT=${server.address().port}`);
   if (!testMode) {
     console.log(`Demo account: ${store.demo.email} / ${store.demo.password}`);
+    if (dataFile) console.log(`Data kept in ${dataFile} (delete it to start afresh)`);
     const second = store.twoFactorDemo;
     console.log(`Demo account with two-factor sign-in: ${second.email} / ${second.password}`
       + ` (authenticator key ${second.secret}; the code to type is also printed here at each sign-in)`);
   }
 });
 
-const stop = () => process.exit(0);
+const stop = () => {
+  try {
+    flush();
+  } finally {
+    process.exit(0);
+  }
+};
 process.on('SIGTERM', stop);
 process.on('SIGINT', stop);

@@ -9,15 +9,11 @@ const deviceSessions = require('../account/device_sessions');
 const multipart = require('../account/multipart');
 const twoFactor = require('../account/two_factor');
 const users = require('../account/users');
+const QRCode = require('qrcode');
 const { COUNTRIES, STATES } = require('./reference');
 
 const MAX_AVATAR_BYTES = 3 * 1024 * 1024;
 const MIN_PASSWORD = 8;
-// The set-up answer carries the secret for manual entry; the stand-in shows a
-// blank picture where a real server draws the QR code.
-const BLANK_PNG =
-  'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mP8/x8AAwMCAO+ip1sAAAAASUVORK5CYII=';
-
 function isImage(data) {
   const jpeg = data.length > 3 && data[0] === 0xff && data[1] === 0xd8 && data[2] === 0xff;
   const png = data.subarray(0, 8).equals(Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]));
@@ -141,10 +137,17 @@ module.exports = function register(app, ctx) {
 
   app.get('/auth/2fa/status', ...user, (req, res) => res.json(twoFactor.status(store, req.user)));
 
-  app.post('/auth/2fa/setup', ...user, (req, res) => {
+  // The QR code of the authenticator URI, as a PNG data URL that a phone can scan.
+  app.post('/auth/2fa/setup', ...user, async (req, res, next) => {
     if (twoFactor.isEnabled(store, req.user)) return users.badRequest(res, '2FA is already enabled');
     const secret = twoFactor.startSetup(store, req.user);
-    res.json({ secret, otpauthUrl: twoFactor.otpauthUrl(secret, req.user.email), qrCodeDataUrl: BLANK_PNG });
+    const otpauthUrl = twoFactor.otpauthUrl(secret, req.user.email);
+    try {
+      const qrCodeDataUrl = await QRCode.toDataURL(otpauthUrl, { errorCorrectionLevel: 'M', margin: 1, width: 400 });
+      res.json({ secret, otpauthUrl, qrCodeDataUrl });
+    } catch (error) {
+      next(error);
+    }
   });
 
   app.post('/auth/2fa/enable', ...user, (req, res) => {

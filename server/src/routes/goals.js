@@ -7,23 +7,15 @@ const { requireUser } = require('../identity');
 const KINDS = ['savings', 'purchase', 'project', 'emergency', 'other'];
 const STATUSES = ['active', 'achieved', 'archived'];
 
-// Until the stand-in serves wallets of its own, goals reserve money in these.
-const DEMO_WALLETS = [
-  { id: 1, userId: 1, name: 'Espèces', icon: 'cash', devise: 'MGA', montant: 500000 },
-  { id: 2, userId: 1, name: 'MVola', icon: 'mvola.png', devise: 'MGA', montant: 1200000 },
-  { id: 3, userId: 1, name: 'Compte EUR', icon: 'bank', devise: 'EUR', montant: 800 },
-  { id: 10, userId: 2, name: 'Cash', icon: 'cash', devise: 'MGA', montant: 100000 },
-];
-
 function data(store) {
   return store.collection('goals', () => ({ nextId: 1, nextMovementId: 1, goals: [], movements: [] }));
 }
 
+// The user's wallets as the wallet routes keep them; rewards wallets hold no money to set aside.
 function walletsOf(store, user) {
-  const shared = store.data.collections.wallets;
-  const rows = shared && Array.isArray(shared.rows) ? shared.rows : DEMO_WALLETS;
-  return rows.filter((w) => w.userId === user.id).map((w) => ({
-    id: w.id, name: w.name || '', icon: w.icon || null, devise: w.devise || 'MGA', montant: Number(w.montant) || 0,
+  const { walletsOfUser, walletIcon } = require('./wallet');
+  return walletsOfUser(store, user.id).filter((w) => !w.isRewardsWallet).map((w) => ({
+    id: w.id, name: w.name || '', icon: walletIcon(store, w), devise: w.devise || 'MGA', montant: Number(w.montant) || 0,
   }));
 }
 

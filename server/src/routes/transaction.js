@@ -108,6 +108,32 @@ function validate(store, user, body, partial) {
   return errors;
 }
 
+// What a row does to the balances of the user's wallets, as a list of [walletId, amount]:
+// an income adds its amount to its wallet; anything else takes the amount and its fee
+// from its wallet, and a transfer adds the amount to its receiving wallet.
+function balanceEffect(row) {
+  const type = TYPES.find((t) => t.id === row.typeId);
+  const amount = Number(row.montant) || 0;
+  const english = type ? type.value.en.toLowerCase() : '';
+  if (type && !type.is_transfer && /income|revenue|salary/.test(english)) return [[row.walletId, amount]];
+  const effect = [[row.walletId, -(amount + (Number(row.fee) || 0))]];
+  if (type && type.is_transfer && row.walletReceiverId != null) effect.push([row.walletReceiverId, amount]);
+  return effect;
+}
+
+// Applies `after` and undoes `before` (either may be null) on the owner's wallets.
+function settleBalances(store, io, userId, before, after) {
+  const { moveBalances } = require('./wallet');
+  const deltas = new Map();
+  const add = (row, sign) => {
+    if (!row) return;
+    for (const [id, amount] of balanceEffect(row)) deltas.set(id, (deltas.get(id) || 0) + sign * amount);
+  };
+  add(before, -1);
+  add(after, 1);
+  moveBalances(store, io, userId, deltas);
+}
+
 function pick(body, keys) {
   const out = {};
   for (const key of keys) if (body[key] !== undefined) out[key] = body[key];
@@ -197,6 +223,7 @@ module.exports = function register(app, ctx) {
       files: [],
     };
     data(store).rows.push(row);
+    settleBalances(store, io, req.user.id, null, row);
     const answer = publicRow(store, req.user, row);
     announce(req.user, 'transactionCreated', answer);
     res.status(data(store).statuses.create).json(answer);
@@ -208,8 +235,10 @@ module.exports = function register(app, ctx) {
     const body = req.body || {};
     const errors = validate(store, req.user, body, true);
     if (errors.length) return badRequest(res, errors);
+    const before = { ...row };
     Object.assign(row, pick(body, ['typeId', 'montant', 'walletId', ...Object.keys(OPTIONAL_FIELDS)]));
     if (body.dateTransaction !== undefined) row.dateTransaction = new Date(body.dateTransaction).toISOString();
+    settleBalances(store, io, req.user.id, before, row);
     const answer = publicRow(store, req.user, row);
     announce(req.user, 'transactionUpdated', answer);
     res.json(answer);
@@ -220,6 +249,7 @@ module.exports = function register(app, ctx) {
     if (!row) return res.status(404).json({ statusCode: 404, message: 'Transaction not found' });
     const rows = data(store).rows;
     rows.splice(rows.indexOf(row), 1);
+    settleBalances(store, io, req.user.id, row, null);
     announce(req.user, 'transactionDeleted', { transactionId: row.id });
     const status = data(store).statuses.delete;
     if (status === 204) return res.status(204).end();

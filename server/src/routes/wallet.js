@@ -169,4 +169,26 @@ function ownPublicWallet(store, userId, id) {
   return wallet ? publicWallet(store, wallet) : null;
 }
 
-Object.assign(module.exports, { CATEGORIES, DEVISES, ownPublicWallet });
+// The user's wallets as stored (balances as numbers), for the routes that read them.
+function walletsOfUser(store, userId) {
+  return data(store).wallets.filter((w) => w.userId === userId);
+}
+
+// The icon of a wallet's type, or null.
+function walletIcon(store, wallet) {
+  const category = CATEGORIES.concat(data(store).customCategories).find((c) => c.id === wallet.type);
+  return category ? category.icon ?? null : null;
+}
+
+// Adds each delta (walletId -> amount) to the user's wallet of that id, rounded to
+// the cent, and announces every changed wallet on the wallet channel.
+function moveBalances(store, io, userId, deltas) {
+  for (const [id, delta] of deltas) {
+    const wallet = data(store).wallets.find((w) => w.id === id && w.userId === userId);
+    if (!wallet || delta === 0) continue;
+    wallet.montant = Math.round((Number(wallet.montant) + delta) * 100) / 100;
+    emitToUser(io, '/wallet', userId, 'walletUpdated', publicWallet(store, wallet));
+  }
+}
+
+Object.assign(module.exports, { CATEGORIES, DEVISES, ownPublicWallet, walletsOfUser, walletIcon, moveBalances });

@@ -17,13 +17,16 @@ inline const QString kAskZelkMessages = QStringLiteral("ask_zelk_messages_cache_
 // The subscription payments and settings records.
 inline const QString kSubscriptionPayments = QStringLiteral("subscriptions_payments_");
 inline const QString kSubscriptionSettings = QStringLiteral("subscriptions_settings_");
+// The transaction category lists, for picking a category offline.
+inline const QString kTransactionCategories = QStringLiteral("transaction_categories_cache_");
 
 // In the order the wipe tests them.
 inline QStringList all()
 {
     return {kWallets,         kRecentTransactions,   kBudgetStatus,
             kGoals,           kUserProfile,          kHomeMonthSummary,
-            kAskZelkMessages, kSubscriptionPayments, kSubscriptionSettings};
+            kAskZelkMessages, kSubscriptionPayments, kSubscriptionSettings,
+            kTransactionCategories};
 }
 
 inline QString forUser(const QString& prefix, qint64 userId)

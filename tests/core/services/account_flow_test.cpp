@@ -13,6 +13,7 @@
 #include "support/stand_in_server.h"
 #include "support/task_failure.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,6 +112,20 @@ TEST_F(AccountFlowTest, TwoFactorSignInWithTheAuthenticatorOrABackupCode)
     const TwoFactorSetup setup = runTask(account->setupTwoFactor());
     EXPECT_TRUE(setup.otpauthUrl.contains(setup.secret));
     EXPECT_TRUE(setup.qrCodeDataUrl.startsWith(QStringLiteral("data:image/png;base64,")));
+    // A real QR code a phone can scan: a square picture with dark and light modules.
+    const QImage qr = QImage::fromData(QByteArray::fromBase64(setup.qrCodeDataUrl.section(u',', -1).toLatin1()));
+    ASSERT_FALSE(qr.isNull());
+    EXPECT_EQ(qr.width(), qr.height());
+    EXPECT_GE(qr.width(), 200);
+    const QImage mono = qr.convertToFormat(QImage::Format_Grayscale8);
+    int dark = 0;
+    for (int y = 0; y < mono.height(); ++y) {
+        for (int x = 0; x < mono.width(); ++x)
+            dark += qGray(mono.pixel(x, y)) < 128 ? 1 : 0;
+    }
+    const double share = double(dark) / (mono.width() * mono.height());
+    EXPECT_GT(share, 0.3);
+    EXPECT_LT(share, 0.7);
     EXPECT_EQ(failureOf<AppException>(account->enableTwoFactor("abcdef", setup.secret))->message(),
               "Invalid code");
     const QStringList backupCodes =

@@ -5,8 +5,10 @@
 #include "support/run_task.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace {
@@ -154,7 +156,10 @@ TEST_F(AuthStorageServiceTest, WipeRemovesALinkedAttachmentFolderWithoutFollowin
 TEST(PrivateDirectory, IsCreatedForTheOwnerOnlyAndOutsideTheSharedTemporaryFolder)
 {
     const QString files = PrivateDirectory::ensure(PrivateDirectory::transactionFiles());
-    EXPECT_FALSE(files.startsWith(QDir::tempPath() + u'/'));
+    // In the user's own cache folder, wherever that lives (a clone under /tmp included),
+    // never directly in the shared temporary folder.
+    EXPECT_TRUE(files.startsWith(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u'/'));
+    EXPECT_NE(QFileInfo(files).absolutePath(), QDir(QDir::tempPath()).absolutePath());
     EXPECT_EQ(QFile::permissions(files) & 0x0077, 0);
     EXPECT_TRUE(PrivateDirectory::remove(files));
 }

@@ -69,8 +69,8 @@ qint64 seedGoals()
                                 {"devise", "MGA"},
                                 {"deadline", "2027-09-01"},
                                 {"note", "Une 125 cm³ d'occasion, pour aller au travail."}});
-    allocate(server, token, moto, 2, 600000);
-    allocate(server, token, moto, 1, 250000);
+    allocate(server, token, moto, 3, 300000);
+    allocate(server, token, moto, 1, 50000);
     allocate(server, token, moto, 1, 50000);
     const qint64 trip = create(server, token,
                                {{"name", "Voyage à Nosy Be"},
@@ -78,7 +78,7 @@ qint64 seedGoals()
                                 {"kind", "project"},
                                 {"targetAmount", 400000},
                                 {"devise", "MGA"}});
-    allocate(server, token, trip, 2, 400000);
+    allocate(server, token, trip, 3, 150000);
     create(server, token,
            {{"name", "Fonds d'urgence"},
             {"icon", "emergency"},
@@ -92,7 +92,12 @@ qint64 seedGoals()
                                 {"targetAmount", 400},
                                 {"devise", "EUR"},
                                 {"deadline", "2027-03-01"}});
-    allocate(server, token, bike, 3, 120);
+    const int euros = server
+                          .call("POST", QStringLiteral("/wallet"),
+                                {{"type", 3}, {"name", "Compte EUR"}, {"devise", "EUR"}, {"montant", 800}}, token)
+                          .json()[QStringLiteral("id")]
+                          .toInt();
+    allocate(server, token, bike, euros, 120);
 
     ProviderContainer& container = ProviderContainer::current();
     runTask(container.notifier(goalsProvider)->refresh());
@@ -202,7 +207,7 @@ ZELK_SCREENSHOT(
     [](QWidget* app, const ScreenshotVariant&) {
         auto* sheet = sheetOn<GoalAllocationSheet>(app);
         ASSERT_NE(sheet, nullptr);
-        EXPECT_EQ(sheet->shownWalletIds().size(), 2);
+        EXPECT_EQ(sheet->shownWalletIds().size(), 3);
     });
 
 ZELK_SCREENSHOT(

@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <cmath>
+#include <memory>
 
 ChatMarkdownView::ChatMarkdownView(const QString& markdown, bool dark, QWidget* parent) : QTextBrowser(parent)
 {
@@ -21,7 +22,7 @@ ChatMarkdownView::ChatMarkdownView(const QString& markdown, bool dark, QWidget* 
     setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     setContextMenuPolicy(Qt::NoContextMenu);
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; color: %1; }")
+    setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; border: none; color: %1; }")
                       .arg(dark ? QStringLiteral("#FFFFFF") : QStringLiteral("#1A1A1A")));
     QFont font = this->font();
     font.setPixelSize(15);
@@ -32,6 +33,22 @@ ChatMarkdownView::ChatMarkdownView(const QString& markdown, bool dark, QWidget* 
                                                             QTextDocument::MarkdownNoHTML));
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { activateLink(url); });
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+}
+
+int ChatMarkdownView::naturalWidth() const
+{
+    // The width the text takes unwrapped, measured on a copy in the font it is
+    // drawn with: the document's own layout holds the width it was last
+    // squeezed to, down to one letter per line.
+    const QFont font = document()->defaultFont();
+    if (m_naturalWidth < 0 || font != m_naturalFont) {
+        const std::unique_ptr<QTextDocument> probe(document()->clone());
+        probe->setDefaultFont(font);
+        probe->setTextWidth(-1);
+        m_naturalWidth = static_cast<int>(std::ceil(probe->idealWidth())) + 2;
+        m_naturalFont = font;
+    }
+    return m_naturalWidth;
 }
 
 QString ChatMarkdownView::keepSoftBreaks(const QString& markdown)
@@ -82,17 +99,19 @@ QVariant ChatMarkdownView::loadResource(int, const QUrl&)
 
 int ChatMarkdownView::heightForWidth(int width) const
 {
+    // The text is laid out in the viewport: the frame (if the style draws one) is around it.
+    const int chrome = 2 * frameWidth();
     QTextDocument* doc = document();
     const qreal saved = doc->textWidth();
-    doc->setTextWidth(width);
-    const int height = static_cast<int>(std::ceil(doc->size().height()));
+    doc->setTextWidth(std::max(1, width - chrome));
+    const int height = static_cast<int>(std::ceil(doc->size().height())) + chrome;
     doc->setTextWidth(saved);
     return height;
 }
 
 QSize ChatMarkdownView::sizeHint() const
 {
-    const int width = static_cast<int>(std::ceil(document()->idealWidth())) + 2;
+    const int width = naturalWidth() + 2 * frameWidth();
     return {width, heightForWidth(width)};
 }
 

@@ -24,4 +24,10 @@ class ChatMarkdownView : public QTextBrowser {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    int naturalWidth() const;
+
+    mutable int m_naturalWidth = -1;
+    mutable QFont m_naturalFont;
 };

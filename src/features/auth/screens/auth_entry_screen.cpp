@@ -6,6 +6,7 @@
 #include "core/localization/localization_notifier.h"
 #include "core/network/api_providers.h"
 #include "core/platform/crash_hooks.h"
+#include "core/platform/secure_storage.h"
 #include "core/services/auth_service.h"
 #include "core/services/auth_storage_service_provider.h"
 #include "core/utils/app_error_mapper.h"
@@ -185,6 +186,8 @@ QString AuthEntryScreen::errorMessage(const std::exception_ptr& failure, const Q
     std::optional<QString> waiting;
     try {
         std::rethrow_exception(failure);
+    } catch (const SecureStorageError& error) {
+        return AppErrorMapper::toUserMessage(error, languageCode);
     } catch (const std::exception& error) {
         waiting = AppErrorMapper::tooManyAttemptsMessage(error, languageCode);
     } catch (...) {

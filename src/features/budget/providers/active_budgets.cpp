@@ -73,8 +73,17 @@ QCoro::Task<void> ActiveBudgets::fetch(Ref ref, quint64 build, quint64 session)
         ref.notifier(budgetStatusProvider)->setBudgets(statuses);
         setState({std::move(statuses), false, nullptr});
     } catch (...) {
-        if (current())
-            setState({state().budgets, false, std::current_exception()});
+        if (!current())
+            co_return;
+        // Offline before any answer of this run: the statuses kept on this
+        // computer (home's cache) are shown, with the error beside them.
+        std::optional<QList<BudgetStatus>> shown = state().budgets;
+        if (!shown) {
+            const BudgetStatusState home = ref.read(budgetStatusProvider);
+            if (!home.budgets.isEmpty())
+                shown = home.budgets;
+        }
+        setState({std::move(shown), false, std::current_exception()});
     }
 }
 

@@ -326,6 +326,15 @@ QWidget* DesktopBudgetsView::buildBody()
         return body;
     }
 
+    if (active.hasError()) {
+        // Kept statuses shown while the server cannot be reached.
+        auto* offline = new DeskLabel(text(french, "offline_saved_data") + QStringLiteral(" · ") +
+                                          text(french, "check_your_connection_and_try_again"),
+                                      DeskTextStyle(13, 500, DeskTextTone::muted));
+        offline->setObjectName(QStringLiteral("budgetsOffline"));
+        layout->addWidget(offline);
+        layout->addSpacing(10);
+    }
     if (!statuses.isEmpty()) {
         const BudgetFigures figures = budgetFigures(statuses);
         const double left = figures.total - figures.spent;

@@ -15,6 +15,7 @@
 #include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/utils/app_error_mapper.h"
+#include "core/widgets/first_shown.h"
 #include "features/planning/utils/planning_figures.h"
 #include "features/planning/widgets/planning_kpi_strip.h"
 #include "features/planning/widgets/planning_load_error.h"
@@ -128,11 +129,7 @@ DesktopSubscriptionsView::DesktopSubscriptionsView(QWidget* parent) : QWidget(pa
     m_subscriptions.push_back(container.listen(localizationProvider, rerender));
     m_subscriptions.push_back(container.listen(hideAmountsProvider, rerender));
     render();
-    QPointer<DesktopSubscriptionsView> guard(this);
-    QTimer::singleShot(0, this, [guard] {
-        if (guard && guard->isVisible())
-            startDetached(refreshQuietly());
-    });
+    runWhenFirstShown(this, [] { startDetached(refreshQuietly()); });
 }
 
 DesktopSubscriptionsView::~DesktopSubscriptionsView() = default;

@@ -114,11 +114,15 @@ QCoro::Task<void> PlanningScreen::runTours()
     QPointer<PlanningScreen> guard(this);
     const TourPlayer player = m_player;
     try {
+        const int skipsBefore = TutorialService::instance().skipCount();
         co_await player(this, QStringLiteral("planning"));
         if (!guard)
             co_return;
         auto& container = ProviderContainer::current();
-        if (!isVisible() || container.read(selectedBottomNavIndexProvider) != kPlanningSlot) {
+        // A skipped planning tour does not start the section's tour at once: it
+        // plays on a later arrival instead.
+        const bool skipped = TutorialService::instance().skipCount() != skipsBefore;
+        if (skipped || !isVisible() || container.read(selectedBottomNavIndexProvider) != kPlanningSlot) {
             m_toursRunning = false;
             co_return;
         }

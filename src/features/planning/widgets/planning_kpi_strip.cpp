@@ -3,8 +3,38 @@
 #include "app/desktop/desk_label.h"
 #include "app/desktop/hairline.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+constexpr qreal kValueSize = 20;
+constexpr qreal kSmallestValueSize = 13;
+
+// A value that does not fit its cell is drawn smaller, down to a floor, before
+// it is cut: a longer value (two counts side by side) stays readable at the
+// default window size.
+class KpiValue : public DeskLabel {
+  public:
+    KpiValue(const QString& text, const DeskTextStyle& style) : DeskLabel(text, style), m_base(style) {}
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        DeskLabel::resizeEvent(event);
+        DeskTextStyle style = m_base;
+        const qreal natural = QFontMetricsF(m_base.font()).horizontalAdvance(text());
+        if (natural > width() && width() > 0)
+            style.size = std::max(kSmallestValueSize, std::floor(m_base.size * width() / natural));
+        if (style.size != textStyle().size)
+            setTextStyle(style);
+    }
+
+  private:
+    DeskTextStyle m_base;
+};
+} // namespace
 
 PlanningKpiStrip::PlanningKpiStrip(QList<PlanningKpi> entries, QWidget* parent)
     : GlassPanel(16, QMargins(0, 0, 0, 0), parent), m_entries(std::move(entries))
@@ -24,10 +54,10 @@ PlanningKpiStrip::PlanningKpiStrip(QList<PlanningKpi> entries, QWidget* parent)
         column->setContentsMargins(18, 14, 18, 14);
         column->setSpacing(4);
         column->addWidget(new DeskLabel(entry.label, DeskTextStyle(12, 500, DeskTextTone::muted)));
-        DeskTextStyle valueStyle(20, 600);
+        DeskTextStyle valueStyle(kValueSize, 600);
         if (entry.color)
             valueStyle.color = *entry.color;
-        auto* value = new DeskLabel(entry.value, valueStyle);
+        auto* value = new KpiValue(entry.value, valueStyle);
         value->setObjectName(QStringLiteral("kpiValue%1").arg(i));
         value->setMinimumWidth(0);
         column->addWidget(value);

@@ -1,7 +1,8 @@
 #pragma once
 // The key-figure strip of the desktop planning views: one panel with the
 // figures side by side in equal cells, thin rules between them; each cell
-// shows its label, its value on one line (cut with an ellipsis) and its hint.
+// shows its label, its value on one line (drawn smaller, then cut with an
+// ellipsis, when it does not fit) and its hint.
 #include "app/desktop/glass_panel.h"
 
 #include <QColor>

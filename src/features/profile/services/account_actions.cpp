@@ -80,7 +80,7 @@ void removeUserCaches(qint64 userId)
     for (const QString& prefix :
          {UserCacheKeys::kWallets, UserCacheKeys::kRecentTransactions, UserCacheKeys::kBudgetStatus,
           UserCacheKeys::kGoals, UserCacheKeys::kUserProfile, UserCacheKeys::kHomeMonthSummary,
-          UserCacheKeys::kSubscriptionPayments})
+          UserCacheKeys::kSubscriptionPayments, UserCacheKeys::kTransactionCategories})
         prefs->remove(UserCacheKeys::forUser(prefix, userId));
     prefs->sync();
 }

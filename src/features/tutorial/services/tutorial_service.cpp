@@ -80,8 +80,10 @@ QCoro::Task<void> TutorialService::show(QWidget* context, TutorialTour tour)
     // meanwhile does not get it written under the next user.
     const quint64 generation = SessionGeneration::current();
     const qint64 viewer = co_await userId();
-    if (TutorialOverlay* overlay = TutorialOverlay::open(screen, steps, true))
-        co_await overlay->result();
+    if (TutorialOverlay* overlay = TutorialOverlay::open(screen, steps, true)) {
+        if (!(co_await overlay->result()).toBool())
+            ++m_skips;
+    }
     if (SessionGeneration::isCurrent(generation))
         storeSeen(viewer, tour.id);
 }

@@ -45,6 +45,10 @@ class TutorialService {
     void requestReplay(const QString& tourId);
 
     bool isShowing() const { return m_showing; }
+    // How many tours the user stopped before their end (skip, Escape) in this
+    // run: a caller that chains tours compares it around a tour, so that a
+    // skipped tour does not start the next one at once.
+    int skipCount() const { return m_skips; }
     bool hasReplayRequest(const QString& tourId) const { return m_replayRequests.contains(tourId); }
     void setShowDelay(std::chrono::milliseconds delay) { m_showDelay = delay; }
 
@@ -58,6 +62,7 @@ class TutorialService {
     std::shared_ptr<PreferencesStore> m_preferences;
     std::shared_ptr<AuthStorageService> m_auth;
     bool m_showing = false;
+    int m_skips = 0;
     QSet<QString> m_replayRequests;
     std::chrono::milliseconds m_showDelay = kShowDelay;
 };

@@ -139,11 +139,16 @@ void TutorialOverlay::previous()
 
 void TutorialOverlay::close()
 {
+    finish(false);
+}
+
+void TutorialOverlay::finish(bool completed)
+{
     if (isClosing())
         return;
     m_timer->stop();
     m_pulseAnimation->stop();
-    pop();
+    pop(completed);
 }
 
 QCoro::Task<void> TutorialOverlay::goTo(int index)
@@ -151,7 +156,7 @@ QCoro::Task<void> TutorialOverlay::goTo(int index)
     if (index < 0 || isClosing())
         co_return;
     if (index >= m_steps.size()) {
-        close();
+        finish(true);
         co_return;
     }
     QPointer<TutorialOverlay> self(this);

@@ -42,6 +42,7 @@ class TutorialOverlay : public ModalLayer {
 
     void next();
     void previous();
+    // Skip or Escape: the tour ends unfinished (its result is false).
     void close();
 
   protected:
@@ -53,6 +54,8 @@ class TutorialOverlay : public ModalLayer {
 
   private:
     TutorialOverlay(QWidget* context, QList<TutorialStep> steps, bool desktop);
+    // Leaves the screen with `completed` as the result: true past the last step.
+    void finish(bool completed);
     QCoro::Task<void> goTo(int index);
     void remeasure();
     void showState();

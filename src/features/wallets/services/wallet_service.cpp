@@ -170,6 +170,7 @@ QCoro::Task<Wallet> WalletService::createWallet(qint64 type, QString name, qint6
                                                 double montant, bool isEpargne)
 {
     const std::shared_ptr<HttpClient> client = m_client;
+    const quint64 session = SessionGeneration::current();
     const QByteArray body = OrderedJsonObject()
                                 .add(QStringLiteral("type"), type)
                                 .add(QStringLiteral("name"), name)
@@ -182,7 +183,11 @@ QCoro::Task<Wallet> WalletService::createWallet(qint64 type, QString name, qint6
     try {
         const HttpResponse response =
             co_await client->send(jsonRequest("POST", QStringLiteral("/wallet"), body));
-        co_return Wallet::fromJson(objectOf(response, "Wallet"));
+        const QJsonObject row = objectOf(response, "Wallet");
+        Wallet created = Wallet::fromJson(row);
+        if (SessionGeneration::isCurrent(session))
+            editCache(userId, [&row](QJsonArray& list) { list.prepend(row); });
+        co_return created;
     } catch (const HttpError& error) {
         throw AppException(refusalMessage(error, QStringLiteral("Error creating wallet")));
     } catch (const std::exception& error) {
@@ -212,6 +217,7 @@ QCoro::Task<Wallet> WalletService::updateWallet(qint64 id, QString name, qint64 
 QCoro::Task<void> WalletService::deleteWallet(qint64 id, qint64 userId)
 {
     const std::shared_ptr<HttpClient> client = m_client;
+    const quint64 session = SessionGeneration::current();
     HttpRequest request;
     request.method = "DELETE";
     request.path = QStringLiteral("/wallet/") + idSegment(id);
@@ -221,6 +227,32 @@ QCoro::Task<void> WalletService::deleteWallet(qint64 id, qint64 userId)
         co_await client->send(std::move(request));
     } catch (const std::exception& error) {
         throw AppException(QStringLiteral("Error deleting wallet: ") + textForm(error));
+    }
+    if (SessionGeneration::isCurrent(session)) {
+        editCache(userId, [id](QJsonArray& list) {
+            for (qsizetype i = list.size() - 1; i >= 0; --i) {
+                if (list[i].toObject().value(QStringLiteral("id")).toInteger(-1) == id)
+                    list.removeAt(i);
+            }
+        });
+    }
+}
+
+void WalletService::editCache(qint64 userId, const std::function<void(QJsonArray&)>& edit)
+{
+    try {
+        const std::optional<QString> text = preferences()->getString(cacheKey(userId));
+        if (!text)
+            return; // no list to keep up to date: the next load writes the whole one
+        const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8());
+        if (!document.isArray())
+            return;
+        QJsonArray list = document.array();
+        edit(list);
+        preferences()->setValue(cacheKey(userId),
+                                QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+    } catch (...) {
+        // Only a cache: the next load writes it again.
     }
 }
 

@@ -13,7 +13,9 @@
 #include "features/wallets/models/wallet.h"
 
 #include <QCoro/QCoroTask>
+#include <QJsonArray>
 #include <QList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -39,14 +41,17 @@ class WalletService {
     // not read. Never fails.
     static std::optional<QList<Wallet>> cachedUserWallets(qint64 userId);
 
-    // POST /wallet with status "active". Refusals carry the server's message,
-    // else "Error creating wallet"; other failures "Error creating wallet: " + cause.
+    // POST /wallet with status "active"; the new wallet goes first in the user's
+    // cached list (when there is one), so that it is there offline. Refusals carry
+    // the server's message, else "Error creating wallet"; other failures
+    // "Error creating wallet: " + cause.
     QCoro::Task<Wallet> createWallet(qint64 type, QString name, qint64 userId, QString devise, double montant,
                                      bool isEpargne);
     // PATCH /wallet/{id}; both the name and the type are sent. Same rule with
     // "Error updating wallet".
     QCoro::Task<Wallet> updateWallet(qint64 id, QString name, qint64 type, qint64 userId);
-    // DELETE /wallet/{id}?userId=; any 2xx is success. "Error deleting wallet: " + cause.
+    // DELETE /wallet/{id}?userId=; any 2xx is success, and the wallet leaves the
+    // user's cached list. "Error deleting wallet: " + cause.
     QCoro::Task<void> deleteWallet(qint64 id, qint64 userId);
     // PATCH /wallet/home-preferences; answers the user's wallets after the
     // change (not written to the cache). Same rule with "Error updating wallet
@@ -66,6 +71,9 @@ class WalletService {
     const HttpClient& client() const { return *m_client; }
 
   private:
+    // Rewrites the user's cached list through `edit`; nothing without a cache.
+    static void editCache(qint64 userId, const std::function<void(QJsonArray&)>& edit);
+
     AuthStorageService m_storage;
     std::shared_ptr<HttpClient> m_client;
 };

@@ -16,7 +16,9 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QTest>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -225,4 +227,51 @@ TEST_F(AskZelkWidgets, ReactionChipsGroupByKind)
     EXPECT_TRUE(labels(love).isEmpty());
     QTest::mouseClick(like, Qt::LeftButton, {}, like->rect().center());
     EXPECT_EQ(sent, QStringList{"4like"}); // the user's own "like" goes back, so the server takes it away
+}
+
+TEST_F(AskZelkWidgets, TheAssistantsBubbleIsAsWideAsItsTextNeedsAndFollowsTheWindow)
+{
+    ZelkMessage message;
+    message.id = 5;
+    message.senderId = "zelk";
+    message.content = "Bonjour ! Voici un résumé de vos dépenses de la semaine, par catégorie et par portefeuille, "
+                      "avec ce qui a changé depuis la semaine dernière.";
+    message.createdAt = QDateTime::currentDateTimeUtc();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(new MessageBubble(message, [](qint64, const QString&) {}, {}));
+    layout->addStretch(1);
+    for (const int width : {900, 480, 1100}) {
+        window.resize(width, 600);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        const auto* view = window.findChild<ChatMarkdownView*>();
+        ASSERT_NE(view, nullptr);
+        // A short line fits on a few lines, never a letter per line.
+        EXPECT_GT(view->width(), width / 2) << width;
+        const int lineHeight = QFontMetrics(view->document()->defaultFont()).lineSpacing();
+        EXPECT_LE(view->height(), 5 * lineHeight) << width;
+        // All of the text shows: nothing left to scroll to.
+        EXPECT_EQ(view->verticalScrollBar()->maximum(), 0) << width;
+        EXPECT_GE(view->viewport()->height(), int(view->document()->size().height())) << width;
+    }
+    // A one-line answer stands on one line, all of it shown.
+    message.content = "Bien reçu ! Je regarde tes finances et je te réponds.";
+    QWidget narrow;
+    auto* column = new QVBoxLayout(&narrow);
+    column->addWidget(new MessageBubble(message, [](qint64, const QString&) {}, {}));
+    column->addStretch(1);
+    narrow.resize(1000, 400);
+    narrow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&narrow));
+    QCoreApplication::processEvents();
+    const auto* line = narrow.findChild<ChatMarkdownView*>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->document()->lineCount(), 1);
+    EXPECT_EQ(line->verticalScrollBar()->maximum(), 0);
+    // A one-word answer keeps a small bubble.
+    message.content = "Oui.";
+    MessageBubble shortOne(message, [](qint64, const QString&) {}, {});
+    EXPECT_LT(shortOne.findChild<ChatMarkdownView*>()->sizeHint().width(), 100);
 }

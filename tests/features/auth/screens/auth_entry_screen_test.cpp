@@ -277,3 +277,17 @@ TEST_F(SignIn, TheTwoFactorStepCountsWrongCodesToo)
     EXPECT_EQ(totp->errorText(), QStringLiteral("Trop de tentatives. Réessayez dans 1 min."));
     EXPECT_EQ(router->location(), QStringLiteral("/auth"));
 }
+
+TEST_F(SignIn, AKeyringThatRefusesTheSessionIsNamedInBothLanguages)
+{
+    platform->secureStorage->failing.insert(QStringLiteral("access_token"),
+                                            SecureStorageError::Kind::Unavailable);
+    EXPECT_EQ(errorAfter(kDemoMail, kDemoPassword), fr("secure_storage_unavailable"));
+    EXPECT_EQ(router->location(), QStringLiteral("/auth"));
+    EXPECT_FALSE(screen()->isBusy());
+    for (const auto kind : {SecureStorageError::Kind::Unavailable, SecureStorageError::Kind::Other}) {
+        const auto failure = std::make_exception_ptr(SecureStorageError(kind, "The name is not activatable"));
+        EXPECT_EQ(AuthEntryScreen::errorMessage(failure, "en"), zelkText(false, "secure_storage_unavailable"));
+        EXPECT_EQ(AuthEntryScreen::errorMessage(failure, "fr"), fr("secure_storage_unavailable"));
+    }
+}

@@ -253,3 +253,25 @@ TEST_F(BudgetState, TheEndOfASessionForgetsTheBudgetsAndDropsWhatWasInFlight)
     EXPECT_TRUE(home().budgets.isEmpty());
     EXPECT_NE(active().budgets.value_or(QList<BudgetStatus>{}).size(), 3);
 }
+
+TEST_F(BudgetState, OfflineTheKeptStatusesAreShownWithTheError)
+{
+    peer.on("GET", "/budget/status", HttpPeer::json(503, "{}"));
+    watchActive();
+    // Home filled from this computer's cache only, then the server cannot be reached.
+    container->notifier(budgetStatusProvider)->hydrate(read(statuses(2)));
+    container->invalidate(activeBudgetsProvider);
+    ASSERT_TRUE(settle([&] { return !active().isLoading; }));
+    EXPECT_TRUE(active().hasError());
+    ASSERT_TRUE(active().hasValue());
+    EXPECT_EQ(active().budgets->size(), 2);
+
+    // With nothing kept, the failure alone.
+    subscriptions.clear();
+    container = std::make_shared<ProviderContainer>();
+    ProviderContainer::setCurrent(container);
+    watchActive();
+    ASSERT_TRUE(settle([&] { return !active().isLoading; }));
+    EXPECT_TRUE(active().hasError());
+    EXPECT_FALSE(active().hasValue());
+}

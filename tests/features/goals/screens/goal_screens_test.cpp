@@ -158,6 +158,15 @@ class GoalScreens : public testing::Test {
                                               {{"walletId", wallet}, {"amount", amount}}, token);
         EXPECT_EQ(reply.status, 201) << reply.body.toStdString();
     }
+    // A wallet in euros of the signed-in user, created on the server; gives its id.
+    int eurWallet()
+    {
+        const ServerReply reply = server.call(
+            "POST", QStringLiteral("/wallet"),
+            {{"type", 3}, {"name", "Compte EUR"}, {"devise", "EUR"}, {"montant", 800}}, token);
+        EXPECT_EQ(reply.status, 201) << reply.body.toStdString();
+        return reply.json()[QStringLiteral("id")].toInt();
+    }
     void loadGoals() { runTask(ProviderContainer::current().notifier(goalsProvider)->refresh()); }
     void openDetail(qint64 id)
     {
@@ -206,10 +215,11 @@ TEST_F(GoalScreens, ANewGoalWithAFirstReservationReachesTheServerAndTheList)
     form->next();
     ASSERT_EQ(form->step(), 4);
 
-    // Free money in MGA, the most first: MVola, then Espèces; the EUR account is not offered.
-    ASSERT_TRUE(waitFor([&] { return form->offeredWallets().size() == 2; }));
-    EXPECT_EQ(form->offeredWallets().at(0).walletName, QStringLiteral("MVola"));
-    form->chooseFirstWallet(2);
+    // Free money in MGA, the most first: Épargne, Espèces, Mobile Money; the EUR account is not offered.
+    eurWallet();
+    ASSERT_TRUE(waitFor([&] { return form->offeredWallets().size() == 3; }));
+    EXPECT_EQ(form->offeredWallets().at(0).walletName, QStringLiteral("Épargne"));
+    form->chooseFirstWallet(3);
     ASSERT_TRUE(waitFor([&] { return !form->firstReservationChipLabel().isEmpty(); }));
     EXPECT_EQ(form->firstReservationChipLabel(), QStringLiteral("Le montant entier"));
     form->useFirstReservationChip();
@@ -229,7 +239,7 @@ TEST_F(GoalScreens, ANewGoalWithAFirstReservationReachesTheServerAndTheList)
     EXPECT_EQ(created[QStringLiteral("deadline")].toString(), inAYear.toString(Qt::ISODate));
     EXPECT_EQ(created[QStringLiteral("allocated")].toDouble(), 300000);
     EXPECT_EQ(created[QStringLiteral("allocations")].toArray().first()[QStringLiteral("walletId")].toInt(),
-              2);
+              3);
 
     // The detail page shows it achieved; back on the list it is under "Atteints".
     ASSERT_TRUE(waitFor([&] { return shows(page(), QStringLiteral("Objectif atteint !")); }));
@@ -257,14 +267,14 @@ TEST_F(GoalScreens, AFailedFirstReservationStillCreatesTheGoalAndSaysWhy)
     QTest::keyClicks(form->targetField(), QStringLiteral("5000000"));
     form->next();
     form->next();
-    ASSERT_TRUE(waitFor([&] { return form->offeredWallets().size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return form->offeredWallets().size() == 3; }));
     form->chooseFirstWallet(1);
     ASSERT_TRUE(waitFor([&] { return !form->firstReservationChipLabel().isEmpty(); }));
     EXPECT_EQ(form->firstReservationChipLabel(), QStringLiteral("Tout le disponible"));
-    QTest::keyClicks(form->firstAmountField(), QStringLiteral("500000.01"));
+    QTest::keyClicks(form->firstAmountField(), QStringLiteral("150000.01"));
     EXPECT_TRUE(form->firstAmountTooMuch());
     EXPECT_EQ(form->firstReservationWarning(),
-              QStringLiteral("Seulement 500 000 MGA de libre dans Espèces."));
+              QStringLiteral("Seulement 150 000 MGA de libre dans Espèces."));
 
     form->next(); // the warning does not block: the server decides
     ASSERT_TRUE(waitFor([&] { return qobject_cast<GoalDetailScreen*>(page()) != nullptr; }));
@@ -290,17 +300,17 @@ TEST_F(GoalScreens, TheAllocationSheetKeepsToItsLimitsAndReportsTheServer)
     }));
     GoalAllocationSheet* reserve = sheet<GoalAllocationSheet>();
     EXPECT_EQ(reserve->frame()->titleLabel()->text(), QStringLiteral("Réserver pour « Moto »"));
-    EXPECT_EQ(reserve->shownWalletIds(), (QList<qint64>{2, 1}));
-    EXPECT_EQ(reserve->selectedWalletId(), 2);
+    EXPECT_EQ(reserve->shownWalletIds(), (QList<qint64>{3, 1, 2}));
+    EXPECT_EQ(reserve->selectedWalletId(), 3);
     EXPECT_EQ(reserve->chipLabels(), (QStringList{"10 %", "25 %", "Le reste", "Tout le disponible"}));
     EXPECT_TRUE(
         shows(reserve, QStringLiteral("Il reste 1 000 000 MGA à réserver pour atteindre l'objectif.")));
 
     // Over the free money: refused here, nothing sent.
-    QTest::keyClicks(reserve->amountField(), QStringLiteral("1200000.01"));
+    QTest::keyClicks(reserve->amountField(), QStringLiteral("500000.01"));
     EXPECT_TRUE(reserve->amountField()->isAlarmed());
     reserve->submit();
-    EXPECT_EQ(reserve->errorText(), QStringLiteral("Seulement 1 200 000 MGA de libre dans ce portefeuille."));
+    EXPECT_EQ(reserve->errorText(), QStringLiteral("Seulement 500 000 MGA de libre dans ce portefeuille."));
     EXPECT_EQ(serverGoal(id)[QStringLiteral("allocated")].toDouble(), 0);
 
     // A refusal of the server shows its own text and keeps the sheet open.
@@ -426,8 +436,8 @@ TEST_F(GoalScreens, TheDetailCardsShowWalletsHistoryAndPlan)
     const qint64 id =
         createOnServer(QStringLiteral("Mariage"), 9000000, QStringLiteral("MGA"), QStringLiteral("project"),
                        QJsonValue(QDate::currentDate().addYears(2).toString(Qt::ISODate)));
-    allocateOnServer(id, 2, 600000);
-    allocateOnServer(id, 1, 300000);
+    allocateOnServer(id, 3, 400000);
+    allocateOnServer(id, 1, 100000);
     for (int i = 0; i < 5; ++i)
         allocateOnServer(id, 1, 1000);
     openDetail(id);
@@ -438,12 +448,12 @@ TEST_F(GoalScreens, TheDetailCardsShowWalletsHistoryAndPlan)
         waitFor([&] { return detail->findChildren<QWidget*>(QStringLiteral("allocationRow")).size() == 2; }));
     const QList<DeskLabel*> amounts = detail->findChildren<DeskLabel*>(QStringLiteral("allocationAmount"));
     ASSERT_EQ(amounts.size(), 2);
-    EXPECT_EQ(amounts[0]->text(), QStringLiteral("600 000 MGA"));
-    EXPECT_EQ(amounts[1]->text(), QStringLiteral("305 000 MGA"));
+    EXPECT_EQ(amounts[0]->text(), QStringLiteral("400 000 MGA"));
+    EXPECT_EQ(amounts[1]->text(), QStringLiteral("105 000 MGA"));
     const QList<GoalProgressBar*> shares =
         detail->findChildren<GoalProgressBar*>(QStringLiteral("allocationShare"));
     ASSERT_EQ(shares.size(), 2);
-    EXPECT_NEAR(shares[0]->progress(), 600000.0 / 905000.0, 1e-9);
+    EXPECT_NEAR(shares[0]->progress(), 400000.0 / 505000.0, 1e-9);
 
     // History: 7 movements, 6 shown until "Tout voir (7)".
     ASSERT_TRUE(
@@ -460,8 +470,8 @@ TEST_F(GoalScreens, TheDetailCardsShowWalletsHistoryAndPlan)
     EXPECT_EQ(find<DeskLabel>(detail, QStringLiteral("movementsToggle"))->text(), QStringLiteral("Réduire"));
 
     // Hero and plan: the server's monthly need until the deadline.
-    EXPECT_TRUE(shows(detail, QStringLiteral("905 000 MGA")));
-    EXPECT_TRUE(shows(detail, QStringLiteral("8 095 000 MGA")));
+    EXPECT_TRUE(shows(detail, QStringLiteral("505 000 MGA")));
+    EXPECT_TRUE(shows(detail, QStringLiteral("8 495 000 MGA")));
     ASSERT_TRUE(waitFor([&] { return find<DeskLabel>(detail, QStringLiteral("planHeadline")) != nullptr; }));
     EXPECT_TRUE(find<DeskLabel>(detail, QStringLiteral("planHeadline"))
                     ->text()
@@ -478,7 +488,7 @@ TEST_F(GoalScreens, TheDetailCardsShowWalletsHistoryAndPlan)
     }));
     EXPECT_EQ(page()->findChildren<DeskLabel*>(QStringLiteral("movementAmount")).first()->text(),
               QStringLiteral("+") + kAmountMask);
-    EXPECT_FALSE(labelTexts(page()).join(u'|').contains(QStringLiteral("600 000")));
+    EXPECT_FALSE(labelTexts(page()).join(u'|').contains(QStringLiteral("400 000")));
 }
 
 TEST_F(GoalScreens, ArchivingAndDeletingGoThroughAConfirmation)
@@ -535,9 +545,9 @@ TEST_F(GoalScreens, ArchivingAndDeletingGoThroughAConfirmation)
 TEST_F(GoalScreens, TheListSumsTheMainCurrencyAndFoldsFinishedGoals)
 {
     const qint64 trip = createOnServer(QStringLiteral("Voyage"), 1000000);
-    allocateOnServer(trip, 2, 250000);
+    allocateOnServer(trip, 3, 250000);
     const qint64 euros = createOnServer(QStringLiteral("Vélo"), 400, QStringLiteral("EUR"));
-    allocateOnServer(euros, 3, 40);
+    allocateOnServer(euros, eurWallet(), 40);
     const qint64 done = createOnServer(QStringLiteral("Casque"), 10000);
     allocateOnServer(done, 1, 10000);
     const qint64 old = createOnServer(QStringLiteral("Ancien"), 10000);

@@ -238,13 +238,18 @@ TEST(GoalApiServiceFlow, CreatesReservesReleasesAndIsRefusedLikeTheServer)
         const auto error = failureOf<GoalApiException>(std::move(task));
         return error ? error->code() : QString();
     };
-    EXPECT_EQ(codeOf(api.allocate(trip.id, 3, 10)), "GOAL_CURRENCY_MISMATCH");
-    EXPECT_EQ(codeOf(api.allocate(trip.id, 1, 450000)), "GOAL_INSUFFICIENT_AVAILABLE");
+    const ServerReply euros = server.call("POST", QStringLiteral("/wallet"),
+                                          {{"type", 3}, {"name", "Compte EUR"}, {"devise", "EUR"}, {"montant", 800}},
+                                          server.tokenFor(1));
+    ASSERT_EQ(euros.status, 201);
+    EXPECT_EQ(codeOf(api.allocate(trip.id, euros.json()[QStringLiteral("id")].toInt(), 10)),
+              "GOAL_CURRENCY_MISMATCH");
+    EXPECT_EQ(codeOf(api.allocate(trip.id, 1, 50001)), "GOAL_INSUFFICIENT_AVAILABLE");
     EXPECT_EQ(codeOf(api.allocate(trip.id, 1, -100001)), "GOAL_RELEASE_TOO_MUCH");
 
     const QList<WalletAvailability> free = runTask(api.getAvailability());
     ASSERT_FALSE(free.isEmpty());
-    EXPECT_EQ(free.first().available, 400000);
+    EXPECT_EQ(free.first().available, 50000);
 
     after = runTask(api.allocate(trip.id, 1, -40000));
     EXPECT_EQ(after.allocated, 60000);

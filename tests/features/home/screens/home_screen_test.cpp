@@ -154,18 +154,19 @@ TEST_F(HomeScreenTest, ShowsWalletsBalancesTodaysRowsAndTheDaySummary)
     open();
     ASSERT_TRUE(settle([&] { return screen->dayTotals().size() == 1 && screen->summary().monthIn > 0; }));
 
+    // Today's rows moved the balances of their wallets (150 000 − 2 500; 42 500.50 + 10 000).
     // The savings wallet is listed but counts in no total; the rewards wallet never shows.
-    EXPECT_EQ(walletRows(), (QStringList{"1=150 000 MGA", "2=42 500.50 MGA", "3=500 000 MGA"}));
+    EXPECT_EQ(walletRows(), (QStringList{"1=147 500 MGA", "2=52 500.50 MGA", "3=500 000 MGA"}));
     const DeskSummary& summary = screen->summary();
     EXPECT_EQ(summary.currency, QStringLiteral("MGA"));
-    EXPECT_DOUBLE_EQ(summary.primaryTotal(), 192500.5);
+    EXPECT_DOUBLE_EQ(summary.primaryTotal(), 200000.5);
     QWidget* balance = card(QStringLiteral("balance"));
     ASSERT_NE(balance, nullptr);
-    EXPECT_EQ(label("whole", balance), QStringLiteral("192 500"));
+    EXPECT_EQ(label("whole", balance), QStringLiteral("200 000"));
     EXPECT_EQ(label("cents", balance), QStringLiteral(".50"));
     EXPECT_EQ(summary.history.size(), 30);
     // Before today's rows the balance was lower by what they moved.
-    EXPECT_DOUBLE_EQ(summary.history[28], 192500.5 - 10000 + 2500);
+    EXPECT_DOUBLE_EQ(summary.history[28], 200000.5 - 10000 + 2500);
 
     QWidget* month = card(QStringLiteral("month"));
     EXPECT_EQ(label("homeMonthIn", month), QStringLiteral("10 000 MGA"));
@@ -211,7 +212,7 @@ TEST_F(HomeScreenTest, HiddenAmountsMaskEveryFigureButKeepTheShares)
     // Showing them again redraws at once.
     runTask(container->notifier(hideAmountsProvider)->toggle());
     ASSERT_TRUE(
-        settle([&] { return label("whole", card(QStringLiteral("balance"))) == QStringLiteral("192 500"); }));
+        settle([&] { return label("whole", card(QStringLiteral("balance"))) == QStringLiteral("200 000"); }));
 }
 
 TEST_F(HomeScreenTest, WidgetsSheetSavesTheOrderOnScreenWithTheListLockedMeanwhile)

@@ -393,7 +393,7 @@ TEST_F(PlanningViews, GoalsShowTheOpenGoalsFiguresAndArchivedGoalsOnRequest)
     const qint64 old = createGoal(QStringLiteral("Ancien"), 300000, QStringLiteral("MGA"));
     ASSERT_EQ(server
                   .call("POST", QStringLiteral("/goals/%1/allocations").arg(car),
-                        {{"walletId", 1}, {"amount", 250000}}, token)
+                        {{"walletId", 3}, {"amount", 250000}}, token)
                   .status,
               201);
     ASSERT_EQ(

@@ -2,6 +2,7 @@
 #include "core/network/http_error.h"
 #include "core/platform/preferences_store.h"
 #include "core/providers/provider_container.h"
+#include "core/services/auth_storage_service.h"
 #include "core/services/session_generation.h"
 #include "core/services/session_resets.h"
 #include "features/transactions/providers/transaction_category_providers.h"
@@ -319,6 +320,36 @@ TEST_F(TransactionApiAgainstPeer, CategoryProvidersAskOnceWithTheirType)
         ASSERT_EQ(peer.requests().size(), 1);
         EXPECT_EQ(peer.lastRequest().query, query);
     }
+}
+
+TEST_F(TransactionApiAgainstPeer, CategoryProvidersServeTheUsersKeptListWhenTheServerCannotAnswer)
+{
+    const QByteArray food =
+        R"([{"id":1,"value":{"fr":"Alimentation","en":"Food"},"type":"expense","status":"active"}])";
+    const auto load = [](const FutureProvider<QList<TransactionCategory>>& provider) {
+        ProviderContainer container;
+        const Subscription watching = container.listen(provider, [](const auto&, const auto&) {});
+        return runTask(container.future(provider));
+    };
+    peer.on("GET", "/transaction/categories/me", HttpPeer::json(200, food));
+    ASSERT_EQ(load(expenseCategoriesProvider).size(), 1);
+
+    // Offline: the kept expense list; no list was ever kept for incomes, so that one fails.
+    peer.on("GET", "/transaction/categories/me", HttpPeer::json(503, "{}"));
+    peer.on("GET", "/transaction/categories", HttpPeer::json(503, "{}"));
+    const QList<TransactionCategory> kept = load(expenseCategoriesProvider);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.first().getName("fr"), "Alimentation");
+    EXPECT_TRUE(kept.first().isExpense());
+    EXPECT_THROW(load(incomeCategoriesProvider), AppException);
+
+    // Another user never reads this user's list, and the sign-out wipe removes it.
+    platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("8"));
+    EXPECT_THROW(load(expenseCategoriesProvider), AppException);
+    platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("7"));
+    runTask(AuthStorageService().clearSession());
+    platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("7"));
+    EXPECT_THROW(load(expenseCategoriesProvider), AppException);
 }
 
 TEST_F(TransactionApiAgainstPeer, AFullFetchKeepsTheFiftyNewestAndUnconfirmedPendingEntries)

@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace {
@@ -155,7 +156,8 @@ TEST_F(AttachmentsAgainstServer, UploadListDownloadAndDeleteARoundTrip)
     EXPECT_EQ(folderInfo.absoluteFilePath(),
               QFileInfo(PrivateDirectory::transactionFiles()).absoluteFilePath());
     EXPECT_EQ(folderInfo.permissions() & 0x0077, QFile::Permissions()); // nobody else may read it
-    EXPECT_FALSE(path.startsWith(QDir::tempPath()));
+    EXPECT_TRUE(path.startsWith(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u'/'));
+    EXPECT_NE(folderInfo.absolutePath(), QDir(QDir::tempPath()).absolutePath());
 
     runTask(service()->deleteFile(transactionId, stored.id));
     EXPECT_FALSE(QFile::exists(path));

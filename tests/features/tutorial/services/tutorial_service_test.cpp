@@ -171,3 +171,22 @@ TEST(TutorialService, ResetAllForgetsOnlyTheSignedInUsersTours)
     EXPECT_TRUE(host.service.hasReplayRequest(QStringLiteral("home")));
     EXPECT_FALSE(runTask(host.service.isSeen(QStringLiteral("home"))));
 }
+
+TEST(TutorialService, OnlyAToursStopBeforeItsEndCountsAsASkip)
+{
+    TourHost host;
+    EXPECT_EQ(host.service.skipCount(), 0);
+    EXPECT_TRUE(host.plays(tour(QStringLiteral("home")))); // Escape
+    EXPECT_EQ(host.service.skipCount(), 1);
+
+    // Played to its last step: no skip.
+    QCoro::Task<void> task = host.service.maybeShow(host.screen, tour(QStringLiteral("budget"), 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.overlay() != nullptr; }, 5000));
+    TutorialOverlay* overlay = host.overlay();
+    overlay->next();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return overlay->index() == 1; }, 5000));
+    overlay->next();
+    runTask(std::move(task));
+    EXPECT_EQ(host.service.skipCount(), 1);
+    EXPECT_TRUE(host.seen(QStringLiteral("tuto_seen_42_budget")));
+}

@@ -17,6 +17,7 @@
 #include "support/layer_host.h"
 #include "support/run_task.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -262,5 +263,20 @@ TEST(TourCatalogue, EachTourPlaysOncePerUserWithItsControlsLit)
         host.signIn(7);
         EXPECT_TRUE(host.plays(tour));
         EXPECT_TRUE(host.platform->preferences->values.value("tuto_seen_42_" + c.id).toBool());
+    }
+}
+
+TEST(TourCatalogue, NoDesktopTourTextSpeaksOfAPhone)
+{
+    static const QRegularExpression phone(
+        QStringLiteral("\\b(touchez|appuyez|tap|tapping|swipe|balayez|menu du bas|bottom menu|téléphone|phone)\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    for (const TutorialTour& tour : allTutorialTours()) {
+        for (const TutorialStep& step : tour.stepsFor(true)) {
+            for (const QString& text : {step.title.fr, step.title.en, step.body.fr, step.body.en}) {
+                const QString shown = tutorialDesktopWording(text);
+                EXPECT_FALSE(phone.match(shown).hasMatch()) << tour.id.toStdString() << ": " << shown.toStdString();
+            }
+        }
     }
 }

@@ -81,8 +81,13 @@ TEST(AddWalletScreen, CreatesTheWalletThroughTheThreeStepsAndClosesWithIt)
     AddWalletScreen* wizard = host.wizard;
     EXPECT_EQ(wizard->stepTitle(), QStringLiteral("Montant Initial"));
     EXPECT_EQ(wizard->counterText(), QStringLiteral("1 / 3"));
-    EXPECT_EQ(wizard->currencyTag()->text(), QStringLiteral("MGA")) << "a placeholder until one is chosen";
-    EXPECT_EQ(wizard->currencyChip()->label(), QStringLiteral("Sélectionner la devise"));
+    // Once the currencies are loaded, the MGA shown beside the amount is the one chosen.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wizard->chosenCurrency() == QStringLiteral("MGA"); }, 5000));
+    EXPECT_EQ(wizard->currencyTag()->text(), QStringLiteral("MGA"));
+    EXPECT_EQ(wizard->currencyChip()->label(), QStringLiteral("MGA"));
+    host.type(wizard->nameField(), QStringLiteral("Poche"));
+    EXPECT_TRUE(wizard->mainButton()->isEnabled()) << "name and currency are enough";
+    wizard->nameField()->clear();
 
     host.type(wizard->amountField(), QStringLiteral("1500,759"));
     EXPECT_EQ(wizard->amountField()->text(), QStringLiteral("1 500.75")) << "a third decimal is refused";

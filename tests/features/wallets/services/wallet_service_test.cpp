@@ -277,3 +277,23 @@ TEST_F(WalletServiceAgainstServer, AnotherUsersIdsAndWalletsStayOutOfReach)
     signIn(1);
     EXPECT_EQ(runTask(service->getUserWallets(1)).first().id, mine);
 }
+
+TEST_F(WalletServiceAgainstServer, ACreatedWalletIsInTheCacheAtOnceAndADeletedOneLeavesIt)
+{
+    // Without a list loaded before, nothing is made up.
+    runTask(service->createWallet(1, "Poche", 1, "MGA", 10, false));
+    EXPECT_FALSE(WalletService::cachedUserWallets(1));
+
+    const QList<Wallet> loaded = runTask(service->getUserWallets(1));
+    const Wallet created = runTask(service->createWallet(1, "Tirelire", 1, "MGA", 500, true));
+    std::optional<QList<Wallet>> cached = WalletService::cachedUserWallets(1);
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->size(), loaded.size() + 1);
+    EXPECT_EQ(cached->first().id, created.id);
+    EXPECT_EQ(cached->first().name, "Tirelire");
+
+    runTask(service->deleteWallet(created.id, 1));
+    cached = WalletService::cachedUserWallets(1);
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(ids(*cached), ids(loaded));
+}

@@ -1,0 +1,31 @@
+// The key-figure strip: a value too long for its cell is drawn smaller
+// before anything is cut.
+#include "app/desktop/desk_label.h"
+#include "features/planning/widgets/planning_kpi_strip.h"
+#include "support/platform_doubles.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(PlanningKpiStrip, ALongValueShrinksToFitItsCellAtTheDefaultWindowWidth)
+{
+    auto platform = TestPlatform::install();
+    // The planning views' content width at the default window size (1280 wide, less the sidebar).
+    for (const int width : {1000, 880}) {
+        PlanningKpiStrip strip({{"Budgets du mois", "1 250 000 MGA"},
+                                {"Dépensé", "830 000 MGA", QStringLiteral("66 % du total")},
+                                {"Reste", "420 000 MGA"},
+                                {"À surveiller", "10 dépassés · 12 en alerte"}});
+        strip.resize(width, 120);
+        strip.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&strip));
+        QTest::qWait(20);
+        for (int i = 0; i < 4; ++i) {
+            const DeskLabel* value = strip.valueLabel(i);
+            ASSERT_NE(value, nullptr);
+            EXPECT_EQ(value->shownText(), value->text()) << width << " " << i;
+        }
+        EXPECT_LT(strip.valueLabel(3)->textStyle().size, 20) << width;
+        EXPECT_EQ(strip.valueLabel(0)->textStyle().size, 20) << width;
+    }
+}
