@@ -72,6 +72,51 @@ function publicRow(store, user, row) {
   };
 }
 
+// The user's rows as the JSON text of publicRow's list, in chunks of about
+// 1 MB: each nested type, category and wallet is written once per answer and
+// reused, so that a 100 000-row history goes out in well under a second.
+function* historyAnswer(store, user) {
+  const nested = new Map();
+  const memo = (key, make) => {
+    if (!nested.has(key)) nested.set(key, JSON.stringify(make()));
+    return nested.get(key);
+  };
+  const { ownPublicWallet } = require('./wallet');
+  let chunk = '[';
+  let first = true;
+  for (const row of data(store).rows) {
+    if (row.userId !== user.id) continue;
+    const type = memo(`t${row.typeId}`, () => {
+      const found = TYPES.find((t) => t.id === row.typeId);
+      return found ? typeRow(found) : null;
+    });
+    const category = memo(`c${row.categorieId}`, () => {
+      const found = row.categorieId == null ? null : findCategory(store, user, row.categorieId);
+      return found ? categoryRow(found) : null;
+    });
+    const wallet = memo(`w${row.walletId}`, () => ownPublicWallet(store, user.id, row.walletId));
+    const receiver = memo(`w${row.walletReceiverId}`, () =>
+      row.walletReceiverId == null ? null : ownPublicWallet(store, user.id, row.walletReceiverId));
+    const own = JSON.stringify(row);
+    chunk += (first ? '' : ',') + own.slice(0, -1) + ',"type":' + type + ',"categorie":' + category
+      + ',"wallet":' + wallet + ',"walletReceiver":' + receiver + '}';
+    first = false;
+    if (chunk.length >= 1 << 20) {
+      yield chunk;
+      chunk = '';
+    }
+  }
+  yield chunk + ']';
+}
+
+// Test mode and benchmarks: the user's history becomes `count` sample rows.
+function seedHistory(store, userId, count, now) {
+  const { sampleRows } = require('../history_sample');
+  const d = data(store);
+  d.rows = d.rows.filter((r) => r.userId !== userId).concat(sampleRows(userId, count, d.nextId, now));
+  d.nextId += count;
+}
+
 function badRequest(res, messages) {
   return res.status(400).json({ statusCode: 400, message: messages, error: 'Bad Request' });
 }
@@ -151,6 +196,12 @@ module.exports = function register(app, ctx) {
       Object.assign(data(store).statuses, pick(req.body || {}, ['create', 'delete']));
       res.json({ ok: true });
     });
+    // Replaces the user's history with {count} sample rows (benchmarks, long-list tests).
+    app.post('/__test/seed-transactions', (req, res) => {
+      const { userId, count } = req.body || {};
+      seedHistory(store, Number(userId), Number(count));
+      res.json({ ok: true });
+    });
   }
 
   app.get('/transaction/types', requireUser, (req, res) => res.json(TYPES.map(typeRow)));
@@ -185,7 +236,9 @@ module.exports = function register(app, ctx) {
   });
 
   app.get('/transaction/user/:userId', requireUser, sameUser('userId'), (req, res) => {
-    res.json(data(store).rows.filter((r) => r.userId === req.user.id).map((r) => publicRow(store, req.user, r)));
+    res.type('application/json');
+    for (const chunk of historyAnswer(store, req.user)) res.write(chunk);
+    res.end();
   });
 
   app.get('/transaction/wallet/:walletId', requireUser, (req, res) => {
@@ -258,4 +311,4 @@ module.exports = function register(app, ctx) {
 };
 
 // Shared with the routes whose rows nest a type or a category.
-Object.assign(module.exports, { TYPES, typeRow, categoryRow, findCategory, publicRow });
+Object.assign(module.exports, { TYPES, typeRow, categoryRow, findCategory, publicRow, historyAnswer, seedHistory });

@@ -26,7 +26,8 @@ std::shared_ptr<QNetworkAccessManager>& sharedManager()
 }
 
 QCoro::Task<HttpResponse> send(QByteArray method, QUrl url, HttpHeaders headers,
-                               std::optional<QByteArray> body)
+                               std::optional<QByteArray> body,
+                               std::function<void(QByteArrayView)> onSuccessBody = {})
 {
     std::optional<QString> requestToken;
     if (headers.contains("Authorization")) {
@@ -45,9 +46,11 @@ QCoro::Task<HttpResponse> send(QByteArray method, QUrl url, HttpHeaders headers,
     transfer.headers = headers;
     transfer.body = std::move(body);
     transfer.timeouts.total = g_timeout;
+    transfer.onSuccessBody = std::move(onSuccessBody);
     HttpResponse response = co_await HttpTransport::perform(sharedManager(), std::move(transfer));
 
-    if (SessionExpiry::isTokenRejected(response.statusCode, response.text()))
+    // Only a 401 can carry the rejection: a long history is never decoded to text.
+    if (response.statusCode == 401 && SessionExpiry::isTokenRejected(response.statusCode, response.text()))
         co_await SessionExpiry::handle(requestToken);
     co_return response;
 }
@@ -66,6 +69,11 @@ std::chrono::milliseconds AuthedHttp::timeout()
 QCoro::Task<HttpResponse> AuthedHttp::get(const QUrl& url, const HttpHeaders& headers)
 {
     return send("GET", url, headers, std::nullopt);
+}
+
+QCoro::Task<HttpResponse> AuthedHttp::getStreamed(const QUrl& url, std::function<void(QByteArrayView)> onBody)
+{
+    return send("GET", url, {}, std::nullopt, std::move(onBody));
 }
 
 QCoro::Task<HttpResponse> AuthedHttp::post(const QUrl& url, const HttpHeaders& headers,

@@ -10,6 +10,7 @@
 #include <QCoro/QCoroTask>
 #include <QUrl>
 #include <chrono>
+#include <functional>
 
 namespace AuthedHttp {
 // The limit of each request in all, 30 s unless a test shortens it.
@@ -17,6 +18,9 @@ void setTimeout(std::chrono::milliseconds timeout);
 std::chrono::milliseconds timeout();
 
 QCoro::Task<HttpResponse> get(const QUrl& url, const HttpHeaders& headers = {});
+// A GET whose 200 body goes to `onBody` piece by piece as it arrives instead
+// of into the response (a long download is never held whole).
+QCoro::Task<HttpResponse> getStreamed(const QUrl& url, std::function<void(QByteArrayView)> onBody);
 QCoro::Task<HttpResponse> post(const QUrl& url, const HttpHeaders& headers = {}, const QByteArray& body = {});
 QCoro::Task<HttpResponse> put(const QUrl& url, const HttpHeaders& headers = {}, const QByteArray& body = {});
 QCoro::Task<HttpResponse> patch(const QUrl& url, const HttpHeaders& headers = {},

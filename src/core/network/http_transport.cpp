@@ -163,6 +163,16 @@ QCoro::Task<HttpResponse> HttpTransport::perform(std::shared_ptr<QNetworkAccessM
         reply.reset(manager->sendCustomRequest(request, transfer.method));
     }
     auto* watch = new ReplyWatch(reply.get(), transfer.timeouts, std::move(transfer.onSendProgress));
+    const auto isSuccess = [](QNetworkReply* r) {
+        return r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+    };
+    if (transfer.onSuccessBody) {
+        QObject::connect(reply.get(), &QNetworkReply::readyRead, watch,
+                         [r = reply.get(), sink = transfer.onSuccessBody, isSuccess] {
+                             if (isSuccess(r))
+                                 sink(r->readAll());
+                         });
+    }
 
     co_await reply.get();
 
@@ -176,6 +186,11 @@ QCoro::Task<HttpResponse> HttpTransport::perform(std::shared_ptr<QNetworkAccessM
     response.statusCode = status.toInt();
     for (const auto& [name, value] : reply->rawHeaderPairs())
         response.headers.set(name, value);
-    response.bytes = reply->readAll();
+    if (transfer.onSuccessBody && isSuccess(reply.get())) {
+        if (const QByteArray rest = reply->readAll(); !rest.isEmpty())
+            transfer.onSuccessBody(rest);
+    } else {
+        response.bytes = reply->readAll();
+    }
     co_return response;
 }

@@ -31,6 +31,9 @@ struct HttpTransfer {
     std::optional<MultipartForm> multipart{};
     HttpTimeouts timeouts{};
     std::function<void(qint64, qint64)> onSendProgress{};
+    // When set, the body of a 200 answer comes here piece by piece as it
+    // arrives and the response's bytes stay empty; other statuses fill them.
+    std::function<void(QByteArrayView)> onSuccessBody{};
 };
 
 namespace HttpTransport {

@@ -8,10 +8,13 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
+#include <map>
 #include <vector>
 
 // A long history is read straight from its bytes: building a QJsonDocument of
@@ -25,9 +28,18 @@
 namespace {
 constexpr int kMaxDepth = 256;
 
+// Thrown instead of an error when the text ends before the value does and
+// more of it may still arrive.
+struct NeedMore {};
+
 class Scanner {
   public:
-    Scanner(const char* begin, const char* end) : m_begin(begin), m_pos(begin), m_end(end) {}
+    // `base`: the offset of `begin` in the whole text, for the error messages.
+    // `partial`: the text may go on after `end`.
+    Scanner(const char* begin, const char* end, qint64 base = 0, bool partial = false)
+        : m_begin(begin), m_pos(begin), m_end(end), m_base(base), m_partial(partial)
+    {
+    }
 
     const char* pos() const { return m_pos; }
     const char* end() const { return m_end; }
@@ -65,6 +77,10 @@ class Scanner {
                 break;
             if (c < 0x20)
                 fail("control character in a text");
+            if (c >= 0x80) {
+                utf8Sequence();
+                continue;
+            }
             if (c == '\\') {
                 escaped = true;
                 ++m_pos;
@@ -73,7 +89,9 @@ class Scanner {
                 const char e = *m_pos;
                 if (e == 'u') {
                     for (int i = 1; i <= 4; ++i) {
-                        if (m_pos + i >= m_end || !std::isxdigit(static_cast<unsigned char>(m_pos[i])))
+                        if (m_pos + i >= m_end)
+                            failAtEnd("bad \\u escape");
+                        if (!std::isxdigit(static_cast<unsigned char>(m_pos[i])))
                             fail("bad \\u escape");
                     }
                     m_pos += 4;
@@ -88,8 +106,8 @@ class Scanner {
         return content;
     }
 
-    // Skips 8 bytes at a time while none of them is a quote, a backslash or a
-    // control character (most of a text).
+    // Skips 8 bytes at a time while none of them is a quote, a backslash, a
+    // control character or part of a multi-byte character (most of a text).
     void skipPlainBytes()
     {
         constexpr quint64 kOnes = 0x0101010101010101ULL;
@@ -100,11 +118,45 @@ class Scanner {
             const quint64 quote = v ^ (kOnes * '"');
             const quint64 backslash = v ^ (kOnes * '\\');
             const quint64 special =
-                ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | ((v - kOnes * 0x20) & ~v);
+                ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | ((v - kOnes * 0x20) & ~v) | v;
             if (special & kHighs)
                 return;
             m_pos += 8;
         }
+    }
+
+    // One well-formed UTF-8 character of two to four bytes: no overlong
+    // form, no surrogate, nothing above U+10FFFF.
+    void utf8Sequence()
+    {
+        const auto byte = [this](int i) {
+            if (m_pos + i >= m_end)
+                failAtEnd("invalid UTF-8 in a text");
+            return static_cast<unsigned char>(m_pos[i]);
+        };
+        const unsigned char lead = byte(0);
+        int length = 0;
+        unsigned char low = 0x80, high = 0xBF; // the second byte's range
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            fail("invalid UTF-8 in a text");
+        }
+        if (byte(1) < low || byte(1) > high)
+            fail("invalid UTF-8 in a text");
+        for (int i = 2; i < length; ++i) {
+            if (byte(i) < 0x80 || byte(i) > 0xBF)
+                fail("invalid UTF-8 in a text");
+        }
+        m_pos += length;
     }
 
     std::string_view number()
@@ -127,7 +179,9 @@ class Scanner {
             while (peek() >= '0' && peek() <= '9')
                 ++m_pos;
         }
+        bool exponent = false;
         if (peek() == 'e' || peek() == 'E') {
+            exponent = true;
             ++m_pos;
             if (peek() == '+' || peek() == '-')
                 ++m_pos;
@@ -136,12 +190,24 @@ class Scanner {
             while (peek() >= '0' && peek() <= '9')
                 ++m_pos;
         }
-        return {start, size_t(m_pos - start)};
+        const std::string_view text(start, size_t(m_pos - start));
+        // Only an exponent or over 300 digits can leave the range of a double;
+        // like Qt's parser, a number too large or too small for one is refused.
+        if (exponent || text.size() > 300) {
+            errno = 0;
+            std::strtod(std::string(text).c_str(), nullptr);
+            if (errno == ERANGE)
+                fail("number out of range");
+        }
+        return text;
     }
 
     void literal(std::string_view word)
     {
-        if (size_t(m_end - m_pos) < word.size() || std::string_view(m_pos, word.size()) != word)
+        const size_t left = size_t(m_end - m_pos);
+        if (left < word.size() && std::string_view(m_pos, left) == word.substr(0, left))
+            failAtEnd("unknown literal");
+        if (left < word.size() || std::string_view(m_pos, word.size()) != word)
             fail("unknown literal");
         m_pos += word.size();
     }
@@ -211,16 +277,28 @@ class Scanner {
 
     [[noreturn]] void fail(const char* problem) const
     {
+        if (m_partial && m_pos >= m_end)
+            throw NeedMore{};
         throw JsonFormatError(QStringLiteral("Invalid JSON at byte %1: %2")
-                                  .arg(m_pos - m_begin)
+                                  .arg(m_base + (m_pos - m_begin))
                                   .arg(QLatin1String(problem))
                                   .toStdString());
+    }
+
+    // A value cut by the end of the text: more may come.
+    [[noreturn]] void failAtEnd(const char* problem)
+    {
+        if (m_partial)
+            throw NeedMore{};
+        fail(problem);
     }
 
   private:
     const char* m_begin;
     const char* m_pos;
     const char* m_end;
+    qint64 m_base;
+    bool m_partial;
 };
 
 enum class Kind : quint8 { Absent, Null, True, False, Number, String, Object, Array };
@@ -438,27 +516,28 @@ QJsonValue parsedValue(std::string_view text)
 
 // Nested records repeat from row to row (the same type, category, wallet):
 // each distinct text is read once per list, and the rows share the record.
+// The texts are copied: a list read as it arrives drops its bytes.
 template <typename T> class Memo {
   public:
     // Null when the text does not read as a T.
     template <typename Read> const std::shared_ptr<T>& get(std::string_view text, Read read)
     {
-        if (text == m_lastText)
-            return m_last;
+        if (m_last != m_values.end() && text == m_last->first)
+            return m_last->second;
         auto it = m_values.find(text);
         if (it == m_values.end()) {
             std::optional<T> value = read(parsedValue(text));
-            it = m_values.emplace(text, value ? std::make_shared<T>(std::move(*value)) : nullptr).first;
+            it = m_values.emplace(std::string(text), value ? std::make_shared<T>(std::move(*value)) : nullptr)
+                     .first;
         }
-        m_lastText = text;
-        m_last = it->second;
-        return m_last;
+        m_last = it;
+        return it->second;
     }
 
   private:
-    std::unordered_map<std::string_view, std::shared_ptr<T>> m_values;
-    std::string_view m_lastText;
-    std::shared_ptr<T> m_last;
+    using Values = std::map<std::string, std::shared_ptr<T>, std::less<>>;
+    Values m_values;
+    typename Values::iterator m_last = m_values.end();
 };
 
 struct Memos {
@@ -543,23 +622,24 @@ Transaction build(const Token* f, Memos& memos)
 // valid and is stepped over without scanning it again.
 class SeenValues {
   public:
-    std::string_view match(const char* at, const char* end) const
+    // The length of the remembered value that the text at `at` starts with, or 0.
+    size_t match(const char* at, const char* end) const
     {
-        for (const std::string_view& seen : m_seen) {
+        for (const std::string& seen : m_seen) {
             if (!seen.empty() && size_t(end - at) >= seen.size() &&
                 std::memcmp(at, seen.data(), seen.size()) == 0)
-                return seen;
+                return seen.size();
         }
-        return {};
+        return 0;
     }
     void remember(std::string_view value)
     {
-        m_seen[m_next] = value;
+        m_seen[m_next].assign(value);
         m_next = (m_next + 1) % m_seen.size();
     }
 
   private:
-    std::array<std::string_view, 4> m_seen{};
+    std::array<std::string, 4> m_seen{};
     size_t m_next = 0;
 };
 
@@ -598,9 +678,9 @@ bool scanRow(Scanner& scanner, Token* fields, SeenValues* seen)
         case '[':
             token.kind = scanner.peek() == '{' ? Kind::Object : Kind::Array;
             if (field >= 0 && isNested(field)) {
-                if (const std::string_view known = seen[field].match(start, scanner.end()); !known.empty()) {
-                    scanner.advance(known.size());
-                    token.text = known;
+                if (const size_t known = seen[field].match(start, scanner.end()); known > 0) {
+                    scanner.advance(known);
+                    token.text = std::string_view(start, known);
                     break;
                 }
             }
@@ -644,6 +724,109 @@ Transaction readOrdinary(std::string_view text)
 {
     return Transaction::fromJson(parsedValue(text).toObject());
 }
+// The list's structure around the rows, read as far as the text goes; each
+// complete row is handed to `take` with its text and its offset in the list.
+class ListParser {
+  public:
+    // Reads [begin, end), which starts at `base` in the whole text. Gives how
+    // many bytes were used: a row cut by `end` is left for the next call,
+    // unless `final` (then every problem is an error).
+    template <typename Take>
+    size_t parse(const char* begin, const char* end, qint64 base, bool final, Take take)
+    {
+        Scanner scanner(begin, end, base, !final);
+        const char* used = begin;
+        while (true) {
+            scanner.skipSpace();
+            if (scanner.atEnd()) {
+                if (final && m_state != State::Done)
+                    scanner.fail(m_state == State::Start ? "no value" : "the list is not closed");
+                return size_t(scanner.pos() - begin);
+            }
+            used = scanner.pos();
+            switch (m_state) {
+            case State::Start:
+                if (scanner.peek() != '[') {
+                    // Some other JSON value says so; a text that is no JSON says where.
+                    if (!final)
+                        return 0;
+                    scanner.skipValue(1);
+                    scanner.skipSpace();
+                    if (!scanner.atEnd())
+                        scanner.fail("text after the value");
+                    throw JsonFormatError("Transaction rows: the answer is not a list");
+                }
+                scanner.advance(1);
+                m_state = State::FirstRow;
+                break;
+            case State::FirstRow:
+                if (scanner.peek() == ']') {
+                    scanner.advance(1);
+                    m_state = State::Done;
+                    break;
+                }
+                [[fallthrough]];
+            case State::Row: {
+                if (scanner.peek() != '{')
+                    throw JsonFormatError(
+                        QStringLiteral("Transaction row %1 is not an object").arg(m_rows).toStdString());
+                const char* start = scanner.pos();
+                Token fields[FieldCount];
+                bool usual = false;
+                try {
+                    usual = scanRow(scanner, fields, m_seen);
+                } catch (const NeedMore&) {
+                    return size_t(used - begin);
+                }
+                const std::string_view text(start, size_t(scanner.pos() - start));
+                take(readRow(fields, usual, text), text, base + (start - begin));
+                ++m_rows;
+                m_state = State::AfterRow;
+                break;
+            }
+            case State::AfterRow:
+                if (scanner.peek() == ',') {
+                    scanner.advance(1);
+                    m_state = State::Row;
+                    break;
+                }
+                if (scanner.peek() != ']')
+                    scanner.fail("unexpected character");
+                scanner.advance(1);
+                m_state = State::Done;
+                break;
+            case State::Done:
+                scanner.fail("text after the list");
+            }
+        }
+    }
+
+  private:
+    enum class State { Start, FirstRow, Row, AfterRow, Done };
+
+    Transaction readRow(const Token* fields, bool usual, std::string_view text)
+    {
+        try {
+            try {
+                if (!usual)
+                    throw NotUsual{};
+                return build(fields, m_memos);
+            } catch (const NotUsual&) {
+                return readOrdinary(text);
+            }
+        } catch (const JsonFormatError& error) {
+            throw JsonFormatError(QStringLiteral("Transaction row %1: %2")
+                                      .arg(m_rows)
+                                      .arg(QString::fromUtf8(error.what()))
+                                      .toStdString());
+        }
+    }
+
+    State m_state = State::Start;
+    qsizetype m_rows = 0;
+    Memos m_memos;
+    SeenValues m_seen[FieldCount];
+};
 } // namespace
 
 TransactionRows TransactionRows::read(const QByteArray& json)
@@ -651,59 +834,109 @@ TransactionRows TransactionRows::read(const QByteArray& json)
     TransactionRows result;
     result.m_source = json;
     const char* begin = result.m_source.constData();
-    Scanner scanner(begin, begin + result.m_source.size());
-    scanner.expect('[');
-    scanner.skipSpace();
-    Memos memos;
-    SeenValues seen[FieldCount];
-    if (scanner.peek() == ']') {
-        scanner.expect(']');
-    } else {
-        while (true) {
-            scanner.skipSpace();
-            if (scanner.peek() != '{') {
-                throw JsonFormatError(QStringLiteral("Transaction row %1 is not an object")
-                                          .arg(result.m_rows.size())
-                                          .toStdString());
-            }
-            const char* start = scanner.pos();
-            Token fields[FieldCount];
-            const bool usual = scanRow(scanner, fields, seen);
-            const std::string_view text(start, size_t(scanner.pos() - start));
-            try {
-                try {
-                    if (!usual)
-                        throw NotUsual{};
-                    result.m_rows.append(build(fields, memos));
-                } catch (const NotUsual&) {
-                    result.m_rows.append(readOrdinary(text));
-                }
-            } catch (const JsonFormatError& error) {
-                throw JsonFormatError(QStringLiteral("Transaction row %1: %2")
-                                          .arg(result.m_rows.size())
-                                          .arg(QString::fromUtf8(error.what()))
-                                          .toStdString());
-            }
-            result.m_spans.append({start - begin, qsizetype(text.size())});
-            scanner.skipSpace();
-            if (scanner.peek() == ',') {
-                scanner.expect(',');
-                continue;
-            }
-            scanner.expect(']');
-            break;
-        }
+    ListParser parser;
+    parser.parse(begin, begin + json.size(), 0, true,
+                 [&](Transaction row, std::string_view text, qint64 offset) {
+                     result.m_rows.append(std::move(row));
+                     result.m_spans.append({offset, qsizetype(text.size())});
+                 });
+    return result;
+}
+
+struct TransactionRowsReader::State {
+    ListParser parser;
+    QByteArray pending; // the start of a row whose end has not come yet
+    qint64 consumed = 0;
+    std::exception_ptr failure;
+    TransactionRows result;
+    // The texts of the newest rows so far, oldest first (a heap).
+    struct Kept {
+        qint64 date;
+        qsizetype index;
+        QByteArray text;
+    };
+    std::vector<Kept> kept;
+
+    // Newer rows first; of two rows of the same instant, the earlier one.
+    static bool newer(const Kept& a, const Kept& b)
+    {
+        return a.date != b.date ? a.date > b.date : a.index < b.index;
     }
-    scanner.skipSpace();
-    if (!scanner.atEnd())
-        scanner.fail("text after the list");
+
+    void take(Transaction row, std::string_view text, qsizetype keep)
+    {
+        const Kept candidate{row.dateTransaction.toMSecsSinceEpoch(), result.m_rows.size(), {}};
+        result.m_rows.append(std::move(row));
+        if (keep <= 0)
+            return;
+        if (qsizetype(kept.size()) >= keep) {
+            if (!newer(candidate, kept.front()))
+                return;
+            std::pop_heap(kept.begin(), kept.end(), newer);
+            kept.pop_back();
+        }
+        kept.push_back(candidate);
+        kept.back().text = QByteArray(text.data(), qsizetype(text.size()));
+        std::push_heap(kept.begin(), kept.end(), newer);
+    }
+};
+
+TransactionRowsReader::TransactionRowsReader(qsizetype keepNewest)
+    : m_keepNewest(keepNewest), m_state(std::make_unique<State>())
+{
+}
+
+TransactionRowsReader::~TransactionRowsReader() = default;
+
+void TransactionRowsReader::feed(QByteArrayView bytes)
+{
+    State& state = *m_state;
+    if (state.failure)
+        return;
+    try {
+        const auto take = [&](Transaction row, std::string_view text, qint64) {
+            state.take(std::move(row), text, m_keepNewest);
+        };
+        // The bytes are read where they are; only the cut row at their end is copied.
+        const char* begin = bytes.data();
+        qsizetype size = bytes.size();
+        if (!state.pending.isEmpty()) {
+            state.pending.append(bytes);
+            begin = state.pending.constData();
+            size = state.pending.size();
+        }
+        const size_t used = state.parser.parse(begin, begin + size, state.consumed, false, take);
+        state.consumed += qint64(used);
+        QByteArray rest(begin + used, size - qsizetype(used));
+        state.pending = std::move(rest);
+    } catch (...) {
+        state.failure = std::current_exception();
+        state.pending.clear();
+    }
+}
+
+TransactionRows TransactionRowsReader::finish()
+{
+    State& state = *m_state;
+    if (state.failure)
+        std::rethrow_exception(state.failure);
+    state.parser.parse(state.pending.constData(), state.pending.constData() + state.pending.size(),
+                       state.consumed, true, [&](Transaction row, std::string_view text, qint64) {
+                           state.take(std::move(row), text, m_keepNewest);
+                       });
+    TransactionRows result = std::move(state.result);
+    result.m_spans.fill({0, -1}, result.m_rows.size());
+    for (const State::Kept& kept : state.kept) {
+        result.m_spans[kept.index] = {result.m_source.size(), kept.text.size()};
+        result.m_source += kept.text;
+    }
     return result;
 }
 
 QByteArray TransactionRows::rawRow(qsizetype index) const
 {
     const auto [offset, length] = m_spans.at(index);
-    return m_source.mid(offset, length);
+    return length < 0 ? QByteArray() : m_source.mid(offset, length);
 }
 
 QByteArray TransactionRows::rawArray(const QList<qsizetype>& indexes) const
@@ -714,10 +947,12 @@ QByteArray TransactionRows::rawArray(const QList<qsizetype>& indexes) const
         total += m_spans.at(index).second + 1;
     text.reserve(total);
     text.append('[');
-    for (qsizetype i = 0; i < indexes.size(); ++i) {
-        if (i > 0)
+    for (const qsizetype index : indexes) {
+        const auto [offset, length] = m_spans.at(index);
+        if (length < 0)
+            continue;
+        if (text.size() > 1)
             text.append(',');
-        const auto [offset, length] = m_spans.at(indexes.at(i));
         text.append(m_source.constData() + offset, length);
     }
     text.append(']');

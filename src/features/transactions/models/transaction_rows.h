@@ -4,7 +4,9 @@
 #include "features/transactions/models/transaction.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
+#include <memory>
 #include <utility>
 
 class TransactionRows {
@@ -15,13 +17,40 @@ class TransactionRows {
 
     const QList<Transaction>& rows() const { return m_rows; }
     qsizetype size() const { return m_rows.size(); }
-    // The row's JSON object text as it stands in the source.
+    // The row's JSON object text as it stands in the source (empty for a row
+    // whose text a TransactionRowsReader did not keep).
     QByteArray rawRow(qsizetype index) const;
-    // A JSON array text of the given rows' raw texts, in that order.
+    // A JSON array text of the given rows' raw texts, in that order (rows
+    // whose text was not kept are left out).
     QByteArray rawArray(const QList<qsizetype>& indexes) const;
 
   private:
+    friend class TransactionRowsReader;
     QByteArray m_source;
     QList<Transaction> m_rows;
     QList<std::pair<qsizetype, qsizetype>> m_spans; // offset and length in m_source
+};
+
+// Reads the same JSON array as its bytes arrive (a long download), with the
+// same checks and errors, so that the whole text is never held: each row is
+// read as soon as its last byte has come, and only the texts of the
+// `keepNewest` newest rows (latest operation date first, earlier rows first
+// among equals) are kept for rawRow and rawArray.
+class TransactionRowsReader {
+  public:
+    explicit TransactionRowsReader(qsizetype keepNewest);
+    ~TransactionRowsReader();
+    TransactionRowsReader(const TransactionRowsReader&) = delete;
+    TransactionRowsReader& operator=(const TransactionRowsReader&) = delete;
+
+    // Never throws: the first problem is kept for finish(), and what comes
+    // after it is ignored.
+    void feed(QByteArrayView bytes);
+    // The rows; throws JsonFormatError as TransactionRows::read does.
+    TransactionRows finish();
+
+  private:
+    struct State;
+    qsizetype m_keepNewest;
+    std::unique_ptr<State> m_state;
 };

@@ -68,6 +68,15 @@ QColor red(bool dark)
     return dark ? QColor(0xFFFFAEA7) : QColor(0xFFC0262C);
 }
 
+// The user's recent rows (pending entries and the newest rows kept on disk),
+// for when the whole list is not in memory.
+std::optional<QList<Transaction>> recentRows(qint64 userId)
+{
+    if (const auto recent = TransactionApiService::recentUserTransactions(userId))
+        return recent;
+    return TransactionApiService::loadCachedRecentTransactions(userId);
+}
+
 // The left edge and width of each of the five columns within `width`.
 QList<QPair<qreal, qreal>> columnSpans(qreal left, qreal width)
 {
@@ -494,9 +503,10 @@ void DesktopTransactionsScreen::followHistory(qint64 userId)
     m_historyConnection = connect(
         &TransactionApiService::historyChanges(), &TransactionHistoryChanges::changed, this, [this, userId] {
             const auto cached = TransactionApiService::cachedUserTransactions(userId);
-            if (!cached)
+            const auto rows = cached ? cached : recentRows(userId);
+            if (!rows)
                 return;
-            m_history = *cached;
+            m_history = *rows;
             // Rows that arrive end an error shown for an earlier failed fetch.
             if (!m_history.isEmpty())
                 m_error.reset();
@@ -523,12 +533,25 @@ QCoro::Task<void> DesktopTransactionsScreen::load()
         co_return;
     }
     const qint64 userId = *m_userId;
-    if (const auto cached = TransactionApiService::cachedUserTransactions(userId)) {
-        m_history = *cached;
+    const bool firstLoad = !m_loadedOnce;
+    m_loadedOnce = true;
+    const std::optional<QList<Transaction>> full = TransactionApiService::cachedUserTransactions(userId);
+    if (full) {
+        m_history = *full;
         m_loading = false;
+        render();
+    } else if (const std::optional<QList<Transaction>> recent = recentRows(userId)) {
+        // The newest rows from the last run while the whole list downloads,
+        // and all there is to show offline.
+        m_history = *recent;
         render();
     }
     followHistory(userId);
+    // The list in memory was downloaded in this session and follows every
+    // change since (live channel, saves, deletes): opening the page does not
+    // download it again; a retry, an edit or a delete does.
+    if (firstLoad && full)
+        co_return;
     bool failed = false;
     QList<Transaction> fetched;
     try {
@@ -596,6 +619,15 @@ QString DesktopTransactionsScreen::money(double amount, const QString& sign) con
     return sign + formatZelkAmount(m_totals.currency, amount) + u' ' + m_totals.currency;
 }
 
+QList<Transaction> DesktopTransactionsScreen::shownRows() const
+{
+    QList<Transaction> rows;
+    rows.reserve(m_shown.size());
+    for (const int row : m_shown)
+        rows.append(m_history[row]);
+    return rows;
+}
+
 QString DesktopTransactionsScreen::countText() const
 {
     return m_count->text();
@@ -658,8 +690,9 @@ void DesktopTransactionsScreen::render()
     m_reset->setLabel(text("reset"));
     m_reset->setVisible(filtersActive());
 
-    m_shown = filterHistory(m_history, currentFilter(), code, historyNow(), &m_index);
-    m_totals = historyTotals(m_shown);
+    m_index.prepare(m_history, code);
+    m_shown = m_index.filter(currentFilter(), historyNow());
+    m_totals = m_index.totals(m_shown);
     m_count->setText(
         m_loading ? text("loading")
                   : QLocale(fr ? QLocale::French : QLocale::English).toString(qlonglong(m_shown.size())));
@@ -704,7 +737,7 @@ void DesktopTransactionsScreen::render()
 
 void DesktopTransactionsScreen::renderEntries()
 {
-    const QList<HistoryLine> lines = historyLines(m_shown);
+    const QList<HistoryLine> lines = m_index.lines(m_shown);
     QList<TransactionLine> layout;
     layout.reserve(lines.size());
     bool first = true;
@@ -715,11 +748,12 @@ void DesktopTransactionsScreen::renderEntries()
             first = true;
             continue;
         }
-        layout.append({TransactionEntry::Kind::row, i, first, false, 1, m_shown[line.row].id});
+        layout.append({TransactionEntry::Kind::row, i, first, false, 1, m_history[m_shown[line.row]].id});
         first = false;
     }
     const int scroll = m_table->verticalScrollBar()->value();
-    m_model->setLines(std::move(layout), [lines, shown = m_shown, hidden = m_hidden, fr = isFrench(),
+    m_model->setLines(std::move(layout), [lines, history = m_history, shown = m_shown, hidden = m_hidden,
+                                          fr = isFrench(),
                                           code = languageCode(), dark = AppTheme::isDark(this),
                                           today = historyNow().date()](const TransactionLine& layoutLine) {
         const auto t = [fr](const char* key) { return zelkText(fr, QString::fromLatin1(key)); };
@@ -736,7 +770,7 @@ void DesktopTransactionsScreen::renderEntries()
             }
             return entry;
         }
-        const Transaction& row = shown[line.row];
+        const Transaction& row = history[shown[line.row]];
         const bool transfer = historyIsTransfer(row);
         const bool internal = transfer && row.isFeeInternal.value_or(false);
         if (transfer) {

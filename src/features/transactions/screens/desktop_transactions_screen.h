@@ -44,7 +44,7 @@ class DesktopTransactionsScreen : public QWidget {
     bool isLoading() const { return m_loading; }
     std::optional<QString> errorMessage() const { return m_error; }
     HistoryFilter currentFilter() const;
-    const QList<Transaction>& shownRows() const { return m_shown; }
+    QList<Transaction> shownRows() const;
 
     // What the user sees.
     QString countText() const;
@@ -85,10 +85,11 @@ class DesktopTransactionsScreen : public QWidget {
 
     std::optional<qint64> m_userId;
     QList<Transaction> m_history;
-    QList<Transaction> m_shown;
+    QList<int> m_shown; // positions in m_history, display order
     HistoryTotals m_totals;
-    HistorySearchIndex m_index;
+    HistoryIndex m_index;
     bool m_loading = true;
+    bool m_loadedOnce = false;
     std::optional<QString> m_error;
     HistoryPeriod m_period = HistoryPeriod::all;
     HistoryKind m_kind = HistoryKind::all;

@@ -12,10 +12,12 @@
 #include "core/services/user_cache_keys.h"
 #include "core/utils/app_exception.h"
 #include "features/transactions/models/transaction_rows.h"
+#include "features/transactions/services/history_download.h"
 
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QCoro/QCoroSignal>
 #include <QTimer>
 #include <algorithm>
 #include <numeric>
@@ -171,46 +173,70 @@ void store(const QString& key, const QByteArray& jsonText)
     }
 }
 
-// Puts a created row into the user's disk cache, keeping the 50 newest.
-// Any unreadable entry leaves the cache as it was.
+// The rows of a disk cache, read by the same reader as the server's answers;
+// none when nothing is stored. Throws JsonFormatError when it does not read.
+std::optional<TransactionRows> storedRows(const QString& key)
+{
+    const std::optional<QString> text = preferences()->getString(key);
+    if (!text)
+        return std::nullopt;
+    return TransactionRows::read(text->toUtf8());
+}
+
+QByteArray jsonArray(const QList<QByteArray>& rawRows)
+{
+    return '[' + rawRows.join(',') + ']';
+}
+
+// Puts a created row into the user's disk cache, keeping the 50 newest. A
+// cache (or a row) that does not read is left as it was: a cache is never
+// rewritten from part of what it held.
 void prependToDiskCache(qint64 userId, const QByteArray& rawRow)
 {
     try {
-        const QJsonObject raw = QJsonDocument::fromJson(rawRow).object();
-        const Transaction created = Transaction::fromJson(raw);
-        QList<QPair<Transaction, QJsonObject>> entries{{created, raw}};
+        const TransactionRows created = TransactionRows::read('[' + rawRow + ']');
         const QString key = TransactionApiService::recentCacheKey(userId);
-        if (const std::optional<QJsonArray> cached = storedArray(key)) {
-            for (const QJsonValue& entry : *cached) {
-                if (!entry.isObject() ||
-                    Json::integer(entry.toObject().value(QLatin1String("id"))) == created.id)
-                    continue;
-                entries.append({Transaction::fromJson(entry.toObject()), entry.toObject()});
-            }
+        const std::optional<TransactionRows> cached = storedRows(key);
+        struct Entry {
+            qint64 date;
+            QByteArray raw;
+        };
+        const Transaction& row = created.rows().at(0);
+        QList<Entry> entries{{row.dateTransaction.toMSecsSinceEpoch(), created.rawRow(0)}};
+        for (qsizetype i = 0; cached && i < cached->size(); ++i) {
+            const Transaction& entry = cached->rows().at(i);
+            if (entry.id != row.id)
+                entries.append({entry.dateTransaction.toMSecsSinceEpoch(), cached->rawRow(i)});
         }
-        std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-            return a.first.dateTransaction.toMSecsSinceEpoch() > b.first.dateTransaction.toMSecsSinceEpoch();
-        });
-        QJsonArray kept;
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const Entry& a, const Entry& b) { return a.date > b.date; });
+        QList<QByteArray> kept;
         for (qsizetype i = 0; i < entries.size() && i < TransactionApiService::kDiskCacheRows; ++i)
-            kept.append(entries[i].second);
-        store(key, QJsonDocument(kept).toJson(QJsonDocument::Compact));
+            kept.append(entries[i].raw);
+        store(key, jsonArray(kept));
     } catch (...) {
     }
 }
 
-// Rewrites the signed-in user's disk cache with `change`, which answers
-// whether anything changed. Dropped when the session changes meanwhile.
-QCoro::Task<void> changeSignedInDiskCache(std::function<bool(QJsonArray&)> change)
+// Rewrites the signed-in user's disk cache with what `change` makes of its
+// rows (nothing: no change). A cache that does not read is left as it was.
+// Dropped when the session changes meanwhile.
+QCoro::Task<void>
+changeSignedInDiskCache(std::function<std::optional<QByteArray>(const TransactionRows&)> change)
 {
     const quint64 session = SessionGeneration::current();
     const std::optional<qint64> userId = co_await AuthStorageService().getUserId();
     if (!userId || !SessionGeneration::isCurrent(session))
         co_return;
     const QString key = TransactionApiService::recentCacheKey(*userId);
-    std::optional<QJsonArray> cached = storedArray(key);
-    if (cached && change(*cached))
-        store(key, QJsonDocument(*cached).toJson(QJsonDocument::Compact));
+    try {
+        const std::optional<TransactionRows> cached = storedRows(key);
+        if (!cached)
+            co_return;
+        if (const std::optional<QByteArray> changed = change(*cached))
+            store(key, *changed);
+    } catch (const JsonFormatError&) {
+    }
 }
 
 QCoro::Task<QList<TransactionType>> fetchTransactionTypes()
@@ -255,6 +281,39 @@ std::optional<QList<TransactionType>> storedTypes()
     } catch (...) {
         return std::nullopt;
     }
+}
+
+// The download under way, if any: the home initialisation, today's rows, the
+// home history and the history page all ask for the same list at start, and
+// a long history must cross the network and the reader once.
+std::shared_ptr<HistoryDownload>& runningDownload()
+{
+    static std::shared_ptr<HistoryDownload> run;
+    return run;
+}
+
+QCoro::Task<void> downloadHistory(std::shared_ptr<HistoryDownload> run)
+{
+    try {
+        // Rows are read as the bytes arrive; only the newest rows' texts are
+        // kept, for the disk copy.
+        TransactionRowsReader reader(TransactionApiService::kDiskCacheRows);
+        const HttpResponse response =
+            co_await AuthedHttp::getStreamed(urlFor(QStringLiteral("/transaction/user/") + idSegment(run->userId)),
+                                             [&reader](QByteArrayView bytes) { reader.feed(bytes); });
+        const QString failure = QStringLiteral("Failed to load user transactions");
+        if (response.statusCode != 200)
+            throw AppException(failure);
+        const TransactionRows fetched = readingAnswer(failure, [&] { return reader.finish(); });
+        if (SessionGeneration::isCurrent(run->session))
+            TransactionApiService::storeFullFetch(run->userId, fetched);
+        run->rows = fetched.rows();
+    } catch (...) {
+        run->failure = std::current_exception();
+    }
+    if (runningDownload() == run)
+        runningDownload().reset();
+    run->finish();
 }
 
 void removeId(QHash<qint64, QList<Transaction>>& lists, qint64 id)
@@ -313,17 +372,18 @@ QList<Transaction> TransactionApiService::readTransactionList(const QByteArray& 
 
 QCoro::Task<QList<Transaction>> TransactionApiService::getUserTransactions(qint64 userId)
 {
-    const quint64 session = SessionGeneration::current();
-    const HttpResponse response =
-        co_await AuthedHttp::get(urlFor(QStringLiteral("/transaction/user/") + idSegment(userId)));
-    const QString failure = QStringLiteral("Failed to load user transactions");
-    if (response.statusCode != 200)
-        throw AppException(failure);
-    const TransactionRows fetched =
-        readingAnswer(failure, [&] { return TransactionRows::read(response.bytes); });
-    if (SessionGeneration::isCurrent(session))
-        storeFullFetch(userId, fetched);
-    co_return fetched.rows();
+    std::shared_ptr<HistoryDownload> run = runningDownload();
+    if (!run || run->userId != userId || run->session != SessionGeneration::current()) {
+        run = std::make_shared<HistoryDownload>(userId, SessionGeneration::current());
+        runningDownload() = run;
+        startDetached(downloadHistory(run));
+    }
+    if (!run->done)
+        co_await qCoro(run.get(), &HistoryDownload::finished);
+    if (run->failure)
+        std::rethrow_exception(run->failure);
+    // A copy: co_return moves from a plain lvalue, and every caller needs the rows.
+    co_return QList<Transaction>(run->rows);
 }
 
 void TransactionApiService::storeFullFetch(qint64 userId, const TransactionRows& fetched)
@@ -507,16 +567,15 @@ void TransactionApiService::forgetCachedTransaction(qint64 id)
     removeId(c.userTransactions, id);
     removeId(c.recent, id);
     if (id > 0) {
-        startDetached(changeSignedInDiskCache([id](QJsonArray& cached) {
-            QJsonArray kept;
-            for (const QJsonValue& entry : cached) {
-                if (entry.isObject() && Json::integer(entry.toObject().value(QLatin1String("id"))) != id)
-                    kept.append(entry);
+        startDetached(changeSignedInDiskCache([id](const TransactionRows& cached) -> std::optional<QByteArray> {
+            QList<qsizetype> kept;
+            for (qsizetype i = 0; i < cached.size(); ++i) {
+                if (cached.rows().at(i).id != id)
+                    kept.append(i);
             }
             if (kept.size() == cached.size())
-                return false;
-            cached = kept;
-            return true;
+                return std::nullopt;
+            return cached.rawArray(kept);
         }));
     }
     announce();
@@ -537,19 +596,25 @@ void TransactionApiService::replaceCachedFiles(qint64 transactionId, const QList
         QJsonArray written;
         for (const TransactionFile& file : files)
             written.append(file.toJson());
-        startDetached(changeSignedInDiskCache([transactionId, written](QJsonArray& cached) {
-            for (qsizetype i = 0; i < cached.size(); ++i) {
-                const QJsonValue entry = cached.at(i);
-                if (entry.isObject() &&
-                    Json::integer(entry.toObject().value(QLatin1String("id"))) == transactionId) {
-                    QJsonObject row = entry.toObject();
+        startDetached(changeSignedInDiskCache(
+            [transactionId, written](const TransactionRows& cached) -> std::optional<QByteArray> {
+                QList<QByteArray> rows;
+                bool found = false;
+                for (qsizetype i = 0; i < cached.size(); ++i) {
+                    if (cached.rows().at(i).id != transactionId) {
+                        rows.append(cached.rawRow(i));
+                        continue;
+                    }
+                    // The reader above accepted the row, so it is one JSON object.
+                    QJsonObject row = QJsonDocument::fromJson(cached.rawRow(i)).object();
                     row.insert(QStringLiteral("files"), written);
-                    cached.replace(i, row);
-                    return true;
+                    rows.append(QJsonDocument(row).toJson(QJsonDocument::Compact));
+                    found = true;
                 }
-            }
-            return false;
-        }));
+                if (!found)
+                    return std::nullopt;
+                return jsonArray(rows);
+            }));
     }
     announce();
 }

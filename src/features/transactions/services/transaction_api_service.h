@@ -63,6 +63,8 @@ class TransactionApiService {
     // GET /transaction/user/{id}; "Failed to load user transactions". Replaces
     // the full-list cache (this user only), rebuilds the user's recent list
     // (unconfirmed pending entries kept) and writes the 50 newest rows to disk.
+    // A call made while the same user's list is downloading in this session
+    // waits for that download and gets its answer (or its failure).
     QCoro::Task<QList<Transaction>> getUserTransactions(qint64 userId);
     // GET /transaction/wallet/{id}; "Failed to load wallet transactions". No cache.
     QCoro::Task<QList<Transaction>> getWalletTransactions(qint64 walletId);

@@ -8,7 +8,10 @@
 #include "features/transactions/utils/transaction_flow.h"
 
 #include <QLocale>
+#include <QHash>
 #include <algorithm>
+#include <limits>
+#include <numeric>
 
 namespace {
 QDate firstOfMonth(int year, int month)
@@ -25,6 +28,30 @@ QString wholeAmount(double montant)
 {
     return QString::number(montant, 'f', 0);
 }
+
+enum KindBits : quint8 { kTransfer = 1, kExpenseCategory = 2, kIncomeCategory = 4, kFeeExternal = 8 };
+constexpr qint64 kNoWallet = std::numeric_limits<qint64>::min();
+
+// The first and the day after the last calendar day of the period (Julian days).
+std::pair<qint64, qint64> periodDays(HistoryPeriod period, const QDate& today)
+{
+    constexpr qint64 kOpen = std::numeric_limits<qint64>::max();
+    switch (period) {
+    case HistoryPeriod::all:
+        return {std::numeric_limits<qint64>::min(), kOpen};
+    case HistoryPeriod::month:
+        return {firstOfMonth(today.year(), today.month()).toJulianDay(), kOpen};
+    case HistoryPeriod::lastMonth:
+        return {firstOfMonth(today.year(), today.month() - 1).toJulianDay(),
+                firstOfMonth(today.year(), today.month()).toJulianDay()};
+    case HistoryPeriod::threeMonths:
+        return {firstOfMonth(today.year(), today.month() - 2).toJulianDay(), kOpen};
+    case HistoryPeriod::year:
+        return {QDate(today.year(), 1, 1).toJulianDay(), kOpen};
+    }
+    return {std::numeric_limits<qint64>::min(), kOpen};
+}
+
 } // namespace
 
 QDateTime historyNow()
@@ -48,22 +75,9 @@ bool historyIsTransfer(const Transaction& transaction)
 
 bool historyInPeriod(const QDateTime& date, HistoryPeriod period, const QDateTime& now)
 {
-    const QDate day = date.date();
-    const QDate today = now.date();
-    switch (period) {
-    case HistoryPeriod::all:
-        return true;
-    case HistoryPeriod::month:
-        return day >= firstOfMonth(today.year(), today.month());
-    case HistoryPeriod::lastMonth:
-        return day >= firstOfMonth(today.year(), today.month() - 1) &&
-               day < firstOfMonth(today.year(), today.month());
-    case HistoryPeriod::threeMonths:
-        return day >= firstOfMonth(today.year(), today.month() - 2);
-    case HistoryPeriod::year:
-        return day >= QDate(today.year(), 1, 1);
-    }
-    return true;
+    const auto [from, to] = periodDays(period, now.date());
+    const qint64 day = date.date().toJulianDay();
+    return day >= from && day < to;
 }
 
 bool historyOfKind(const Transaction& transaction, HistoryKind kind)
@@ -106,99 +120,276 @@ QString historySearchText(const Transaction& transaction, const QString& languag
     return parts.join(u' ').toLower();
 }
 
-void HistorySearchIndex::prepare(const QList<Transaction>& rows, const QString& languageCode)
-{
-    if (m_prepared && m_rows.constData() == rows.constData() && m_rows.size() == rows.size() &&
-        m_language == languageCode)
-        return;
-    m_rows = rows;
-    m_prepared = true;
-    m_language = languageCode;
-    m_texts.clear();
-    m_texts.reserve(size_t(rows.size()));
-    for (const Transaction& row : rows)
-        m_texts.push_back(historySearchText(row, languageCode));
-}
-
 QList<Transaction> filterHistory(const QList<Transaction>& history, const HistoryFilter& filter,
-                                 const QString& languageCode, const QDateTime& now, HistorySearchIndex* index)
+                                 const QString& languageCode, const QDateTime& now)
 {
-    const QString query = filter.query.trimmed().toLower();
-    if (index && !query.isEmpty())
-        index->prepare(history, languageCode);
+    HistoryIndex index;
+    index.prepare(history, languageCode);
     QList<Transaction> kept;
-    for (qsizetype i = 0; i < history.size(); ++i) {
-        const Transaction& row = history[i];
-        if (!historyInWallet(row, filter.walletId) ||
-            !historyInPeriod(row.dateTransaction, filter.period, now) || !historyOfKind(row, filter.kind))
-            continue;
-        if (!query.isEmpty()) {
-            const bool found = index ? index->textAt(i).contains(query)
-                                     : historySearchText(row, languageCode).contains(query);
-            if (!found)
-                continue;
-        }
-        kept.append(row);
-    }
-    std::stable_sort(kept.begin(), kept.end(), [](const Transaction& a, const Transaction& b) {
-        return a.dateTransaction > b.dateTransaction;
-    });
+    for (const int row : index.filter(filter, now))
+        kept.append(history[row]);
     return kept;
 }
 
-HistoryTotals historyTotals(const QList<Transaction>& rows)
-{
-    QHash<QString, double> moneyIn;
-    QHash<QString, double> moneyOut;
-    QStringList currencies;
-    QStringList outCurrencies;
-    for (const Transaction& row : rows) {
-        const double flow = transactionFlow(row);
-        const QString currency = historyCurrencyOf(row);
+namespace {
+// The sums of each currency, in order of first appearance.
+class CurrencySums {
+  public:
+    void add(const QString& currency, double flow)
+    {
         if (flow > 0) {
-            moneyIn[currency] += flow;
-            if (!currencies.contains(currency))
-                currencies.append(currency);
+            m_in[currency] += flow;
+            if (!m_currencies.contains(currency))
+                m_currencies.append(currency);
         } else if (flow < 0) {
-            moneyOut[currency] += -flow;
-            if (!outCurrencies.contains(currency))
-                outCurrencies.append(currency);
+            m_out[currency] += -flow;
+            if (!m_outCurrencies.contains(currency))
+                m_outCurrencies.append(currency);
         }
     }
-    for (const QString& currency : outCurrencies) {
-        if (!currencies.contains(currency))
-            currencies.append(currency);
-    }
-    std::sort(currencies.begin(), currencies.end(), [](const QString& a, const QString& b) {
-        if (a == u"MGA" || b == u"MGA")
-            return a == u"MGA" && b != u"MGA";
-        return a < b;
-    });
-    HistoryTotals totals;
-    if (!currencies.isEmpty())
-        totals.currency = currencies.first();
-    totals.moneyIn = moneyIn.value(totals.currency);
-    totals.moneyOut = moneyOut.value(totals.currency);
-    return totals;
-}
 
-QList<HistoryLine> historyLines(const QList<Transaction>& rows)
+    HistoryTotals totals() const
+    {
+        QStringList currencies = m_currencies;
+        for (const QString& currency : m_outCurrencies) {
+            if (!currencies.contains(currency))
+                currencies.append(currency);
+        }
+        std::sort(currencies.begin(), currencies.end(), [](const QString& a, const QString& b) {
+            if (a == u"MGA" || b == u"MGA")
+                return a == u"MGA" && b != u"MGA";
+            return a < b;
+        });
+        HistoryTotals totals;
+        if (!currencies.isEmpty())
+            totals.currency = currencies.first();
+        totals.moneyIn = m_in.value(totals.currency);
+        totals.moneyOut = m_out.value(totals.currency);
+        return totals;
+    }
+
+  private:
+    QHash<QString, double> m_in;
+    QHash<QString, double> m_out;
+    QStringList m_currencies;
+    QStringList m_outCurrencies;
+};
+
+// Day headings before each new day; `dayOf(i)`, `flowOf(i)` and `isMga(i)`
+// describe the i-th shown row.
+template <typename Day, typename Flow, typename IsMga>
+QList<HistoryLine> groupByDay(qsizetype count, Day dayOf, Flow flowOf, IsMga isMga)
 {
     QList<HistoryLine> lines;
-    lines.reserve(rows.size() + rows.size() / 4 + 1);
+    lines.reserve(count + count / 4 + 1);
     qsizetype heading = -1;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const Transaction& row = rows[i];
-        const QDate day = row.dateTransaction.date();
+    for (qsizetype i = 0; i < count; ++i) {
+        const QDate day = dayOf(i);
         if (heading < 0 || lines[heading].day != day) {
             lines.append({day, -1, 0});
             heading = lines.size() - 1;
         }
-        if (historyCurrencyOf(row) == u"MGA")
-            lines[heading].dayNet += transactionFlow(row);
+        if (isMga(i))
+            lines[heading].dayNet += flowOf(i);
         lines.append({day, int(i), 0});
     }
     return lines;
+}
+
+bool sameFiltersButQuery(const HistoryFilter& a, const HistoryFilter& b)
+{
+    return a.period == b.period && a.kind == b.kind && a.walletId == b.walletId;
+}
+} // namespace
+
+HistoryTotals historyTotals(const QList<Transaction>& rows)
+{
+    CurrencySums sums;
+    for (const Transaction& row : rows)
+        sums.add(historyCurrencyOf(row), transactionFlow(row));
+    return sums.totals();
+}
+
+QList<HistoryLine> historyLines(const QList<Transaction>& rows)
+{
+    return groupByDay(
+        rows.size(), [&](qsizetype i) { return rows[i].dateTransaction.date(); },
+        [&](qsizetype i) { return transactionFlow(rows[i]); },
+        [&](qsizetype i) { return historyCurrencyOf(rows[i]) == u"MGA"; });
+}
+
+void HistoryIndex::prepare(const QList<Transaction>& rows, const QString& languageCode)
+{
+    if (m_language != languageCode) {
+        m_language = languageCode;
+        m_textStarts.clear();
+        m_texts.clear();
+        m_lastFilter.reset();
+    }
+    if (m_prepared && m_rows.constData() == rows.constData() && m_rows.size() == rows.size())
+        return;
+    m_rows = rows;
+    m_prepared = true;
+    m_textStarts.clear();
+    m_texts.clear();
+    m_lastFilter.reset();
+    m_currencies.clear();
+    const qsizetype count = rows.size();
+    m_facts.assign(size_t(count), Facts{});
+    std::vector<qint64> instants(static_cast<size_t>(count));
+    for (qsizetype i = 0; i < count; ++i) {
+        const Transaction& row = rows[i];
+        Facts& facts = m_facts[size_t(i)];
+        instants[size_t(i)] = row.dateTransaction.toMSecsSinceEpoch();
+        facts.day = row.dateTransaction.date().toJulianDay();
+        facts.wallet = row.wallet ? row.wallet->id : kNoWallet;
+        facts.receiver = row.walletReceiver ? row.walletReceiver->id : kNoWallet;
+        facts.flow = transactionFlow(row);
+        const QString currency = historyCurrencyOf(row);
+        facts.currency = int(m_currencies.indexOf(currency));
+        if (facts.currency < 0) {
+            facts.currency = int(m_currencies.size());
+            m_currencies.append(currency);
+        }
+        const QString categoryType = row.categorie ? row.categorie->type : QString();
+        facts.kind = quint8((historyIsTransfer(row) ? kTransfer : 0) |
+                            (categoryType == u"expense" ? kExpenseCategory : 0) |
+                            (categoryType == u"income" ? kIncomeCategory : 0) |
+                            (row.isFeeExternal.value_or(false) ? kFeeExternal : 0));
+    }
+    m_order.resize(size_t(count));
+    std::iota(m_order.begin(), m_order.end(), 0);
+    std::stable_sort(m_order.begin(), m_order.end(),
+                     [&](int a, int b) { return instants[size_t(a)] > instants[size_t(b)]; });
+    m_positionOf.resize(size_t(count));
+    for (size_t position = 0; position < m_order.size(); ++position)
+        m_positionOf[size_t(m_order[position])] = int(position);
+}
+
+void HistoryIndex::prepareSearch()
+{
+    if (!m_textStarts.empty() && m_textLanguage == m_language)
+        return;
+    m_textLanguage = m_language;
+    // Nested records are shared between rows: their lower-cased names are made once.
+    QHash<const void*, QString> names;
+    const auto lowered = [&names](const void* key, auto name) -> const QString& {
+        auto it = names.find(key);
+        if (it == names.end())
+            it = names.insert(key, name().toLower());
+        return *it;
+    };
+    m_texts.clear();
+    m_texts.reserve(qsizetype(m_order.size()) * 64);
+    m_textStarts.assign(1, 0);
+    m_textStarts.reserve(m_order.size() + 1);
+    for (const int row : m_order) {
+        const Transaction& t = m_rows[row];
+        if (t.description)
+            m_texts += t.description->toLower();
+        m_texts += u' ';
+        if (t.categorie)
+            m_texts += lowered(&*t.categorie, [&] { return t.categorie->getName(m_language); });
+        m_texts += u' ';
+        if (t.wallet)
+            m_texts += lowered(&*t.wallet, [&] { return t.wallet->name; });
+        m_texts += u' ';
+        if (t.place)
+            m_texts += lowered(&*t.place, [&] { return t.place->name; });
+        m_texts += u' ';
+        const std::optional<QString> currency =
+            t.wallet ? std::optional<QString>(t.wallet->devise) : std::nullopt;
+        // Digits, spaces, signs and points: nothing to lower.
+        m_texts += formatZelkAmount(currency, t.montant);
+        m_texts += u' ';
+        m_texts += wholeAmount(t.montant);
+        m_textStarts.push_back(m_texts.size());
+    }
+}
+
+bool HistoryIndex::passes(int row, const HistoryFilter& filter, qint64 fromDay, qint64 toDay) const
+{
+    const Facts& facts = m_facts[size_t(row)];
+    if (filter.walletId && facts.wallet != *filter.walletId && facts.receiver != *filter.walletId)
+        return false;
+    if (facts.day < fromDay || facts.day >= toDay)
+        return false;
+    const bool transfer = facts.kind & kTransfer;
+    switch (filter.kind) {
+    case HistoryKind::all:
+        return true;
+    case HistoryKind::expense:
+        return !transfer && (facts.kind & (kExpenseCategory | kFeeExternal));
+    case HistoryKind::income:
+        return !transfer && (facts.kind & kIncomeCategory);
+    case HistoryKind::transfer:
+        return transfer;
+    }
+    return true;
+}
+
+bool HistoryIndex::matches(int position, QStringView query) const
+{
+    const qsizetype start = m_textStarts[size_t(position)];
+    return QStringView(m_texts).mid(start, m_textStarts[size_t(position) + 1] - start).contains(query);
+}
+
+QList<int> HistoryIndex::filter(const HistoryFilter& filter, const QDateTime& now)
+{
+    const QString query = filter.query.trimmed().toLower();
+    if (!query.isEmpty())
+        prepareSearch();
+    const QDate today = now.date();
+    const auto [fromDay, toDay] = periodDays(filter.period, today);
+    QList<int> kept;
+    const QString lastQuery = m_lastFilter ? m_lastFilter->query.trimmed().toLower() : QString();
+    if (m_lastFilter && !query.isEmpty() && !lastQuery.isEmpty() && query.contains(lastQuery) &&
+        sameFiltersButQuery(*m_lastFilter, filter) && m_lastToday == today) {
+        // Typing on: only the rows the shorter query kept can match.
+        for (const int row : std::as_const(m_lastShown)) {
+            if (matches(m_positionOf[size_t(row)], query))
+                kept.append(row);
+        }
+    } else {
+        kept.reserve(qsizetype(m_order.size()));
+        for (size_t position = 0; position < m_order.size(); ++position) {
+            const int row = m_order[position];
+            if (passes(row, filter, fromDay, toDay) && (query.isEmpty() || matches(int(position), query)))
+                kept.append(row);
+        }
+    }
+    m_lastFilter = filter;
+    m_lastToday = today;
+    m_lastShown = kept;
+    return kept;
+}
+
+HistoryTotals HistoryIndex::totals(const QList<int>& shown) const
+{
+    std::vector<double> in(size_t(m_currencies.size())), out(size_t(m_currencies.size()));
+    for (const int row : shown) {
+        const Facts& facts = m_facts[size_t(row)];
+        if (facts.flow > 0)
+            in[size_t(facts.currency)] += facts.flow;
+        else if (facts.flow < 0)
+            out[size_t(facts.currency)] -= facts.flow;
+    }
+    // The order of the currencies is set by their codes alone.
+    CurrencySums sums;
+    for (qsizetype c = 0; c < m_currencies.size(); ++c) {
+        sums.add(m_currencies[c], in[size_t(c)]);
+        sums.add(m_currencies[c], -out[size_t(c)]);
+    }
+    return sums.totals();
+}
+
+QList<HistoryLine> HistoryIndex::lines(const QList<int>& shown) const
+{
+    const int mga = int(m_currencies.indexOf(QStringLiteral("MGA")));
+    return groupByDay(
+        shown.size(), [&](qsizetype i) { return QDate::fromJulianDay(m_facts[size_t(shown[i])].day); },
+        [&](qsizetype i) { return m_facts[size_t(shown[i])].flow; },
+        [&](qsizetype i) { return m_facts[size_t(shown[i])].currency == mga; });
 }
 
 QString historyDayLabel(const QDate& day, const QDate& today, bool french)

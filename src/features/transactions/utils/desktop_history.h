@@ -1,7 +1,7 @@
 #pragma once
-// The filters, totals and day grouping of the desktop history. Pure functions
-// over the rows; `HistorySearchIndex` keeps the searchable text of every row
-// so that typing in the search box does not rebuild it for each keystroke.
+// The filters, totals and day grouping of the desktop history: pure functions
+// over the rows, and `HistoryIndex`, which keeps what they need of a long
+// history so that a keystroke or a filter change is one walk over numbers.
 #include "features/transactions/models/transaction.h"
 
 #include <QDate>
@@ -41,25 +41,6 @@ bool historyInWallet(const Transaction& transaction, std::optional<qint64> walle
 // name, wallet name, place name, formatted amount and whole amount.
 QString historySearchText(const Transaction& transaction, const QString& languageCode);
 
-class HistorySearchIndex {
-  public:
-    // Rebuilds the texts when the rows or the language differ from the last call.
-    void prepare(const QList<Transaction>& rows, const QString& languageCode);
-    const QString& textAt(qsizetype index) const { return m_texts[size_t(index)]; }
-
-  private:
-    // Shares the indexed list, so that its buffer cannot be reused by another.
-    QList<Transaction> m_rows;
-    bool m_prepared = false;
-    QString m_language;
-    std::vector<QString> m_texts;
-};
-
-// The shown rows, newest first; the history itself is not reordered.
-QList<Transaction> filterHistory(const QList<Transaction>& history, const HistoryFilter& filter,
-                                 const QString& languageCode, const QDateTime& now,
-                                 HistorySearchIndex* index = nullptr);
-
 struct HistoryTotals {
     QString currency = QStringLiteral("MGA");
     double moneyIn = 0;
@@ -77,6 +58,58 @@ struct HistoryLine {
     double dayNet = 0; // headings: the sum of the day's MGA effects
 };
 QList<HistoryLine> historyLines(const QList<Transaction>& rows);
+
+// The history made ready for filtering: the rows in display order (newest
+// operation first, rows of the same instant in history order) and what the
+// filters test of each row, built once per history. A filter change walks it
+// and gives row numbers; no record is copied or sorted again per keystroke.
+class HistoryIndex {
+  public:
+    // Rebuilds when the rows (another list or another size) differ from the
+    // last call; the searchable texts are built for the language when a query
+    // first needs them (or by prepareSearch).
+    void prepare(const QList<Transaction>& rows, const QString& languageCode);
+    void prepareSearch();
+    // The numbers (into the prepared rows) of the rows that pass, display order.
+    QList<int> filter(const HistoryFilter& filter, const QDateTime& now);
+    // As historyTotals and historyLines over those rows (a line's `row` is a
+    // position in `shown`).
+    HistoryTotals totals(const QList<int>& shown) const;
+    QList<HistoryLine> lines(const QList<int>& shown) const;
+
+  private:
+    struct Facts {
+        qint64 day = 0; // the operation's calendar day in its own time zone (Julian day)
+        qint64 wallet = 0;
+        qint64 receiver = 0;
+        double flow = 0;
+        int currency = 0; // into m_currencies
+        quint8 kind = 0;
+    };
+    bool passes(int row, const HistoryFilter& filter, qint64 fromDay, qint64 toDay) const;
+    bool matches(int position, QStringView query) const;
+
+    QList<Transaction> m_rows; // shared, so that its buffer cannot be reused by another list
+    bool m_prepared = false;
+    QString m_language;
+    std::vector<int> m_order;      // display position -> row
+    std::vector<int> m_positionOf; // row -> display position
+    std::vector<Facts> m_facts;    // by row
+    QStringList m_currencies;
+    // Every row's lower-cased search text in display order, one after another.
+    QString m_texts;
+    std::vector<qsizetype> m_textStarts; // one more than the rows; empty until built
+    QString m_textLanguage;
+    // The last answer: a query that contains the last one, with the other
+    // filters unchanged, only looks among the rows it kept.
+    std::optional<HistoryFilter> m_lastFilter;
+    QDate m_lastToday;
+    QList<int> m_lastShown;
+};
+
+// The shown rows, newest first; the history itself is not reordered.
+QList<Transaction> filterHistory(const QList<Transaction>& history, const HistoryFilter& filter,
+                                 const QString& languageCode, const QDateTime& now);
 
 // "Aujourd'hui", "Hier", or the weekday and date (the year when not this
 // year), with "Prévu · " before a day after today.

@@ -186,6 +186,52 @@ TEST(TransactionRows, RejectsTextsThatAreNoListOfRows)
     EXPECT_EQ(TransactionRows::read(" [ ] ").size(), 0);
 }
 
+// What Qt's parser refuses, the reader refuses too, and each error says what
+// is wrong: a JSON value of another kind is no list, a number out of range is
+// not a missing field.
+TEST(TransactionRows, ErrorsNameTheRealProblem)
+{
+    const auto withDescription = [](const QByteArray& text) {
+        return "[" + row({{"description", "\"" + text + "\""}}) + "]";
+    };
+    const std::vector<std::pair<QByteArray, const char*>> cases = {
+        {"null", "not a list"},
+        {R"({"id":1})", "not a list"},
+        {" 12 ", "not a list"},
+        {"{oops", "Invalid JSON"},
+        {"", "Invalid JSON"},
+        {"[" + row({{"montant", "1e400"}}) + "]", "out of range"},
+        {"[" + row({{"id", "-1E+999"}}) + "]", "out of range"},
+        {"[" + row({{"fee", "1" + QByteArray(400, '0')}}) + "]", "out of range"},
+        {"[" + row({{"fee", "1e-400"}}) + "]", "out of range"},
+        {withDescription("caf\xE9"), "UTF-8"},         // a lone Latin-1 byte
+        {withDescription("\xC3\x28"), "UTF-8"},        // a broken sequence
+        {withDescription("\xC0\xAF"), "UTF-8"},        // an overlong form
+        {withDescription("\xED\xA0\x80"), "UTF-8"},    // a surrogate
+        {withDescription("\xF4\x90\x80\x80"), "UTF-8"}, // above U+10FFFF
+        {withDescription("\xE2\x82"), "UTF-8"},        // cut short
+    };
+    for (const auto& [text, problem] : cases) {
+        SCOPED_TRACE(text.right(60).constData());
+        try {
+            TransactionRows::read(text);
+            ADD_FAILURE() << "read";
+        } catch (const JsonFormatError& error) {
+            EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QLatin1String(problem))) << error.what();
+        }
+        // Qt's parser refuses the same texts as a list of rows.
+        const QJsonDocument qt = QJsonDocument::fromJson(text);
+        EXPECT_TRUE(qt.isNull() || !qt.isArray()) << "Qt reads it";
+    }
+    // Well-formed characters of every length, and numbers near the limits, read.
+    const TransactionRows read = TransactionRows::read(
+        withDescription("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF").chopped(1) +
+        ",\n" + row({{"id", "2"}, {"montant", "1.5e3"}, {"fee", "1e-300"}}) + "]");
+    ASSERT_EQ(read.size(), 2);
+    EXPECT_EQ(read.rows().at(0).description->size(), 12);
+    EXPECT_EQ(read.rows().at(1).montant, 1500);
+}
+
 TEST(TransactionRows, RawArrayKeepsTheRowsAsSent)
 {
     const QByteArray first = row({{"id", R"(1)"}});
@@ -254,4 +300,70 @@ TEST(TransactionRows, RepeatedNestedRecordsReadTheSameAsTheFirst)
     EXPECT_THROW(TransactionRows::read("[" + row() + "," +
                                        row({{"type", QByteArray(kType).replace("status", "statut")}}) + "]"),
                  JsonFormatError);
+}
+
+namespace {
+TransactionRows readInPieces(const QByteArray& text, qsizetype piece, qsizetype keep)
+{
+    TransactionRowsReader reader(keep);
+    for (qsizetype at = 0; at < text.size(); at += piece)
+        reader.feed(QByteArrayView(text).sliced(at, std::min(piece, text.size() - at)));
+    return reader.finish();
+}
+
+QString errorOf(const std::function<void()>& read)
+{
+    try {
+        read();
+    } catch (const JsonFormatError& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return QStringLiteral("<read>");
+}
+} // namespace
+
+// A download read as it arrives gives what the whole text gives, however the
+// bytes are cut, and keeps the texts of the newest rows only.
+TEST(TransactionRowsReader, PiecesOfAnySizeReadAsTheWholeText)
+{
+    const QList<QByteArray> texts = {
+        row({{"id", "1"}, {"dateTransaction", R"("2026-03-10T07:30:00.000Z")"}}),
+        row({{"id", "2"}, {"description", R"("caf\u00e9 \"noir\" ☕")"}}),
+        row({{"id", "3"}, {"montant", "2.5e3"}, {"dateTransaction", R"("2026-03-16T07:30:00.000Z")"}}),
+        row({{"id", "4"}, {"fee", "12"}}, R"("extra":[null,false,{"a":"\\"}])"),
+        row({{"id", "5"}, {"user_id", "1"}}),
+        row({{"id", "6"}, {"dateTransaction", R"("2026-03-16T07:30:00.000Z")"}}),
+    };
+    const QByteArray text = " [\n" + texts.join(" ,\r\n") + "\t]\n";
+    const TransactionRows whole = TransactionRows::read(text);
+    ASSERT_EQ(whole.size(), texts.size());
+    for (const qsizetype piece : {1, 2, 3, 7, 64, 4096}) {
+        SCOPED_TRACE(piece);
+        const TransactionRows read = readInPieces(text, piece, 2);
+        ASSERT_EQ(read.size(), whole.size());
+        for (qsizetype i = 0; i < read.size(); ++i)
+            expectSame(read.rows().at(i), whole.rows().at(i));
+        // Rows 3 and 6 share the newest instant: both kept; no other text is.
+        EXPECT_EQ(read.rawArray({2, 5, 0}), "[" + texts[2] + "," + texts[5] + "]");
+        EXPECT_TRUE(read.rawRow(1).isEmpty());
+    }
+    // Every problem reads the same way, the byte of a syntax error included.
+    const QByteArray bad[] = {
+        "[" + row() + "," + row({{"montant", "1e999"}}) + "]",
+        "[" + row() + ",7]",
+        "[" + row() + "," + row({{"description", "\"a\\qb\""}}) + "]",
+        "[" + row() + "," + row({{"id", "\"x\""}}) + "]",
+        "[" + row() + "] [",
+        "[" + row() + "," + row({{"fee", "tru"}}) + "]",
+        "[" + row(),
+        "{\"a\":1}",
+        "",
+    };
+    for (const QByteArray& text : bad) {
+        SCOPED_TRACE(text.right(40).constData());
+        const QString expected = errorOf([&] { TransactionRows::read(text); });
+        EXPECT_NE(expected, QStringLiteral("<read>"));
+        for (const qsizetype piece : {1, 5, 100000})
+            EXPECT_EQ(errorOf([&] { readInPieces(text, piece, 50); }), expected) << piece;
+    }
 }

@@ -178,3 +178,37 @@ TEST(DesktopTransactionsScreen, APendingRowOnlySaysItIsBeingSaved)
               QStringLiteral("Enregistrement en cours, encore un instant."));
     EXPECT_TRUE(ModalLayer::openOn(&s.host.window).isEmpty());
 }
+
+// The list downloaded at start (home) is the page's: opening the page shows
+// it and downloads nothing more; the rows a later change brings come through
+// the change stream.
+TEST(DesktopTransactionsScreen, OpensOnTheListOfThisSessionWithoutDownloadingItAgain)
+{
+    HistoryScreen s;
+    s.add(5000, "2026-03-14T08:00:00", 1, 1, "Café");
+    runTask(TransactionApiService().getUserTransactions(1));
+    s.add(700, "2026-03-14T07:00:00", 1, 1, "Pain");
+    s.open();
+    EXPECT_EQ(s.screen->countText(), QStringLiteral("1"));
+    // A retry still downloads.
+    s.screen->retry();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.screen->countText() == QStringLiteral("2"); }, 5000));
+}
+
+// Offline at start: the newest rows kept on disk by the last run are shown,
+// with no error over them.
+TEST(DesktopTransactionsScreen, OfflineShowsTheRowsKeptOnDisk)
+{
+    HistoryScreen s;
+    s.add(5000, "2026-03-14T08:00:00", 1, 1, "Café");
+    s.add(700, "2026-03-13T07:00:00", 1, 1, "Pain");
+    runTask(TransactionApiService().getUserTransactions(1));
+    // A new start: nothing in memory, and the server cannot be reached.
+    TransactionApiService::clearMemoryCaches();
+    s.server.script({{"method", "GET"}, {"path", "/transaction/user/1"}, {"drop", true}});
+    s.open();
+    EXPECT_FALSE(s.screen->errorMessage().has_value());
+    EXPECT_EQ(s.screen->shownBody(), s.screen->table());
+    EXPECT_EQ(s.screen->countText(), QStringLiteral("2"));
+    EXPECT_TRUE(s.rowTitled(QStringLiteral("Café")).has_value());
+}

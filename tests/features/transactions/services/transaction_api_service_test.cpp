@@ -138,7 +138,7 @@ TEST_F(TransactionApiAgainstPeer, ListsReadEveryRowOrFailWithTheirText)
         {"server error", 500, R"({"message":"boom"})", ""},
         {"created is no list answer", 201, "[]", ""},
         {"malformed body", 200, "{oops", ": Invalid JSON"},
-        {"no list", 200, R"({"rows":[]})", ": Invalid JSON"},
+        {"no list", 200, R"({"rows":[]})", ": Transaction rows: the answer is not a list"},
         {"one row that does not read", 200, "[" + QJsonDocument(serverRow(1)).toJson() + R"(,{"id":2}])",
          ": Transaction row 1"},
     };
@@ -402,6 +402,48 @@ TEST_F(TransactionApiAgainstPeer, AFullFetchKeepsTheFiftyNewestAndUnconfirmedPen
     EXPECT_TRUE(diskCache(7).first().toObject().contains("date_transaction")); // kept as sent
 }
 
+// Every screen that asks for the history while it downloads shares the one
+// download: its answer, or its failure. The next ask downloads again.
+TEST_F(TransactionApiAgainstPeer, CallersDuringADownloadShareIt)
+{
+    using Tasks = std::vector<QCoro::Task<QList<Transaction>>>;
+    const auto all = [](Tasks tasks) -> QCoro::Task<QList<qsizetype>> {
+        QList<qsizetype> sizes;
+        for (QCoro::Task<QList<Transaction>>& task : tasks) {
+            try {
+                sizes.append((co_await std::move(task)).size());
+            } catch (const AppException&) {
+                sizes.append(-1);
+            }
+        }
+        co_return sizes;
+    };
+    const QList<HttpPeer::Reply> replies = {
+        {.status = 200, .body = arrayOf({serverRow(1), serverRow(2)}), .delayMs = 300},
+        {.status = 500, .body = "{}", .delayMs = 300},
+        {.status = 200, .body = arrayOf({serverRow(1)})},
+    };
+    peer.on("GET", QStringLiteral("/transaction/user/7"), replies);
+    const auto three = [&] {
+        Tasks tasks;
+        for (int i = 0; i < 3; ++i)
+            tasks.push_back(TransactionApiService().getUserTransactions(7));
+        return tasks;
+    };
+    EXPECT_EQ(runTask(all(three())), (QList<qsizetype>{2, 2, 2}));
+    EXPECT_EQ(peer.requests().size(), 1);
+    EXPECT_EQ(runTask(all(three())), (QList<qsizetype>{-1, -1, -1}));
+    EXPECT_EQ(peer.requests().size(), 2);
+    EXPECT_EQ(runTask(service.getUserTransactions(7)).size(), 1);
+    EXPECT_EQ(peer.requests().size(), 3);
+    // Another user's list is a download of its own.
+    answerUserRows(8, {serverRow(5)});
+    Tasks both;
+    both.push_back(service.getUserTransactions(7));
+    both.push_back(service.getUserTransactions(8));
+    EXPECT_EQ(runTask(all(std::move(both))), (QList<qsizetype>{1, 1}));
+}
+
 TEST_F(TransactionApiAgainstPeer, AFullFetchForAnotherUserDropsTheFirstUsersLists)
 {
     answerUserRows(7, {serverRow(1)});
@@ -461,16 +503,12 @@ TEST_F(TransactionApiAgainstPeer, ForgettingAndNewAttachmentsReachMemoryAndTheSi
     answerUserRows(7, {serverRow(1, 1), serverRow(2, 2)});
     runTask(service.getUserTransactions(7));
     TransactionApiService::upsertRecentTransaction(7, pending(-3, 5, "x", QDateTime::currentDateTime()));
-    QJsonArray withJunk = diskCache(7);
-    withJunk.append(42);
-    prefs().setValue(TransactionApiService::recentCacheKey(7),
-                     QString::fromUtf8(QJsonDocument(withJunk).toJson()));
 
     // A pending entry leaves memory only.
     TransactionApiService::forgetCachedTransaction(-3);
     EXPECT_EQ(ids(TransactionApiService::recentUserTransactions(7)), (QList<qint64>{2, 1}));
     QCoreApplication::processEvents();
-    EXPECT_EQ(diskCache(7).size(), 3);
+    EXPECT_EQ(diskCache(7).size(), 2);
 
     TransactionFile file;
     file.id = 9;
@@ -482,12 +520,52 @@ TEST_F(TransactionApiAgainstPeer, ForgettingAndNewAttachmentsReachMemoryAndTheSi
     EXPECT_TRUE(TransactionApiService::cachedUserTransactions(7)->at(1).hasFiles());
     EXPECT_TRUE(TransactionApiService::recentUserTransactions(7)->at(0).hasFiles());
 
-    // A server row leaves both lists and the disk; the entry that is no map goes too.
+    // A server row leaves both lists and the disk.
     TransactionApiService::forgetCachedTransaction(2);
     EXPECT_EQ(ids(TransactionApiService::cachedUserTransactions(7)), QList<qint64>{1});
     EXPECT_EQ(ids(TransactionApiService::recentUserTransactions(7)), QList<qint64>{1});
     EXPECT_TRUE(QTest::qWaitFor([&] { return diskIds(7) == QList<qint64>{1}; }, 5000));
     EXPECT_EQ(diskCache(7).size(), 1);
+}
+
+// Every path reads the disk copy with the one reader of server rows: a copy
+// that it refuses is never rewritten from the part that some other parser
+// could read (it would lose rows or keep what the loader refuses).
+TEST_F(TransactionApiAgainstPeer, ADiskCopyThatDoesNotReadIsLeftAsItWas)
+{
+    const QByteArray good = QJsonDocument(serverRow(1, 1)).toJson(QJsonDocument::Compact);
+    const QByteArray created = QJsonDocument(serverRow(40, 14)).toJson(QJsonDocument::Compact);
+    const QByteArray cases[] = {
+        "[" + good + ",42]",
+        "[" + good + R"(,{"id":2,"montant":1e400}])",
+        "[" + good + ",{\"id\":2,\"description\":\"caf\xE9\"}]",
+        "[" + good + ",{\"id\":2,\"description\":\"a\tb\"}]",
+        "[" + good + R"(,{"id":2,"description":"\q"}])",
+        "[" + good + ",{\"id\":2,\"x\":" + QByteArray(300, '[') + QByteArray(300, ']') + "}]",
+        "{\"rows\":[" + good + "]}",
+    };
+    TransactionFile file;
+    file.id = 9;
+    for (const QByteArray& stored : cases) {
+        SCOPED_TRACE(stored.right(60).constData());
+        const QString key = TransactionApiService::recentCacheKey(7);
+        prefs().setValue(key, QString::fromUtf8(stored));
+        const QString before = prefs().getString(key).value_or(QString());
+        EXPECT_FALSE(TransactionApiService::loadCachedRecentTransactions(7).has_value());
+
+        peer.on("POST", "/transaction", HttpPeer::json(201, created));
+        EXPECT_EQ(runTask(service.createTransaction(minimal(7))).id, 40);
+        TransactionApiService::forgetCachedTransaction(1);
+        TransactionApiService::replaceCachedFiles(1, {file});
+        // The disk work of forget and replace runs after a wait for the user id.
+        QTest::qWait(50);
+        EXPECT_EQ(prefs().getString(key).value_or(QString()), before);
+    }
+    // A copy that reads takes the created row, newest first.
+    prefs().setValue(TransactionApiService::recentCacheKey(7), QString::fromUtf8("[" + good + "]"));
+    peer.on("POST", "/transaction", HttpPeer::json(201, created));
+    runTask(service.createTransaction(minimal(7)));
+    EXPECT_EQ(diskIds(7), (QList<qint64>{40, 1}));
 }
 
 TEST_F(TransactionApiAgainstPeer, ChangesAreAnnouncedAfterTheCurrentStep)

@@ -129,8 +129,7 @@ TEST(DesktopHistory, SearchJoinsTheTextsWithoutFoldingAccents)
     const QList<Transaction> history{cafe, odd};
     const auto ids = [&](const QString& query, const QString& code = QStringLiteral("fr")) {
         QList<qint64> found;
-        HistorySearchIndex index;
-        for (const Transaction& t : filterHistory(history, {.query = query}, code, at(2026, 3, 14), &index))
+        for (const Transaction& t : filterHistory(history, {.query = query}, code, at(2026, 3, 14)))
             found.append(t.id);
         return found;
     };
@@ -199,4 +198,103 @@ TEST(DesktopHistory, LinesGroupByDayWithTheMgaNet)
     EXPECT_EQ(historyDayLabel(QDate(2026, 3, 16), today, true), QStringLiteral("Prévu · Lundi 16 mars"));
     // Across a daylight-saving change "yesterday" is still the calendar day before.
     EXPECT_EQ(historyDayLabel(QDate(2026, 3, 28), QDate(2026, 3, 29), true), QStringLiteral("Hier"));
+}
+
+// The index against the row-by-row rules, along a session of typing, clearing
+// and changing filters (each step may reuse the previous answer).
+TEST(DesktopHistory, TheIndexAgreesWithTheRowRulesAsTheUserTypesAndFilters)
+{
+    const auto expense = category("expense", "Alimentation", "Food");
+    const auto income = category("income", "Salaire", "Salary");
+    const Wallet a = wallet(1, QStringLiteral("Espèces"));
+    const Wallet eur = wallet(5, QStringLiteral("Euro"), QStringLiteral("EUR"));
+    QList<Transaction> history;
+    const QStringList descriptions{"Taxi ville", "Tarte", "Loyer", "Salaire", "Thé", "taxi-be"};
+    for (int i = 0; i < 60; ++i) {
+        // Dates go back and forth and repeat, so that the order has ties.
+        Transaction t = row(i + 1, at(2026, 1 + i % 3, 1 + (i * 7) % 28, 8 + i % 5), 1000 + i * 250,
+                            i % 4 == 0 ? std::optional(income) : std::optional(expense), i % 5 ? a : eur);
+        if (i % 6 != 5)
+            t.description = descriptions[i % descriptions.size()];
+        if (i % 9 == 0)
+            t = internalTransfer(i + 1, a, wallet(2, QStringLiteral("Mobile")));
+        history.append(t);
+    }
+    const QDateTime now = at(2026, 3, 14);
+    HistoryIndex index;
+    const auto reference = [&](const HistoryFilter& f) {
+        QList<qint64> ids;
+        const QString query = f.query.trimmed().toLower();
+        QList<Transaction> kept;
+        for (const Transaction& t : history) {
+            if (historyInWallet(t, f.walletId) && historyInPeriod(t.dateTransaction, f.period, now) &&
+                historyOfKind(t, f.kind) && historySearchText(t, QStringLiteral("fr")).contains(query))
+                kept.append(t);
+        }
+        std::stable_sort(kept.begin(), kept.end(), [](const Transaction& x, const Transaction& y) {
+            return x.dateTransaction > y.dateTransaction;
+        });
+        for (const Transaction& t : kept)
+            ids.append(t.id);
+        return std::pair(ids, kept);
+    };
+    HistoryFilter f;
+    const std::function<void()> steps[] = {
+        [&] { f.query = "t"; },
+        [&] { f.query = "ta"; },
+        [&] { f.query = "tax"; },
+        [&] { f.query = "ta"; },
+        [&] { f.query = ""; },
+        [&] { f.kind = HistoryKind::expense; },
+        [&] { f.query = "ta"; },
+        [&] { f.period = HistoryPeriod::lastMonth; },
+        [&] { f.query = "tar"; },
+        [&] { f.walletId = 5; },
+        [&] { f.kind = HistoryKind::all; },
+        [&] { f.walletId = 2; f.query = " "; },
+        [&] { f.kind = HistoryKind::transfer; f.query = "espèces mob"; },
+        [&] { f = HistoryFilter{}; },
+    };
+    for (size_t step = 0; step < std::size(steps); ++step) {
+        steps[step]();
+        SCOPED_TRACE(testing::Message() << "step " << step << " query '" << f.query.toStdString() << "'");
+        index.prepare(history, QStringLiteral("fr"));
+        const QList<int> shown = index.filter(f, now);
+        QList<qint64> ids;
+        QList<Transaction> rows;
+        for (const int r : shown) {
+            ids.append(history[r].id);
+            rows.append(history[r]);
+        }
+        const auto [expectedIds, expectedRows] = reference(f);
+        EXPECT_EQ(ids, expectedIds);
+        const HistoryTotals totals = index.totals(shown);
+        const HistoryTotals expectedTotals = historyTotals(expectedRows);
+        EXPECT_EQ(totals.currency, expectedTotals.currency);
+        EXPECT_DOUBLE_EQ(totals.moneyIn, expectedTotals.moneyIn);
+        EXPECT_DOUBLE_EQ(totals.moneyOut, expectedTotals.moneyOut);
+        const QList<HistoryLine> lines = index.lines(shown);
+        const QList<HistoryLine> expectedLines = historyLines(expectedRows);
+        ASSERT_EQ(lines.size(), expectedLines.size());
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].day, expectedLines[i].day);
+            EXPECT_EQ(lines[i].row, expectedLines[i].row);
+            EXPECT_DOUBLE_EQ(lines[i].dayNet, expectedLines[i].dayNet);
+        }
+    }
+    // Another list, or the same one grown, is indexed again.
+    QList<Transaction> grown = history;
+    Transaction late = row(999, at(2026, 3, 20), 5, expense);
+    late.description = QStringLiteral("Tarte");
+    grown.append(late);
+    index.prepare(grown, QStringLiteral("fr"));
+    const QList<int> shown = index.filter({.query = QStringLiteral("tarte")}, now);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(grown[shown.first()].id, 999);
+    // The language changes the category names searched.
+    EXPECT_TRUE(index.filter({.query = QStringLiteral("food")}, now).isEmpty());
+    index.prepare(grown, QStringLiteral("en"));
+    const qsizetype expenses = index.filter({.kind = HistoryKind::expense}, now).size();
+    EXPECT_GT(expenses, 0);
+    EXPECT_EQ(index.filter({.query = QStringLiteral("food")}, now).size(), expenses);
 }
