@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 RegistrationStep::RegistrationStep(const QString& objectName, Buttons buttons, bool withPrivacyLink,
@@ -58,7 +59,14 @@ RegistrationStep::RegistrationStep(const QString& objectName, Buttons buttons, b
     m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(12);
     rows->addLayout(m_body);
-    pageRows->addWidget(EntryFields::scrollingColumn(column, 480, QMargins(24, 0, 24, 0), false), 1);
+    QScrollArea* scroll = EntryFields::scrollingColumn(column, 480, QMargins(24, 0, 24, 0), false);
+    // A thin bar over the blue surface rather than the platform's boxed one.
+    scroll->verticalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical{background:transparent;width:6px;margin:0;}"
+        "QScrollBar::handle:vertical{background:rgba(255,255,255,90);border-radius:3px;min-height:24px;}"
+        "QScrollBar::add-line,QScrollBar::sub-line{height:0;}"
+        "QScrollBar::add-page,QScrollBar::sub-page{background:transparent;}"));
+    pageRows->addWidget(scroll, 1);
 
     auto* bottom = new QWidget;
     auto* bottomRows = new QVBoxLayout(bottom);

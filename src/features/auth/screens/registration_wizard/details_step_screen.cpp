@@ -162,6 +162,10 @@ void DetailsStepScreen::saveAndComplete()
 
 void DetailsStepScreen::showTab(int index)
 {
+    // Only the tab shown counts for the height, so a short name tab does not scroll.
+    for (int tab = 0; tab < m_tabs->count(); ++tab)
+        m_tabs->widget(tab)->setSizePolicy(QSizePolicy::Preferred,
+                                           tab == index ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     m_tabs->setCurrentIndex(index);
     if (privacyLink())
         privacyLink()->setVisible(index == 0);
