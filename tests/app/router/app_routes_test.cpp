@@ -87,7 +87,7 @@ TEST_F(AppRoutes, EveryPathOfTheTableShowsItsScreenWithItsArguments)
          "CompleteProfileScreen (complete-profile) userId=5 email=ana@zelk.test firstName=Ana"},
         {"/complete-profile", with(welcomeExtra(), "lastName", "Lima"), "complete-profile",
          "CompleteProfileScreen (complete-profile) userId=5 email=ana@zelk.test firstName=Ana lastName=Lima"},
-        {"/setup", {}, "setup", "GuidedSetupScreen routed (setup)"},
+        {"/setup", {}, "setup", "guidedSetupScreen"},
         {"/", {}, "home", "mainNavigation"},
         {"/profile", {}, "profile", "profileScreen"},
         {"/analytics", {}, "analytics", "desktopAnalyticsScreen"},
