@@ -58,9 +58,12 @@ HttpPeer& peer()
             HttpPeer::json(
                 200, R"([{"id":1,"symbole":"MGA"},{"id":2,"symbole":"EUR"},{"id":3,"symbole":"USD"}])"));
         server.on("GET", QStringLiteral("/wallet/user/1"), HttpPeer::json(200, "[]"));
-        server.on("POST", QStringLiteral("/wallet"),
-                  HttpPeer::json(201, R"({"id":100,"type":1,"name":"Espèces","userId":1,"devise":"MGA",)"
-                                      R"("montant":"0","status":"active","isEpargne":false})"));
+        server.on(
+            "POST", QStringLiteral("/wallet"),
+            HttpPeer::json(
+                201,
+                R"({"id":100,"type":1,"name":"Espèces","userId":1,"devise":"MGA","dateCreation":"2025-01-01T00:00:00Z",)"
+                R"("montant":"0","status":"active","isEpargne":false})"));
         return true;
     }();
     Q_UNUSED(ready);
