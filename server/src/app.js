@@ -21,6 +21,11 @@ function create({ testMode }) {
     app.post('/__test/token', (req, res) => res.json({ token: store.issueToken(Number(req.body.userId)) }));
     app.post('/__test/script', (req, res) => { scripts.add(req.body || {}); res.json({ ok: true }); });
     app.post('/__test/reset', (req, res) => { scripts.clear(); store.reset(); res.json({ ok: true }); });
+    // A new account without wallets, signed in: {id, token}.
+    app.post('/__test/users', (req, res) => {
+      const user = store.addUser(req.body || {});
+      res.json({ id: user.id, token: store.issueToken(user.id) });
+    });
     sockets.registerTestRoutes(app, io);
   }
 

@@ -51,6 +51,15 @@ const store = {
     this.data.sessions.set(token, userId);
     return token;
   },
+  // A complete profile (country and money goal) without any wallet.
+  addUser({ firstName = 'Nouvel', lastName = 'Utilisateur', language = 'fr' } = {}) {
+    const now = new Date().toISOString();
+    const id = Math.max(...this.data.users.map((u) => u.id)) + 1;
+    const user = { id, email: `user${id}@zelk.test`, password: `user-${id}-2026`, firstName, lastName,
+                   country: 1, goalsMoney: 1, language, createdAt: now, updatedAt: now };
+    this.data.users.push(user);
+    return user;
+  },
   userForToken(token) {
     const id = this.data.sessions.get(token);
     return id === undefined ? null : this.data.users.find((u) => u.id === id) || null;

@@ -14,7 +14,26 @@ const CATEGORIES = [
   { id: 3, value: { fr: 'Banque', en: 'Bank' }, status: 'active', icon: 'bank' },
   { id: 4, value: { fr: 'Carte bancaire', en: 'Bank card' }, status: 'active', icon: 'credit_card' },
   { id: 5, value: { fr: 'Épargne', en: 'Savings' }, status: 'active', icon: 'savings' },
-];
+].concat(catalogue(10, [
+  // The guided setup sorts these by icon key: Mobile Money operators,
+  // Madagascar banks, French banks, then online accounts and the rest.
+  ['MVola', 'mvola.png'], ['Orange Money', 'orange.png'], ['Airtel Money', 'airtel.png'],
+  ['BOA Madagascar', 'boa.png'], ['BNI Madagascar', 'bni.png'], ['BFV-SG', 'bfv.png'], ['BRED Madagascar', 'bred.png'],
+  ['MCB Madagascar', 'mcb.png'], ['Baobab Banque', 'baobab.png'], ['BMOI', 'bmoi.png'],
+  ['AccèsBanque', 'accesbanque.png'], ['SBM Madagascar', 'sbm.png'], ['BGFIBank', 'bgfi.png'],
+  ['BNP Paribas', 'bnp.png'], ['Société Générale', 'sg.png'], ['Crédit Agricole', 'creditagricole.png'],
+  ['La Banque Postale', 'labanquepostale.png'], ["Caisse d'Épargne", 'caisseepargne.png'],
+  ['Banque Populaire', 'banquepopulaire.png'], ['LCL', 'lcl.png'], ['Crédit Mutuel', 'creditmutuel.png'],
+  ['CIC', 'cic.png'], ['BoursoBank', 'boursobank.png'], ['Fortuneo', 'fortuneo.png'], ['Hello bank!', 'hellobank.png'],
+  ['Revolut', 'revolut.png'], ['Wise', 'wise.png'], ['PayPal', 'paypal.png'], ['N26', 'n26.png'],
+  ['Nickel', 'nickel.png'], ['VanillaPay', 'vanillapay.png'], ['RedotPay', 'redotpay.png'], ['Qonto', 'qonto.png'],
+  ['Shine', 'shine.png'], ['Trade Republic', 'traderepublic.png'], ['bunq', 'bunq.png'], ['Skrill', 'skrill.png'],
+  ['Binance', 'binance.png'], ['Western Union', 'westernunion.png'], ['Payoneer', 'payoneer.png'],
+]));
+
+function catalogue(firstId, rows) {
+  return rows.map(([name, icon], i) => ({ id: firstId + i, value: { fr: name, en: name }, status: 'active', icon }));
+}
 
 const DEVISES = [
   { id: 1, symbole: 'MGA', status: 'active' },

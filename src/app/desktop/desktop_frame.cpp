@@ -7,6 +7,7 @@
 #include "app/desktop/desktop_page_transitions.h"
 #include "app/desktop/desktop_theme.h"
 #include "app/desktop/entry_showcase.h"
+#include "app/desktop/glass_route.h"
 #include "app/desktop/page_motion.h"
 #include "app/desktop/sidebar.h"
 #include "app/desktop/startup_shell.h"
@@ -252,13 +253,17 @@ void DesktopFrame::followProviders()
     ProviderContainer& c = ProviderContainer::current();
     m_router = c.read(routerProvider);
     if (auto* view = routerView()) {
-        view->setPagePresenter([this](QWidget* page, const Router::Page& route) {
+        view->setPagePresenter([this, view](QWidget* page, const Router::Page& route) -> QWidget* {
             // A page with a location of its own is an entry page by its path; one
             // pushed without a location follows the layout now shown.
             const bool entry = route.match.location.isEmpty()
                                    ? m_mode == Mode::Entry
                                    : modeFor(QUrl(route.match.location).path()) == Mode::Entry;
             using namespace DesktopPageTransitions;
+            if (route.match.name == kGlassRouteName && !entry) {
+                const bool first = m_router->pages().isEmpty() || m_router->pages().first().id == route.id;
+                return desktopGlassPage(page, first, first ? nullptr : view->currentPresentation());
+            }
             return present(page, presentationFor(route.match.name, entry, isNative(page)));
         });
     }
@@ -267,7 +272,8 @@ void DesktopFrame::followProviders()
         showLocation(QUrl(m_router->location()));
         // A page pushed over others rises into place; the router view already shows it.
         if (depth > m_routeDepth && depth > 1) {
-            if (auto* view = routerView(); view && view->currentPresentation())
+            if (auto* view = routerView(); view && view->currentPresentation() &&
+                !qobject_cast<GlassRoute*>(view->currentPresentation()))
                 PageMotion::fadeUpwards(view->currentPresentation(), true,
                                         DesktopPageTransitions::kPageDurationMs);
         }

@@ -3,10 +3,12 @@
 #include "app/desktop/backdrop_blur.h"
 #include "app/desktop/desk_halos.h"
 #include "app/desktop/page_motion.h"
+#include "app/router/router.h"
 #include "app/theme/app_theme.h"
 #include "app/theme/color_opacity.h"
 
 #include <QPainter>
+#include <QTimer>
 #include <cmath>
 
 GlassBackdrop::GlassBackdrop(bool isFirstRoute, QWidget* parent) : QWidget(parent), m_first(isFirstRoute)
@@ -85,4 +87,18 @@ void GlassRoute::close(std::function<void()> done)
                 backdrop->setProgress(t);
         },
         std::move(done));
+}
+
+GlassRoute* desktopGlassPage(QWidget* page, bool isFirstRoute, QWidget* below)
+{
+    auto* route = new GlassRoute(page, isFirstRoute, below);
+    // Opens once the page stack has placed and shown it.
+    QTimer::singleShot(0, route, [route] { route->open(); });
+    return route;
+}
+
+QCoro::Task<QVariant> desktopGlassRoute(Router& router, std::function<QWidget*()> builder)
+{
+    return router.pushPage(kGlassRouteName,
+                           [builder = std::move(builder)](const RouteMatch&, Router&) { return builder(); });
 }

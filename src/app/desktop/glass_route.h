@@ -3,10 +3,14 @@
 // 97 % over a backdrop that blurs what lies behind it (sigma 24 × t) under
 // the halos (when the route is the first of its navigator) or a black veil
 // (35 % dark, 12 % light at the end of the opening).
+#include <QCoro/QCoroTask>
 #include <QImage>
 #include <QPointer>
+#include <QVariant>
 #include <QWidget>
 #include <functional>
+
+class Router;
 
 class GlassBackdrop : public QWidget {
     Q_OBJECT
@@ -53,3 +57,16 @@ class GlassRoute : public QWidget {
     QWidget* m_page;
     GlassBackdrop* m_backdrop;
 };
+
+// The route name of the glass presentation.
+inline const QString kGlassRouteName = QStringLiteral("setup");
+
+// A routed page presented as glass: the router's "/setup" page, or a page
+// pushed with desktopGlassRoute. `below` is what shows through, blurred (the
+// page under it; none for the first route of the stack, which shows the halos).
+// The route opens once it is shown.
+GlassRoute* desktopGlassPage(QWidget* page, bool isFirstRoute, QWidget* below);
+
+// Pushes the page that `builder` makes as a glass route over the current page;
+// completes with the value it is popped with.
+QCoro::Task<QVariant> desktopGlassRoute(Router& router, std::function<QWidget*()> builder);

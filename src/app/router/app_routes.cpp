@@ -13,6 +13,7 @@
 #include "features/auth/screens/welcome_screen.h"
 #include "features/goals/screens/goal_detail_screen.h"
 #include "features/goals/screens/goals_screen.h"
+#include "features/guided_setup/screens/guided_setup_screen.h"
 #include "features/profile/screens/profile_screen.h"
 #include "features/subscriptions/screens/subscriptions_screen.h"
 #include "features/transactions/screens/add_expense_screen.h"
@@ -32,14 +33,6 @@ RouteDefinition route(const QString& path, const QString& name, PageBuilder buil
     definition.name = name;
     definition.builder = std::move(builder);
     return definition;
-}
-
-// A route whose screen has not landed yet.
-RouteDefinition placeholderRoute(const QString& path, const QString& name, const QString& screen)
-{
-    return route(path, name, [screen](const RouteMatch& match, Router&) -> QWidget* {
-        return new PlaceholderPage(screen, match.name);
-    });
 }
 
 QWidget* authPage(const RouteMatch& match, Router& router)
@@ -108,8 +101,9 @@ QList<RouteDefinition> appRoutes()
         route(QStringLiteral("/auth"), QStringLiteral("auth"), authPage),
         route(QStringLiteral("/welcome"), QStringLiteral("welcome"), welcomePage),
         route(QStringLiteral("/complete-profile"), QStringLiteral("complete-profile"), completeProfilePage),
-        placeholderRoute(QStringLiteral("/setup"), QStringLiteral("setup"),
-                         QStringLiteral("GuidedSetupScreen routed")),
+        // Presented as glass by the desktop frame (its route name).
+        route(QStringLiteral("/setup"), QStringLiteral("setup"),
+              [](const RouteMatch&, Router&) -> QWidget* { return new GuidedSetupScreen(false); }),
         route(QStringLiteral("/"), QStringLiteral("home"),
               [](const RouteMatch&, Router& router) -> QWidget* { return new MainNavigationScreen(router); }),
         route(QStringLiteral("/profile"), QStringLiteral("profile"),

@@ -80,7 +80,7 @@ TEST_F(AppRoutes, EveryPathOfTheTableShowsItsScreenWithItsArguments)
         {"/auth", {}, "auth", "authEntryScreen"},
         {"/welcome", welcomeExtra(), "welcome", "welcomeScreen"},
         {"/complete-profile", welcomeExtra(), "complete-profile", "completeProfileScreen"},
-        {"/setup", {}, "setup", "GuidedSetupScreen routed (setup)"},
+        {"/setup", {}, "setup", "guidedSetupScreen"},
         {"/", {}, "home", "mainNavigation"},
         {"/profile", {}, "profile", "profileScreen"},
         {"/analytics", {}, "analytics", "desktopAnalyticsScreen"},

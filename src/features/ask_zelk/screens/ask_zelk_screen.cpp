@@ -11,11 +11,11 @@
 #include "core/localization/localization_notifier.h"
 #include "core/services/session_generation.h"
 #include "core/utils/app_error_mapper.h"
+#include "core/widgets/flow_layout.h"
 #include "core/widgets/progress_spinner.h"
 #include "core/widgets/zelk_snack_bar.h"
 #include "features/ask_zelk/providers/ask_zelk_providers.h"
 #include "features/ask_zelk/utils/ask_zelk_tutorial_keys.h"
-#include "features/ask_zelk/widgets/chat_flow_layout.h"
 #include "features/ask_zelk/widgets/chat_pressable.h"
 #include "features/ask_zelk/widgets/message_bubble.h"
 #include "features/ask_zelk/widgets/message_delete_dialogs.h"
@@ -644,7 +644,7 @@ QWidget* AskZelkScreen::buildQuickReplies(const QList<QuickReply>& replies)
 {
     auto* block = new QWidget;
     block->setObjectName(AskZelkTutorialKeys::quickReplies);
-    auto* flow = new ChatFlowLayout(8);
+    auto* flow = new FlowLayout(8);
     block->setLayout(flow);
     block->setContentsMargins(12 + 52, 0, 12, 10);
     const QColor tint = [this] {
@@ -719,7 +719,7 @@ void AskZelkScreen::renderWelcome()
     m_welcomeLayout->addWidget(subtitle);
     m_welcomeLayout->addSpacing(18);
     auto* chips = new QWidget;
-    auto* flow = new ChatFlowLayout(8, Qt::AlignHCenter);
+    auto* flow = new FlowLayout(8, Qt::AlignHCenter);
     chips->setLayout(flow);
     for (int i = 0; i < 4; ++i)
         flow->addWidget(buildSuggestion(pick(french, kSuggestions[i].fr, kSuggestions[i].en), true, false));

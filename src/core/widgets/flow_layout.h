@@ -1,12 +1,12 @@
 #pragma once
 // Items laid out left to right, wrapping to the next line when the width runs
-// out (suggestion chips, quick replies, reaction chips).
+// out (suggestion chips, quick replies, reaction chips, currency and place chips).
 #include <QLayout>
 
-class ChatFlowLayout : public QLayout {
+class FlowLayout : public QLayout {
   public:
-    ChatFlowLayout(int spacing, Qt::Alignment lineAlignment = Qt::AlignLeft, QWidget* parent = nullptr);
-    ~ChatFlowLayout() override;
+    FlowLayout(int spacing, Qt::Alignment lineAlignment = Qt::AlignLeft, QWidget* parent = nullptr);
+    ~FlowLayout() override;
 
     void addItem(QLayoutItem* item) override;
     int count() const override { return static_cast<int>(m_items.size()); }

@@ -1,36 +1,36 @@
-#include "features/ask_zelk/widgets/chat_flow_layout.h"
+#include "core/widgets/flow_layout.h"
 
 #include <QWidget>
 
-ChatFlowLayout::ChatFlowLayout(int spacing, Qt::Alignment lineAlignment, QWidget* parent)
+FlowLayout::FlowLayout(int spacing, Qt::Alignment lineAlignment, QWidget* parent)
     : QLayout(parent), m_gap(spacing), m_lineAlignment(lineAlignment)
 {
     setContentsMargins(0, 0, 0, 0);
 }
 
-ChatFlowLayout::~ChatFlowLayout()
+FlowLayout::~FlowLayout()
 {
     while (QLayoutItem* item = takeAt(0))
         delete item;
 }
 
-void ChatFlowLayout::addItem(QLayoutItem* item)
+void FlowLayout::addItem(QLayoutItem* item)
 {
     m_items.append(item);
 }
 
-QLayoutItem* ChatFlowLayout::takeAt(int index)
+QLayoutItem* FlowLayout::takeAt(int index)
 {
     return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
 }
 
-void ChatFlowLayout::setGeometry(const QRect& rect)
+void FlowLayout::setGeometry(const QRect& rect)
 {
     QLayout::setGeometry(rect);
     place(rect, false);
 }
 
-QSize ChatFlowLayout::sizeHint() const
+QSize FlowLayout::sizeHint() const
 {
     int width = 0;
     int height = 0;
@@ -41,7 +41,7 @@ QSize ChatFlowLayout::sizeHint() const
     return {width, height};
 }
 
-QSize ChatFlowLayout::minimumSize() const
+QSize FlowLayout::minimumSize() const
 {
     QSize size;
     for (QLayoutItem* item : m_items)
@@ -49,7 +49,7 @@ QSize ChatFlowLayout::minimumSize() const
     return size;
 }
 
-int ChatFlowLayout::place(const QRect& rect, bool measureOnly) const
+int FlowLayout::place(const QRect& rect, bool measureOnly) const
 {
     // Lines are gathered first so that each can be aligned as a whole.
     QList<QList<QLayoutItem*>> lines{{}};

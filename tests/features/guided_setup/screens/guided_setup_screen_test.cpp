@@ -1,0 +1,329 @@
+// The guided setup walked as a new user does, in the whole application,
+// against the stand-in server: from "/setup" to home with the wallets created,
+// a creation that fails and one whose answer is lost, "Later", and the setup
+// opened over another page.
+#include "app/desktop/desk_label.h"
+#include "app/main_app.h"
+#include "app/router/router_provider.h"
+#include "app/router/router_view.h"
+#include "core/config/app_config.h"
+#include "core/platform/crash_hooks.h"
+#include "core/services/auth_storage_service_provider.h"
+#include "core/widgets/confirm_dialog.h"
+#include "core/widgets/dialog_button.h"
+#include "core/widgets/modal_layer.h"
+#include "features/guided_setup/providers/guided_setup_controller.h"
+#include "features/guided_setup/screens/guided_setup_screen.h"
+#include "features/guided_setup/services/guided_setup_prefs.h"
+#include "features/guided_setup/services/home_or_setup_route.h"
+#include "features/guided_setup/widgets/category_grid.h"
+#include "features/guided_setup/widgets/category_tile.h"
+#include "features/guided_setup/widgets/setup_amount_field.h"
+#include "features/guided_setup/widgets/setup_primary_button.h"
+#include "features/guided_setup/widgets/setup_progress_bar.h"
+#include "features/guided_setup/widgets/setup_text_button.h"
+#include "features/guided_setup/widgets/steps/amounts_step.h"
+#include "features/guided_setup/widgets/steps/cash_step.h"
+#include "features/guided_setup/widgets/steps/savings_step.h"
+#include "features/guided_setup/widgets/steps/select_step.h"
+#include "features/home/providers/wallets_notifier.h"
+#include "support/platform_doubles.h"
+#include "support/run_task.h"
+#include "support/stand_in_server.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+constexpr qint64 kHourMs = 60LL * 60 * 1000;
+
+class GuidedSetupFlow : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        // No reset: each test gets an account of its own, so that nothing kept
+        // in memory for an earlier test's user can stand for this one's.
+        AppConfig config;
+        config.set(QStringLiteral("API_URL"), server.baseUrl());
+        config.set(QStringLiteral("CODE_VERSION"), QStringLiteral("1.0.0"));
+        AppConfig::setCurrent(config);
+        ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
+        platform->preferences->values.insert(QStringLiteral("language_code"), QStringLiteral("fr"));
+        const QJsonObject user =
+            server.call("POST", QStringLiteral("/__test/users"), {{"firstName", "Ana Maria"}})
+                .json()
+                .object();
+        userId = user.value("id").toInteger();
+        token = user.value("token").toString();
+        runTask(ProviderContainer::current()
+                    .read(authStorageServiceProvider)
+                    ->saveUserSession(QStringLiteral("ana@zelk.test"), QStringLiteral("Ana Maria"),
+                                      int(userId), token));
+    }
+    void TearDown() override
+    {
+        app.reset();
+        ProviderContainer::setCurrent(nullptr);
+    }
+
+    std::shared_ptr<Router> router() const { return ProviderContainer::current().read(routerProvider); }
+    // Starts the window and waits for the start-up chain to leave "/splash".
+    QString start()
+    {
+        app = std::make_unique<MainApp>();
+        app->resize(1280, 820);
+        app->show();
+        (void)QTest::qWaitFor([&] { return router()->location() != QStringLiteral("/splash"); }, 10000);
+        return router()->location();
+    }
+    GuidedSetupScreen* screen() const { return app ? app->findChild<GuidedSetupScreen*>() : nullptr; }
+    const GuidedSetupState& state() const
+    {
+        return ProviderContainer::current().notifier(guidedSetupProvider)->state();
+    }
+    bool waitFor(SetupStep step)
+    {
+        return QTest::qWaitFor([&] { return screen() && screen()->shownStep() == step; }, 10000);
+    }
+    QJsonArray serverWallets() const
+    {
+        return server.call("GET", QStringLiteral("/wallet/user/%1").arg(userId), {}, token).json().array();
+    }
+    void click(QWidget* widget)
+    {
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    }
+    void pressPrimary()
+    {
+        SetupPrimaryButton* button = screen()->currentStep()->actions()->primary();
+        // The page shows live once its glass entrance has played.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return button->isVisible() && button->isActive(); }, 3000));
+        button->click();
+    }
+    void pressSecondary() { screen()->currentStep()->actions()->secondary()->click(); }
+    CategoryTile* tile(const QString& name) const
+    {
+        for (CategoryTile* tile : screen()->currentStep()->findChildren<CategoryTile*>())
+            if (tile->name() == name && tile->isVisible())
+                return tile;
+        return nullptr;
+    }
+    void type(QLineEdit* edit, const QString& text)
+    {
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+    }
+    // Plans cash (and a bank when asked) through the controller, then shows the recap.
+    void planAndReachRecap(bool withBank)
+    {
+        ASSERT_EQ(start(), QStringLiteral("/setup"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !state().loading; }, 10000));
+        auto controller = ProviderContainer::current().notifier(guidedSetupProvider);
+        controller->chooseRegion(SetupRegion::madagascar);
+        controller->setCashAmount(QStringLiteral("1 000"));
+        if (withBank) {
+            for (const WalletCategory& bank : state().madagascarBanks())
+                if (bank.id == 14)
+                    controller->toggle(bank, SetupGroup::bank);
+        }
+        controller->setWantsSavings(false);
+        controller->goTo(SetupStep::recap);
+        ASSERT_TRUE(waitFor(SetupStep::recap));
+    }
+
+    std::shared_ptr<TestPlatform> platform = TestPlatform::install();
+    StandInServer& server = StandInServer::shared();
+    std::unique_ptr<MainApp> app;
+    qint64 userId = 0;
+    QString token;
+};
+} // namespace
+
+TEST_F(GuidedSetupFlow, ANewAccountWalksFromSetupToHomeWithItsWallets)
+{
+    ASSERT_EQ(start(), QStringLiteral("/setup"));
+    ASSERT_TRUE(waitFor(SetupStep::intro));
+    EXPECT_FALSE(screen()->backButton()->isVisible());
+    EXPECT_NEAR(screen()->progressBar()->value(), 0.04, 1e-9);
+
+    click(app->findChildren<QWidget*>(QStringLiteral("regionCard")).value(0));
+    ASSERT_TRUE(waitFor(SetupStep::cash));
+    EXPECT_EQ(state().firstName, QStringLiteral("Ana"));
+    auto* cash = qobject_cast<CashStep*>(screen()->currentStep());
+    ASSERT_NE(cash, nullptr);
+    type(cash->amountField()->edit(), QStringLiteral("150000"));
+    EXPECT_EQ(cash->amountField()->edit()->text(), QStringLiteral("150 000"));
+    pressPrimary();
+
+    // Madagascar: Mobile Money comes before the banks.
+    ASSERT_TRUE(waitFor(SetupStep::mobileMoney));
+    EXPECT_FALSE(screen()->currentStep()->actions()->primary()->isVisible());
+    click(tile(QStringLiteral("MVola")));
+    EXPECT_EQ(screen()->currentStep()->actions()->primary()->text(), QStringLiteral("Continuer (1)"));
+    pressPrimary();
+    ASSERT_TRUE(waitFor(SetupStep::mobileMoneyAmounts));
+    auto* mobileAmounts = qobject_cast<AmountsStep*>(screen()->currentStep());
+    ASSERT_NE(mobileAmounts, nullptr);
+    type(mobileAmounts->fieldFor(QStringLiteral("cat_10"))->edit(), QStringLiteral("20000,5"));
+    pressPrimary();
+
+    ASSERT_TRUE(waitFor(SetupStep::banks));
+    click(tile(QStringLiteral("BNI Madagascar")));
+    pressPrimary();
+    ASSERT_TRUE(waitFor(SetupStep::bankAmounts));
+    type(qobject_cast<AmountsStep*>(screen()->currentStep())->fieldFor(QStringLiteral("cat_14"))->edit(),
+         QStringLiteral("300000"));
+    pressPrimary();
+
+    ASSERT_TRUE(waitFor(SetupStep::others));
+    pressSecondary();
+
+    ASSERT_TRUE(waitFor(SetupStep::savings));
+    click(app->findChildren<QWidget*>(QStringLiteral("savingsChoice")).value(0));
+    auto* savings = qobject_cast<SavingsStep*>(screen()->currentStep());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return savings->amountField() != nullptr; }, 2000));
+    type(savings->amountField()->edit(), QStringLiteral("50000"));
+    pressPrimary();
+
+    ASSERT_TRUE(waitFor(SetupStep::recap));
+    EXPECT_NEAR(screen()->progressBar()->value(), 1.0, 1e-9);
+    EXPECT_EQ(screen()->currentStep()->actions()->primary()->text(),
+              QStringLiteral("Créer mes 4 portefeuilles"));
+    QStringList totals;
+    for (QWidget* chip : screen()->currentStep()->findChildren<QWidget*>(QStringLiteral("setupTotal")))
+        totals.append(chip->property("text").toString());
+    EXPECT_EQ(totals, (QStringList{"520 000.50 MGA"}));
+    pressPrimary();
+
+    ASSERT_TRUE(waitFor(SetupStep::done));
+    EXPECT_FALSE(screen()->laterButton()->isVisible());
+    EXPECT_EQ(screen()->currentStep()->actions()->primary()->text(), QStringLiteral("C'est parti"));
+    EXPECT_TRUE(
+        platform->preferences->values.value(QStringLiteral("guided_setup_done_%1").arg(userId)).toBool());
+    pressPrimary();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return router()->location() == QStringLiteral("/"); }, 5000));
+
+    const QJsonArray wallets = serverWallets();
+    ASSERT_EQ(wallets.size(), 4);
+    QStringList described;
+    for (const QJsonValue& wallet : wallets) {
+        const QJsonObject w = wallet.toObject();
+        described.append(
+            QStringLiteral("%1|%2|%3|%4")
+                .arg(w.value("name").toString(), w.value("montant").toString(), w.value("devise").toString())
+                .arg(int(w.value("isEpargne").toBool())));
+    }
+    EXPECT_EQ(described,
+              (QStringList{"Espèces|150000.00|MGA|0", "MVola|20000.50|MGA|0",
+                           "BNI Madagascar|300000.00|MGA|0", "Épargne BNI Madagascar|50000.00|MGA|1"}));
+    // Home sees them at once.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return ProviderContainer::current().read(walletsProvider).wallets.size() == 4; }, 5000));
+}
+
+TEST_F(GuidedSetupFlow, AFailedAndALostCreationAreRetriedWithoutDuplicates)
+{
+    planAndReachRecap(true);
+    // The cash wallet is made after the client gave up waiting (its answer is
+    // lost); the bank is refused.
+    server.script({{"method", "POST"}, {"path", "/wallet"}, {"delayMs", 4000}});
+    server.script({{"method", "POST"}, {"path", "/wallet"}, {"status", 500}, {"body", "{}"}});
+    pressPrimary();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().creating && state().hasFailures(); }, 15000));
+    EXPECT_EQ(screen()->shownStep(), SetupStep::recap);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return screen()->currentStep()->actions()->primary()->text() == QStringLiteral("Réessayer"); },
+        2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return serverWallets().size() == 1; }, 5000));
+
+    pressPrimary();
+    ASSERT_TRUE(waitFor(SetupStep::done));
+    const QJsonArray wallets = serverWallets();
+    ASSERT_EQ(wallets.size(), 2);
+    EXPECT_EQ(wallets.at(0).toObject().value("name").toString(), QStringLiteral("Espèces"));
+    EXPECT_EQ(wallets.at(1).toObject().value("name").toString(), QStringLiteral("BNI Madagascar"));
+    EXPECT_EQ(state().createdCount(), 2);
+}
+
+TEST_F(GuidedSetupFlow, ContinuingWithoutTheFailuresKeepsWhatWasCreated)
+{
+    planAndReachRecap(true);
+    server.script({{"method", "POST"}, {"path", "/wallet"}, {"status", 500}, {"body", "{}"}});
+    pressPrimary();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().creating && state().hasFailures(); }, 15000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return screen()->currentStep()->actions()->secondary()->isVisible(); }, 2000));
+    EXPECT_EQ(screen()->currentStep()->actions()->secondary()->text(), QStringLiteral("Continuer sans eux"));
+    const auto progress = screen()->currentStep()->findChild<QWidget*>(QStringLiteral("recapProgress"));
+    ASSERT_NE(progress, nullptr);
+    pressSecondary();
+    ASSERT_TRUE(waitFor(SetupStep::done));
+    EXPECT_EQ(serverWallets().size(), 1);
+}
+
+TEST_F(GuidedSetupFlow, LaterGoesHomeAndTheGateWaitsADay)
+{
+    ASSERT_EQ(start(), QStringLiteral("/setup"));
+    ASSERT_TRUE(waitFor(SetupStep::intro));
+    screen()->laterButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return router()->location() == QStringLiteral("/"); }, 5000));
+    EXPECT_TRUE(platform->preferences->values.contains(GuidedSetupPrefs::skippedAtKey(userId)));
+
+    app.reset();
+    ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
+    platform->clock->advance(23 * kHourMs + 59 * 60 * 1000);
+    EXPECT_EQ(runTask(homeOrSetupRoute(ProviderContainer::current())), QStringLiteral("/"));
+    platform->clock->advance(60 * 1000);
+    ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
+    EXPECT_EQ(start(), QStringLiteral("/setup"));
+}
+
+TEST_F(GuidedSetupFlow, LaterWithPlannedWalletsAsksFirst)
+{
+    ASSERT_EQ(start(), QStringLiteral("/setup"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().loading; }, 10000));
+    ProviderContainer::current().notifier(guidedSetupProvider)->setCashAmount(QStringLiteral("10"));
+    screen()->laterButton()->click();
+    ConfirmDialog* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (dialog = app->window()->findChild<ConfirmDialog*>()) != nullptr; }, 3000));
+    EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("Terminer plus tard ?"));
+    dialog->cancelButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->window()->findChild<ConfirmDialog*>() == nullptr; }, 3000));
+    EXPECT_EQ(router()->location(), QStringLiteral("/setup"));
+    EXPECT_EQ(state().entries.size(), 1);
+    EXPECT_FALSE(platform->preferences->values.contains(GuidedSetupPrefs::skippedAtKey(userId)));
+
+    screen()->laterButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (dialog = app->window()->findChild<ConfirmDialog*>()) != nullptr; }, 3000));
+    dialog->confirmButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return router()->location() == QStringLiteral("/"); }, 5000));
+    EXPECT_TRUE(platform->preferences->values.contains(GuidedSetupPrefs::skippedAtKey(userId)));
+}
+
+TEST_F(GuidedSetupFlow, OpenedOverAPageItClosesBackToIt)
+{
+    // An account with a wallet starts at home.
+    server.call("POST", QStringLiteral("/wallet"),
+                {{"type", 1}, {"name", "Espèces"}, {"devise", "MGA"}, {"montant", 10}}, token);
+    ASSERT_EQ(start(), QStringLiteral("/"));
+    router()->go(QStringLiteral("/profile"));
+    bool closed = false;
+    startDetached([](bool* closed) -> QCoro::Task<void> {
+        co_await GuidedSetupScreen::openEmbedded();
+        *closed = true;
+    }(&closed));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen() != nullptr && screen()->isVisible(); }, 5000));
+    EXPECT_TRUE(screen()->isEmbedded());
+    EXPECT_EQ(router()->topRouteName(), QStringLiteral("setup"));
+    ASSERT_TRUE(waitFor(SetupStep::intro));
+    // The cash type is owned: a back request on the first page leaves without a question.
+    EXPECT_FALSE(router()->maybePop());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 5000));
+    EXPECT_EQ(router()->topRouteName(), QStringLiteral("profile"));
+    EXPECT_EQ(router()->location(), QStringLiteral("/profile"));
+}
