@@ -1,7 +1,7 @@
 #pragma once
 // What the main navigation starts in, and tells, the notifications, assistant,
-// budgets and tutorials subsystems. Each subsystem connects its service here;
-// until it does, the call does nothing.
+// budgets and tutorials subsystems, each through its own service; tests may
+// override the provider to record the calls.
 #include "core/providers/provider_container.h"
 
 #include <QCoro/QCoroTask>

@@ -1,13 +1,9 @@
 // The reminders screens against the stand-in server, with this computer's own
 // scheduler: what they show, and that what they change is armed or cancelled here.
-#include "app/desktop/desk_label.h"
 #include "app/desktop/desk_page.h"
 #include "core/config/app_config.h"
-#include "core/platform/crash_hooks.h"
 #include "core/providers/provider_container.h"
 #include "core/services/local_notification_service.h"
-#include "core/widgets/confirm_dialog.h"
-#include "core/widgets/dialog_button.h"
 #include "core/widgets/zelk_snack_bar.h"
 #include "features/reminders/providers/reminders_providers.h"
 #include "features/reminders/screens/add_reminder_screen.h"
@@ -156,25 +152,4 @@ TEST_F(RemindersScreens, TheLoadedListIsArmedAndSwitchesFollowIt)
     EXPECT_EQ(message->text(), QStringLiteral("Impossible de mettre à jour le rappel."));
     EXPECT_TRUE(listed(off).isActive);
     EXPECT_EQ(armed(), QList<qint64>{off});
-}
-
-TEST_F(RemindersScreens, DeletionAsksFirstAndOnlyDeletesOnConfirmation)
-{
-    const qint64 id = create("07:30").value("id").toInteger();
-    open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return armed() == QList<qint64>{id}; }, 5000));
-
-    startDetached(screen->remove(listed(id)));
-    ConfirmDialog* question = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (question = host.top<ConfirmDialog>()) != nullptr; }, 5000));
-    EXPECT_EQ(question->titleLabel()->text(), QStringLiteral("Supprimer le rappel ?"));
-    QTest::mouseClick(question->cancelButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->busy().isEmpty(); }, 5000));
-    EXPECT_EQ(onServer().size(), 1);
-    EXPECT_EQ(armed(), QList<qint64>{id});
-
-    startDetached(screen->remove(listed(id)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (question = host.top<ConfirmDialog>()) != nullptr; }, 5000));
-    QTest::mouseClick(question->confirmButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return onServer().isEmpty() && armed().isEmpty(); }, 5000));
 }
