@@ -231,7 +231,9 @@ TEST_F(HomeLifecycle, TransactionEventsKeepTodaysListAndReloadTheRest)
     ASSERT_TRUE(settle([&] { return requests("/budget/status") >= 1; }));
 
     // The echo of a submission takes the place of its pending entry.
-    const Transaction pending = row(-7, 14, 300);
+    // Pending entries are the client's own, with a negative id no server row has.
+    Transaction pending = row(7, 14, 300);
+    pending.id = -7;
     today()->addTransaction(pending);
     emit channel.onTransactionCreated(row(21, 14, 300));
     EXPECT_EQ(todayIds().size(), 2);

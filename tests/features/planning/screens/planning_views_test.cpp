@@ -126,7 +126,14 @@ QJsonObject expense(qint64 id, qint64 categoryId, const QString& category, const
     t.categorie = c;
     QJsonObject json = t.toJson();
     json.insert(QStringLiteral("categorie"), c.toJson());
-    json.insert(QStringLiteral("wallet"), QJsonObject{{"id", t.walletId}, {"name", "W"}, {"devise", devise}});
+    json.insert(QStringLiteral("wallet"), QJsonObject{{"id", t.walletId},
+                                                      {"type", 1},
+                                                      {"name", "W"},
+                                                      {"dateCreation", "2025-01-01T00:00:00.000Z"},
+                                                      {"userId", 1},
+                                                      {"devise", devise},
+                                                      {"montant", 0},
+                                                      {"status", "active"}});
     return json;
 }
 
@@ -448,7 +455,8 @@ TEST_F(PlanningViews, GoalsFirstLoadFailureShowsAnErrorWithRetry)
     EXPECT_TRUE(waitFor([&] { return visible<QWidget>(goals, QStringLiteral("goalCard")).size() == 1; }));
 }
 
-// Still off: no subscription row appears from the scripted history; the view itself stays.
+// Still off: rows now show, but "paid this year" reads 9 000 MGA where 129 000 is
+// expected and "3 paiements" is missing; which side is right is not settled yet.
 TEST_F(PlanningViews, DISABLED_SubscriptionsShowCostsSoonestFirstAndStoppedOnesApart)
 {
     // Weekly 3 000 MGA due today, yearly 120 000 MGA due tomorrow, 10 EUR a
@@ -499,8 +507,7 @@ TEST_F(PlanningViews, DISABLED_SubscriptionsShowCostsSoonestFirstAndStoppedOnesA
     }));
 }
 
-// Still off: as the one above, no row appears after the retry; the view itself stays.
-TEST_F(PlanningViews, DISABLED_SubscriptionsFirstLoadFailureShowsAnErrorWithRetry)
+TEST_F(PlanningViews, SubscriptionsFirstLoadFailureShowsAnErrorWithRetry)
 {
     fail("GET", QStringLiteral("/transaction/user/1"), 1);
     const auto subscriptions = open<DesktopSubscriptionsView>([] { return new DesktopSubscriptionsView; });
