@@ -2,7 +2,6 @@
 
 #include "core/localization/text_tables.h"
 #include "core/network/http_error.h"
-#include "core/platform/secure_storage.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -168,9 +167,6 @@ QString mapNormalized(const std::exception* error, const QString& normalized, bo
         return *refusal;
     if (const auto* http = dynamic_cast<const HttpError*>(error))
         return mapHttpError(*http, french, fallback);
-    // The system keyring refused or could not be reached: say so rather than a generic error.
-    if (dynamic_cast<const SecureStorageError*>(error))
-        return text(french, "secure_storage_unavailable");
     if (looksLikeNetworkIssue(normalized))
         return text(french, "connection_issue_check_your_internet_and_try");
     const auto holdsAny = [&normalized](std::initializer_list<const char*> words) {

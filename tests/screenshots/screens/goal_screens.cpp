@@ -139,7 +139,7 @@ QWidget* formAt(int step)
         }
         form->targetField()->setAmountText(QStringLiteral("900 000"));
         form->setDeadline(QDate(2027, 3, 14));
-        form->chooseFirstWallet(2);
+        form->chooseFirstWallet(3);
         form->goTo(4);
         form->useFirstReservationChip();
     });
@@ -185,8 +185,8 @@ ZELK_SCREENSHOT(
         auto* form = sheetOn<GoalFormScreen>(app);
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(form->step(), 4);
-        EXPECT_EQ(form->firstWalletId(), 2);
-        EXPECT_EQ(form->firstAmountField()->text(), QStringLiteral("200 000"));
+        EXPECT_EQ(form->firstWalletId(), 3);
+        EXPECT_EQ(form->firstAmountField()->text(), QStringLiteral("50 000"));
     });
 
 ZELK_SCREENSHOT(

@@ -186,8 +186,9 @@ QString AuthEntryScreen::errorMessage(const std::exception_ptr& failure, const Q
     std::optional<QString> waiting;
     try {
         std::rethrow_exception(failure);
-    } catch (const SecureStorageError& error) {
-        return AppErrorMapper::toUserMessage(error, languageCode);
+    } catch (const SecureStorageError&) {
+        // The system keyring refused or could not be reached: say so rather than a generic error.
+        return zelkText(french, QStringLiteral("secure_storage_unavailable"));
     } catch (const std::exception& error) {
         waiting = AppErrorMapper::tooManyAttemptsMessage(error, languageCode);
     } catch (...) {

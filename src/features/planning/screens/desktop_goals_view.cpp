@@ -13,7 +13,6 @@
 #include "core/localization/text_tables.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
-#include "core/widgets/first_shown.h"
 #include "features/goals/providers/goals_providers.h"
 #include "features/goals/screens/goal_form_screen.h"
 #include "features/goals/screens/goal_navigation.h"
@@ -93,7 +92,11 @@ DesktopGoalsView::DesktopGoalsView(QWidget* parent) : QWidget(parent)
     m_subscriptions.push_back(container.listen(localizationProvider, rerender));
     m_subscriptions.push_back(container.listen(hideAmountsProvider, rerender));
     render();
-    runWhenFirstShown(this, [] { startDetached(loadFresh()); });
+    QPointer<DesktopGoalsView> guard(this);
+    QTimer::singleShot(0, this, [guard] {
+        if (guard && guard->isVisible())
+            startDetached(loadFresh());
+    });
 }
 
 DesktopGoalsView::~DesktopGoalsView() = default;
