@@ -1,95 +1,85 @@
-// Filtering the whole history as the user types: the desktop history's
-// filters and search (cold, when the searchable texts are built, and warm, for
-// each further keystroke), its day grouping, and the search page's matching
-// with accent folding (cold and per keystroke), over 10 000 and 100 000 rows.
+// The history page's work per keystroke and per filter change over the shared
+// sample (10 000 and 100 000 rows): filtering the index, the totals and the
+// day grouping that the table is built from. The first keystroke pays for the
+// searchable texts; opening the page pays for the index. The search page's
+// matching with accent folding is timed beside it.
 #include "features/transactions/utils/desktop_history.h"
 #include "features/transactions/utils/transaction_search.h"
+#include "history_sample.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
-const QList<Transaction>& history(int count)
+const QString kFr = QStringLiteral("fr");
+
+// What the page computes for a filter: the rows, their totals and lines.
+void show(HistoryIndex& index, const HistoryFilter& filter)
 {
-    static QHash<int, QList<Transaction>> built;
-    if (built.contains(count))
-        return built[count];
-    Wallet cash;
-    cash.id = 1;
-    cash.name = QStringLiteral("Espèces");
-    cash.devise = QStringLiteral("MGA");
-    Wallet mvola = cash;
-    mvola.id = 2;
-    mvola.name = QStringLiteral("Mobile Money");
-    TransactionCategory food;
-    food.id = 1;
-    food.type = QStringLiteral("expense");
-    food.value = {{QStringLiteral("fr"), QStringLiteral("Alimentation")},
-                  {QStringLiteral("en"), QStringLiteral("Food")}};
-    TransactionCategory salary = food;
-    salary.id = 6;
-    salary.type = QStringLiteral("income");
-    salary.value = {{QStringLiteral("fr"), QStringLiteral("Salaire")},
-                    {QStringLiteral("en"), QStringLiteral("Salary")}};
-    const QStringList descriptions{"Courses au marché", "Taxi-be ligne 119", "Salaire de mars",
-                                   "Café Le Glacier", "Loyer"};
-    const QDateTime start(QDate(2023, 1, 1), QTime(8, 0));
-    QList<Transaction> rows;
-    rows.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        Transaction t;
-        t.id = i + 1;
-        t.montant = 1500 + (i % 977) * 25 + (i % 3 == 0 ? 0.5 : 0);
-        t.description = descriptions[i % 5];
-        t.dateTransaction = start.addSecs(qint64(i) * 947 * (100'000 / count));
-        t.categorie = i % 7 == 0 ? salary : food;
-        t.wallet = i % 2 ? cash : mvola;
-        t.walletId = t.wallet->id;
-        rows.append(t);
-    }
-    built.insert(count, rows);
-    return built[count];
+    const QList<int> shown = index.filter(filter, HistorySample::now());
+    benchmark::DoNotOptimize(index.totals(shown));
+    benchmark::DoNotOptimize(index.lines(shown));
 }
 
-const QDateTime kNow(QDate(2026, 3, 14), QTime(10, 0));
-
-void BM_HistorySearchCold(benchmark::State& state)
+// The page opened on rows already in memory.
+void BM_HistoryOpen(benchmark::State& state)
 {
-    const QList<Transaction>& rows = history(int(state.range(0)));
+    const QList<Transaction>& rows = HistorySample::rows(int(state.range(0)));
     for (auto _ : state) {
-        HistorySearchIndex index;
-        benchmark::DoNotOptimize(
-            filterHistory(rows, {.query = QStringLiteral("taxi")}, QStringLiteral("fr"), kNow, &index));
+        HistoryIndex index;
+        index.prepare(rows, kFr);
+        show(index, {});
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["rows"] = double(state.range(0));
 }
 
-void BM_HistorySearchKeystroke(benchmark::State& state)
-{
-    const QList<Transaction>& rows = history(int(state.range(0)));
-    HistorySearchIndex index;
-    filterHistory(rows, {.query = QStringLiteral("t")}, QStringLiteral("fr"), kNow, &index);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(
-            filterHistory(rows, {.query = QStringLiteral("taxi")}, QStringLiteral("fr"), kNow, &index));
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
+struct Step {
+    const char* name;
+    HistoryFilter before;
+    HistoryFilter after;
+    bool searchReady = true; // false: the first keystroke builds the searchable texts
+};
 
-void BM_HistoryFiltersAndLines(benchmark::State& state)
+const Step kSteps[] = {
+    {"first keystroke 't'", {}, {.query = QStringLiteral("t")}, false},
+    {"keystroke 't'", {}, {.query = QStringLiteral("t")}},
+    {"keystroke 'ta' after 't'", {.query = QStringLiteral("t")}, {.query = QStringLiteral("ta")}},
+    {"keystroke 'taxi' after 'tax'", {.query = QStringLiteral("tax")}, {.query = QStringLiteral("taxi")}},
+    {"backspace 't' after 'ta'", {.query = QStringLiteral("ta")}, {.query = QStringLiteral("t")}},
+    {"clearing 'taxi'", {.query = QStringLiteral("taxi")}, {}},
+    {"kind: expenses", {}, {.kind = HistoryKind::expense}},
+    {"account: wallet 2", {}, {.walletId = 2}},
+    {"period: last month", {}, {.period = HistoryPeriod::lastMonth}},
+};
+
+void BM_HistoryStep(benchmark::State& state)
 {
-    const QList<Transaction>& rows = history(int(state.range(0)));
+    const QList<Transaction>& rows = HistorySample::rows(int(state.range(0)));
+    const Step& step = kSteps[state.range(1)];
+    state.SetLabel(step.name);
     for (auto _ : state) {
-        const QList<Transaction> shown =
-            filterHistory(rows, {.kind = HistoryKind::expense, .walletId = 1}, QStringLiteral("fr"), kNow);
-        benchmark::DoNotOptimize(historyTotals(shown));
-        benchmark::DoNotOptimize(historyLines(shown));
+        state.PauseTiming();
+        HistoryIndex index;
+        index.prepare(rows, kFr);
+        if (step.searchReady)
+            index.prepareSearch();
+        show(index, step.before);
+        state.ResumeTiming();
+        show(index, step.after);
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["rows"] = double(state.range(0));
+}
+
+void stepArguments(benchmark::internal::Benchmark* b)
+{
+    for (const int count : {10'000, 100'000}) {
+        for (int step = 0; step < int(std::size(kSteps)); ++step)
+            b->Args({count, step});
+    }
 }
 
 void BM_SearchScreenCold(benchmark::State& state)
 {
-    const QList<Transaction>& rows = history(int(state.range(0)));
+    const QList<Transaction>& rows = HistorySample::rows(int(state.range(0)));
     // A query that matches nothing walks every row.
     for (auto _ : state)
         benchmark::DoNotOptimize(TransactionSearch::results(rows, QStringLiteral("électricité")));
@@ -98,7 +88,7 @@ void BM_SearchScreenCold(benchmark::State& state)
 
 void BM_SearchScreenKeystroke(benchmark::State& state)
 {
-    const QList<Transaction>& rows = history(int(state.range(0)));
+    const QList<Transaction>& rows = HistorySample::rows(int(state.range(0)));
     TransactionSearchIndex index;
     index.prepare(rows);
     for (auto _ : state)
@@ -107,8 +97,7 @@ void BM_SearchScreenKeystroke(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_HistorySearchCold)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HistorySearchKeystroke)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HistoryFiltersAndLines)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryOpen)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryStep)->Apply(stepArguments)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchScreenCold)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchScreenKeystroke)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);

@@ -107,21 +107,19 @@ class HistoryDelegate : public QStyledItemDelegate {
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const auto* model = static_cast<const TransactionEntriesModel*>(index.model());
-        const TransactionEntry entry = model->entryAt(index.row());
+        const TransactionEntry& entry = model->entryAt(index.row());
         const bool dark = AppTheme::isDark(option.widget);
         const QRectF box = QRectF(option.rect).adjusted(kSidePadding, 0, -kSidePadding, 0);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         if (entry.kind == TransactionEntry::Kind::heading) {
             const QRectF line = box.adjusted(0, 10, 0, 0);
-            TransactionEntryPainter::paintText(*painter, line.adjusted(0, 0, -160, 0), entry.title,
-                                               TransactionEntryPainter::font(12, 600),
+            TransactionEntryPainter::paintText(*painter, line.adjusted(0, 0, -160, 0), entry.title, m_small,
                                                DeskPalette::muted(dark));
             if (!entry.trailing.isEmpty())
                 TransactionEntryPainter::paintText(
                     *painter, QRectF(line.right() - 160, line.top(), 160, line.height()),
-                    entry.trailing.first(), TransactionEntryPainter::font(12, 600), DeskPalette::muted(dark),
-                    Qt::AlignRight | Qt::AlignVCenter);
+                    entry.trailing.first(), m_small, DeskPalette::muted(dark), Qt::AlignRight | Qt::AlignVCenter);
             painter->restore();
             return;
         }
@@ -145,14 +143,12 @@ class HistoryDelegate : public QStyledItemDelegate {
             marks += 18;
         if (entry.recurring)
             marks += 18;
-        const QFont titleFont = TransactionEntryPainter::font(14, 600);
         const qreal titleLeft = tile.right() + 10;
         const qreal titleMax = spans[0].first + spans[0].second - titleLeft - marks;
-        const qreal titleWidth =
-            std::min(titleMax, QFontMetricsF(titleFont).horizontalAdvance(entry.title) + 2);
+        const qreal titleWidth = std::min(titleMax, m_strongMetrics.horizontalAdvance(entry.title) + 2);
         TransactionEntryPainter::paintText(
             *painter, QRectF(titleLeft, option.rect.top(), titleWidth, option.rect.height()), entry.title,
-            titleFont, DeskPalette::text(dark));
+            m_strong, DeskPalette::text(dark));
         qreal markX = titleLeft + titleWidth + 4;
         if (entry.hasFiles) {
             MaterialIcons::paint(*painter, QRectF(markX, mid - 8, 16, 16), QStringLiteral("attach_file"),
@@ -164,35 +160,39 @@ class HistoryDelegate : public QStyledItemDelegate {
                                  DeskPalette::muted(dark), 14);
         // Category chip.
         if (!entry.category.isEmpty()) {
-            const QFont chipFont = TransactionEntryPainter::font(12, 600);
-            const qreal chipWidth =
-                std::min(spans[1].second, QFontMetricsF(chipFont).horizontalAdvance(entry.category) + 20);
+            const qreal chipWidth = std::min(spans[1].second, m_smallMetrics.horizontalAdvance(entry.category) + 20);
             const QRectF chip(spans[1].first, mid - 12, chipWidth, 24);
             QColor tint = entry.visual.color;
             tint.setAlphaF(dark ? 0.22 : 0.12);
             QPainterPath chipPath;
             chipPath.addRoundedRect(chip, 12, 12);
             painter->fillPath(chipPath, tint);
-            TransactionEntryPainter::paintText(*painter, chip.adjusted(10, 0, -10, 0), entry.category,
-                                               chipFont, entry.visual.color);
+            TransactionEntryPainter::paintText(*painter, chip.adjusted(10, 0, -10, 0), entry.category, m_small,
+                                               entry.visual.color);
         }
-        const QFont cellFont = TransactionEntryPainter::font(13, 400);
         TransactionEntryPainter::paintText(
             *painter, QRectF(spans[2].first, option.rect.top(), spans[2].second, option.rect.height()),
-            entry.account, cellFont, DeskPalette::muted(dark));
+            entry.account, m_cell, DeskPalette::muted(dark));
         TransactionEntryPainter::paintText(
             *painter, QRectF(spans[3].first, option.rect.top(), spans[3].second, option.rect.height()),
-            entry.time, cellFont, DeskPalette::muted(dark));
+            entry.time, m_cell, DeskPalette::muted(dark));
         if (!entry.trailing.isEmpty()) {
             const QColor color = entry.trailingColors.value(0).isValid() ? entry.trailingColors.value(0)
                                                                          : DeskPalette::text(dark);
             TransactionEntryPainter::paintText(
                 *painter, QRectF(spans[4].first, option.rect.top(), spans[4].second, option.rect.height()),
-                entry.trailing.first(), TransactionEntryPainter::font(14, 600), color,
-                Qt::AlignRight | Qt::AlignVCenter);
+                entry.trailing.first(), m_strong, color, Qt::AlignRight | Qt::AlignVCenter);
         }
         painter->restore();
     }
+
+  private:
+    // Made once: every row of every frame paints with them.
+    const QFont m_small = TransactionEntryPainter::font(12, 600);
+    const QFont m_strong = TransactionEntryPainter::font(14, 600);
+    const QFont m_cell = TransactionEntryPainter::font(13, 400);
+    const QFontMetricsF m_smallMetrics{m_small};
+    const QFontMetricsF m_strongMetrics{m_strong};
 };
 } // namespace
 
@@ -624,7 +624,7 @@ QList<Transaction> DesktopTransactionsScreen::shownRows() const
     QList<Transaction> rows;
     rows.reserve(m_shown.size());
     for (const int row : m_shown)
-        rows.append(m_history[row]);
+        rows.append(m_history.at(row));
     return rows;
 }
 
@@ -748,7 +748,8 @@ void DesktopTransactionsScreen::renderEntries()
             first = true;
             continue;
         }
-        layout.append({TransactionEntry::Kind::row, i, first, false, 1, m_history[m_shown[line.row]].id});
+        layout.append(
+            {TransactionEntry::Kind::row, i, first, false, 1, m_history.at(m_shown.at(line.row)).id});
         first = false;
     }
     const int scroll = m_table->verticalScrollBar()->value();

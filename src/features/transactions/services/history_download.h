@@ -4,12 +4,11 @@
 #include "features/transactions/models/transaction.h"
 
 #include <QList>
-#include <QObject>
+#include <coroutine>
 #include <exception>
-#include <optional>
+#include <vector>
 
-class HistoryDownload : public QObject {
-    Q_OBJECT
+class HistoryDownload {
   public:
     HistoryDownload(qint64 userId, quint64 session) : userId(userId), session(session) {}
 
@@ -19,12 +18,24 @@ class HistoryDownload : public QObject {
     QList<Transaction> rows;
     std::exception_ptr failure;
 
+    // Awaited by the callers; they resume inside finish(), in the same step
+    // as the cache update, as they would after a download of their own.
+    struct Wait {
+        HistoryDownload* run;
+        bool await_ready() const { return run->done; }
+        void await_suspend(std::coroutine_handle<> waiter) { run->m_waiting.push_back(waiter); }
+        void await_resume() const {}
+    };
+    Wait wait() { return {this}; }
+
     void finish()
     {
         done = true;
-        emit finished();
+        const std::vector<std::coroutine_handle<>> waiting = std::move(m_waiting);
+        for (const std::coroutine_handle<> waiter : waiting)
+            waiter.resume();
     }
 
-  signals:
-    void finished();
+  private:
+    std::vector<std::coroutine_handle<>> m_waiting;
 };

@@ -17,7 +17,6 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QCoro/QCoroSignal>
 #include <QTimer>
 #include <algorithm>
 #include <numeric>
@@ -378,8 +377,7 @@ QCoro::Task<QList<Transaction>> TransactionApiService::getUserTransactions(qint6
         runningDownload() = run;
         startDetached(downloadHistory(run));
     }
-    if (!run->done)
-        co_await qCoro(run.get(), &HistoryDownload::finished);
+    co_await run->wait();
     if (run->failure)
         std::rethrow_exception(run->failure);
     // A copy: co_return moves from a plain lvalue, and every caller needs the rows.

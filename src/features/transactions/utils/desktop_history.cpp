@@ -284,7 +284,8 @@ void HistoryIndex::prepareSearch()
     m_textStarts.assign(1, 0);
     m_textStarts.reserve(m_order.size() + 1);
     for (const int row : m_order) {
-        const Transaction& t = m_rows[row];
+        // at(): the list is shared with the screen and the caches; never detach it.
+        const Transaction& t = m_rows.at(row);
         if (t.description)
             m_texts += t.description->toLower();
         m_texts += u' ';

@@ -24,7 +24,7 @@ void TransactionEntriesModel::setEntries(QList<TransactionEntry> entries)
              [entries = std::move(entries)](const TransactionLine& line) { return entries[line.source]; });
 }
 
-TransactionEntry TransactionEntriesModel::entryAt(int row) const
+const TransactionEntry& TransactionEntriesModel::entryAt(int row) const
 {
     if (const auto found = m_composed.constFind(row); found != m_composed.constEnd())
         return *found;
@@ -35,8 +35,7 @@ TransactionEntry TransactionEntriesModel::entryAt(int row) const
     // Only the lines around the ones on screen stay composed.
     if (m_composed.size() >= kKept)
         m_composed.clear();
-    m_composed.insert(row, entry);
-    return entry;
+    return *m_composed.insert(row, std::move(entry));
 }
 
 QList<TransactionEntry> TransactionEntriesModel::entries() const

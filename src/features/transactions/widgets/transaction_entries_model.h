@@ -56,7 +56,8 @@ class TransactionEntriesModel : public QAbstractListModel {
     void setEntries(QList<TransactionEntry> entries);
 
     const TransactionLine& lineAt(int row) const { return m_lines[row]; }
-    TransactionEntry entryAt(int row) const;
+    // Valid until the next call (the composed lines are kept in a small cache).
+    const TransactionEntry& entryAt(int row) const;
     // Every line composed, in order.
     QList<TransactionEntry> entries() const;
     // The line of the operation with this id, or -1.
