@@ -4,6 +4,7 @@
 #include "core/providers/provider_container.h"
 #include "features/analytics/screens/desktop_analytics_screen.h"
 #include "features/budget/screens/create_budget_screen.h"
+#include "features/guided_setup/screens/guided_setup_screen.h"
 #include "features/home/providers/wallets_notifier.h"
 #include "features/profile/screens/manage_transaction_categories_screen.h"
 #include "features/transactions/screens/recurring_transactions_screen.h"
@@ -69,6 +70,7 @@ void HelpGuideActions::install()
             return new ManageWalletsScreen(router);
         },
         QStringLiteral("wallets"));
+    setAction(QStringLiteral("setup"), [](QWidget*) { return GuidedSetupScreen::openEmbedded(); });
     setAction(QStringLiteral("home_navigation"), tab(0, QStringLiteral("home")));
     setAction(QStringLiteral("balance"), tab(0, QStringLiteral("home")));
     setAction(QStringLiteral("add_expense"),

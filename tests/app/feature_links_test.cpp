@@ -79,19 +79,19 @@ TEST(FeatureLinks, PlacesHelpAndTheSecurityEntriesAreJoined)
     const std::pair<const char*, Presentation> security[] = {{"app_lock", Presentation::Sheet},
                                                              {"change_password", Presentation::Sheet},
                                                              {"connected_devices", Presentation::Sheet},
-                                                             {"two_factor_auth", Presentation::Page}};
+                                                             {"two_factor_auth", Presentation::Page},
+                                                             {"privacy_security", Presentation::External}};
     for (const auto& [key, presentation] : security) {
         const auto destination = ProfileDestinations::find(QString::fromLatin1(key));
         ASSERT_TRUE(destination) << key;
         EXPECT_EQ(destination->presentation, presentation) << key;
     }
 
-    // Every guide shows its action but those without one, and the setup's
-    // until the guided setup screen exists.
+    // Every guide shows its action but those without one.
     QStringList without;
     for (const HelpGuide& each : allHelpGuides())
         if (!each.open)
             without.append(each.id);
-    EXPECT_EQ(without, QStringList({"setup", "reminders", "security", "my_data", "faq"}));
+    EXPECT_EQ(without, QStringList({"reminders", "security", "my_data", "faq"}));
     ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
 }
