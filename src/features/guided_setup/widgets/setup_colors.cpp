@@ -23,7 +23,7 @@ QColor SetupColors::secondary() const
 
 QColor SetupColors::border() const
 {
-    return dark ? QColor(0x1AFFFFFF) : QColor(0x14000000);
+    return dark ? whiteAt(0.10) : blackAt(0.08);
 }
 
 QColor SetupColors::card() const

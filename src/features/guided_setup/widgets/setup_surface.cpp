@@ -69,7 +69,8 @@ void SetupSurface::paintEvent(QPaintEvent*)
     const qreal inset = look.borderWidth / 2;
     QPainterPath path;
     path.addRoundedRect(box.adjusted(inset, inset, -inset, -inset), m_radius, m_radius);
-    painter.fillPath(path, look.fill);
+    if (look.fill.isValid())
+        painter.fillPath(path, look.fill);
     if (look.borderWidth > 0 && look.border.isValid())
         painter.strokePath(path, QPen(look.border, look.borderWidth));
 }

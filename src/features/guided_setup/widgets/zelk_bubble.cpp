@@ -93,7 +93,7 @@ ZelkBubble::ZelkBubble(Spec spec, QWidget* parent) : QWidget(parent), m_spec(std
     if (m_spec.showAvatar) {
         row->addWidget(new ZelkAvatar(40), 0, Qt::AlignTop);
     } else {
-        row->addSpacing(40);
+        row->addSpacing(50); // no gap is added after a spacer
     }
     m_body = new Body;
     auto* bodyColumn = new QVBoxLayout(m_body);

@@ -103,9 +103,11 @@ TEST(AddWalletScreen, CreatesTheWalletThroughTheThreeStepsAndClosesWithIt)
     EXPECT_FALSE(wizard->mainButton()->isEnabled()) << "no type chosen yet";
 
     // Search folds case and accents; the grid is sorted by name.
-    EXPECT_EQ(host.tileIds(), (QList<qint64>{3, 4, 5, 1, 2}));
+    // The stand-in's catalogue: AccèsBanque, Airtel Money, Banque, … (45 types).
+    EXPECT_EQ(host.tileIds().size(), 45);
+    EXPECT_EQ(host.tileIds().mid(0, 3), (QList<qint64>{20, 12, 3}));
     host.type(wizard->searchField(), QStringLiteral("ÉPARGNE"));
-    EXPECT_EQ(host.tileIds(), QList<qint64>{5});
+    EXPECT_EQ(host.tileIds(), (QList<qint64>{27, 5})) << "Caisse d'Épargne, then Épargne";
     wizard->searchField()->clear();
     host.click(host.tile(3));
     EXPECT_EQ(wizard->chosenType(), std::optional<qint64>(3));
