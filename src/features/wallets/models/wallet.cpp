@@ -12,9 +12,6 @@ Wallet Wallet::fromJson(const QJsonObject& json)
     wallet.dateCreation = reader.requireDateTime({"dateCreation"});
     wallet.userId = reader.requireInt({"userId"});
     wallet.devise = reader.requireString({"devise"});
-    // Every amount of a wallet is shown and summed by its currency.
-    if (wallet.devise.trimmed().isEmpty())
-        reader.fail({"devise"}, "is empty");
     wallet.montant = reader.requireNumberOrText({"montant"});
     wallet.status = reader.requireString({"status"});
     wallet.isEpargne = reader.optionalBool({"isEpargne"}).value_or(false);

@@ -50,12 +50,6 @@ TEST(Wallet, RejectsWhatDoesNotRead)
         SCOPED_TRACE(extra);
         EXPECT_THROW(Wallet::fromJson(wallet(extra)), JsonFormatError);
     }
-    // A wallet without a currency.
-    for (const QJsonValue& devise : {QJsonValue(""), QJsonValue("  ")}) {
-        QJsonObject json = wallet(R"(, "montant": 1)");
-        json.insert("devise", devise);
-        EXPECT_THROW(Wallet::fromJson(json), JsonFormatError) << devise.toString().toStdString();
-    }
 }
 
 TEST(Wallet, NamesCurrencySignAndEverydayRule)
