@@ -1,7 +1,6 @@
 #include "app/feature_links.h"
 
 #include "app/help_guide_actions.h"
-#include "features/auth/screens/privacy_policy.h"
 #include "core/providers/provider_container.h"
 #include "features/budget/screens/widgets/budget_transactions_links.h"
 #include "features/goals/widgets/goal_allocation_sheet.h"
@@ -104,10 +103,6 @@ void FeatureLinks::install(ProviderContainer& container)
     ProfileDestinations::set(QStringLiteral("notifications"),
                              {.presentation = ProfileDestinations::Presentation::Sheet,
                               .build = [] { return new NotificationsBottomSheet; }});
-    ProfileDestinations::set(QStringLiteral("privacy_security"),
-                             {.presentation = Presentation::External,
-                              .build = {},
-                              .open = [](QWidget* context) { PrivacyPolicy::open(context); }});
     ProfileDestinations::set(QStringLiteral("zelk_guide"),
                              {Presentation::Page, [] { return new HelpCenterScreen; }});
     HelpGuideActions::install();

@@ -79,8 +79,7 @@ TEST(FeatureLinks, PlacesHelpAndTheSecurityEntriesAreJoined)
     const std::pair<const char*, Presentation> security[] = {{"app_lock", Presentation::Sheet},
                                                              {"change_password", Presentation::Sheet},
                                                              {"connected_devices", Presentation::Sheet},
-                                                             {"two_factor_auth", Presentation::Page},
-                                                             {"privacy_security", Presentation::External}};
+                                                             {"two_factor_auth", Presentation::Page}};
     for (const auto& [key, presentation] : security) {
         const auto destination = ProfileDestinations::find(QString::fromLatin1(key));
         ASSERT_TRUE(destination) << key;

@@ -353,11 +353,6 @@ void ProfileScreen::openDestination(const QString& key)
     const std::optional<ProfileDestinations::Destination> found = ProfileDestinations::find(key);
     if (!found)
         return;
-    if (found->presentation == ProfileDestinations::Presentation::External) {
-        if (found->open)
-            found->open(this);
-        return;
-    }
     if (found->presentation == ProfileDestinations::Presentation::Sheet) {
         startDetached([](std::function<QWidget*()> build, QPointer<ProfileScreen> self) -> QCoro::Task<void> {
             if (!self)

@@ -23,7 +23,7 @@ void ProfileDestinations::clear(const QString& rowKey)
 std::optional<ProfileDestinations::Destination> ProfileDestinations::find(const QString& rowKey)
 {
     const auto found = table().constFind(rowKey);
-    if (found == table().constEnd() || (!found->build && !found->open))
+    if (found == table().constEnd() || !found->build)
         return std::nullopt;
     return *found;
 }

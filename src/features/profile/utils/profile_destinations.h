@@ -9,15 +9,13 @@
 #include <optional>
 
 namespace ProfileDestinations {
-// A bounded sheet 680 wide at the full height cap, a full page over the
-// desktop backdrop, or something outside the application (the privacy page in
-// the browser) opened by `open` over the profile.
-enum class Presentation { Sheet, Page, External };
+// A bounded sheet 680 wide at the full height cap, or a full page over the
+// desktop backdrop.
+enum class Presentation { Sheet, Page };
 
 struct Destination {
     Presentation presentation = Presentation::Page;
     std::function<QWidget*()> build;
-    std::function<void(QWidget* context)> open;
 };
 
 // Keyed by the row's text key ("app_lock", "reminders", "zelk_guide"...).
