@@ -10,12 +10,17 @@
 #include <cstdio>
 
 namespace {
-// --smoke-test: start, print what the window shows, and quit once the event
-// loop has run. Used by the program's own test.
-void reportAndQuit(MainAppWindow& window)
+// --smoke-test: start, print what the window shows once the App has put its
+// root view there (start-up awaits the notification services first), and quit.
+// Used by the program's own test.
+void reportAndQuit(MainAppWindow& window, int attemptsLeft = 500)
 {
-    QTimer::singleShot(0, &window, [&window] {
+    QTimer::singleShot(10, &window, [&window, attemptsLeft] {
         QWidget* root = window.centralWidget();
+        if (!root && attemptsLeft > 0) {
+            reportAndQuit(window, attemptsLeft - 1);
+            return;
+        }
         std::printf("window: %s %dx%d\nroot: %s\n", qPrintable(window.windowTitle()), window.width(),
                     window.height(), root ? qPrintable(root->objectName()) : "none");
         std::fflush(stdout);
