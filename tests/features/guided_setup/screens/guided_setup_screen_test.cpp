@@ -12,6 +12,7 @@
 #include "core/widgets/confirm_dialog.h"
 #include "core/widgets/dialog_button.h"
 #include "core/widgets/modal_layer.h"
+#include "features/profile/widgets/avatar_required_gate.h"
 #include "features/guided_setup/providers/guided_setup_controller.h"
 #include "features/guided_setup/screens/guided_setup_screen.h"
 #include "features/guided_setup/services/guided_setup_prefs.h"
@@ -57,6 +58,8 @@ class GuidedSetupFlow : public testing::Test {
                 .object();
         userId = user.value("id").toInteger();
         token = user.value("token").toString();
+        // The new account has put its photo request aside, so the setup shows at once.
+        platform->preferences->values.insert(AvatarRequiredGate::skippedKey(userId), true);
         runTask(ProviderContainer::current()
                     .read(authStorageServiceProvider)
                     ->saveUserSession(QStringLiteral("ana@zelk.test"), QStringLiteral("Ana Maria"),
