@@ -3,7 +3,7 @@
 // transaction, the add-wallet wizard, the goal allocation sheet, and the
 // goals and subscriptions strips and the app-lock invitation shown on the
 // dashboard. Those features connect their screens here (overrideWith or a
-// subclass); until they do, home opens stand-in pages and shows no strip.
+// subclass); until they do, home opens nothing and shows no strip.
 #include "core/providers/provider_container.h"
 #include "features/goals/models/goal.h"
 #include "features/transactions/models/transaction.h"
