@@ -4,12 +4,12 @@
 // recent-list and disk-cache step of a full fetch; formatting every amount.
 // simdjson on the same bytes is the yardstick: its parser made once and
 // reused, as its authors advise, over enough iterations.
-#include "core/platform/linux/settings_preferences_store.h"
 #include "core/platform/platform_registry.h"
+#include "core/utils/format_zelk_amount.h"
 #include "features/transactions/models/transaction_rows.h"
 #include "features/transactions/services/transaction_api_service.h"
-#include "features/transactions/utils/format_zelk_amount.h"
 #include "history_sample.h"
+#include "platform/linux/settings_preferences_store.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

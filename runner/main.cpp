@@ -1,7 +1,7 @@
 // The `zelk` program: creates the window, registers the platform layers and
 // hands both to the App library.
-#include "core/platform/linux/register_platform_plugins.h"
 #include "main_app_window.h"
+#include "platform/linux/register_platform_plugins.h"
 #include "zelk_application.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "bench_probe.h"
 
-#include "app/router/router.h"
-#include "app/router/router_provider.h"
 #include "core/providers/provider_container.h"
 #include "features/home/screens/home_screen.h"
 #include "features/transactions/screens/desktop_transactions_screen.h"
+#include "ui/navigation/router.h"
+#include "ui/navigation/router_provider.h"
 
 #include <QApplication>
 #include <QEvent>

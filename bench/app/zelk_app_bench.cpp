@@ -11,10 +11,10 @@
 #include "bench_probe.h"
 #include "core/config/app_config.h"
 #include "core/localization/localization_notifier.h"
-#include "core/platform/linux/register_platform_plugins.h"
 #include "core/platform/preferences_store.h"
 #include "main_app_window.h"
 #include "memory_secure_storage.h"
+#include "platform/linux/register_platform_plugins.h"
 #include "zelk_application.h"
 
 #include <QCoreApplication>

@@ -1,17 +1,17 @@
 #include "app/help_guide_actions.h"
 
-#include "app/router/router_provider.h"
 #include "core/providers/provider_container.h"
 #include "features/analytics/screens/desktop_analytics_screen.h"
 #include "features/budget/screens/create_budget_screen.h"
 #include "features/guided_setup/screens/guided_setup_screen.h"
-#include "features/home/providers/wallets_notifier.h"
 #include "features/profile/screens/manage_transaction_categories_screen.h"
 #include "features/transactions/screens/recurring_transactions_screen.h"
 #include "features/tutorial/guides/help_guide_catalogue.h"
 #include "features/tutorial/utils/tutorial_launchers.h"
+#include "features/wallets/providers/wallets_notifier.h"
 #include "features/wallets/screens/add_wallet_screen.h"
 #include "features/wallets/screens/manage_wallets_screen.h"
+#include "ui/navigation/router_provider.h"
 
 namespace {
 using Action = HelpGuideCatalogue::Action;

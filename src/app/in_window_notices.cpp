@@ -1,8 +1,8 @@
 #include "app/in_window_notices.h"
 
 #include "core/services/firebase_messaging_service.h"
-#include "core/widgets/floating_message_bar.h"
-#include "core/widgets/ui_language.h"
+#include "ui/widgets/floating_message_bar.h"
+#include "ui/widgets/ui_language.h"
 
 #include <QPointer>
 #include <QWidget>

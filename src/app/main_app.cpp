@@ -1,10 +1,10 @@
 #include "app/main_app.h"
 
 #include "app/desktop/desktop_frame.h"
-#include "app/router/router_provider.h"
-#include "app/router/router_view.h"
 #include "features/profile/widgets/avatar_required_gate.h"
 #include "features/security/widgets/app_lock_gate.h"
+#include "ui/navigation/router_provider.h"
+#include "ui/navigation/router_view.h"
 
 #include <QVBoxLayout>
 

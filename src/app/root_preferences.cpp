@@ -1,9 +1,9 @@
 #include "app/root_preferences.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/theme_switch.h"
 #include "core/localization/localization_notifier.h"
 #include "core/providers/theme_mode_notifier.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/theme_switch.h"
 
 #include <QApplication>
 #include <QEvent>

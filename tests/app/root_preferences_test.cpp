@@ -1,9 +1,9 @@
 #include "app/main_app.h"
-#include "app/theme/app_theme.h"
 #include "core/localization/localization_notifier.h"
 #include "core/providers/theme_mode_notifier.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
+#include "ui/theme/app_theme.h"
 
 #include <QApplication>
 #include <QCoreApplication>

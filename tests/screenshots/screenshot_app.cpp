@@ -1,11 +1,11 @@
 #include "screenshots/screenshot_app.h"
 
 #include "app/main_app.h"
-#include "app/router/router_provider.h"
 #include "core/localization/localization_notifier.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/theme_mode_notifier.h"
 #include "support/run_task.h"
+#include "ui/navigation/router_provider.h"
 
 #include <QLocale>
 

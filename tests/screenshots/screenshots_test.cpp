@@ -1,12 +1,12 @@
 // The screenshot tool: renders every registered screen in light and dark,
 // French and English, into <build>/screenshots/, and runs each screen's
 // checks. Run one screen with --gtest_filter=*<name>*.
-#include "app/theme/motion.h"
-#include "app/theme/theme_switch.h"
 #include "core/providers/provider_container.h"
 #include "screenshots/screenshot_app.h"
 #include "screenshots/screenshot_registry.h"
 #include "support/platform_doubles.h"
+#include "ui/theme/motion.h"
+#include "ui/theme/theme_switch.h"
 
 #include <QDir>
 #include <QTest>

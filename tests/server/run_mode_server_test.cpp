@@ -2,16 +2,16 @@
 // prints signs in to home from the sign-in screen, the two-factor demo account
 // asks for its second factor, and the test-only routes do not exist.
 #include "app/main_app.h"
-#include "app/router/app_routes.h"
-#include "app/router/router.h"
-#include "app/router/router_provider.h"
-#include "app/router/router_view.h"
-#include "app/theme/motion.h"
 #include "core/config/app_config.h"
 #include "features/auth/screens/auth_entry_screen.h"
 #include "features/auth/screens/totp_login_screen.h"
 #include "features/auth/widgets/entry_button.h"
 #include "support/platform_doubles.h"
+#include "ui/navigation/route_table.h"
+#include "ui/navigation/router.h"
+#include "ui/navigation/router_provider.h"
+#include "ui/navigation/router_view.h"
+#include "ui/theme/motion.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -1,9 +1,9 @@
 #pragma once
 // A shown window, with reduced motion and the French locale, on which the
 // dialog layers of a test open; `top<T>()` is the panel of the newest layer.
-#include "app/theme/motion.h"
-#include "core/widgets/dialog_layer.h"
 #include "support/platform_doubles.h"
+#include "ui/theme/motion.h"
+#include "ui/widgets/dialog_layer.h"
 
 #include <QLocale>
 #include <QTest>

@@ -6,11 +6,11 @@
 #include "core/platform/crash_hooks.h"
 #include "core/providers/provider_container.h"
 #include "core/services/secure_storage_keys.h"
-#include "core/widgets/floating_message_bar.h"
-#include "core/widgets/zelk_sheet.h"
 #include "features/transactions/services/transaction_api_service.h"
 #include "support/layer_host.h"
 #include "support/stand_in_server.h"
+#include "ui/widgets/floating_message_bar.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 #include "app/desktop/desktop_page_transitions.h"
 
-#include "app/desktop/desktop_backdrop.h"
 #include "app/desktop/desktop_sheet.h"
+#include "ui/kit/desktop_backdrop.h"
 
 #include <QStackedLayout>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "app/desktop/desktop_sheet.h"
 
-#include "app/desktop/desktop_backdrop.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/color_opacity.h"
+#include "ui/kit/desktop_backdrop.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/color_opacity.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,13 +1,13 @@
 #include "app/desktop/entry_showcase.h"
 
-#include "app/desktop/entrance_reveal.h"
-#include "app/theme/app_fonts.h"
-#include "app/theme/color_opacity.h"
-#include "app/theme/material_icons.h"
-#include "app/theme/motion.h"
 #include "core/localization/text_tables.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_registry.h"
+#include "ui/kit/entrance_reveal.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/color_opacity.h"
+#include "ui/theme/material_icons.h"
+#include "ui/theme/motion.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

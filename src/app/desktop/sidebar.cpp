@@ -1,13 +1,13 @@
 #include "app/desktop/sidebar.h"
 
-#include "app/desktop/desk_shortcuts.h"
 #include "app/desktop/sidebar_item.h"
-#include "app/desktop/wallet_badge.h"
-#include "app/theme/app_fonts.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/color_opacity.h"
 #include "core/localization/text_tables.h"
 #include "features/tutorial/desk_tutorial_keys.h"
+#include "ui/kit/desk_shortcuts.h"
+#include "ui/kit/wallet_badge.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/color_opacity.h"
 
 #include <QPainter>
 #include <QScrollArea>

@@ -1,9 +1,9 @@
 #include "app/desktop/sidebar_item.h"
 
-#include "app/theme/app_fonts.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/color_opacity.h"
-#include "app/theme/material_icons.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/color_opacity.h"
+#include "ui/theme/material_icons.h"
 
 #include <QEvent>
 #include <QPainter>

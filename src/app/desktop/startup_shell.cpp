@@ -1,12 +1,12 @@
 #include "app/desktop/startup_shell.h"
 
-#include "app/desktop/desk_skeletons.h"
-#include "app/desktop/desktop_backdrop.h"
-#include "app/desktop/desktop_column.h"
 #include "app/desktop/sidebar.h"
-#include "app/desktop/skeleton.h"
-#include "app/desktop/skeleton_shapes.h"
-#include "app/theme/app_theme.h"
+#include "ui/kit/desk_skeletons.h"
+#include "ui/kit/desktop_backdrop.h"
+#include "ui/kit/desktop_column.h"
+#include "ui/kit/skeleton.h"
+#include "ui/kit/skeleton_shapes.h"
+#include "ui/theme/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,15 +1,15 @@
 #include "app/desktop/toolbar.h"
 
-#include "app/desktop/desk_decoration.h"
-#include "app/desktop/desk_shortcuts.h"
-#include "app/desktop/desk_tone.h"
-#include "app/theme/app_fonts.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/color_opacity.h"
-#include "app/theme/material_icons.h"
 #include "core/localization/text_tables.h"
 #include "features/notifications/widgets/notification_icon_with_badge.h"
 #include "features/tutorial/desk_tutorial_keys.h"
+#include "ui/kit/desk_decoration.h"
+#include "ui/kit/desk_shortcuts.h"
+#include "ui/kit/desk_tone.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/color_opacity.h"
+#include "ui/theme/material_icons.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "app/onboarding/language_selection_screen.h"
 
-#include "app/router/router.h"
-#include "app/theme/material_icons.h"
 #include "core/localization/localization_notifier.h"
 #include "core/platform/crash_hooks.h"
-#include "core/widgets/progress_spinner.h"
+#include "ui/navigation/router.h"
+#include "ui/theme/material_icons.h"
+#include "ui/widgets/progress_spinner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

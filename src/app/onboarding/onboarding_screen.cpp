@@ -1,10 +1,10 @@
 #include "app/onboarding/onboarding_screen.h"
 
-#include "app/desktop/desk_menu_popup.h"
 #include "app/onboarding/onboarding_page.h"
-#include "app/router/router.h"
 #include "core/localization/localization_notifier.h"
-#include "core/widgets/language_switcher.h"
+#include "ui/kit/desk_menu_popup.h"
+#include "ui/navigation/router.h"
+#include "ui/widgets/language_switcher.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>

@@ -1,5 +1,3 @@
-#include "app/router/app_routes.h"
-
 #include "app/onboarding/language_selection_screen.h"
 #include "app/onboarding/onboarding_screen.h"
 #include "app/router/main_navigation_screen.h"
@@ -22,6 +20,7 @@
 #include "features/transactions/screens/desktop_transactions_screen.h"
 #include "features/transactions/screens/transaction_search_screen.h"
 #include "features/wallets/screens/manage_wallets_screen.h"
+#include "ui/navigation/route_table.h"
 
 namespace {
 const QString kAuthLocation = QStringLiteral("/auth");

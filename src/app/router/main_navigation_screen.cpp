@@ -2,12 +2,12 @@
 
 #include "app/router/main_navigation_services.h"
 #include "app/router/placeholder_page.h"
-#include "app/router/router.h"
 #include "features/ask_zelk/screens/ask_zelk_screen.h"
-#include "features/home/providers/selected_bottom_nav_index_provider.h"
 #include "features/home/screens/home_screen.h"
 #include "features/planning/screens/planning_screen.h"
 #include "features/profile/screens/profile_screen.h"
+#include "ui/navigation/router.h"
+#include "ui/navigation/selected_bottom_nav_index_provider.h"
 
 #include <QPointer>
 #include <QStackedLayout>

@@ -1,6 +1,6 @@
 #include "app/router/progress_redirect_page.h"
 
-#include "app/router/router.h"
+#include "ui/navigation/router.h"
 
 #include <QProgressBar>
 #include <QTimer>

@@ -1,10 +1,10 @@
 #include "app/router/router_notification_navigation.h"
 
-#include "app/router/router_provider.h"
 #include "core/platform/crash_hooks.h"
 #include "core/services/firebase_messaging_service.h"
-#include "features/home/providers/selected_bottom_nav_index_provider.h"
-#include "features/planning/providers/planning_segment_provider.h"
+#include "ui/navigation/planning_segment_provider.h"
+#include "ui/navigation/router_provider.h"
+#include "ui/navigation/selected_bottom_nav_index_provider.h"
 
 #include <QUrl>
 

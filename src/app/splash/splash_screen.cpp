@@ -1,7 +1,6 @@
 #include "app/splash/splash_screen.h"
 
 #include "app/root_preferences.h"
-#include "app/router/router.h"
 #include "app/splash/splash_services.h"
 #include "core/config/app_config.h"
 #include "core/localization/localization_notifier.h"
@@ -13,8 +12,9 @@
 #include "core/services/auth_storage_service.h"
 #include "core/services/auth_storage_service_provider.h"
 #include "core/services/version_check_service.h"
-#include "core/widgets/progress_spinner.h"
 #include "features/guided_setup/services/home_or_setup_route.h"
+#include "ui/navigation/router.h"
+#include "ui/widgets/progress_spinner.h"
 
 #include <QCoro/QCoroTimer>
 #include <QGraphicsOpacityEffect>

@@ -1,9 +1,9 @@
 #include "app/splash/splash_services.h"
 
-#include "core/widgets/connection_required_dialog.h"
-#include "core/widgets/update_required_dialog.h"
 #include "features/home/providers/home_initialization_provider.h"
 #include "features/home/services/home_cache.h"
+#include "ui/widgets/connection_required_dialog.h"
+#include "ui/widgets/update_required_dialog.h"
 
 #include <QPointer>
 

@@ -1,13 +1,13 @@
 #include "app/desktop/desktop_frame.h"
-#include "app/desktop/desktop_layout.h"
 #include "app/desktop/entry_showcase.h"
 #include "app/desktop/sidebar.h"
-#include "app/desktop/skeleton.h"
 #include "app/desktop/startup_shell.h"
 #include "app/desktop/toolbar.h"
-#include "app/theme/motion.h"
-#include "app/theme/theme_switch.h"
 #include "support/platform_doubles.h"
+#include "ui/kit/desktop_layout.h"
+#include "ui/kit/skeleton.h"
+#include "ui/theme/motion.h"
+#include "ui/theme/theme_switch.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "app/desktop/desktop_page_transitions.h"
 #include "app/desktop/desktop_sheet.h"
-#include "app/desktop/glass_route.h"
-#include "app/desktop/page_motion.h"
+#include "ui/kit/glass_route.h"
+#include "ui/kit/page_motion.h"
 
 #include <QLabel>
 #include <QTest>

@@ -1,12 +1,12 @@
-#include "app/desktop/desk_menu_popup.h"
 #include "app/onboarding/language_selection_screen.h"
 #include "app/onboarding/onboarding_page.h"
 #include "app/onboarding/onboarding_screen.h"
-#include "app/router/router.h"
 #include "core/localization/localization_notifier.h"
-#include "core/widgets/language_switcher.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
+#include "ui/kit/desk_menu_popup.h"
+#include "ui/navigation/router.h"
+#include "ui/widgets/language_switcher.h"
 
 #include <QApplication>
 #include <QLabel>

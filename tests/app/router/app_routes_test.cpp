@@ -1,12 +1,12 @@
 #include "app/main_app.h"
 #include "app/router/placeholder_page.h"
-#include "app/router/router_provider.h"
-#include "app/router/router_view.h"
 #include "features/auth/screens/welcome_screen.h"
 #include "features/profile/screens/profile_screen.h"
 #include "features/transactions/screens/desktop_transactions_screen.h"
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
+#include "ui/navigation/router_provider.h"
+#include "ui/navigation/router_view.h"
 
 #include <QCoreApplication>
 #include <QProgressBar>

@@ -1,13 +1,13 @@
 #include "app/router/main_navigation_screen.h"
 #include "app/router/main_navigation_services.h"
 #include "app/router/placeholder_page.h"
-#include "app/router/router_provider.h"
-#include "app/router/router_view.h"
 #include "core/config/app_config.h"
 #include "features/ask_zelk/screens/ask_zelk_screen.h"
-#include "features/home/providers/selected_bottom_nav_index_provider.h"
 #include "features/home/screens/home_screen.h"
 #include "support/qt_printers.h"
+#include "ui/navigation/router_provider.h"
+#include "ui/navigation/router_view.h"
+#include "ui/navigation/selected_bottom_nav_index_provider.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -1,17 +1,17 @@
 // Taps on notifications routed through the application's router: the page or
 // slot of each kind, a push over the main screen, and taps that wait for it.
-#include "app/router/router.h"
 #include "app/router/router_notification_navigation.h"
-#include "app/router/router_provider.h"
 #include "core/config/app_config.h"
 #include "core/services/firebase_messaging_service.h"
 #include "core/services/local_notification_service.h"
 #include "core/services/secure_storage_keys.h"
-#include "features/home/providers/selected_bottom_nav_index_provider.h"
-#include "features/planning/providers/planning_segment_provider.h"
 #include "support/http_peer.h"
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
+#include "ui/navigation/planning_segment_provider.h"
+#include "ui/navigation/router.h"
+#include "ui/navigation/router_provider.h"
+#include "ui/navigation/selected_bottom_nav_index_provider.h"
 
 #include <QTest>
 #include <QWidget>

@@ -3,19 +3,19 @@
 #include "app/main_app.h"
 #include "app/onboarding/language_selection_screen.h"
 #include "app/onboarding/onboarding_screen.h"
-#include "app/router/router_provider.h"
 #include "app/splash/splash_screen.h"
 #include "app/splash/splash_services.h"
 #include "core/config/app_config.h"
 #include "core/platform/crash_hooks.h"
 #include "core/services/auth_storage_service_provider.h"
 #include "core/services/version_check_service.h"
-#include "core/widgets/connection_required_dialog.h"
 #include "features/guided_setup/services/guided_setup_prefs.h"
 #include "features/guided_setup/services/home_or_setup_route.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
 #include "support/stand_in_server.h"
+#include "ui/navigation/router_provider.h"
+#include "ui/widgets/connection_required_dialog.h"
 
 #include <QApplication>
 #include <QPointer>

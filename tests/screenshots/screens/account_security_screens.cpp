@@ -2,7 +2,6 @@
 // desktop backdrop: the password change after a refused try, the connected
 // devices of the demo user, and the second factor (settings, set-up and the
 // backup codes).
-#include "app/desktop/desktop_backdrop.h"
 #include "core/config/app_config.h"
 #include "core/localization/text_tables.h"
 #include "core/platform/platform_registry.h"
@@ -14,6 +13,7 @@
 #include "screenshots/screenshot_registry.h"
 #include "support/platform_doubles.h"
 #include "support/stand_in_server.h"
+#include "ui/kit/desktop_backdrop.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
 // The analytics page on a month of the demo user's rows, compared with the
 // month before.
-#include "app/desktop/desktop_backdrop.h"
 #include "core/config/app_config.h"
 #include "core/platform/platform_registry.h"
 #include "features/analytics/screens/desktop_analytics_screen.h"
 #include "screenshots/screenshot_registry.h"
 #include "support/platform_doubles.h"
 #include "support/stand_in_server.h"
+#include "ui/kit/desktop_backdrop.h"
 
 #include <QTest>
 #include <QVBoxLayout>

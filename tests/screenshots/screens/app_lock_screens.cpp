@@ -1,13 +1,7 @@
 // The code set-up sheet (the choice of method, a PIN confirmation that did
 // not match, a password whose storing failed) and the app-lock settings, off
 // and on, with the grace choice and the confirmation of the current code.
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_settings_row.h"
-#include "app/desktop/desk_status_pill.h"
-#include "app/desktop/skeleton.h"
-#include "app/desktop/skeleton_shapes.h"
 #include "core/services/app_lock_service.h"
-#include "core/widgets/zelk_sheet.h"
 #include "features/security/screens/app_lock_settings_screen.h"
 #include "features/security/screens/passcode_entry_screen.h"
 #include "features/security/screens/passcode_setup_screen.h"
@@ -19,6 +13,12 @@
 #include "screenshots/screenshot_registry.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_settings_row.h"
+#include "ui/kit/desk_status_pill.h"
+#include "ui/kit/skeleton.h"
+#include "ui/kit/skeleton_shapes.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -1,8 +1,6 @@
 // The sign-in screens in the entry panel: sign-in (as it opens, and with the
 // form's messages), the two-factor step and the three recovery pages.
 #include "app/desktop/desktop_frame.h"
-#include "app/router/router.h"
-#include "app/router/router_provider.h"
 #include "core/network/api_providers.h"
 #include "core/platform/crash_hooks.h"
 #include "core/services/auth_service.h"
@@ -15,6 +13,8 @@
 #include "features/auth/widgets/entry_theme.h"
 #include "screenshots/screenshot_app.h"
 #include "screenshots/screenshot_registry.h"
+#include "ui/navigation/router.h"
+#include "ui/navigation/router_provider.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,15 +1,15 @@
 // The budget screens: the wizard's first and second steps, a budget's detail
 // with its transactions, and the history of every budget.
-#include "app/desktop/desktop_backdrop.h"
 #include "features/budget/providers/budget_providers.h"
 #include "features/budget/providers/budget_transactions_provider.h"
 #include "features/budget/screens/budget_detail_screen.h"
 #include "features/budget/screens/budget_history_screen.h"
 #include "features/budget/screens/create_budget_screen.h"
-#include "features/home/providers/wallets_notifier.h"
 #include "features/transactions/providers/transaction_category_providers.h"
+#include "features/wallets/providers/wallets_notifier.h"
 #include "screenshots/screenshot_registry.h"
 #include "support/budget_samples.h"
+#include "ui/kit/desktop_backdrop.h"
 
 #include <QJsonArray>
 #include <QTest>

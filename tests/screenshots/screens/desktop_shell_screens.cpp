@@ -1,7 +1,5 @@
 // Screens of the desktop shell: the frame on each kind of location, and the
 // placeholders and surfaces that other screens are built from.
-#include "app/desktop/desk_skeletons.h"
-#include "app/desktop/desktop_backdrop.h"
 #include "app/desktop/desktop_frame.h"
 #include "app/desktop/entry_showcase.h"
 #include "app/desktop/sidebar.h"
@@ -11,6 +9,8 @@
 #include "features/tutorial/desk_tutorial_keys.h"
 #include "screenshots/screenshot_app.h"
 #include "screenshots/screenshot_registry.h"
+#include "ui/kit/desk_skeletons.h"
+#include "ui/kit/desktop_backdrop.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,11 +1,7 @@
 // The three entry pages in the desktop frame: an expense being typed (wallet,
 // category, description with its suggestions hidden), an income planned for a
 // later day, and an internal transfer with a fee.
-#include "app/router/router.h"
-#include "app/router/router_provider.h"
-#include "app/router/router_view.h"
 #include "core/providers/provider_container.h"
-#include "features/home/providers/wallets_notifier.h"
 #include "features/transactions/providers/transaction_category_providers.h"
 #include "features/transactions/screens/add_expense_screen.h"
 #include "features/transactions/screens/add_income_screen.h"
@@ -18,8 +14,12 @@
 #include "features/transactions/screens/transfer_form.h"
 #include "features/transactions/widgets/attachments_field.h"
 #include "features/transactions/widgets/recurrence_field.h"
+#include "features/wallets/providers/wallets_notifier.h"
 #include "screenshots/screenshot_app.h"
 #include "screenshots/screenshot_registry.h"
+#include "ui/navigation/router.h"
+#include "ui/navigation/router_provider.h"
+#include "ui/navigation/router_view.h"
 
 #include <QJsonObject>
 #include <QPlainTextEdit>

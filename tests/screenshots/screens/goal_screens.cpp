@@ -1,9 +1,7 @@
 // Savings goals: the list, a goal's page, the goal form at two steps, the
 // allocation sheet and the home strip, with goals held by the stand-in server.
-#include "app/desktop/desktop_backdrop.h"
 #include "core/config/app_config.h"
 #include "core/platform/crash_hooks.h"
-#include "core/widgets/zelk_sheet.h"
 #include "features/goals/providers/goals_providers.h"
 #include "features/goals/screens/goal_detail_screen.h"
 #include "features/goals/screens/goal_form_screen.h"
@@ -17,6 +15,8 @@
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
 #include "support/stand_in_server.h"
+#include "ui/kit/desktop_backdrop.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QJsonArray>
 #include <QLineEdit>

@@ -1,10 +1,7 @@
 // The map picker over the app on the stand-in's tiles, the help center with
 // every guide, and one guide with its list items and tips.
-#include "app/desktop/desktop_backdrop.h"
 #include "core/config/app_config.h"
 #include "core/platform/platform_registry.h"
-#include "core/widgets/tile_map_view.h"
-#include "core/widgets/zelk_sheet.h"
 #include "features/places/screens/place_map_picker_screen.h"
 #include "features/tutorial/screens/help_center_screen.h"
 #include "features/tutorial/screens/help_guide_screen.h"
@@ -13,6 +10,9 @@
 #include "screenshots/screenshot_registry.h"
 #include "support/platform_doubles.h"
 #include "support/stand_in_server.h"
+#include "ui/kit/desktop_backdrop.h"
+#include "ui/widgets/tile_map_view.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QLineEdit>
 #include <QPushButton>

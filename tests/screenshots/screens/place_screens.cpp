@@ -1,11 +1,8 @@
 // Places: the place picker near the bakery of the stand-in's map data, a
 // search with the location refused, and the saved places page.
-#include "app/desktop/desk_row.h"
-#include "app/desktop/desktop_backdrop.h"
 #include "core/config/app_config.h"
 #include "core/platform/location_services.h"
 #include "core/platform/platform_registry.h"
-#include "core/widgets/zelk_sheet.h"
 #include "features/places/models/place.h"
 #include "features/places/screens/manage_places_screen.h"
 #include "features/places/screens/place_picker_screen.h"
@@ -14,6 +11,9 @@
 #include "screenshots/screenshot_registry.h"
 #include "support/platform_doubles.h"
 #include "support/stand_in_server.h"
+#include "ui/kit/desk_row.h"
+#include "ui/kit/desktop_backdrop.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QLineEdit>
 #include <QTest>

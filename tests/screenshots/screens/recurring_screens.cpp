@@ -1,11 +1,8 @@
 // Screens of recurring operations and templates: the recurring-rules page,
 // the repeat picker and its custom sheet over a page, the rule edit sheet,
 // the upcoming card and the new-template sheet.
-#include "app/desktop/desk_page.h"
-#include "app/desktop/desktop_backdrop.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/provider_container.h"
-#include "core/widgets/zelk_sheet.h"
 #include "features/transactions/providers/recurring_transaction_providers.h"
 #include "features/transactions/screens/recurring_transactions_screen.h"
 #include "features/transactions/screens/widgets/create_template_sheet.h"
@@ -16,6 +13,9 @@
 #include "features/transactions/screens/widgets/upcoming_transactions_card.h"
 #include "features/transactions/widgets/recurrence_field.h"
 #include "screenshots/screenshot_registry.h"
+#include "ui/kit/desk_page.h"
+#include "ui/kit/desktop_backdrop.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QJsonArray>
 #include <QTimer>

@@ -1,8 +1,6 @@
 // Sign-up in the entry panel: each wizard step, the code page and the
 // assistant's presentation, the welcome screen, profile completion, and the
 // avatar request. The reference lists are samples, without a server.
-#include "app/router/router.h"
-#include "app/router/router_provider.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/reference_list_providers.h"
 #include "features/auth/screens/complete_profile_screen.h"
@@ -20,6 +18,8 @@
 #include "features/profile/screens/avatar_required_screen.h"
 #include "screenshots/screenshot_app.h"
 #include "screenshots/screenshot_registry.h"
+#include "ui/navigation/router.h"
+#include "ui/navigation/router_provider.h"
 
 #include <QJsonObject>
 #include <QLineEdit>

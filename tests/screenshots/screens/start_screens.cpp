@@ -4,10 +4,10 @@
 #include "app/onboarding/language_selection_screen.h"
 #include "app/onboarding/onboarding_page.h"
 #include "app/onboarding/onboarding_screen.h"
-#include "app/router/router_provider.h"
 #include "app/splash/splash_screen.h"
 #include "screenshots/screenshot_app.h"
 #include "screenshots/screenshot_registry.h"
+#include "ui/navigation/router_provider.h"
 
 #include <QLabel>
 #include <QPushButton>

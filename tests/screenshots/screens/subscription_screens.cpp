@@ -1,11 +1,9 @@
 // Subscriptions: the list by status, a subscription's page with its reference
 // price, the two sheets and the home strip, from expenses held by the
 // stand-in server.
-#include "app/desktop/desktop_backdrop.h"
 #include "core/config/app_config.h"
 #include "core/platform/clock.h"
 #include "core/platform/crash_hooks.h"
-#include "core/widgets/zelk_sheet.h"
 #include "features/subscriptions/providers/subscriptions_providers.h"
 #include "features/subscriptions/screens/subscription_detail_screen.h"
 #include "features/subscriptions/screens/subscription_navigation.h"
@@ -22,6 +20,8 @@
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
 #include "support/stand_in_server.h"
+#include "ui/kit/desktop_backdrop.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QJsonObject>
 #include <QPointer>

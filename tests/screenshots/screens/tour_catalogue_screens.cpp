@@ -3,9 +3,8 @@
 // on the amount field of the expense form.
 #include "core/config/app_config.h"
 #include "core/providers/provider_container.h"
-#include "features/home/providers/today_transactions_notifier.h"
-#include "features/home/providers/wallets_notifier.h"
 #include "features/home/screens/home_screen.h"
+#include "features/transactions/providers/today_transactions_notifier.h"
 #include "features/transactions/screens/add_expense_screen.h"
 #include "features/transactions/services/transaction_api_service.h"
 #include "features/tutorial/desk_tutorial_keys.h"
@@ -14,6 +13,7 @@
 #include "features/tutorial/tours/tab_tours.h"
 #include "features/tutorial/widgets/tutorial_card.h"
 #include "features/tutorial/widgets/tutorial_overlay.h"
+#include "features/wallets/providers/wallets_notifier.h"
 #include "screenshots/screenshot_app.h"
 #include "screenshots/screenshot_registry.h"
 #include "support/platform_doubles.h"

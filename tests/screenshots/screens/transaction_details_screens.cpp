@@ -1,13 +1,9 @@
 // Screens of a transaction's details: the details sheet with its attachments,
 // the attachments of a form and of a saved transaction, the source chooser of
 // a new attachment, the export sheet and the suggestions under a description.
-#include "app/desktop/desk_page.h"
-#include "app/desktop/desktop_backdrop.h"
-#include "app/desktop/glass_panel.h"
 #include "core/platform/crash_hooks.h"
 #include "core/services/secure_storage_keys.h"
-#include "core/widgets/zelk_sheet.h"
-#include "features/transactions/utils/format_zelk_amount.h"
+#include "core/utils/format_zelk_amount.h"
 #include "features/transactions/widgets/attachment_picker.h"
 #include "features/transactions/widgets/attachments_field.h"
 #include "features/transactions/widgets/expense_suggestions_panel.h"
@@ -17,6 +13,10 @@
 #include "features/transactions/widgets/transaction_details_sheet.h"
 #include "screenshots/screenshot_registry.h"
 #include "support/platform_doubles.h"
+#include "ui/kit/desk_page.h"
+#include "ui/kit/desktop_backdrop.h"
+#include "ui/kit/glass_panel.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QCoro/QCoroTimer>
 #include <QFile>

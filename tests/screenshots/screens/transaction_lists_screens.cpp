@@ -1,17 +1,17 @@
 // The views over the history: the desktop transactions page with its filters
 // and totals, the search with a query typed, and a wallet's transaction list.
 // They open on the history kept in memory, filled here as after a fetch.
-#include "app/desktop/desktop_backdrop.h"
 #include "core/platform/platform_registry.h"
 #include "core/platform/secure_storage.h"
-#include "features/home/providers/wallets_notifier.h"
 #include "features/transactions/models/transaction_rows.h"
 #include "features/transactions/screens/desktop_transactions_screen.h"
 #include "features/transactions/screens/transaction_list_screen.h"
 #include "features/transactions/screens/transaction_search_screen.h"
 #include "features/transactions/services/transaction_api_service.h"
 #include "features/transactions/widgets/transaction_entries_model.h"
+#include "features/wallets/providers/wallets_notifier.h"
 #include "screenshots/screenshot_registry.h"
+#include "ui/kit/desktop_backdrop.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonArray>

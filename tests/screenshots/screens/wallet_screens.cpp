@@ -5,8 +5,7 @@
 #include "core/platform/crash_hooks.h"
 #include "core/providers/provider_container.h"
 #include "core/services/secure_storage_keys.h"
-#include "core/widgets/zelk_sheet.h"
-#include "features/home/providers/wallets_notifier.h"
+#include "features/wallets/providers/wallets_notifier.h"
 #include "features/wallets/screens/add_wallet_screen.h"
 #include "features/wallets/screens/manage_wallets_screen.h"
 #include "features/wallets/services/wallet_service.h"
@@ -17,6 +16,7 @@
 #include "screenshots/screenshot_registry.h"
 #include "support/http_peer.h"
 #include "support/platform_doubles.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

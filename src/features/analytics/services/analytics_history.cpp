@@ -3,8 +3,8 @@
 #include "core/providers/provider_container.h"
 #include "core/services/auth_storage_service.h"
 #include "core/services/session_generation.h"
-#include "features/home/providers/wallets_notifier.h"
 #include "features/transactions/services/transaction_api_service.h"
+#include "features/wallets/providers/wallets_notifier.h"
 
 #include <QPointer>
 

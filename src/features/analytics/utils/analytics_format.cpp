@@ -1,7 +1,7 @@
 #include "features/analytics/utils/analytics_format.h"
 
 #include "core/utils/date_pattern.h"
-#include "features/transactions/utils/format_zelk_amount.h"
+#include "core/utils/format_zelk_amount.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,7 +1,7 @@
 #include "features/analytics/widgets/analytics_bar.h"
 
-#include "app/theme/app_theme.h"
 #include "features/analytics/widgets/analytics_colors.h"
+#include "ui/theme/app_theme.h"
 
 #include <QPainter>
 #include <algorithm>

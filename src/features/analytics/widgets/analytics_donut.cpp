@@ -1,8 +1,8 @@
 #include "features/analytics/widgets/analytics_donut.h"
 
-#include "app/desktop/desk_label.h"
-#include "app/theme/app_theme.h"
 #include "features/analytics/widgets/analytics_colors.h"
+#include "ui/kit/desk_label.h"
+#include "ui/theme/app_theme.h"
 
 #include <QPainter>
 #include <QtMath>

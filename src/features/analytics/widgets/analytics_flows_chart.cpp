@@ -1,10 +1,10 @@
 #include "features/analytics/widgets/analytics_flows_chart.h"
 
-#include "app/desktop/desk_label.h"
-#include "app/theme/app_theme.h"
 #include "core/localization/text_tables.h"
 #include "features/analytics/utils/analytics_format.h"
 #include "features/analytics/widgets/analytics_colors.h"
+#include "ui/kit/desk_label.h"
+#include "ui/theme/app_theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,14 +1,14 @@
 #include "features/ask_zelk/widgets/message_delete_dialogs.h"
 
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_label.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/material_icons.h"
-#include "core/widgets/dialog_layer.h"
-#include "core/widgets/dialog_panel.h"
-#include "core/widgets/page_navigator.h"
-#include "core/widgets/zelk_sheet.h"
 #include "features/ask_zelk/widgets/chat_pressable.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_label.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/material_icons.h"
+#include "ui/widgets/dialog_layer.h"
+#include "ui/widgets/dialog_panel.h"
+#include "ui/widgets/page_navigator.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

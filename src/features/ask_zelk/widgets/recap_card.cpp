@@ -1,9 +1,9 @@
 #include "features/ask_zelk/widgets/recap_card.h"
 
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_label.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/providers/provider_container.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_label.h"
 
 #include <QDateTime>
 #include <QFrame>

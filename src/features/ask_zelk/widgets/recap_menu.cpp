@@ -1,15 +1,15 @@
 #include "features/ask_zelk/widgets/recap_menu.h"
 
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_label.h"
-#include "app/theme/material_icons.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_registry.h"
-#include "core/widgets/calendar_picker_dialog.h"
-#include "core/widgets/page_navigator.h"
-#include "core/widgets/zelk_sheet.h"
-#include "core/widgets/zelk_snack_bar.h"
 #include "features/ask_zelk/widgets/chat_pressable.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_label.h"
+#include "ui/theme/material_icons.h"
+#include "ui/widgets/calendar_picker_dialog.h"
+#include "ui/widgets/page_navigator.h"
+#include "ui/widgets/zelk_sheet.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,8 +1,5 @@
 #include "features/auth/screens/auth_entry_screen.h"
 
-#include "app/router/router.h"
-#include "app/theme/app_fonts.h"
-#include "app/theme/material_icons.h"
 #include "core/localization/localization_notifier.h"
 #include "core/network/api_providers.h"
 #include "core/platform/crash_hooks.h"
@@ -11,7 +8,6 @@
 #include "core/services/auth_storage_service_provider.h"
 #include "core/utils/app_error_mapper.h"
 #include "core/utils/app_exception.h"
-#include "core/widgets/zelk_snack_bar.h"
 #include "features/auth/screens/forgot_password_email_screen.h"
 #include "features/auth/screens/registration_wizard/registration_wizard_screen.h"
 #include "features/auth/screens/totp_login_screen.h"
@@ -19,6 +15,10 @@
 #include "features/auth/widgets/entry_button.h"
 #include "features/auth/widgets/entry_fields.h"
 #include "features/auth/widgets/entry_theme.h"
+#include "ui/navigation/router.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/material_icons.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,6 +1,5 @@
 #include "features/auth/screens/complete_profile_screen.h"
 
-#include "app/router/router.h"
 #include "core/localization/localization_notifier.h"
 #include "core/platform/crash_hooks.h"
 #include "core/services/auth_service.h"
@@ -8,7 +7,6 @@
 #include "core/services/auth_storage_service.h"
 #include "core/services/auth_storage_service_provider.h"
 #include "core/utils/app_error_mapper.h"
-#include "core/widgets/zelk_snack_bar.h"
 #include "features/auth/providers/registration_form_provider.h"
 #include "features/auth/screens/registration_wizard/country_step_screen.h"
 #include "features/auth/screens/registration_wizard/details_step_screen.h"
@@ -17,6 +15,8 @@
 #include "features/auth/services/session_start.h"
 #include "features/auth/widgets/entry_fields.h"
 #include "features/auth/widgets/entry_theme.h"
+#include "ui/navigation/router.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,12 +1,12 @@
 #include "features/auth/screens/forgot_password_email_screen.h"
 
-#include "app/router/router.h"
 #include "core/platform/crash_hooks.h"
 #include "core/services/auth_service.h"
 #include "core/utils/app_error_mapper.h"
 #include "features/auth/screens/forgot_password_otp_screen.h"
 #include "features/auth/widgets/entry_button.h"
 #include "features/auth/widgets/entry_fields.h"
+#include "ui/navigation/router.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,15 +1,15 @@
 #include "features/auth/screens/forgot_password_otp_screen.h"
 
-#include "app/router/router.h"
 #include "core/platform/crash_hooks.h"
 #include "core/services/auth_service.h"
 #include "core/utils/app_error_mapper.h"
 #include "core/utils/otp_code_input_formatter.h"
-#include "core/widgets/paste_code_button.h"
 #include "features/auth/screens/reset_password_screen.h"
 #include "features/auth/widgets/entry_button.h"
 #include "features/auth/widgets/entry_fields.h"
 #include "features/auth/widgets/entry_theme.h"
+#include "ui/navigation/router.h"
+#include "ui/widgets/paste_code_button.h"
 
 #include <QLabel>
 #include <QLineEdit>

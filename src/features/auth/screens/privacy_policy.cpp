@@ -4,7 +4,7 @@
 #include "core/localization/localization_notifier.h"
 #include "core/platform/platform_registry.h"
 #include "core/platform/url_launcher.h"
-#include "core/widgets/zelk_snack_bar.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 namespace {
 const QString kDefaultWebsite = QStringLiteral("https://zelk.app");

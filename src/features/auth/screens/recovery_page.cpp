@@ -3,10 +3,10 @@
 #include "core/localization/localization_notifier.h"
 #include "core/network/api_providers.h"
 #include "core/services/auth_service.h"
-#include "core/widgets/zelk_snack_bar.h"
 #include "features/auth/widgets/entry_button.h"
 #include "features/auth/widgets/entry_fields.h"
 #include "features/auth/widgets/entry_theme.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QLineEdit>
 #include <QScrollArea>

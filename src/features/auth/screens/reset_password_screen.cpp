@@ -1,11 +1,11 @@
 #include "features/auth/screens/reset_password_screen.h"
 
-#include "app/router/router.h"
 #include "core/platform/crash_hooks.h"
 #include "core/services/auth_service.h"
 #include "core/utils/app_error_mapper.h"
 #include "features/auth/widgets/entry_button.h"
 #include "features/auth/widgets/entry_fields.h"
+#include "ui/navigation/router.h"
 
 #include <QLineEdit>
 #include <QPointer>

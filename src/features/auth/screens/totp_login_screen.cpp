@@ -1,16 +1,16 @@
 #include "features/auth/screens/totp_login_screen.h"
 
-#include "app/router/router.h"
-#include "app/theme/app_fonts.h"
-#include "app/theme/material_icons.h"
 #include "core/localization/localization_notifier.h"
 #include "core/platform/crash_hooks.h"
 #include "core/services/auth_service.h"
 #include "core/utils/app_error_mapper.h"
-#include "core/widgets/paste_code_button.h"
 #include "features/auth/widgets/entry_button.h"
 #include "features/auth/widgets/entry_fields.h"
 #include "features/auth/widgets/entry_theme.h"
+#include "ui/navigation/router.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/material_icons.h"
+#include "ui/widgets/paste_code_button.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,16 +1,16 @@
 #include "features/auth/screens/welcome_screen.h"
 
-#include "app/router/router.h"
-#include "app/theme/app_fonts.h"
 #include "core/localization/localization_notifier.h"
 #include "core/platform/crash_hooks.h"
 #include "core/services/auth_storage_service.h"
 #include "core/services/auth_storage_service_provider.h"
 #include "core/utils/app_error_mapper.h"
-#include "core/widgets/zelk_snack_bar.h"
 #include "features/auth/services/session_start.h"
 #include "features/auth/widgets/entry_button.h"
 #include "features/auth/widgets/entry_fields.h"
+#include "ui/navigation/router.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QLabel>
 #include <QPainter>

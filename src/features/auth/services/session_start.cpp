@@ -1,6 +1,7 @@
 #include "features/auth/services/session_start.h"
 
 #include "core/platform/crash_hooks.h"
+#include "core/providers/user_profile_provider.h"
 #include "core/services/auth_storage_service.h"
 #include "core/services/firebase_messaging_service.h"
 #include "core/services/session_generation.h"
@@ -8,8 +9,7 @@
 #include "core/utils/app_exception.h"
 #include "features/ask_zelk/providers/ask_zelk_providers.h"
 #include "features/home/providers/home_initialization_provider.h"
-#include "features/home/providers/selected_bottom_nav_index_provider.h"
-#include "features/home/providers/user_profile_provider.h"
+#include "ui/navigation/selected_bottom_nav_index_provider.h"
 
 QCoro::Task<void> SessionStartServices::syncPushTokenAfterLogin()
 {

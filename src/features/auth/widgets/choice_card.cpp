@@ -1,8 +1,8 @@
 #include "features/auth/widgets/choice_card.h"
 
-#include "app/theme/app_fonts.h"
-#include "app/theme/material_icons.h"
 #include "features/auth/widgets/entry_palette.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/material_icons.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

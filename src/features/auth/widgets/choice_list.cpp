@@ -1,8 +1,8 @@
 #include "features/auth/widgets/choice_list.h"
 
-#include "app/desktop/skeleton.h"
-#include "app/desktop/skeleton_shapes.h"
 #include "features/auth/widgets/load_error_retry.h"
+#include "ui/kit/skeleton.h"
+#include "ui/kit/skeleton_shapes.h"
 
 #include <QVBoxLayout>
 

@@ -1,9 +1,9 @@
 #include "features/auth/widgets/entry_button.h"
 
-#include "app/theme/app_fonts.h"
-#include "core/widgets/button_loading_label.h"
-#include "core/widgets/progress_spinner.h"
 #include "features/auth/widgets/entry_palette.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/widgets/button_loading_label.h"
+#include "ui/widgets/progress_spinner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

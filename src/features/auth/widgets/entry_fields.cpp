@@ -1,8 +1,8 @@
 #include "features/auth/widgets/entry_fields.h"
 
-#include "app/theme/app_fonts.h"
-#include "app/theme/material_icons.h"
-#include "core/widgets/app_back_button.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/material_icons.h"
+#include "ui/widgets/app_back_button.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "features/auth/widgets/entry_palette.h"
 
-#include "app/desktop/desktop_layout.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/color_opacity.h"
+#include "ui/kit/desktop_layout.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/color_opacity.h"
 
 namespace {
 const QColor kBrandBlue(0xFF0A66C2);

@@ -1,8 +1,8 @@
 #include "features/auth/widgets/entry_theme.h"
 
-#include "app/desktop/desktop_layout.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/color_opacity.h"
+#include "ui/kit/desktop_layout.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/color_opacity.h"
 
 #include <QEvent>
 #include <QVBoxLayout>

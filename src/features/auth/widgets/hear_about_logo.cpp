@@ -1,8 +1,8 @@
 #include "features/auth/widgets/hear_about_logo.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/color_opacity.h"
-#include "app/theme/material_icons.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/color_opacity.h"
+#include "ui/theme/material_icons.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

@@ -1,9 +1,9 @@
 #include "features/auth/widgets/load_error_retry.h"
 
-#include "app/theme/app_fonts.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/material_icons.h"
 #include "core/localization/text_tables.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/material_icons.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "features/auth/widgets/registration_step.h"
 
-#include "app/theme/app_fonts.h"
 #include "core/localization/localization_notifier.h"
-#include "core/widgets/app_back_button.h"
-#include "core/widgets/responsive_form_width.h"
 #include "features/auth/screens/privacy_policy.h"
 #include "features/auth/widgets/entry_button.h"
 #include "features/auth/widgets/entry_fields.h"
 #include "features/auth/widgets/entry_theme.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/widgets/app_back_button.h"
+#include "ui/widgets/responsive_form_width.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

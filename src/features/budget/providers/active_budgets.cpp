@@ -5,9 +5,9 @@
 #include "core/services/session_resets.h"
 #include "features/budget/providers/budget_live_sync.h"
 #include "features/budget/providers/budget_providers.h"
+#include "features/budget/providers/budget_status_notifier.h"
 #include "features/budget/services/budget_api_service.h"
 #include "features/budget/services/budget_socket_service.h"
-#include "features/home/providers/budget_status_notifier.h"
 
 namespace {
 // The notifier outlives the invalidations of its provider; a session change

@@ -4,9 +4,9 @@
 #include "core/services/session_generation.h"
 #include "features/budget/providers/active_budgets.h"
 #include "features/budget/providers/budget_providers.h"
+#include "features/budget/providers/budget_status_notifier.h"
 #include "features/budget/services/budget_api_service.h"
 #include "features/budget/services/budget_socket_service.h"
-#include "features/home/providers/budget_status_notifier.h"
 
 const Provider<std::shared_ptr<BudgetLiveSync>> budgetLiveSyncProvider([](Ref& ref) {
     auto sync = std::make_shared<BudgetLiveSync>(ref);

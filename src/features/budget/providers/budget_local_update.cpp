@@ -1,10 +1,10 @@
-#include "features/budget/providers/budget_local_update.h"
+#include "features/transactions/services/budget_local_update.h"
 
 #include "core/providers/provider_container.h"
 #include "features/budget/providers/active_budgets.h"
 #include "features/budget/providers/budget_live_sync.h"
+#include "features/budget/providers/budget_status_notifier.h"
 #include "features/budget/utils/apply_expense_to_budgets.h"
-#include "features/home/providers/budget_status_notifier.h"
 
 namespace {
 // Home's budget statuses and the active budgets take the expense at once;

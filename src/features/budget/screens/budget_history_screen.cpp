@@ -1,13 +1,5 @@
 #include "features/budget/screens/budget_history_screen.h"
 
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_page.h"
-#include "app/desktop/glass_panel.h"
-#include "app/desktop/skeleton.h"
-#include "app/desktop/skeleton_shapes.h"
-#include "app/theme/app_theme.h"
 #include "core/localization/localization_notifier.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/utils/app_error_mapper.h"
@@ -17,6 +9,14 @@
 #include "features/transactions/models/category_visual.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "features/transactions/widgets/category_icon.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_page.h"
+#include "ui/kit/glass_panel.h"
+#include "ui/kit/skeleton.h"
+#include "ui/kit/skeleton_shapes.h"
+#include "ui/theme/app_theme.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

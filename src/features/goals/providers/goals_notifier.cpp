@@ -6,7 +6,7 @@
 #include "core/services/session_generation.h"
 #include "features/goals/models/goal_fields.h"
 #include "features/goals/providers/goals_providers.h"
-#include "features/home/providers/wallets_notifier.h"
+#include "features/wallets/providers/wallets_notifier.h"
 
 #include <QCoro/QCoroSignal>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "features/goals/providers/goals_providers.h"
 
 #include "core/services/session_resets.h"
-#include "features/home/providers/wallets_notifier.h"
+#include "features/wallets/providers/wallets_notifier.h"
 
 #include <QTimer>
 

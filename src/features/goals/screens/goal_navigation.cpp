@@ -1,8 +1,8 @@
 #include "features/goals/screens/goal_navigation.h"
 
-#include "app/router/router_provider.h"
 #include "core/platform/crash_hooks.h"
 #include "features/goals/screens/goal_detail_screen.h"
+#include "ui/navigation/router_provider.h"
 
 namespace {
 QCoro::Task<void> awaitPage(QCoro::Task<QVariant> page)

@@ -1,8 +1,8 @@
 #include "features/goals/widgets/goal_amount_field.h"
 
-#include "app/desktop/desk_label.h"
 #include "features/transactions/utils/amount_input.h"
 #include "features/transactions/utils/amount_input_formatter.h"
+#include "ui/kit/desk_label.h"
 
 #include <algorithm>
 

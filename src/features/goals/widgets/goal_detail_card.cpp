@@ -1,7 +1,7 @@
 #include "features/goals/widgets/goal_detail_card.h"
 
-#include "app/desktop/desk_label.h"
-#include "app/theme/app_theme.h"
+#include "ui/kit/desk_label.h"
+#include "ui/theme/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

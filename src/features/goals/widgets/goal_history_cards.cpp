@@ -1,18 +1,18 @@
 #include "features/goals/widgets/goal_history_cards.h"
 
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_palette.h"
-#include "app/desktop/skeleton.h"
-#include "app/desktop/skeleton_shapes.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/material_icons.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "features/goals/utils/goal_format.h"
 #include "features/goals/widgets/goal_detail_card.h"
 #include "features/goals/widgets/goal_ui.h"
 #include "features/goals/widgets/goal_widgets.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_palette.h"
+#include "ui/kit/skeleton.h"
+#include "ui/kit/skeleton_shapes.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/material_icons.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

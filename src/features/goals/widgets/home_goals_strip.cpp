@@ -1,8 +1,5 @@
 #include "features/goals/widgets/home_goals_strip.h"
 
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_label.h"
-#include "app/theme/app_theme.h"
 #include "core/localization/localization_notifier.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
@@ -11,7 +8,10 @@
 #include "features/goals/utils/goal_format.h"
 #include "features/goals/widgets/goal_ui.h"
 #include "features/goals/widgets/goal_widgets.h"
-#include "features/planning/providers/planning_segment_provider.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_label.h"
+#include "ui/navigation/planning_segment_provider.h"
+#include "ui/theme/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

@@ -9,8 +9,8 @@
 #include "core/utils/task_timeout.h"
 #include "features/guided_setup/services/guided_setup_prefs.h"
 #include "features/guided_setup/setup_catalog.h"
-#include "features/home/providers/wallets_notifier.h"
 #include "features/transactions/utils/amount_input.h"
+#include "features/wallets/providers/wallets_notifier.h"
 #include "features/wallets/services/wallet_service.h"
 
 #include <QRegularExpression>

@@ -1,15 +1,9 @@
 #include "features/guided_setup/screens/guided_setup_screen.h"
 
-#include "app/desktop/desk_glass.h"
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/glass_route.h"
-#include "app/router/router_provider.h"
 #include "core/localization/app_language.h"
 #include "core/localization/localization_notifier.h"
 #include "core/localization/text_tables.h"
 #include "core/platform/crash_hooks.h"
-#include "core/widgets/confirm_dialog.h"
-#include "core/widgets/page_navigator.h"
 #include "features/guided_setup/providers/guided_setup_controller.h"
 #include "features/guided_setup/widgets/setup_motion.h"
 #include "features/guided_setup/widgets/setup_progress_bar.h"
@@ -22,7 +16,13 @@
 #include "features/guided_setup/widgets/steps/recap_step.h"
 #include "features/guided_setup/widgets/steps/savings_step.h"
 #include "features/guided_setup/widgets/steps/select_step.h"
-#include "features/home/providers/selected_bottom_nav_index_provider.h"
+#include "ui/kit/desk_glass.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/glass_route.h"
+#include "ui/navigation/router_provider.h"
+#include "ui/navigation/selected_bottom_nav_index_provider.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/page_navigator.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 #include "core/services/session_generation.h"
 #include "core/utils/task_timeout.h"
 #include "features/guided_setup/services/guided_setup_prefs.h"
-#include "features/home/providers/wallets_notifier.h"
+#include "features/wallets/providers/wallets_notifier.h"
 #include "features/wallets/services/wallet_service.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "features/guided_setup/widgets/category_tile.h"
 
-#include "app/desktop/desk_label.h"
-#include "app/theme/material_icons.h"
 #include "features/guided_setup/widgets/category_logo.h"
+#include "ui/kit/desk_label.h"
+#include "ui/theme/material_icons.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "features/guided_setup/widgets/custom_type_button.h"
 
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_label.h"
-#include "app/theme/color_opacity.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_label.h"
+#include "ui/theme/color_opacity.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

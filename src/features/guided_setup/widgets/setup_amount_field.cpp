@@ -1,10 +1,10 @@
 #include "features/guided_setup/widgets/setup_amount_field.h"
 
-#include "app/theme/app_fonts.h"
 #include "core/platform/crash_hooks.h"
 #include "features/guided_setup/utils/setup_amounts.h"
 #include "features/guided_setup/widgets/devise_chip.h"
 #include "features/guided_setup/widgets/setup_sheets.h"
+#include "ui/theme/app_fonts.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "features/guided_setup/widgets/setup_colors.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/color_opacity.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/color_opacity.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,7 +1,7 @@
 #include "features/guided_setup/widgets/setup_motion.h"
 
-#include "app/desktop/entrance_reveal.h"
-#include "app/theme/motion.h"
+#include "ui/kit/entrance_reveal.h"
+#include "ui/theme/motion.h"
 
 bool SetupMotion::reduced()
 {

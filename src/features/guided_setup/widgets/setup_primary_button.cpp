@@ -1,9 +1,9 @@
 #include "features/guided_setup/widgets/setup_primary_button.h"
 
-#include "app/theme/app_fonts.h"
-#include "app/theme/color_opacity.h"
-#include "core/widgets/progress_spinner.h"
 #include "features/guided_setup/widgets/setup_colors.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/color_opacity.h"
+#include "ui/widgets/progress_spinner.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "features/guided_setup/widgets/setup_search_field.h"
 
-#include "app/desktop/desk_glyph.h"
-#include "app/theme/app_fonts.h"
-#include "app/theme/material_icons.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/material_icons.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,15 +1,10 @@
 #include "features/guided_setup/widgets/setup_sheets.h"
 
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_label.h"
-#include "app/theme/app_fonts.h"
 #include "core/localization/app_language.h"
 #include "core/localization/localization_notifier.h"
 #include "core/localization/text_tables.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/provider_container.h"
-#include "core/widgets/page_navigator.h"
-#include "core/widgets/zelk_sheet.h"
 #include "features/guided_setup/setup_catalog.h"
 #include "features/guided_setup/utils/setup_amounts.h"
 #include "features/guided_setup/widgets/category_logo.h"
@@ -17,6 +12,11 @@
 #include "features/guided_setup/widgets/setup_primary_button.h"
 #include "features/guided_setup/widgets/setup_search_field.h"
 #include "features/guided_setup/widgets/setup_surface.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_label.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/widgets/page_navigator.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "features/guided_setup/widgets/setup_surface.h"
 
-#include "app/desktop/desk_glyph.h"
-#include "app/theme/color_opacity.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/theme/color_opacity.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

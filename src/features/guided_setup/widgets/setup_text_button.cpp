@@ -1,7 +1,7 @@
 #include "features/guided_setup/widgets/setup_text_button.h"
 
-#include "app/theme/app_fonts.h"
 #include "features/guided_setup/widgets/setup_colors.h"
+#include "ui/theme/app_fonts.h"
 
 #include <QFontMetrics>
 #include <QPainter>

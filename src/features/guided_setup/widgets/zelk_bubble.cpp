@@ -1,10 +1,10 @@
 #include "features/guided_setup/widgets/zelk_bubble.h"
 
-#include "app/desktop/desk_label.h"
-#include "app/theme/color_opacity.h"
 #include "features/guided_setup/widgets/setup_colors.h"
 #include "features/guided_setup/widgets/setup_motion.h"
 #include "features/guided_setup/widgets/zelk_avatar.h"
+#include "ui/kit/desk_label.h"
+#include "ui/theme/color_opacity.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

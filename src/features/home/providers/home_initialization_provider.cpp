@@ -4,11 +4,11 @@
 #include "core/services/session_generation.h"
 #include "core/services/session_resets.h"
 #include "core/utils/app_exception.h"
+#include "features/budget/providers/budget_status_notifier.h"
 #include "features/budget/services/budget_api_service.h"
-#include "features/home/providers/budget_status_notifier.h"
-#include "features/home/providers/today_transactions_notifier.h"
-#include "features/home/providers/wallets_notifier.h"
+#include "features/transactions/providers/today_transactions_notifier.h"
 #include "features/transactions/services/transaction_api_service.h"
+#include "features/wallets/providers/wallets_notifier.h"
 #include "features/wallets/services/wallet_service.h"
 
 namespace {

@@ -2,13 +2,13 @@
 
 #include "core/platform/platform_registry.h"
 #include "core/platform/preferences_store.h"
+#include "core/providers/user_profile_provider.h"
 #include "core/services/user_cache_keys.h"
+#include "features/budget/providers/budget_status_notifier.h"
 #include "features/budget/services/budget_api_service.h"
-#include "features/home/providers/budget_status_notifier.h"
-#include "features/home/providers/today_transactions_notifier.h"
-#include "features/home/providers/user_profile_provider.h"
-#include "features/home/providers/wallets_notifier.h"
+#include "features/transactions/providers/today_transactions_notifier.h"
 #include "features/transactions/services/transaction_api_service.h"
+#include "features/wallets/providers/wallets_notifier.h"
 #include "features/wallets/services/wallet_service.h"
 
 #include <QJsonDocument>

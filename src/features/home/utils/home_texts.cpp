@@ -1,7 +1,7 @@
 #include "features/home/utils/home_texts.h"
 
 #include "core/localization/text_tables.h"
-#include "features/transactions/utils/format_zelk_amount.h"
+#include "core/utils/format_zelk_amount.h"
 
 #include <QList>
 #include <QLocale>

@@ -1,7 +1,7 @@
 #include "features/home/widgets/desk_balance_chart.h"
 
-#include "app/theme/app_theme.h"
 #include "features/home/utils/home_texts.h"
+#include "ui/theme/app_theme.h"
 
 #include <QLinearGradient>
 #include <QLocale>

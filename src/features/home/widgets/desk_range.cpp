@@ -1,7 +1,7 @@
 #include "features/home/widgets/desk_range.h"
 
-#include "app/desktop/desk_tone.h"
-#include "app/theme/app_theme.h"
+#include "ui/kit/desk_tone.h"
+#include "ui/theme/app_theme.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

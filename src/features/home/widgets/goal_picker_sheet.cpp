@@ -1,13 +1,13 @@
 #include "features/home/widgets/goal_picker_sheet.h"
 
-#include "app/desktop/desk_label.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/material_icons.h"
 #include "core/localization/localization_notifier.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/providers/provider_container.h"
-#include "core/widgets/page_navigator.h"
 #include "features/goals/utils/goal_format.h"
+#include "ui/kit/desk_label.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/material_icons.h"
+#include "ui/widgets/page_navigator.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 #include "features/home/widgets/home_action_button.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/material_icons.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/material_icons.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,16 +1,16 @@
 #include "features/notifications/widgets/notification_icon_with_badge.h"
 
-#include "app/desktop/desk_decoration.h"
-#include "app/desktop/desk_tone.h"
-#include "app/theme/app_fonts.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/color_opacity.h"
-#include "app/theme/material_icons.h"
 #include "core/platform/crash_hooks.h"
-#include "core/widgets/zelk_sheet.h"
-#include "features/home/providers/user_profile_provider.h"
+#include "core/providers/user_profile_provider.h"
 #include "features/notifications/providers/notification_providers.h"
 #include "features/notifications/screens/notifications_bottom_sheet.h"
+#include "ui/kit/desk_decoration.h"
+#include "ui/kit/desk_tone.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/color_opacity.h"
+#include "ui/theme/material_icons.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QPainter>
 #include <QPointer>

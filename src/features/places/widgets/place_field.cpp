@@ -1,12 +1,12 @@
 #include "features/places/widgets/place_field.h"
 
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_palette.h"
-#include "app/desktop/desk_plain_icon_button.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/material_icons.h"
-#include "core/widgets/ui_language.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_palette.h"
+#include "ui/kit/desk_plain_icon_button.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/material_icons.h"
+#include "ui/widgets/ui_language.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

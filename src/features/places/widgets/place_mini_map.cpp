@@ -1,7 +1,7 @@
 #include "features/places/widgets/place_mini_map.h"
 
-#include "core/widgets/tile_map_view.h"
 #include "features/places/widgets/place_pin.h"
+#include "ui/widgets/tile_map_view.h"
 
 PlaceMiniMap::PlaceMiniMap(const Place& place, int height, QWidget* parent)
     : QWidget(parent), m_map(new TileMapView({place.latitude, place.longitude}, kZoom, this)),

@@ -1,9 +1,9 @@
 #include "features/places/widgets/place_picker_row.h"
 
-#include "app/desktop/desk_palette.h"
-#include "app/desktop/desk_row.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/material_icons.h"
+#include "ui/kit/desk_palette.h"
+#include "ui/kit/desk_row.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/material_icons.h"
 
 #include <QPainter>
 #include <QPainterPath>

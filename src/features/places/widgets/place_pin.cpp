@@ -1,6 +1,6 @@
 #include "features/places/widgets/place_pin.h"
 
-#include "app/theme/material_icons.h"
+#include "ui/theme/material_icons.h"
 
 #include <QPainter>
 

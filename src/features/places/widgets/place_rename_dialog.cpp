@@ -1,10 +1,10 @@
 #include "features/places/widgets/place_rename_dialog.h"
 
-#include "app/desktop/desk_label.h"
-#include "core/widgets/dialog_button.h"
-#include "core/widgets/dialog_layer.h"
-#include "core/widgets/page_navigator.h"
-#include "core/widgets/ui_language.h"
+#include "ui/kit/desk_label.h"
+#include "ui/widgets/dialog_button.h"
+#include "ui/widgets/dialog_layer.h"
+#include "ui/widgets/page_navigator.h"
+#include "ui/widgets/ui_language.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

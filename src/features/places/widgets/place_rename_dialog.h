@@ -2,7 +2,7 @@
 // The dialog that renames a saved place: one field prefilled with the name,
 // at most 120 characters; Enter or the save button closes it with the text,
 // the cancel button (or a dismissal) with nothing.
-#include "core/widgets/dialog_panel.h"
+#include "ui/widgets/dialog_panel.h"
 
 #include <QCoro/QCoroTask>
 #include <optional>

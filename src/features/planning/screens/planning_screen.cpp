@@ -1,14 +1,14 @@
 #include "features/planning/screens/planning_screen.h"
 
 #include "core/platform/crash_hooks.h"
-#include "features/home/providers/selected_bottom_nav_index_provider.h"
-#include "features/planning/providers/planning_segment_provider.h"
-#include "features/planning/providers/planning_tutorial_request_provider.h"
 #include "features/planning/screens/desktop_budgets_view.h"
 #include "features/planning/screens/desktop_goals_view.h"
 #include "features/planning/screens/desktop_subscriptions_view.h"
+#include "features/tutorial/providers/planning_tutorial_request_provider.h"
 #include "features/tutorial/services/tutorial_registry.h"
 #include "features/tutorial/services/tutorial_service.h"
+#include "ui/navigation/planning_segment_provider.h"
+#include "ui/navigation/selected_bottom_nav_index_provider.h"
 
 #include <QTimer>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #include "features/planning/widgets/planning_kpi_strip.h"
 
-#include "app/desktop/desk_label.h"
-#include "app/desktop/hairline.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/hairline.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

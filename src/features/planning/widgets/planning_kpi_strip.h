@@ -3,7 +3,7 @@
 // figures side by side in equal cells, thin rules between them; each cell
 // shows its label, its value on one line (drawn smaller, then cut with an
 // ellipsis, when it does not fit) and its hint.
-#include "app/desktop/glass_panel.h"
+#include "ui/kit/glass_panel.h"
 
 #include <QColor>
 #include <QList>

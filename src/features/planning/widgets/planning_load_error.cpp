@@ -1,8 +1,8 @@
 #include "features/planning/widgets/planning_load_error.h"
 
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_empty.h"
 #include "core/localization/text_tables.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_empty.h"
 
 DeskEmpty* planningLoadError(const QString& message, bool french, std::function<void()> onRetry)
 {

@@ -1,7 +1,7 @@
 #include "features/planning/widgets/planning_money.h"
 
 #include "core/providers/hide_amounts_notifier.h"
-#include "features/transactions/utils/format_zelk_amount.h"
+#include "core/utils/format_zelk_amount.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "features/planning/widgets/planning_status_pill.h"
 
-#include "app/desktop/desk_decoration.h"
-#include "app/theme/app_fonts.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/color_opacity.h"
+#include "ui/kit/desk_decoration.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/color_opacity.h"
 
 #include <QPainter>
 

@@ -1,8 +1,5 @@
 #include "features/profile/screens/avatar_required_screen.h"
 
-#include "app/theme/app_fonts.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/material_icons.h"
 #include "core/localization/localization_notifier.h"
 #include "core/platform/crash_hooks.h"
 #include "core/services/auth_service.h"
@@ -13,6 +10,9 @@
 #include "core/utils/app_exception.h"
 #include "features/profile/utils/photo_picker.h"
 #include "features/profile/widgets/profile_avatar.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/material_icons.h"
 
 #include <QEvent>
 #include <QFile>

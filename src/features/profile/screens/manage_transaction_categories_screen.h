@@ -3,10 +3,10 @@
 // time: create a custom category, rename it, give it a photo, change or
 // remove the photo. The application's categories are read-only; after every
 // change the category lists of the other screens reload.
-#include "core/widgets/cropped_photo.h"
 #include "features/profile/widgets/category_dialog.h"
 #include "features/transactions/models/transaction_category.h"
 #include "features/transactions/services/transaction_api_service.h"
+#include "ui/widgets/cropped_photo.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>

@@ -6,7 +6,7 @@
 // keys), another the "/profile" route.
 #include "core/providers/subscription.h"
 #include "core/services/auth_storage_service.h"
-#include "core/widgets/confirm_dialog.h"
+#include "ui/widgets/confirm_dialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>

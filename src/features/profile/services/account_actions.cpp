@@ -4,6 +4,7 @@
 #include "core/platform/platform_registry.h"
 #include "core/platform/preferences_store.h"
 #include "core/providers/app_lock_enabled_provider.h"
+#include "core/providers/user_profile_provider.h"
 #include "core/services/app_lock_service.h"
 #include "core/services/auth_service_providers.h"
 #include "core/services/auth_storage_service.h"
@@ -16,16 +17,15 @@
 #include "features/ask_zelk/services/message_cache_service.h"
 #include "features/budget/providers/active_budgets.h"
 #include "features/budget/providers/budget_providers.h"
+#include "features/budget/providers/budget_status_notifier.h"
 #include "features/budget/services/budget_socket_service.h"
 #include "features/goals/providers/goals_providers.h"
-#include "features/home/providers/budget_status_notifier.h"
 #include "features/home/providers/home_initialization_provider.h"
-#include "features/home/providers/selected_bottom_nav_index_provider.h"
-#include "features/home/providers/today_transactions_notifier.h"
-#include "features/home/providers/user_profile_provider.h"
-#include "features/home/providers/wallets_notifier.h"
 #include "features/reminders/providers/reminders_providers.h"
 #include "features/subscriptions/providers/subscriptions_providers.h"
+#include "features/transactions/providers/today_transactions_notifier.h"
+#include "features/wallets/providers/wallets_notifier.h"
+#include "ui/navigation/selected_bottom_nav_index_provider.h"
 
 namespace {
 QCoro::Task<AccountActions::SessionEndOutcome> endSession(bool tellServer)

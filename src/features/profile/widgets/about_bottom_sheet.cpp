@@ -1,9 +1,9 @@
 #include "features/profile/widgets/about_bottom_sheet.h"
 
-#include "app/desktop/desk_label.h"
 #include "core/config/app_config.h"
 #include "core/localization/localization_notifier.h"
 #include "features/profile/utils/support_contacts.h"
+#include "ui/kit/desk_label.h"
 
 #include <QDate>
 #include <QVBoxLayout>

@@ -1,10 +1,10 @@
 #include "features/profile/widgets/avatar_updated_dialog.h"
 
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_label.h"
 #include "core/localization/text_tables.h"
-#include "core/widgets/page_navigator.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_label.h"
+#include "ui/widgets/page_navigator.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 // The confirmation after a new profile photo: a blue disc with a white check,
 // the title, the message and a full-width "Great" button that closes it.
-#include "core/widgets/dialog_panel.h"
+#include "ui/widgets/dialog_panel.h"
 
 class QAbstractButton;
 

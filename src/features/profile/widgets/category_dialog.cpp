@@ -1,16 +1,16 @@
 #include "features/profile/widgets/category_dialog.h"
 
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_settings_row.h"
 #include "core/localization/localization_notifier.h"
 #include "core/platform/crash_hooks.h"
-#include "core/widgets/page_navigator.h"
-#include "core/widgets/photo_crop_screen.h"
-#include "core/widgets/zelk_sheet.h"
 #include "features/profile/utils/photo_picker.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "features/transactions/widgets/category_icon.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_settings_row.h"
+#include "ui/widgets/page_navigator.h"
+#include "ui/widgets/photo_crop_screen.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -68,7 +68,7 @@ class CameraBadge : public QWidget {
 };
 } // namespace
 
-#include "app/theme/material_icons.h"
+#include "ui/theme/material_icons.h"
 
 void CameraBadge::paintEvent(QPaintEvent*)
 {

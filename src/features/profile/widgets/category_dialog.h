@@ -3,8 +3,8 @@
 // picked photo or the category's visual, with the photo sheet behind it), the
 // name field and the two buttons. What the user chose lives in a shared
 // record, read by the opener once the dialog has closed.
-#include "core/widgets/cropped_photo.h"
 #include "features/transactions/models/transaction_category.h"
+#include "ui/widgets/cropped_photo.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>

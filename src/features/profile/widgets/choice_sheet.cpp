@@ -1,13 +1,13 @@
 #include "features/profile/widgets/choice_sheet.h"
 
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_hoverable.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_settings_row.h"
-#include "app/desktop/desk_window_header.h"
-#include "app/theme/app_theme.h"
-#include "core/widgets/country_flag_icon.h"
-#include "core/widgets/page_navigator.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_hoverable.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_settings_row.h"
+#include "ui/kit/desk_window_header.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/country_flag_icon.h"
+#include "ui/widgets/page_navigator.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

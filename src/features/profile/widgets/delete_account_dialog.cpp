@@ -1,9 +1,9 @@
 #include "features/profile/widgets/delete_account_dialog.h"
 
-#include "app/desktop/desk_label.h"
 #include "core/localization/text_tables.h"
-#include "core/widgets/dialog_button.h"
-#include "core/widgets/page_navigator.h"
+#include "ui/kit/desk_label.h"
+#include "ui/widgets/dialog_button.h"
+#include "ui/widgets/page_navigator.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

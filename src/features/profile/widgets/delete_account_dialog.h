@@ -2,7 +2,7 @@
 // The account deletion's confirmation: the warning, the prompt to type the
 // keyword ("SUPPRIMER" / "DELETE") and the field; "Delete permanently" is
 // enabled only while the typed text, trimmed and upper-cased, is the keyword.
-#include "core/widgets/dialog_panel.h"
+#include "ui/widgets/dialog_panel.h"
 
 class DialogButton;
 class QLineEdit;

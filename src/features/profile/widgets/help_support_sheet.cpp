@@ -1,15 +1,15 @@
 #include "features/profile/widgets/help_support_sheet.h"
 
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_hoverable.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_settings_group.h"
-#include "app/desktop/desk_settings_row.h"
-#include "app/theme/app_theme.h"
 #include "core/localization/text_tables.h"
-#include "core/widgets/page_navigator.h"
 #include "features/profile/utils/support_contacts.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_hoverable.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_settings_group.h"
+#include "ui/kit/desk_settings_row.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/page_navigator.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

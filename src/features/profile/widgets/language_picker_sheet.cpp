@@ -1,14 +1,14 @@
 #include "features/profile/widgets/language_picker_sheet.h"
 
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_hoverable.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_menu_popup.h"
-#include "app/desktop/desk_settings_row.h"
-#include "app/desktop/desk_window_header.h"
-#include "app/theme/app_theme.h"
-#include "core/widgets/language_switcher.h"
-#include "core/widgets/page_navigator.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_hoverable.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_menu_popup.h"
+#include "ui/kit/desk_settings_row.h"
+#include "ui/kit/desk_window_header.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/language_switcher.h"
+#include "ui/widgets/page_navigator.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

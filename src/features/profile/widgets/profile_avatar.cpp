@@ -1,8 +1,8 @@
 #include "features/profile/widgets/profile_avatar.h"
 
-#include "app/theme/app_theme.h"
-#include "app/theme/material_icons.h"
 #include "core/network/remote_images.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/material_icons.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,13 +1,5 @@
 #include "features/security/screens/passcode_entry_screen.h"
 
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_tone.h"
-#include "app/desktop/skeleton.h"
-#include "app/desktop/skeleton_shapes.h"
-#include "app/theme/app_fonts.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/color_opacity.h"
-#include "app/theme/material_icons.h"
 #include "core/localization/localization_notifier.h"
 #include "core/platform/app_lifecycle.h"
 #include "core/platform/clock.h"
@@ -16,6 +8,14 @@
 #include "core/services/app_lock_service.h"
 #include "features/security/widgets/numeric_keypad.h"
 #include "features/security/widgets/pin_dots.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_tone.h"
+#include "ui/kit/skeleton.h"
+#include "ui/kit/skeleton_shapes.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/color_opacity.h"
+#include "ui/theme/material_icons.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,13 +1,13 @@
 #include "features/security/screens/two_factor_backup_codes_screen.h"
 
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_label.h"
-#include "app/router/router.h"
-#include "app/router/router_provider.h"
-#include "app/theme/material_icons.h"
-#include "core/widgets/page_navigator.h"
-#include "core/widgets/ui_language.h"
-#include "core/widgets/zelk_snack_bar.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_label.h"
+#include "ui/navigation/router.h"
+#include "ui/navigation/router_provider.h"
+#include "ui/theme/material_icons.h"
+#include "ui/widgets/page_navigator.h"
+#include "ui/widgets/ui_language.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -1,10 +1,5 @@
 #include "features/security/widgets/app_lock_gate.h"
 
-#include "app/desktop/desk_glass.h"
-#include "app/desktop/desk_halos.h"
-#include "app/desktop/desktop_layout.h"
-#include "app/router/router_provider.h"
-#include "app/theme/app_theme.h"
 #include "core/localization/localization_notifier.h"
 #include "core/network/api_providers.h"
 #include "core/network/session_expiry.h"
@@ -18,6 +13,11 @@
 #include "core/services/session_api.h"
 #include "core/services/session_end_services.h"
 #include "features/security/screens/passcode_entry_screen.h"
+#include "ui/kit/desk_glass.h"
+#include "ui/kit/desk_halos.h"
+#include "ui/kit/desktop_layout.h"
+#include "ui/navigation/router_provider.h"
+#include "ui/theme/app_theme.h"
 
 #include <QGridLayout>
 #include <QPainter>

@@ -1,11 +1,5 @@
 #include "features/security/widgets/app_lock_promo_banner.h"
 
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_palette.h"
-#include "app/desktop/desk_plain_icon_button.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/color_opacity.h"
 #include "core/localization/localization_notifier.h"
 #include "core/platform/clock.h"
 #include "core/platform/crash_hooks.h"
@@ -13,6 +7,12 @@
 #include "core/platform/preferences_store.h"
 #include "core/providers/app_lock_enabled_provider.h"
 #include "features/security/screens/passcode_setup_screen.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_palette.h"
+#include "ui/kit/desk_plain_icon_button.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/color_opacity.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "features/security/widgets/grace_picker_dialog.h"
 
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_label.h"
 #include "core/localization/text_tables.h"
-#include "core/widgets/page_navigator.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_label.h"
+#include "ui/widgets/page_navigator.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // The choice of how long the application may stay in the background before
 // it locks: one option per grace period, the current one ticked. Closes with
 // the chosen seconds.
-#include "core/widgets/dialog_panel.h"
+#include "ui/widgets/dialog_panel.h"
 
 #include <QList>
 

@@ -1,10 +1,10 @@
 #include "features/security/widgets/method_tile.h"
 
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_settings_row.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/color_opacity.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_settings_row.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/color_opacity.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

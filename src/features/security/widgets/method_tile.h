@@ -2,7 +2,7 @@
 // One choice of the code set-up's first step: a rounded, bordered box with
 // the icon in the accent blue, a title over a muted line of explanation and a
 // chevron; the whole box reacts to a click.
-#include "app/desktop/desk_hoverable.h"
+#include "ui/kit/desk_hoverable.h"
 
 class DeskLabel;
 

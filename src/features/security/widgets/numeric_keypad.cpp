@@ -1,10 +1,10 @@
 #include "features/security/widgets/numeric_keypad.h"
 
-#include "app/desktop/desk_tone.h"
-#include "app/theme/app_fonts.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/color_opacity.h"
-#include "app/theme/material_icons.h"
+#include "ui/kit/desk_tone.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/color_opacity.h"
+#include "ui/theme/material_icons.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "features/security/widgets/pin_dots.h"
 
-#include "app/theme/motion.h"
+#include "ui/theme/motion.h"
 
 #include <QPainter>
 #include <QVariantAnimation>

@@ -1,7 +1,7 @@
 #include "features/security/widgets/security_page_frame.h"
 
-#include "app/desktop/desk_window_header.h"
-#include "core/widgets/ui_language.h"
+#include "ui/kit/desk_window_header.h"
+#include "ui/widgets/ui_language.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>

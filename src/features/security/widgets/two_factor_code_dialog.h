@@ -2,7 +2,7 @@
 // Asks for a current code of the second factor: an authenticator code or a
 // backup code, so the field takes any text. Closes with the text trimmed, or
 // with nothing on cancel.
-#include "core/widgets/dialog_panel.h"
+#include "ui/widgets/dialog_panel.h"
 
 #include <QCoro/QCoroTask>
 #include <optional>

@@ -1,16 +1,8 @@
 #include "features/subscriptions/screens/subscription_detail_screen.h"
 
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_empty.h"
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_page.h"
-#include "app/theme/app_theme.h"
 #include "core/localization/localization_notifier.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
-#include "core/widgets/confirm_dialog.h"
-#include "core/widgets/page_navigator.h"
 #include "features/subscriptions/providers/subscriptions_providers.h"
 #include "features/subscriptions/screens/subscription_navigation.h"
 #include "features/subscriptions/utils/subscription_format.h"
@@ -20,6 +12,14 @@
 #include "features/transactions/models/expense_prefill.h"
 #include "features/tutorial/services/tutorial_registry.h"
 #include "features/tutorial/services/tutorial_service.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_empty.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_page.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/page_navigator.h"
 
 #include <QBoxLayout>
 #include <QLocale>

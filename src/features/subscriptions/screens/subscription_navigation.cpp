@@ -1,8 +1,8 @@
 #include "features/subscriptions/screens/subscription_navigation.h"
 
-#include "app/router/router_provider.h"
 #include "core/platform/crash_hooks.h"
 #include "features/subscriptions/screens/subscription_detail_screen.h"
+#include "ui/navigation/router_provider.h"
 
 namespace {
 QCoro::Task<void> awaitPage(QCoro::Task<QVariant> page)

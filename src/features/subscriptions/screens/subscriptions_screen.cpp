@@ -1,14 +1,5 @@
 #include "features/subscriptions/screens/subscriptions_screen.h"
 
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_icon_button.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_page.h"
-#include "app/desktop/skeleton.h"
-#include "app/desktop/skeleton_shapes.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/material_icons.h"
 #include "core/localization/localization_notifier.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
@@ -23,6 +14,15 @@
 #include "features/subscriptions/widgets/track_categories_sheet.h"
 #include "features/tutorial/services/tutorial_registry.h"
 #include "features/tutorial/services/tutorial_service.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_icon_button.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_page.h"
+#include "ui/kit/skeleton.h"
+#include "ui/kit/skeleton_shapes.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/material_icons.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "features/subscriptions/utils/subscription_format.h"
 
 #include "core/utils/date_pattern.h"
-#include "features/transactions/utils/format_zelk_amount.h"
+#include "core/utils/format_zelk_amount.h"
 
 #include <QLocale>
 #include <cmath>

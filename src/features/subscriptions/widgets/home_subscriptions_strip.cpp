@@ -1,12 +1,12 @@
 #include "features/subscriptions/widgets/home_subscriptions_strip.h"
 
-#include "app/desktop/desk_label.h"
 #include "core/localization/localization_notifier.h"
 #include "core/platform/crash_hooks.h"
-#include "features/planning/providers/planning_segment_provider.h"
 #include "features/subscriptions/providers/subscriptions_providers.h"
 #include "features/subscriptions/screens/subscription_navigation.h"
 #include "features/subscriptions/widgets/subscription_widgets.h"
+#include "ui/kit/desk_label.h"
+#include "ui/navigation/planning_segment_provider.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

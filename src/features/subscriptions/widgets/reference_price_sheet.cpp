@@ -1,15 +1,7 @@
 #include "features/subscriptions/widgets/reference_price_sheet.h"
 
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_plain_icon_button.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/material_icons.h"
 #include "core/localization/localization_notifier.h"
 #include "core/platform/crash_hooks.h"
-#include "core/widgets/page_navigator.h"
-#include "core/widgets/zelk_snack_bar.h"
 #include "features/subscriptions/providers/subscriptions_providers.h"
 #include "features/subscriptions/utils/subscription_detection.h"
 #include "features/subscriptions/widgets/subscription_sheet_frame.h"
@@ -17,6 +9,14 @@
 #include "features/transactions/utils/amount_input_formatter.h"
 #include "features/transactions/widgets/tile_wrap.h"
 #include "features/wallets/services/wallet_service.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_plain_icon_button.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/material_icons.h"
+#include "ui/widgets/page_navigator.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

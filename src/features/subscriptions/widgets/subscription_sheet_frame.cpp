@@ -1,9 +1,9 @@
 #include "features/subscriptions/widgets/subscription_sheet_frame.h"
 
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_plain_icon_button.h"
-#include "core/widgets/page_navigator.h"
-#include "core/widgets/zelk_sheet.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_plain_icon_button.h"
+#include "ui/widgets/page_navigator.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QLocale>
 #include <QScrollArea>

@@ -1,6 +1,6 @@
 #include "features/subscriptions/widgets/subscription_switch.h"
 
-#include "app/theme/app_theme.h"
+#include "ui/theme/app_theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,15 +1,15 @@
 #include "features/subscriptions/widgets/subscription_widgets.h"
 
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_palette.h"
-#include "app/desktop/skeleton.h"
-#include "app/desktop/skeleton_shapes.h"
-#include "app/theme/app_theme.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/providers/provider_container.h"
 #include "features/subscriptions/utils/subscription_format.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "features/transactions/widgets/category_icon.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_palette.h"
+#include "ui/kit/skeleton.h"
+#include "ui/kit/skeleton_shapes.h"
+#include "ui/theme/app_theme.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

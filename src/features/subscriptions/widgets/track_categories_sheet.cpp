@@ -1,9 +1,5 @@
 #include "features/subscriptions/widgets/track_categories_sheet.h"
 
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/skeleton_shapes.h"
-#include "app/theme/app_theme.h"
 #include "core/localization/localization_notifier.h"
 #include "core/platform/crash_hooks.h"
 #include "features/subscriptions/providers/subscriptions_providers.h"
@@ -13,6 +9,10 @@
 #include "features/transactions/providers/transaction_category_providers.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "features/transactions/widgets/category_icon.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/skeleton_shapes.h"
+#include "ui/theme/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

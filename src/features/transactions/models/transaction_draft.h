@@ -1,10 +1,10 @@
 #pragma once
 // A new expense, income or transfer as an entry form hands it over, before
 // the server has seen it.
-#include "features/home/providers/wallets_notifier.h"
 #include "features/places/models/place.h"
 #include "features/transactions/models/local_attachment.h"
 #include "features/transactions/models/transaction.h"
+#include "features/wallets/providers/wallets_notifier.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,12 +1,7 @@
 #include "features/transactions/screens/categorized_entry_form.h"
 
-#include "app/desktop/desk_button.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/provider_container.h"
-#include "core/widgets/ui_language.h"
-#include "core/widgets/widget_message_host.h"
-#include "features/budget/providers/budget_live_sync.h"
-#include "features/home/providers/wallets_notifier.h"
 #include "features/transactions/models/category_visual.h"
 #include "features/transactions/providers/recurring_transaction_providers.h"
 #include "features/transactions/providers/transaction_category_providers.h"
@@ -15,10 +10,15 @@
 #include "features/transactions/screens/entry_choice_sheet.h"
 #include "features/transactions/screens/entry_form_hooks.h"
 #include "features/transactions/screens/entry_selector.h"
+#include "features/transactions/services/budget_local_update.h"
 #include "features/transactions/services/optimistic_transaction_service.h"
 #include "features/transactions/utils/amount_input.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "features/transactions/widgets/category_icon.h"
+#include "features/wallets/providers/wallets_notifier.h"
+#include "ui/kit/desk_button.h"
+#include "ui/widgets/ui_language.h"
+#include "ui/widgets/widget_message_host.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -286,5 +286,5 @@ QCoro::Task<void> CategorizedEntryForm::save(qint64 userId, double amount, Trans
                              options);
     container.invalidate(recurringTransactionsProvider);
     if (self)
-        container.read(budgetLiveSyncProvider)->refreshSoon();
+        container.read(budgetLocalUpdateProvider)->refreshSoon();
 }

@@ -1,8 +1,8 @@
 #include "features/transactions/screens/desktop_form_columns.h"
 
-#include "app/desktop/desk_label.h"
-#include "app/desktop/glass_panel.h"
-#include "core/widgets/ui_language.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/glass_panel.h"
+#include "ui/widgets/ui_language.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "features/transactions/screens/desktop_form_submit.h"
 
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_palette.h"
-#include "app/theme/app_theme.h"
-#include "core/widgets/button_loading_label.h"
-#include "core/widgets/ui_language.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_palette.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/button_loading_label.h"
+#include "ui/widgets/ui_language.h"
 
 #include <QAbstractButton>
 #include <QEvent>

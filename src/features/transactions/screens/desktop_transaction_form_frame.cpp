@@ -1,16 +1,16 @@
 #include "features/transactions/screens/desktop_transaction_form_frame.h"
 
-#include "app/desktop/desk_decoration.h"
-#include "app/desktop/desk_hoverable.h"
-#include "app/desktop/desk_icon_button.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_palette.h"
-#include "app/router/router.h"
-#include "app/router/router_provider.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/material_icons.h"
 #include "core/providers/provider_container.h"
-#include "core/widgets/ui_language.h"
+#include "ui/kit/desk_decoration.h"
+#include "ui/kit/desk_hoverable.h"
+#include "ui/kit/desk_icon_button.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_palette.h"
+#include "ui/navigation/router.h"
+#include "ui/navigation/router_provider.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/material_icons.h"
+#include "ui/widgets/ui_language.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

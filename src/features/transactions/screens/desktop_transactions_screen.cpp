@@ -1,37 +1,37 @@
 #include "features/transactions/screens/desktop_transactions_screen.h"
 
-#include "app/desktop/desk_bare_input.h"
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_decoration.h"
-#include "app/desktop/desk_empty.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_menu.h"
-#include "app/desktop/desk_menu_popup.h"
-#include "app/desktop/desk_palette.h"
-#include "app/desktop/desk_plain_icon_button.h"
-#include "app/desktop/desk_skeletons.h"
-#include "app/desktop/glass_panel.h"
-#include "app/desktop/hairline.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/material_icons.h"
 #include "core/localization/localization_notifier.h"
 #include "core/localization/text_tables.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/services/auth_storage_service.h"
-#include "core/widgets/zelk_snack_bar.h"
-#include "features/budget/providers/budget_live_sync.h"
-#include "features/home/providers/wallets_notifier.h"
+#include "core/utils/format_zelk_amount.h"
 #include "features/transactions/screens/edit_transaction_screen.h"
+#include "features/transactions/services/budget_local_update.h"
 #include "features/transactions/services/transaction_api_service.h"
 #include "features/transactions/utils/category_visuals.h"
-#include "features/transactions/utils/format_zelk_amount.h"
 #include "features/transactions/utils/transaction_flow.h"
 #include "features/transactions/widgets/transaction_details_sheet.h"
 #include "features/transactions/widgets/transaction_entries_model.h"
 #include "features/transactions/widgets/transaction_entry_painter.h"
 #include "features/tutorial/services/tutorial_registry.h"
 #include "features/tutorial/services/tutorial_service.h"
+#include "features/wallets/providers/wallets_notifier.h"
+#include "ui/kit/desk_bare_input.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_decoration.h"
+#include "ui/kit/desk_empty.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_menu.h"
+#include "ui/kit/desk_menu_popup.h"
+#include "ui/kit/desk_palette.h"
+#include "ui/kit/desk_plain_icon_button.h"
+#include "ui/kit/desk_skeletons.h"
+#include "ui/kit/glass_panel.h"
+#include "ui/kit/hairline.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/material_icons.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -864,7 +864,7 @@ QCoro::Task<void> DesktopTransactionsScreen::deleteTransaction(qint64 id)
             ZelkSnackBar::show(this, text("unable_to_delete_please_try_again"));
         co_return;
     }
-    ProviderContainer::current().read(budgetLiveSyncProvider)->refreshSoon();
+    ProviderContainer::current().read(budgetLocalUpdateProvider)->refreshSoon();
     if (!guard)
         co_return;
     startDetached(load());

@@ -1,15 +1,5 @@
 #include "features/transactions/screens/edit_transaction_screen.h"
 
-#include "features/transactions/screens/entry_form_hooks.h"
-
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_palette.h"
-#include "app/desktop/desk_plain_icon_button.h"
-#include "app/desktop/glass_panel.h"
-#include "app/desktop/hairline.h"
-#include "app/router/router_provider.h"
-#include "app/theme/app_theme.h"
 #include "core/localization/localization_notifier.h"
 #include "core/localization/text_tables.h"
 #include "core/platform/crash_hooks.h"
@@ -18,12 +8,8 @@
 #include "core/utils/app_error_mapper.h"
 #include "core/utils/app_exception.h"
 #include "core/utils/local_time.h"
-#include "core/widgets/calendar_picker_dialog.h"
-#include "core/widgets/page_navigator.h"
-#include "core/widgets/time_picker_dialog.h"
-#include "core/widgets/zelk_sheet.h"
-#include "core/widgets/zelk_snack_bar.h"
-#include "features/budget/providers/budget_live_sync.h"
+#include "features/transactions/screens/entry_form_hooks.h"
+#include "features/transactions/services/budget_local_update.h"
 #include "features/transactions/services/transaction_api_service.h"
 #include "features/transactions/utils/amount_input.h"
 #include "features/transactions/utils/amount_input_formatter.h"
@@ -32,6 +18,19 @@
 #include "features/tutorial/services/tutorial_registry.h"
 #include "features/tutorial/services/tutorial_service.h"
 #include "features/wallets/services/wallet_service.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_palette.h"
+#include "ui/kit/desk_plain_icon_button.h"
+#include "ui/kit/glass_panel.h"
+#include "ui/kit/hairline.h"
+#include "ui/navigation/router_provider.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/calendar_picker_dialog.h"
+#include "ui/widgets/page_navigator.h"
+#include "ui/widgets/time_picker_dialog.h"
+#include "ui/widgets/zelk_sheet.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -821,7 +820,7 @@ QCoro::Task<void> EditTransactionScreen::updateTransaction()
                          (m_source ? m_source->devise : QString()) +
                          pair(" modifiée avec succès", " updated successfully");
     OperationNotices::current()->showTransactionSuccessNotification(body, text("transaction_updated"));
-    ProviderContainer::current().read(budgetLiveSyncProvider)->refreshSoon();
+    ProviderContainer::current().read(budgetLocalUpdateProvider)->refreshSoon();
     if (PageNavigator* navigator = PageNavigator::of(this))
         navigator->pop(QVariant(true));
 }

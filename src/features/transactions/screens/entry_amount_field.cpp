@@ -1,9 +1,9 @@
 #include "features/transactions/screens/entry_amount_field.h"
 
-#include "app/desktop/desk_bare_input.h"
-#include "app/desktop/desk_label.h"
-#include "app/theme/app_fonts.h"
 #include "features/transactions/utils/amount_input_formatter.h"
+#include "ui/kit/desk_bare_input.h"
+#include "ui/kit/desk_label.h"
+#include "ui/theme/app_fonts.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

@@ -1,13 +1,13 @@
 #include "features/transactions/screens/entry_choice_sheet.h"
 
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_hoverable.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_palette.h"
-#include "app/desktop/desk_window_header.h"
-#include "core/widgets/page_navigator.h"
-#include "core/widgets/zelk_sheet.h"
 #include "features/transactions/widgets/sheet_option_row.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_hoverable.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_palette.h"
+#include "ui/kit/desk_window_header.h"
+#include "ui/widgets/page_navigator.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

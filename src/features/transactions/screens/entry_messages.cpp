@@ -1,12 +1,12 @@
 #include "features/transactions/screens/entry_messages.h"
 
-#include "app/desktop/desk_palette.h"
-#include "app/router/router.h"
-#include "app/router/router_provider.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/provider_container.h"
-#include "core/widgets/floating_message_bar.h"
 #include "features/transactions/screens/entry_form_hooks.h"
+#include "ui/kit/desk_palette.h"
+#include "ui/navigation/router.h"
+#include "ui/navigation/router_provider.h"
+#include "ui/widgets/floating_message_bar.h"
 
 #include <QWidget>
 

@@ -2,7 +2,7 @@
 // The rounded choice control of the entry forms (wallet, category, date): a
 // leading icon, a text cut with an ellipsis and a down arrow; a click runs
 // the form's picker.
-#include "app/desktop/desk_hoverable.h"
+#include "ui/kit/desk_hoverable.h"
 
 class DeskLabel;
 class QHBoxLayout;

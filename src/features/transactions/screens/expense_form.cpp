@@ -1,13 +1,9 @@
 #include "features/transactions/screens/expense_form.h"
 
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_label.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/provider_container.h"
 #include "core/services/auth_storage_service.h"
 #include "core/services/auth_storage_service_provider.h"
-#include "core/widgets/ui_language.h"
-#include "features/home/providers/wallets_notifier.h"
 #include "features/transactions/screens/desktop_form_columns.h"
 #include "features/transactions/screens/desktop_form_submit.h"
 #include "features/transactions/screens/entry_amount_field.h"
@@ -18,6 +14,10 @@
 #include "features/transactions/widgets/attachments_field.h"
 #include "features/transactions/widgets/expense_suggestions_panel.h"
 #include "features/transactions/widgets/recurrence_field.h"
+#include "features/wallets/providers/wallets_notifier.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_label.h"
+#include "ui/widgets/ui_language.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

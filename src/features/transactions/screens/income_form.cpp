@@ -1,8 +1,5 @@
 #include "features/transactions/screens/income_form.h"
 
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_label.h"
-#include "core/widgets/ui_language.h"
 #include "features/transactions/models/category_visual.h"
 #include "features/transactions/screens/desktop_form_columns.h"
 #include "features/transactions/screens/desktop_form_submit.h"
@@ -11,6 +8,9 @@
 #include "features/transactions/utils/category_visuals.h"
 #include "features/transactions/widgets/attachments_field.h"
 #include "features/transactions/widgets/recurrence_field.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_label.h"
+#include "ui/widgets/ui_language.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>

@@ -1,17 +1,5 @@
 #include "features/transactions/screens/transaction_list_screen.h"
 
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_icon_button.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_palette.h"
-#include "app/desktop/desk_plain_icon_button.h"
-#include "app/desktop/glass_panel.h"
-#include "app/desktop/hairline.h"
-#include "app/desktop/skeleton.h"
-#include "app/desktop/skeleton_shapes.h"
-#include "app/router/router_provider.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/material_icons.h"
 #include "core/localization/localization_notifier.h"
 #include "core/localization/text_tables.h"
 #include "core/platform/crash_hooks.h"
@@ -19,25 +7,37 @@
 #include "core/services/auth_storage_service.h"
 #include "core/utils/app_error_mapper.h"
 #include "core/utils/app_exception.h"
-#include "core/widgets/confirm_dialog.h"
-#include "core/widgets/page_navigator.h"
-#include "core/widgets/zelk_sheet.h"
-#include "core/widgets/zelk_snack_bar.h"
-#include "features/budget/providers/budget_live_sync.h"
-#include "features/home/providers/wallets_notifier.h"
+#include "core/utils/format_zelk_amount.h"
 #include "features/transactions/screens/edit_transaction_screen.h"
+#include "features/transactions/services/budget_local_update.h"
 #include "features/transactions/services/transaction_api_service.h"
 #include "features/transactions/services/transaction_file_service.h"
 #include "features/transactions/services/transaction_socket_service.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "features/transactions/utils/desktop_history.h"
-#include "features/transactions/utils/format_zelk_amount.h"
 #include "features/transactions/widgets/transaction_details_sheet.h"
 #include "features/transactions/widgets/transaction_entries_model.h"
 #include "features/transactions/widgets/transaction_entry_painter.h"
 #include "features/tutorial/services/tutorial_registry.h"
 #include "features/tutorial/services/tutorial_service.h"
+#include "features/wallets/providers/wallets_notifier.h"
 #include "features/wallets/services/wallet_service.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_icon_button.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_palette.h"
+#include "ui/kit/desk_plain_icon_button.h"
+#include "ui/kit/glass_panel.h"
+#include "ui/kit/hairline.h"
+#include "ui/kit/skeleton.h"
+#include "ui/kit/skeleton_shapes.h"
+#include "ui/navigation/router_provider.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/material_icons.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/page_navigator.h"
+#include "ui/widgets/zelk_sheet.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -989,7 +989,7 @@ QCoro::Task<void> TransactionListScreen::deleteTransaction(qint64 id)
         co_return;
     }
     startDetached(loadTransactions());
-    ProviderContainer::current().read(budgetLiveSyncProvider)->refreshSoon();
+    ProviderContainer::current().read(budgetLocalUpdateProvider)->refreshSoon();
     ZelkSnackBar::show(this, isFrench() ? QStringLiteral("Transaction supprimée")
                                         : QStringLiteral("Transaction deleted"));
 }

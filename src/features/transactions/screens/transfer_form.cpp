@@ -1,32 +1,32 @@
 #include "features/transactions/screens/transfer_form.h"
 
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_hoverable.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_palette.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/material_icons.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/provider_container.h"
 #include "core/services/auth_storage_service.h"
 #include "core/services/auth_storage_service_provider.h"
 #include "core/utils/app_error_mapper.h"
-#include "core/widgets/floating_message_bar.h"
-#include "core/widgets/ui_language.h"
-#include "core/widgets/widget_message_host.h"
-#include "features/budget/providers/budget_live_sync.h"
-#include "features/home/providers/wallets_notifier.h"
 #include "features/transactions/providers/recurring_transaction_providers.h"
 #include "features/transactions/screens/desktop_form_columns.h"
 #include "features/transactions/screens/desktop_form_submit.h"
 #include "features/transactions/screens/entry_amount_field.h"
 #include "features/transactions/screens/entry_choice_sheet.h"
 #include "features/transactions/screens/entry_selector.h"
+#include "features/transactions/services/budget_local_update.h"
 #include "features/transactions/services/optimistic_transaction_service.h"
 #include "features/transactions/utils/amount_input.h"
 #include "features/transactions/widgets/attachments_field.h"
 #include "features/transactions/widgets/recurrence_field.h"
+#include "features/wallets/providers/wallets_notifier.h"
 #include "features/wallets/services/wallet_service.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_hoverable.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_palette.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/material_icons.h"
+#include "ui/widgets/floating_message_bar.h"
+#include "ui/widgets/ui_language.h"
+#include "ui/widgets/widget_message_host.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -407,7 +407,7 @@ QCoro::Task<void> TransferForm::save(qint64 userId, double amount, TransactionTy
                              options);
     container.invalidate(recurringTransactionsProvider);
     if (self)
-        container.read(budgetLiveSyncProvider)->refreshSoon();
+        container.read(budgetLocalUpdateProvider)->refreshSoon();
 }
 
 void TransferForm::refresh()

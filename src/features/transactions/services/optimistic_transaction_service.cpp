@@ -7,12 +7,12 @@
 #include "core/providers/provider_container.h"
 #include "core/services/session_generation.h"
 #include "core/utils/app_error_mapper.h"
-#include "features/budget/providers/budget_local_update.h"
-#include "features/home/providers/today_transactions_notifier.h"
-#include "features/home/providers/wallets_notifier.h"
+#include "features/transactions/providers/today_transactions_notifier.h"
+#include "features/transactions/services/budget_local_update.h"
 #include "features/transactions/services/transaction_api_service.h"
 #include "features/transactions/services/transaction_file_service.h"
 #include "features/transactions/utils/attachment_error.h"
+#include "features/wallets/providers/wallets_notifier.h"
 #include "features/wallets/services/wallet_service.h"
 
 #include <QLocale>

@@ -8,7 +8,7 @@
 #include "core/utils/app_exception.h"
 #include "core/utils/atomic_file.h"
 #include "core/utils/private_directory.h"
-#include "features/home/providers/today_transactions_notifier.h"
+#include "features/transactions/providers/today_transactions_notifier.h"
 #include "features/transactions/services/transaction_api_service.h"
 #include "features/transactions/utils/attachment_format.h"
 

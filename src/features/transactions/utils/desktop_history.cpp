@@ -4,11 +4,11 @@
 #include "core/platform/clock.h"
 #include "core/platform/platform_registry.h"
 #include "core/utils/date_pattern.h"
-#include "features/transactions/utils/format_zelk_amount.h"
+#include "core/utils/format_zelk_amount.h"
 #include "features/transactions/utils/transaction_flow.h"
 
-#include <QLocale>
 #include <QHash>
+#include <QLocale>
 #include <algorithm>
 #include <limits>
 #include <numeric>

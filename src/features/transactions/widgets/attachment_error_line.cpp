@@ -1,7 +1,7 @@
 #include "features/transactions/widgets/attachment_error_line.h"
 
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_label.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_label.h"
 
 #include <QHBoxLayout>
 

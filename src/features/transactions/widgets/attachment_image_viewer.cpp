@@ -1,10 +1,10 @@
 #include "features/transactions/widgets/attachment_image_viewer.h"
 
-#include "app/desktop/desk_label.h"
-#include "app/theme/material_icons.h"
-#include "app/theme/motion.h"
 #include "core/platform/crash_hooks.h"
-#include "core/widgets/progress_spinner.h"
+#include "ui/kit/desk_label.h"
+#include "ui/theme/material_icons.h"
+#include "ui/theme/motion.h"
+#include "ui/widgets/progress_spinner.h"
 
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>

@@ -3,7 +3,7 @@
 // fading in and out; a spinner while the file comes, then the photo fitted in
 // the window with zoom (wheel, double click) and pan (drag), or the error text
 // when the file cannot be had or decoded. A close button sits top left.
-#include "core/widgets/modal_layer.h"
+#include "ui/widgets/modal_layer.h"
 
 #include <QCoro/QCoroTask>
 #include <QImage>

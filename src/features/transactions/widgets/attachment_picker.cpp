@@ -4,9 +4,9 @@
 #include "core/platform/platform_registry.h"
 #include "core/services/app_lock_suppression.h"
 #include "core/utils/private_directory.h"
-#include "core/widgets/zelk_sheet.h"
 #include "features/transactions/utils/attachment_format.h"
 #include "features/transactions/widgets/sheet_option_row.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QApplication>
 #include <QFileInfo>

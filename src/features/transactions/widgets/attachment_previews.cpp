@@ -1,12 +1,12 @@
 #include "features/transactions/widgets/attachment_previews.h"
 
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/skeleton.h"
-#include "app/desktop/skeleton_shapes.h"
-#include "app/theme/material_icons.h"
 #include "core/platform/crash_hooks.h"
 #include "features/transactions/utils/attachment_format.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/skeleton.h"
+#include "ui/kit/skeleton_shapes.h"
+#include "ui/theme/material_icons.h"
 
 #include <QImageReader>
 #include <QPainter>

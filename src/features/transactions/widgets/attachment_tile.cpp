@@ -1,9 +1,9 @@
 #include "features/transactions/widgets/attachment_tile.h"
 
-#include "app/theme/app_fonts.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/material_icons.h"
-#include "core/widgets/progress_spinner.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/material_icons.h"
+#include "ui/widgets/progress_spinner.h"
 
 #include <QAbstractButton>
 #include <QMouseEvent>

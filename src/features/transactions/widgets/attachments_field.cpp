@@ -1,17 +1,17 @@
 #include "features/transactions/widgets/attachments_field.h"
 
-#include "app/desktop/desk_label.h"
 #include "core/localization/app_localizations.h"
 #include "core/platform/crash_hooks.h"
 #include "core/platform/platform_registry.h"
 #include "core/platform/url_launcher.h"
-#include "core/widgets/ui_language.h"
 #include "features/transactions/widgets/attachment_error_line.h"
 #include "features/transactions/widgets/attachment_image_viewer.h"
 #include "features/transactions/widgets/attachment_picker.h"
 #include "features/transactions/widgets/attachment_previews.h"
 #include "features/transactions/widgets/attachment_tile.h"
 #include "features/transactions/widgets/tile_wrap.h"
+#include "ui/kit/desk_label.h"
+#include "ui/widgets/ui_language.h"
 
 #include <QEvent>
 #include <QPointer>

@@ -3,8 +3,8 @@
 // pending files as tiles (open, remove) and an "add" tile while fewer than
 // three. The form owns the list: every change goes to `onChanged`, and the
 // form gives the field the new list back with setAttachments.
-#include "app/desktop/desk_label.h"
 #include "features/transactions/models/local_attachment.h"
+#include "ui/kit/desk_label.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

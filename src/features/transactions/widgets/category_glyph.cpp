@@ -1,7 +1,7 @@
 #include "features/transactions/widgets/category_glyph.h"
 
-#include "app/theme/app_fonts.h"
-#include "app/theme/material_icons.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/material_icons.h"
 
 #include <QHash>
 #include <QPainter>

@@ -1,10 +1,10 @@
 #include "features/transactions/widgets/category_icon.h"
 
-#include "app/theme/app_theme.h"
 #include "core/network/remote_images.h"
 #include "features/transactions/utils/category_photo_overrides.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "features/transactions/widgets/category_glyph.h"
+#include "ui/theme/app_theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

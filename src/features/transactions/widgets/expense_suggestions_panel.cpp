@@ -1,16 +1,16 @@
 #include "features/transactions/widgets/expense_suggestions_panel.h"
 
-#include "app/desktop/desk_hoverable.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_palette.h"
-#include "app/desktop/desk_row.h"
-#include "app/theme/app_theme.h"
 #include "core/localization/text_tables.h"
 #include "core/providers/hide_amounts_notifier.h"
-#include "core/widgets/ui_language.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "features/transactions/widgets/category_icon.h"
 #include "features/transactions/widgets/sheet_option_row.h"
+#include "ui/kit/desk_hoverable.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_palette.h"
+#include "ui/kit/desk_row.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/ui_language.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,7 +1,5 @@
 #include "features/transactions/widgets/export_transactions_sheet.h"
 
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_window_header.h"
 #include "core/localization/text_tables.h"
 #include "core/platform/clock.h"
 #include "core/platform/crash_hooks.h"
@@ -12,13 +10,15 @@
 #include "core/services/auth_storage_service.h"
 #include "core/services/auth_storage_service_provider.h"
 #include "core/utils/atomic_file.h"
-#include "core/widgets/page_navigator.h"
-#include "core/widgets/ui_language.h"
-#include "core/widgets/zelk_sheet.h"
-#include "core/widgets/zelk_snack_bar.h"
 #include "features/transactions/services/transaction_api_service.h"
 #include "features/transactions/utils/transactions_csv.h"
 #include "features/transactions/widgets/sheet_option_row.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_window_header.h"
+#include "ui/widgets/page_navigator.h"
+#include "ui/widgets/ui_language.h"
+#include "ui/widgets/zelk_sheet.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QEvent>
 #include <QPointer>

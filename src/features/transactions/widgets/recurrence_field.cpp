@@ -1,15 +1,15 @@
 #include "features/transactions/widgets/recurrence_field.h"
 
-#include "app/desktop/desk_decoration.h"
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_palette.h"
-#include "app/theme/app_theme.h"
 #include "core/platform/crash_hooks.h"
 #include "core/utils/date_pattern.h"
-#include "core/widgets/ui_language.h"
 #include "features/transactions/screens/widgets/recurrence_picker_sheet.h"
 #include "features/transactions/utils/recurrence_helpers.h"
+#include "ui/kit/desk_decoration.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_palette.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/ui_language.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -8,8 +8,8 @@
 //   auto* repeat = new RecurrenceField(date, std::nullopt, /*allowNever=*/true);
 //   connect(repeat, &RecurrenceField::configChanged, this, [this](const auto& rule) { m_rule = rule; });
 //   repeat->setDate(newDate);  // follow the form's date and time
-#include "app/desktop/desk_hoverable.h"
 #include "features/transactions/models/recurrence_config.h"
+#include "ui/kit/desk_hoverable.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>

@@ -1,11 +1,11 @@
 #include "features/transactions/widgets/sheet_option_row.h"
 
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_palette.h"
-#include "app/desktop/desk_row.h"
-#include "app/theme/app_theme.h"
-#include "core/widgets/progress_spinner.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_palette.h"
+#include "ui/kit/desk_row.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/progress_spinner.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // A choice in a sheet's list: at least 56 px high, a leading icon in the text
 // colour, the title, and an optional trailing icon that a spinner replaces
 // while the choice is busy. Clickable while enabled and given a callback.
-#include "app/desktop/desk_hoverable.h"
+#include "ui/kit/desk_hoverable.h"
 
 class DeskGlyph;
 class DeskLabel;

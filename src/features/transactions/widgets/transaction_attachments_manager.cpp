@@ -1,18 +1,11 @@
 #include "features/transactions/widgets/transaction_attachments_manager.h"
 
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/skeleton.h"
-#include "app/desktop/skeleton_shapes.h"
-#include "app/theme/app_theme.h"
 #include "core/localization/app_localizations.h"
 #include "core/platform/crash_hooks.h"
 #include "core/platform/platform_registry.h"
 #include "core/platform/url_launcher.h"
 #include "core/services/session_generation.h"
-#include "core/widgets/confirm_dialog.h"
-#include "core/widgets/ui_language.h"
-#include "features/home/providers/today_transactions_notifier.h"
+#include "features/transactions/providers/today_transactions_notifier.h"
 #include "features/transactions/services/transaction_file_service.h"
 #include "features/transactions/widgets/attachment_error_line.h"
 #include "features/transactions/widgets/attachment_error_message.h"
@@ -21,6 +14,13 @@
 #include "features/transactions/widgets/attachment_previews.h"
 #include "features/transactions/widgets/attachment_tile.h"
 #include "features/transactions/widgets/tile_wrap.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/skeleton.h"
+#include "ui/kit/skeleton_shapes.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/ui_language.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

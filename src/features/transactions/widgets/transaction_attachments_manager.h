@@ -6,10 +6,10 @@
 // change of the list so that the lists and caches behind it follow. Work still
 // running when the view goes finishes: a success is still published, a
 // failure is dropped.
-#include "app/desktop/desk_label.h"
 #include "features/transactions/models/local_attachment.h"
 #include "features/transactions/models/transaction.h"
 #include "features/transactions/models/transaction_file.h"
+#include "ui/kit/desk_label.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>

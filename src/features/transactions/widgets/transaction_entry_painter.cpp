@@ -1,10 +1,10 @@
 #include "features/transactions/widgets/transaction_entry_painter.h"
 
-#include "app/theme/app_fonts.h"
 #include "core/network/remote_images.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "features/transactions/widgets/category_glyph.h"
 #include "features/transactions/widgets/category_icon.h"
+#include "ui/theme/app_fonts.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

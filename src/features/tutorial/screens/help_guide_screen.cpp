@@ -1,18 +1,18 @@
 #include "features/tutorial/screens/help_guide_screen.h"
 
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_palette.h"
-#include "app/desktop/desk_scroll_bar.h"
-#include "app/desktop/desk_window_header.h"
-#include "app/desktop/glass_panel.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/material_icons.h"
 #include "core/platform/crash_hooks.h"
-#include "core/widgets/ui_language.h"
 #include "features/tutorial/utils/help_body.h"
 #include "features/tutorial/utils/tutorial_desktop_wording.h"
 #include "features/tutorial/widgets/help_guide_icon.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_palette.h"
+#include "ui/kit/desk_scroll_bar.h"
+#include "ui/kit/desk_window_header.h"
+#include "ui/kit/glass_panel.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/material_icons.h"
+#include "ui/widgets/ui_language.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

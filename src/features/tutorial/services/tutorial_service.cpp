@@ -1,11 +1,11 @@
 #include "features/tutorial/services/tutorial_service.h"
 
-#include "app/desktop/desktop_layout.h"
 #include "core/platform/platform_registry.h"
 #include "core/platform/preferences_store.h"
 #include "core/services/auth_storage_service.h"
 #include "core/services/session_generation.h"
 #include "features/tutorial/widgets/tutorial_overlay.h"
+#include "ui/kit/desktop_layout.h"
 
 #include <QCoro/QCoroTimer>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "features/tutorial/tours/planning_tours.h"
 
-#include "features/goals/utils/goals_tutorial_keys.h"
 #include "features/tutorial/desk_tutorial_keys.h"
+#include "features/tutorial/goals_tutorial_keys.h"
 #include "features/tutorial/services/tutorial_registry.h"
 
 // The budget and subscription views and the chat carry their targets under

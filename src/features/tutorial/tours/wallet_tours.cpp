@@ -1,6 +1,6 @@
 #include "features/tutorial/tours/wallet_tours.h"
 
-#include "features/analytics/utils/analytics_tutorial_keys.h"
+#include "features/tutorial/analytics_tutorial_keys.h"
 #include "features/tutorial/services/tutorial_registry.h"
 
 const TutorialTour& walletsTour()

@@ -1,12 +1,12 @@
 #include "features/tutorial/utils/tutorial_launchers.h"
 
-#include "app/router/router_provider.h"
-#include "core/widgets/zelk_sheet.h"
-#include "features/home/providers/selected_bottom_nav_index_provider.h"
-#include "features/planning/providers/planning_segment_provider.h"
-#include "features/planning/providers/planning_tutorial_request_provider.h"
+#include "features/tutorial/providers/planning_tutorial_request_provider.h"
 #include "features/tutorial/services/tutorial_registry.h"
 #include "features/tutorial/services/tutorial_service.h"
+#include "ui/navigation/planning_segment_provider.h"
+#include "ui/navigation/router_provider.h"
+#include "ui/navigation/selected_bottom_nav_index_provider.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QCoro/QCoroTimer>
 #include <QPointer>

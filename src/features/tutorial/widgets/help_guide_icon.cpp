@@ -1,6 +1,6 @@
 #include "features/tutorial/widgets/help_guide_icon.h"
 
-#include "app/theme/material_icons.h"
+#include "ui/theme/material_icons.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,10 +1,10 @@
 #include "features/tutorial/widgets/help_guide_row.h"
 
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_palette.h"
-#include "app/theme/app_theme.h"
 #include "features/tutorial/utils/tutorial_desktop_wording.h"
 #include "features/tutorial/widgets/help_guide_icon.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_palette.h"
+#include "ui/theme/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,14 +1,14 @@
 #include "features/tutorial/widgets/tutorial_card.h"
 
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_icon_button.h"
-#include "app/desktop/desk_palette.h"
-#include "app/desktop/desk_tone.h"
-#include "app/theme/app_fonts.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/color_opacity.h"
-#include "core/widgets/ui_language.h"
 #include "features/tutorial/utils/tutorial_desktop_wording.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_icon_button.h"
+#include "ui/kit/desk_palette.h"
+#include "ui/kit/desk_tone.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/color_opacity.h"
+#include "ui/widgets/ui_language.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "features/tutorial/widgets/tutorial_overlay.h"
 
-#include "app/desktop/desktop_layout.h"
-#include "app/theme/motion.h"
 #include "features/tutorial/widgets/tutorial_card.h"
+#include "ui/kit/desktop_layout.h"
+#include "ui/theme/motion.h"
 
 #include <QAbstractScrollArea>
 #include <QCoro/QCoroTimer>

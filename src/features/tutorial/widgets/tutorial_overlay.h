@@ -4,8 +4,8 @@
 // card beside it. The control is found by its tour key (object name), brought
 // into view in its scrolling areas, and followed while it moves. Escape or
 // skip stops; Right/Return/Next go on (the last step ends the tour); Left goes back.
-#include "core/widgets/modal_layer.h"
 #include "features/tutorial/models/tutorial_step.h"
+#include "ui/widgets/modal_layer.h"
 
 #include <QList>
 #include <QRectF>

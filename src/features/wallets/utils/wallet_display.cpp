@@ -1,7 +1,7 @@
 #include "features/wallets/utils/wallet_display.h"
 
 #include "core/providers/hide_amounts_notifier.h"
-#include "features/transactions/utils/format_zelk_amount.h"
+#include "core/utils/format_zelk_amount.h"
 
 #include <QLocale>
 #include <cmath>

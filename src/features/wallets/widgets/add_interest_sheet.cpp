@@ -1,8 +1,5 @@
 #include "features/wallets/widgets/add_interest_sheet.h"
 
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_window_header.h"
 #include "core/localization/text_tables.h"
 #include "core/platform/clock.h"
 #include "core/platform/crash_hooks.h"
@@ -11,12 +8,6 @@
 #include "core/services/auth_storage_service.h"
 #include "core/services/message_host.h"
 #include "core/utils/app_error_mapper.h"
-#include "core/widgets/calendar_picker_dialog.h"
-#include "core/widgets/floating_message_bar.h"
-#include "core/widgets/page_navigator.h"
-#include "core/widgets/time_picker_dialog.h"
-#include "core/widgets/ui_language.h"
-#include "core/widgets/zelk_sheet.h"
 #include "features/transactions/providers/recurring_transaction_providers.h"
 #include "features/transactions/services/recurring_transaction_service.h"
 #include "features/transactions/services/transaction_api_service.h"
@@ -24,6 +15,15 @@
 #include "features/transactions/widgets/recurrence_field.h"
 #include "features/wallets/utils/wallet_amount_input.h"
 #include "features/wallets/widgets/wallet_choice_tile.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_window_header.h"
+#include "ui/widgets/calendar_picker_dialog.h"
+#include "ui/widgets/floating_message_bar.h"
+#include "ui/widgets/page_navigator.h"
+#include "ui/widgets/time_picker_dialog.h"
+#include "ui/widgets/ui_language.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 #include "features/wallets/widgets/custom_wallet_type_sheet.h"
 
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_window_header.h"
-#include "app/theme/material_icons.h"
-#include "core/widgets/page_navigator.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_window_header.h"
+#include "ui/theme/material_icons.h"
+#include "ui/widgets/page_navigator.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #include "features/wallets/widgets/wallet_choice_tile.h"
 
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_palette.h"
-#include "app/theme/app_theme.h"
-#include "core/widgets/progress_spinner.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_palette.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/progress_spinner.h"
 
 #include <QPainter>
 #include <QPainterPath>

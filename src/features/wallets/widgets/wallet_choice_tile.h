@@ -2,7 +2,7 @@
 // A clickable rounded box of the wallet screens (a type tile, the savings
 // option, a row of a picker): a hairline border, a light tint under the
 // pointer, and the accent's frame and tint while selected.
-#include "app/desktop/desk_hoverable.h"
+#include "ui/kit/desk_hoverable.h"
 
 class WalletChoiceTile : public DeskHoverable {
     Q_OBJECT

@@ -1,15 +1,15 @@
 #include "features/wallets/widgets/wallet_details_sheet.h"
 
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_window_header.h"
-#include "app/theme/material_icons.h"
 #include "core/localization/text_tables.h"
 #include "core/providers/hide_amounts_notifier.h"
-#include "core/widgets/page_navigator.h"
 #include "features/wallets/utils/wallet_display.h"
 #include "features/wallets/widgets/wallet_type_image.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_window_header.h"
+#include "ui/theme/material_icons.h"
+#include "ui/widgets/page_navigator.h"
 
 #include <QAbstractButton>
 #include <QFontMetricsF>

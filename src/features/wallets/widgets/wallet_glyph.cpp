@@ -1,7 +1,7 @@
 #include "features/wallets/widgets/wallet_glyph.h"
 
-#include "app/theme/material_icons.h"
 #include "features/wallets/utils/wallet_logos.h"
+#include "ui/theme/material_icons.h"
 
 #include <QPainter>
 #include <cmath>

@@ -1,12 +1,12 @@
 #include "features/wallets/widgets/wallet_option_list_sheet.h"
 
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_palette.h"
-#include "app/desktop/desk_window_header.h"
-#include "app/desktop/hairline.h"
-#include "core/widgets/page_navigator.h"
 #include "features/wallets/widgets/wallet_choice_tile.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_palette.h"
+#include "ui/kit/desk_window_header.h"
+#include "ui/kit/hairline.h"
+#include "ui/widgets/page_navigator.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>

@@ -1,4 +1,3 @@
-#include "app/desktop/desk_segmented.h"
 #include "core/config/app_config.h"
 #include "core/localization/localization_notifier.h"
 #include "core/providers/hide_amounts_notifier.h"
@@ -13,6 +12,7 @@
 #include "support/qt_printers.h"
 #include "support/run_task.h"
 #include "support/scoped_time_zone.h"
+#include "ui/kit/desk_segmented.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

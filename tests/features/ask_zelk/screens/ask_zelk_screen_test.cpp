@@ -2,23 +2,23 @@
 // that arrives through the channel, keys of the input, a recap asked through
 // the menu, deleting messages (and a refused deletion), feedback votes and
 // the width at which the side panel appears.
-#include "app/desktop/desk_label.h"
-#include "app/theme/motion.h"
 #include "core/config/app_config.h"
 #include "core/localization/localization_notifier.h"
-#include "core/widgets/dialog_layer.h"
-#include "core/widgets/modal_layer.h"
-#include "core/widgets/zelk_sheet.h"
-#include "core/widgets/zelk_snack_bar.h"
 #include "features/ask_zelk/providers/ask_zelk_providers.h"
 #include "features/ask_zelk/screens/ask_zelk_screen.h"
 #include "features/ask_zelk/widgets/chat_pressable.h"
 #include "features/ask_zelk/widgets/message_bubble.h"
 #include "features/ask_zelk/widgets/message_delete_dialogs.h"
 #include "features/ask_zelk/widgets/recap_card.h"
-#include "features/home/providers/selected_bottom_nav_index_provider.h"
 #include "support/platform_doubles.h"
 #include "support/stand_in_server.h"
+#include "ui/kit/desk_label.h"
+#include "ui/navigation/selected_bottom_nav_index_provider.h"
+#include "ui/theme/motion.h"
+#include "ui/widgets/dialog_layer.h"
+#include "ui/widgets/modal_layer.h"
+#include "ui/widgets/zelk_sheet.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QJsonArray>
 #include <QPlainTextEdit>

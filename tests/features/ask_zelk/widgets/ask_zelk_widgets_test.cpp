@@ -2,7 +2,6 @@
 // user's text, which links may be opened, the Markdown view's limits, the
 // recap card's figures, the recap menu's month picker and ranges, and the
 // time under a bubble.
-#include "app/desktop/desk_label.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/providers/provider_container.h"
 #include "features/ask_zelk/utils/chat_links.h"
@@ -11,12 +10,13 @@
 #include "features/ask_zelk/widgets/recap_card.h"
 #include "features/ask_zelk/widgets/recap_menu.h"
 #include "support/platform_doubles.h"
+#include "ui/kit/desk_label.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
-#include <QTest>
 #include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>

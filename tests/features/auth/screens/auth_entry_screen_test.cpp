@@ -7,7 +7,6 @@
 #include "core/services/session_generation.h"
 #include "core/services/session_resets.h"
 #include "core/utils/app_exception.h"
-#include "core/widgets/paste_code_button.h"
 #include "features/auth/providers/registration_form_provider.h"
 #include "features/auth/screens/auth_entry_screen.h"
 #include "features/auth/screens/complete_profile_screen.h"
@@ -15,9 +14,10 @@
 #include "features/auth/support/entry_app.h"
 #include "features/auth/widgets/entry_button.h"
 #include "features/auth/widgets/entry_theme.h"
-#include "features/home/providers/selected_bottom_nav_index_provider.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
+#include "ui/navigation/selected_bottom_nav_index_provider.h"
+#include "ui/widgets/paste_code_button.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

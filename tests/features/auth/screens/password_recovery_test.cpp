@@ -2,7 +2,6 @@
 // wrong one refused, the right one accepted, the new password set, and the
 // user signs in with it from the sign-in screen.
 #include "core/localization/text_tables.h"
-#include "core/widgets/paste_code_button.h"
 #include "features/auth/screens/auth_entry_screen.h"
 #include "features/auth/screens/forgot_password_email_screen.h"
 #include "features/auth/screens/forgot_password_otp_screen.h"
@@ -10,6 +9,7 @@
 #include "features/auth/support/entry_app.h"
 #include "features/auth/widgets/entry_button.h"
 #include "support/qt_printers.h"
+#include "ui/widgets/paste_code_button.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

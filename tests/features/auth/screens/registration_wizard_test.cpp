@@ -5,8 +5,6 @@
 #include "app/router/placeholder_page.h"
 #include "core/localization/text_tables.h"
 #include "core/services/auth_storage_service.h"
-#include "core/widgets/app_back_button.h"
-#include "core/widgets/zelk_sheet.h"
 #include "features/auth/providers/registration_form_provider.h"
 #include "features/auth/screens/auth_entry_screen.h"
 #include "features/auth/screens/registration_wizard/country_step_screen.h"
@@ -22,6 +20,8 @@
 #include "features/auth/widgets/entry_button.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
+#include "ui/widgets/app_back_button.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QPushButton>
 

@@ -4,16 +4,16 @@
 // (in-memory secure storage), API_URL set to the server and the root view shown.
 // A test that needs a session first prepares, stores it, then starts.
 #include "app/main_app.h"
-#include "app/router/app_routes.h"
-#include "app/router/router.h"
-#include "app/router/router_provider.h"
-#include "app/router/router_view.h"
-#include "app/theme/motion.h"
 #include "core/config/app_config.h"
 #include "core/providers/provider_container.h"
-#include "core/widgets/zelk_snack_bar.h"
 #include "support/platform_doubles.h"
 #include "support/stand_in_server.h"
+#include "ui/navigation/route_table.h"
+#include "ui/navigation/router.h"
+#include "ui/navigation/router_provider.h"
+#include "ui/navigation/router_view.h"
+#include "ui/theme/motion.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QLineEdit>
 #include <QTest>

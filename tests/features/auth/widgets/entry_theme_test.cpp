@@ -1,9 +1,9 @@
 // The entry look: white-on-blue only inside the frame's entry panel, and it
 // follows the frame when the same page moves in or out of the entry layout.
-#include "app/desktop/desktop_layout.h"
 #include "features/auth/widgets/entry_palette.h"
 #include "features/auth/widgets/entry_theme.h"
 #include "support/platform_doubles.h"
+#include "ui/kit/desktop_layout.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "core/services/session_resets.h"
 #include "features/goals/providers/goals_providers.h"
 #include "features/goals/services/goal_api_exception.h"
-#include "features/home/providers/wallets_notifier.h"
+#include "features/wallets/providers/wallets_notifier.h"
 #include "support/http_peer.h"
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"

@@ -1,19 +1,9 @@
 // The goal screens against the stand-in server: creating a goal with a first
 // reservation, the allocation sheet's limits, editing, the detail page's
 // cards and actions, the goals list and the home strip.
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_label.h"
-#include "app/router/router_provider.h"
-#include "app/router/router_view.h"
-#include "app/theme/motion.h"
 #include "core/config/app_config.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
-#include "core/widgets/confirm_dialog.h"
-#include "core/widgets/dialog_button.h"
-#include "core/widgets/page_navigator.h"
-#include "core/widgets/zelk_sheet.h"
-#include "core/widgets/zelk_snack_bar.h"
 #include "features/goals/providers/goals_providers.h"
 #include "features/goals/screens/goal_detail_screen.h"
 #include "features/goals/screens/goal_form_screen.h"
@@ -26,6 +16,16 @@
 #include "support/qt_printers.h"
 #include "support/run_task.h"
 #include "support/stand_in_server.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_label.h"
+#include "ui/navigation/router_provider.h"
+#include "ui/navigation/router_view.h"
+#include "ui/theme/motion.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/dialog_button.h"
+#include "ui/widgets/page_navigator.h"
+#include "ui/widgets/zelk_sheet.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

@@ -1,6 +1,4 @@
 // The goal display kit and the detail page's cards, built from values.
-#include "app/desktop/desk_label.h"
-#include "app/theme/motion.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/providers/provider_container.h"
 #include "features/goals/providers/goals_providers.h"
@@ -11,6 +9,8 @@
 #include "features/goals/widgets/goal_widgets.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
+#include "ui/kit/desk_label.h"
+#include "ui/theme/motion.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -2,7 +2,7 @@
 #include "core/utils/app_exception.h"
 #include "features/guided_setup/providers/guided_setup_controller.h"
 #include "features/guided_setup/services/guided_setup_prefs.h"
-#include "features/home/providers/wallets_notifier.h"
+#include "features/wallets/providers/wallets_notifier.h"
 #include "support/http_peer.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"

@@ -2,17 +2,10 @@
 // against the stand-in server: from "/setup" to home with the wallets created,
 // a creation that fails and one whose answer is lost, "Later", and the setup
 // opened over another page.
-#include "app/desktop/desk_label.h"
 #include "app/main_app.h"
-#include "app/router/router_provider.h"
-#include "app/router/router_view.h"
 #include "core/config/app_config.h"
 #include "core/platform/crash_hooks.h"
 #include "core/services/auth_storage_service_provider.h"
-#include "core/widgets/confirm_dialog.h"
-#include "core/widgets/dialog_button.h"
-#include "core/widgets/modal_layer.h"
-#include "features/profile/widgets/avatar_required_gate.h"
 #include "features/guided_setup/providers/guided_setup_controller.h"
 #include "features/guided_setup/screens/guided_setup_screen.h"
 #include "features/guided_setup/services/guided_setup_prefs.h"
@@ -27,10 +20,17 @@
 #include "features/guided_setup/widgets/steps/cash_step.h"
 #include "features/guided_setup/widgets/steps/savings_step.h"
 #include "features/guided_setup/widgets/steps/select_step.h"
-#include "features/home/providers/wallets_notifier.h"
+#include "features/profile/widgets/avatar_required_gate.h"
+#include "features/wallets/providers/wallets_notifier.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
 #include "support/stand_in_server.h"
+#include "ui/kit/desk_label.h"
+#include "ui/navigation/router_provider.h"
+#include "ui/navigation/router_view.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/dialog_button.h"
+#include "ui/widgets/modal_layer.h"
 
 #include <QJsonArray>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "core/config/app_config.h"
 #include "features/guided_setup/services/guided_setup_prefs.h"
 #include "features/guided_setup/services/home_or_setup_route.h"
-#include "features/home/providers/wallets_notifier.h"
+#include "features/wallets/providers/wallets_notifier.h"
 #include "support/http_peer.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"

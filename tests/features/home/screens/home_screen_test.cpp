@@ -1,19 +1,16 @@
 // The home screen against the stand-in server: what it shows of the wallets,
 // today's rows and the month, with amounts shown and hidden, and the home
 // widgets sheet saving the order and visibility of the wallets.
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_label.h"
 #include "core/config/app_config.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/providers/provider_container.h"
-#include "core/widgets/floating_message_bar.h"
-#include "features/home/providers/today_transactions_notifier.h"
-#include "features/home/providers/wallets_notifier.h"
 #include "features/home/screens/home_screen.h"
 #include "features/home/services/home_services.h"
 #include "features/home/widgets/home_widgets_sheet.h"
+#include "features/transactions/providers/today_transactions_notifier.h"
 #include "features/transactions/services/transaction_api_service.h"
 #include "features/transactions/services/transaction_socket_service.h"
+#include "features/wallets/providers/wallets_notifier.h"
 #include "features/wallets/services/wallet_service.h"
 #include "features/wallets/services/wallet_socket_service.h"
 #include "support/layer_host.h"
@@ -21,6 +18,9 @@
 #include "support/run_task.h"
 #include "support/scoped_time_zone.h"
 #include "support/stand_in_server.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_label.h"
+#include "ui/widgets/floating_message_bar.h"
 
 #include <QAbstractButton>
 #include <QJsonArray>

@@ -2,7 +2,6 @@
 // server's events reach the desktop notification service (a double on a
 // private D-Bus session bus) and the unread count.
 #include "core/config/app_config.h"
-#include "core/platform/linux/freedesktop_notifications.h"
 #include "core/providers/provider_container.h"
 #include "features/home/screens/home_screen.h"
 #include "features/home/services/home_data_lifecycle.h"
@@ -10,6 +9,7 @@
 #include "features/transactions/services/transaction_api_service.h"
 #include "features/transactions/services/transaction_socket_service.h"
 #include "features/wallets/services/wallet_socket_service.h"
+#include "platform/linux/freedesktop_notifications.h"
 #include "support/layer_host.h"
 #include "support/notification_bus.h"
 #include "support/qt_printers.h"

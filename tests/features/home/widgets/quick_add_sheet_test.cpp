@@ -1,12 +1,8 @@
 // The quick-add chooser over a routed page, with the goals of the stand-in
 // server: each choice opens its entry page or the goal flow.
-#include "app/router/router.h"
-#include "app/router/router_provider.h"
-#include "app/router/router_view.h"
 #include "core/config/app_config.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/provider_container.h"
-#include "core/widgets/floating_message_bar.h"
 #include "features/goals/providers/goals_providers.h"
 #include "features/home/services/home_pages.h"
 #include "features/home/widgets/goal_picker_sheet.h"
@@ -15,6 +11,10 @@
 #include "support/qt_printers.h"
 #include "support/run_task.h"
 #include "support/stand_in_server.h"
+#include "ui/navigation/router.h"
+#include "ui/navigation/router_provider.h"
+#include "ui/navigation/router_view.h"
+#include "ui/widgets/floating_message_bar.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

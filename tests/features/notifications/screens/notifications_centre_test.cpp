@@ -1,11 +1,11 @@
-#include "app/desktop/desk_label.h"
-#include "core/widgets/zelk_sheet.h"
-#include "features/home/providers/user_profile_provider.h"
+#include "core/providers/user_profile_provider.h"
 #include "features/notifications/providers/notification_providers.h"
 #include "features/notifications/screens/notifications_bottom_sheet.h"
 #include "features/notifications/widgets/notification_icon_with_badge.h"
 #include "features/profile/support/profile_fixture.h"
 #include "support/qt_printers.h"
+#include "ui/kit/desk_label.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QAbstractButton>
 #include <QJsonArray>

@@ -3,9 +3,6 @@
 #include "core/platform/platform_registry.h"
 #include "core/providers/provider_container.h"
 #include "core/utils/web_mercator.h"
-#include "core/widgets/tile_map_view.h"
-#include "core/widgets/zelk_sheet.h"
-#include "core/widgets/zelk_snack_bar.h"
 #include "features/places/screens/place_map_picker_screen.h"
 #include "features/places/screens/place_picker_screen.h"
 #include "features/places/widgets/place_picker_row.h"
@@ -13,6 +10,9 @@
 #include "support/layer_host.h"
 #include "support/qt_printers.h"
 #include "support/stand_in_server.h"
+#include "ui/widgets/tile_map_view.h"
+#include "ui/widgets/zelk_sheet.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -2,13 +2,13 @@
 #include "core/platform/location_services.h"
 #include "core/platform/platform_registry.h"
 #include "core/providers/provider_container.h"
-#include "core/widgets/zelk_sheet.h"
-#include "core/widgets/zelk_snack_bar.h"
 #include "features/places/screens/place_picker_screen.h"
 #include "features/places/widgets/place_picker_row.h"
 #include "support/layer_host.h"
 #include "support/qt_printers.h"
 #include "support/stand_in_server.h"
+#include "ui/widgets/zelk_sheet.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QJsonArray>
 #include <QLineEdit>

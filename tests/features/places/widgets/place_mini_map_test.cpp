@@ -1,10 +1,10 @@
 #include "core/config/app_config.h"
 #include "core/utils/web_mercator.h"
-#include "core/widgets/tile_map_view.h"
 #include "features/places/widgets/place_mini_map.h"
 #include "support/http_peer.h"
 #include "support/layer_host.h"
 #include "support/stand_in_server.h"
+#include "ui/widgets/tile_map_view.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,15 +1,15 @@
 // The planning tab's tour sequence: the planning tour, then the section's
 // tour; a skipped planning tour does not start the next one at once.
-#include "app/desktop/desktop_layout.h"
-#include "app/theme/motion.h"
 #include "core/config/app_config.h"
-#include "core/widgets/modal_layer.h"
-#include "features/home/providers/selected_bottom_nav_index_provider.h"
 #include "features/planning/screens/planning_screen.h"
 #include "features/tutorial/services/tutorial_service.h"
 #include "features/tutorial/widgets/tutorial_overlay.h"
 #include "support/platform_doubles.h"
 #include "support/stand_in_server.h"
+#include "ui/kit/desktop_layout.h"
+#include "ui/navigation/selected_bottom_nav_index_provider.h"
+#include "ui/theme/motion.h"
+#include "ui/widgets/modal_layer.h"
 
 #include <QTest>
 #include <QTimer>

@@ -1,8 +1,8 @@
 // The key-figure strip: a value too long for its cell is drawn smaller
 // before anything is cut.
-#include "app/desktop/desk_label.h"
 #include "features/planning/widgets/planning_kpi_strip.h"
 #include "support/platform_doubles.h"
+#include "ui/kit/desk_label.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,15 +1,15 @@
 // The profile editor and the custom categories page against the stand-in
 // server: what Save sends and what it leaves, and creating and renaming a
 // category with the refusals the page shows.
-#include "app/desktop/desk_button.h"
 #include "core/platform/crash_hooks.h"
-#include "core/widgets/zelk_sheet.h"
-#include "features/home/providers/user_profile_provider.h"
+#include "core/providers/user_profile_provider.h"
 #include "features/profile/screens/edit_profile_screen.h"
 #include "features/profile/screens/manage_transaction_categories_screen.h"
 #include "features/profile/support/profile_fixture.h"
 #include "features/profile/widgets/category_dialog.h"
 #include "support/qt_printers.h"
+#include "ui/kit/desk_button.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QLineEdit>
 

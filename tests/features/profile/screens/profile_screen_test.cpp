@@ -1,20 +1,20 @@
 // The profile hub against the stand-in server: who is signed in, when the
 // profile is fetched, the rows, and the three account actions with their
 // confirmations, busy guards and what they leave on this computer.
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_settings_group.h"
-#include "app/desktop/desk_settings_row.h"
 #include "core/localization/text_tables.h"
 #include "core/providers/theme_mode_notifier.h"
+#include "core/providers/user_profile_provider.h"
 #include "core/services/app_lock_service.h"
 #include "core/services/user_cache_keys.h"
-#include "features/home/providers/selected_bottom_nav_index_provider.h"
-#include "features/home/providers/user_profile_provider.h"
 #include "features/profile/screens/profile_screen.h"
 #include "features/profile/support/profile_fixture.h"
 #include "features/profile/widgets/delete_account_dialog.h"
 #include "features/profile/widgets/language_picker_sheet.h"
 #include "support/qt_printers.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_settings_group.h"
+#include "ui/kit/desk_settings_row.h"
+#include "ui/navigation/selected_bottom_nav_index_provider.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -2,22 +2,22 @@
 // The demo user signed in against the stand-in server, with a fresh container,
 // the test platform, a router (not shown) and a window to open screens in.
 // The session-end calls into other subsystems are recorded.
-#include "app/router/app_routes.h"
-#include "app/router/router.h"
-#include "app/router/router_provider.h"
-#include "app/theme/motion.h"
 #include "core/config/app_config.h"
 #include "core/localization/localization_notifier.h"
 #include "core/providers/provider_container.h"
 #include "core/services/auth_storage_service.h"
 #include "core/services/session_end_services.h"
-#include "core/widgets/confirm_dialog.h"
-#include "core/widgets/dialog_button.h"
-#include "core/widgets/floating_message_bar.h"
-#include "core/widgets/zelk_snack_bar.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
 #include "support/stand_in_server.h"
+#include "ui/navigation/route_table.h"
+#include "ui/navigation/router.h"
+#include "ui/navigation/router_provider.h"
+#include "ui/theme/motion.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/dialog_button.h"
+#include "ui/widgets/floating_message_bar.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QTest>
 #include <QVBoxLayout>

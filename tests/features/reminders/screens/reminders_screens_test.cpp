@@ -1,10 +1,8 @@
 // The reminders screens against the stand-in server, with this computer's own
 // scheduler: what they show, and that what they change is armed or cancelled here.
-#include "app/desktop/desk_page.h"
 #include "core/config/app_config.h"
 #include "core/providers/provider_container.h"
 #include "core/services/local_notification_service.h"
-#include "core/widgets/zelk_snack_bar.h"
 #include "features/reminders/providers/reminders_providers.h"
 #include "features/reminders/screens/add_reminder_screen.h"
 #include "features/reminders/screens/reminders_screen.h"
@@ -12,6 +10,8 @@
 #include "support/qt_printers.h"
 #include "support/run_task.h"
 #include "support/stand_in_server.h"
+#include "ui/kit/desk_page.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QJsonArray>
 #include <QTest>

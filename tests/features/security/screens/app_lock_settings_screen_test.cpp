@@ -1,15 +1,9 @@
 // The app-lock settings over the real lock service, an in-memory secure store
 // and fake biometrics; the set-up, the confirmation and the grace choice open
 // over it as they do for the user.
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_settings_row.h"
-#include "app/desktop/desk_status_pill.h"
 #include "core/providers/app_lock_enabled_provider.h"
 #include "core/providers/provider_container.h"
 #include "core/services/app_lock_service.h"
-#include "core/widgets/dialog_layer.h"
-#include "core/widgets/zelk_sheet.h"
-#include "core/widgets/zelk_snack_bar.h"
 #include "features/security/screens/app_lock_settings_screen.h"
 #include "features/security/screens/passcode_entry_screen.h"
 #include "features/security/screens/passcode_setup_screen.h"
@@ -17,6 +11,12 @@
 #include "features/security/widgets/lock_switch.h"
 #include "support/layer_host.h"
 #include "support/run_task.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_settings_row.h"
+#include "ui/kit/desk_status_pill.h"
+#include "ui/widgets/dialog_layer.h"
+#include "ui/widgets/zelk_sheet.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -1,10 +1,10 @@
 // The change-password page against the stand-in server: local checks that
 // send nothing, the server's refusals shown under their fields or in red, and
 // a change that closes the page, confirms, and keeps this device signed in.
-#include "app/desktop/desk_button.h"
 #include "core/localization/text_tables.h"
 #include "features/security/screens/change_password_screen.h"
 #include "features/security/support/account_security_host.h"
+#include "ui/kit/desk_button.h"
 
 #include <QPushButton>
 #include <gtest/gtest.h>

@@ -1,15 +1,15 @@
 // The connected-devices page against the stand-in server: this device apart
 // from the others, signing one or all others out after a confirmation, and
 // the failures of the list and of a sign-out.
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_settings_group.h"
-#include "app/desktop/desk_settings_row.h"
 #include "core/localization/text_tables.h"
-#include "core/widgets/confirm_dialog.h"
-#include "core/widgets/dialog_button.h"
 #include "features/security/screens/connected_devices_screen.h"
 #include "features/security/support/account_security_host.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_settings_group.h"
+#include "ui/kit/desk_settings_row.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/dialog_button.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>

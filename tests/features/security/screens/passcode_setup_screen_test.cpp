@@ -1,18 +1,18 @@
 // The code set-up screen in a sheet, over the real lock service and an
 // in-memory secure store.
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_plain_icon_button.h"
-#include "app/desktop/desk_window_header.h"
 #include "core/providers/app_lock_enabled_provider.h"
 #include "core/providers/provider_container.h"
 #include "core/services/app_lock_service.h"
-#include "core/widgets/zelk_sheet.h"
 #include "features/security/screens/passcode_setup_screen.h"
 #include "features/security/widgets/method_tile.h"
 #include "features/security/widgets/numeric_keypad.h"
 #include "features/security/widgets/pin_dots.h"
 #include "support/layer_host.h"
 #include "support/run_task.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_plain_icon_button.h"
+#include "ui/kit/desk_window_header.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QLineEdit>
 #include <QPushButton>

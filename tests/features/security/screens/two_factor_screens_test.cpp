@@ -1,18 +1,18 @@
 // The second-factor pages against the stand-in server: a status that cannot
 // be read, the set-up with the authenticator's code and the backup codes that
 // follow, and the changes that ask for a current code first.
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_settings_row.h"
-#include "app/desktop/desk_status_pill.h"
 #include "core/localization/text_tables.h"
 #include "core/services/app_lock_service.h"
-#include "core/widgets/dialog_button.h"
 #include "features/security/screens/two_factor_backup_codes_screen.h"
 #include "features/security/screens/two_factor_settings_screen.h"
 #include "features/security/screens/two_factor_setup_screen.h"
 #include "features/security/support/account_security_host.h"
 #include "features/security/widgets/two_factor_code_dialog.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_settings_row.h"
+#include "ui/kit/desk_status_pill.h"
+#include "ui/widgets/dialog_button.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -2,14 +2,14 @@
 // The demo user (id 1, "demo@zelk.test") signed in to the stand-in server, a
 // shown window with a router whose first page is blank, so that the account
 // pages open over it as they do from the profile.
-#include "app/router/router.h"
-#include "app/router/router_provider.h"
-#include "app/router/router_view.h"
 #include "core/config/app_config.h"
 #include "core/providers/provider_container.h"
-#include "core/widgets/zelk_snack_bar.h"
 #include "support/layer_host.h"
 #include "support/stand_in_server.h"
+#include "ui/navigation/router.h"
+#include "ui/navigation/router_provider.h"
+#include "ui/navigation/router_view.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -1,6 +1,5 @@
 // The lock gate over the real lock service, an in-memory secure store and an
 // in-process HTTP peer standing for the server's logout.
-#include "app/router/router_provider.h"
 #include "core/config/app_config.h"
 #include "core/network/session_expiry.h"
 #include "core/platform/app_lifecycle.h"
@@ -17,6 +16,7 @@
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
+#include "ui/navigation/router_provider.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTimer>

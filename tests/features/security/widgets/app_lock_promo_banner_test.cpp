@@ -1,15 +1,15 @@
 // The home dashboard's app-lock invitation over the real lock service, an
 // in-memory secure store and preferences, and a fake clock.
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_plain_icon_button.h"
-#include "app/router/router.h"
-#include "app/router/router_provider.h"
 #include "core/providers/app_lock_enabled_provider.h"
 #include "core/providers/provider_container.h"
 #include "core/services/app_lock_service.h"
 #include "features/security/widgets/app_lock_promo_banner.h"
 #include "support/layer_host.h"
 #include "support/run_task.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_plain_icon_button.h"
+#include "ui/navigation/router.h"
+#include "ui/navigation/router_provider.h"
 
 #include <QCoro/QCoroTimer>
 #include <QPushButton>

@@ -1,20 +1,9 @@
 // The subscription screens against an in-process HTTP peer that serves the
 // expense history, the categories and the currencies: the list's states, the
 // two sheets, the detail page and the home strip.
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_page.h"
-#include "app/router/router_provider.h"
-#include "app/router/router_view.h"
-#include "app/theme/motion.h"
 #include "core/config/app_config.h"
 #include "core/localization/localization_notifier.h"
 #include "core/providers/hide_amounts_notifier.h"
-#include "core/widgets/confirm_dialog.h"
-#include "core/widgets/dialog_button.h"
-#include "core/widgets/zelk_sheet.h"
-#include "core/widgets/zelk_snack_bar.h"
-#include "features/planning/providers/planning_segment_provider.h"
 #include "features/subscriptions/providers/subscriptions_providers.h"
 #include "features/subscriptions/screens/subscription_detail_screen.h"
 #include "features/subscriptions/screens/subscription_navigation.h"
@@ -34,6 +23,17 @@
 #include "support/qt_printers.h"
 #include "support/recording_subscription_reminders.h"
 #include "support/run_task.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_page.h"
+#include "ui/navigation/planning_segment_provider.h"
+#include "ui/navigation/router_provider.h"
+#include "ui/navigation/router_view.h"
+#include "ui/theme/motion.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/dialog_button.h"
+#include "ui/widgets/zelk_sheet.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

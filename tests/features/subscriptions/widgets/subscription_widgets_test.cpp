@@ -1,11 +1,11 @@
 // The subscription display kit, built from values.
-#include "app/theme/motion.h"
 #include "core/config/app_config.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/providers/provider_container.h"
 #include "features/subscriptions/widgets/subscription_widgets.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
+#include "ui/theme/motion.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

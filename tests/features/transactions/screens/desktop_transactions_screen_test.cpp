@@ -1,12 +1,12 @@
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_empty.h"
-#include "app/desktop/desk_label.h"
 #include "core/providers/hide_amounts_notifier.h"
-#include "core/widgets/zelk_snack_bar.h"
 #include "features/transactions/screens/desktop_transactions_screen.h"
 #include "features/transactions/widgets/transaction_entries_model.h"
 #include "history_session.h"
 #include "support/qt_printers.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_empty.h"
+#include "ui/kit/desk_label.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QLineEdit>
 #include <QListView>

@@ -1,10 +1,10 @@
-#include "app/desktop/desk_button.h"
 #include "core/platform/crash_hooks.h"
 #include "core/services/operation_notices.h"
-#include "core/widgets/zelk_snack_bar.h"
 #include "features/transactions/screens/edit_transaction_screen.h"
 #include "history_session.h"
 #include "support/qt_printers.h"
+#include "ui/kit/desk_button.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QJsonArray>
 #include <QLineEdit>

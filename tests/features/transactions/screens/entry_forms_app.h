@@ -4,20 +4,20 @@
 // 42 500.5 MGA, a savings wallet), the router standing on a page from which
 // the forms are pushed, and helpers that read the server's data.
 #include "app/main_app.h"
-#include "app/router/app_routes.h"
-#include "app/router/router.h"
-#include "app/router/router_provider.h"
-#include "app/router/router_view.h"
-#include "app/theme/motion.h"
 #include "core/config/app_config.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/provider_container.h"
-#include "core/widgets/floating_message_bar.h"
-#include "features/home/providers/today_transactions_notifier.h"
-#include "features/home/providers/wallets_notifier.h"
+#include "features/transactions/providers/today_transactions_notifier.h"
 #include "features/transactions/services/transaction_api_service.h"
+#include "features/wallets/providers/wallets_notifier.h"
 #include "support/platform_doubles.h"
 #include "support/stand_in_server.h"
+#include "ui/navigation/route_table.h"
+#include "ui/navigation/router.h"
+#include "ui/navigation/router_provider.h"
+#include "ui/navigation/router_view.h"
+#include "ui/theme/motion.h"
+#include "ui/widgets/floating_message_bar.h"
 
 #include <QJsonArray>
 #include <QTest>

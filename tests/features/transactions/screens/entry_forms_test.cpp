@@ -1,12 +1,7 @@
 // The three entry pages against the stand-in server: what a save sends and
 // shows, the submit button's rules, the prefill, the kind switch and closing,
 // suggestions and templates, the rule road and its busy guard.
-#include "app/desktop/desk_button.h"
 #include "app/router/placeholder_page.h"
-#include "core/widgets/calendar_picker_dialog.h"
-#include "core/widgets/dialog_button.h"
-#include "core/widgets/time_picker_dialog.h"
-#include "core/widgets/zelk_sheet.h"
 #include "entry_forms_app.h"
 #include "features/transactions/screens/add_expense_screen.h"
 #include "features/transactions/screens/add_income_screen.h"
@@ -24,6 +19,11 @@
 #include "features/transactions/widgets/attachments_field.h"
 #include "features/transactions/widgets/expense_suggestions_panel.h"
 #include "features/transactions/widgets/recurrence_field.h"
+#include "ui/kit/desk_button.h"
+#include "ui/widgets/calendar_picker_dialog.h"
+#include "ui/widgets/dialog_button.h"
+#include "ui/widgets/time_picker_dialog.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,18 +2,18 @@
 // A signed-in demo user of the stand-in server (user 1: wallets 1 "Espèces",
 // 2 "Mobile Money", 3 "Épargne", all MGA), a shown window, a fresh container
 // and the test clock at 14 March 2026, 10:00 in Antananarivo.
-#include "app/router/router.h"
-#include "app/router/router_provider.h"
-#include "app/router/router_view.h"
 #include "core/config/app_config.h"
 #include "core/providers/provider_container.h"
-#include "features/home/providers/wallets_notifier.h"
 #include "features/transactions/services/transaction_api_service.h"
+#include "features/wallets/providers/wallets_notifier.h"
 #include "features/wallets/services/wallet_service.h"
 #include "support/layer_host.h"
 #include "support/run_task.h"
 #include "support/scoped_time_zone.h"
 #include "support/stand_in_server.h"
+#include "ui/navigation/router.h"
+#include "ui/navigation/router_provider.h"
+#include "ui/navigation/router_view.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,14 +1,14 @@
-#include "app/desktop/desk_label.h"
 #include "core/providers/hide_amounts_notifier.h"
-#include "core/widgets/confirm_dialog.h"
-#include "core/widgets/dialog_button.h"
-#include "core/widgets/zelk_sheet.h"
-#include "core/widgets/zelk_snack_bar.h"
 #include "features/transactions/screens/transaction_list_screen.h"
 #include "features/transactions/services/transaction_socket_service.h"
 #include "features/transactions/widgets/transaction_entries_model.h"
 #include "history_session.h"
 #include "support/qt_printers.h"
+#include "ui/kit/desk_label.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/dialog_button.h"
+#include "ui/widgets/zelk_sheet.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QListView>
 #include <QPushButton>

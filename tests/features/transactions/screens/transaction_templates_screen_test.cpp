@@ -1,13 +1,5 @@
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_cell_text.h"
-#include "app/desktop/desk_empty.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_row.h"
 #include "core/config/app_config.h"
 #include "core/providers/provider_container.h"
-#include "core/widgets/confirm_dialog.h"
-#include "core/widgets/dialog_button.h"
-#include "core/widgets/zelk_sheet.h"
 #include "features/transactions/providers/transaction_template_providers.h"
 #include "features/transactions/screens/transaction_templates_screen.h"
 #include "features/transactions/screens/widgets/create_template_sheet.h"
@@ -18,6 +10,14 @@
 #include "support/layer_host.h"
 #include "support/run_task.h"
 #include "support/stand_in_server.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_cell_text.h"
+#include "ui/kit/desk_empty.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_row.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/dialog_button.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QComboBox>
 #include <QJsonArray>

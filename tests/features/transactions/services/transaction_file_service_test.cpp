@@ -4,7 +4,7 @@
 #include "core/services/session_generation.h"
 #include "core/services/session_resets.h"
 #include "core/utils/private_directory.h"
-#include "features/home/providers/today_transactions_notifier.h"
+#include "features/transactions/providers/today_transactions_notifier.h"
 #include "features/transactions/services/transaction_api_service.h"
 #include "features/transactions/services/transaction_file_service.h"
 #include "features/transactions/utils/attachment_error.h"
@@ -20,9 +20,9 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,6 +1,4 @@
-#include "app/desktop/desk_label.h"
 #include "core/services/app_lock_suppression.h"
-#include "core/widgets/zelk_sheet.h"
 #include "features/transactions/widgets/attachment_image_viewer.h"
 #include "features/transactions/widgets/attachment_picker.h"
 #include "features/transactions/widgets/attachment_previews.h"
@@ -8,6 +6,8 @@
 #include "features/transactions/widgets/sheet_option_row.h"
 #include "support/layer_host.h"
 #include "support/run_task.h"
+#include "ui/kit/desk_label.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QAbstractButton>
 #include <QCoro/QCoroTimer>

@@ -1,4 +1,3 @@
-#include "core/widgets/zelk_sheet.h"
 #include "features/transactions/widgets/attachment_image_viewer.h"
 #include "features/transactions/widgets/attachment_previews.h"
 #include "features/transactions/widgets/attachment_tile.h"
@@ -7,6 +6,7 @@
 #include "features/transactions/widgets/tile_wrap.h"
 #include "support/layer_host.h"
 #include "support/run_task.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QAbstractButton>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "app/desktop/desk_label.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "features/transactions/widgets/expense_suggestions_panel.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
+#include "ui/kit/desk_label.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

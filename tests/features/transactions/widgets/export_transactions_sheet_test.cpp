@@ -1,14 +1,14 @@
 #include "core/config/app_config.h"
 #include "core/providers/provider_container.h"
 #include "core/services/secure_storage_keys.h"
-#include "core/widgets/zelk_sheet.h"
-#include "core/widgets/zelk_snack_bar.h"
 #include "features/transactions/services/transaction_api_service.h"
 #include "features/transactions/widgets/export_transactions_sheet.h"
 #include "features/transactions/widgets/sheet_option_row.h"
 #include "support/http_peer.h"
 #include "support/layer_host.h"
 #include "support/run_task.h"
+#include "ui/widgets/zelk_sheet.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,9 +1,3 @@
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_plain_icon_button.h"
-#include "app/desktop/desk_segmented.h"
-#include "core/widgets/calendar_picker_dialog.h"
-#include "core/widgets/zelk_sheet.h"
 #include "features/transactions/screens/widgets/custom_recurrence_sheet.h"
 #include "features/transactions/screens/widgets/month_day_picker_sheet.h"
 #include "features/transactions/screens/widgets/recurrence_picker_sheet.h"
@@ -12,6 +6,12 @@
 #include "features/transactions/widgets/recurrence_field.h"
 #include "support/layer_host.h"
 #include "support/scoped_time_zone.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_plain_icon_button.h"
+#include "ui/kit/desk_segmented.h"
+#include "ui/widgets/calendar_picker_dialog.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QJsonArray>
 #include <gtest/gtest.h>

@@ -1,12 +1,8 @@
-#include "app/desktop/desk_label.h"
 #include "core/config/app_config.h"
 #include "core/providers/provider_container.h"
 #include "core/services/session_generation.h"
 #include "core/utils/private_directory.h"
-#include "core/widgets/confirm_dialog.h"
-#include "core/widgets/dialog_button.h"
-#include "core/widgets/zelk_sheet.h"
-#include "features/home/providers/today_transactions_notifier.h"
+#include "features/transactions/providers/today_transactions_notifier.h"
 #include "features/transactions/services/transaction_file_service.h"
 #include "features/transactions/widgets/attachment_tile.h"
 #include "features/transactions/widgets/sheet_option_row.h"
@@ -15,6 +11,10 @@
 #include "support/http_peer.h"
 #include "support/layer_host.h"
 #include "support/run_task.h"
+#include "ui/kit/desk_label.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/dialog_button.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,13 +1,13 @@
-#include "app/desktop/desk_label.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/providers/provider_container.h"
-#include "core/widgets/confirm_dialog.h"
-#include "core/widgets/dialog_button.h"
-#include "core/widgets/zelk_sheet.h"
-#include "features/transactions/utils/format_zelk_amount.h"
+#include "core/utils/format_zelk_amount.h"
 #include "features/transactions/widgets/transaction_details_sheet.h"
 #include "support/layer_host.h"
 #include "support/run_task.h"
+#include "ui/kit/desk_label.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/dialog_button.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,4 @@
-#include "app/desktop/desk_icon_button.h"
 #include "core/services/auth_storage_service.h"
-#include "core/widgets/zelk_snack_bar.h"
 #include "features/tutorial/guides/help_guide_catalogue.h"
 #include "features/tutorial/screens/help_center_screen.h"
 #include "features/tutorial/screens/help_guide_screen.h"
@@ -8,6 +6,8 @@
 #include "features/tutorial/widgets/help_guide_row.h"
 #include "support/layer_host.h"
 #include "support/run_task.h"
+#include "ui/kit/desk_icon_button.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,4 +1,3 @@
-#include "app/desktop/desktop_layout.h"
 #include "core/services/auth_storage_service.h"
 #include "core/services/session_generation.h"
 #include "features/tutorial/services/tutorial_service.h"
@@ -6,6 +5,7 @@
 #include "features/tutorial/widgets/tutorial_overlay.h"
 #include "support/layer_host.h"
 #include "support/run_task.h"
+#include "ui/kit/desktop_layout.h"
 
 #include <QPushButton>
 

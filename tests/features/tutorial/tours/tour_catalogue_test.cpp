@@ -1,9 +1,8 @@
-#include "app/desktop/desktop_layout.h"
 #include "core/services/auth_storage_service.h"
-#include "features/analytics/utils/analytics_tutorial_keys.h"
 #include "features/budget/screens/create_budget_screen.h"
-#include "features/goals/utils/goals_tutorial_keys.h"
+#include "features/tutorial/analytics_tutorial_keys.h"
 #include "features/tutorial/desk_tutorial_keys.h"
+#include "features/tutorial/goals_tutorial_keys.h"
 #include "features/tutorial/home_tutorial_keys.h"
 #include "features/tutorial/services/tutorial_registry.h"
 #include "features/tutorial/services/tutorial_service.h"
@@ -16,6 +15,7 @@
 #include "features/tutorial/widgets/tutorial_overlay.h"
 #include "support/layer_host.h"
 #include "support/run_task.h"
+#include "ui/kit/desktop_layout.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,11 +1,11 @@
-#include "app/router/router_provider.h"
-#include "features/home/providers/selected_bottom_nav_index_provider.h"
-#include "features/planning/providers/planning_segment_provider.h"
-#include "features/planning/providers/planning_tutorial_request_provider.h"
+#include "features/tutorial/providers/planning_tutorial_request_provider.h"
 #include "features/tutorial/services/tutorial_service.h"
 #include "features/tutorial/utils/tutorial_launchers.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
+#include "ui/navigation/planning_segment_provider.h"
+#include "ui/navigation/router_provider.h"
+#include "ui/navigation/selected_bottom_nav_index_provider.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

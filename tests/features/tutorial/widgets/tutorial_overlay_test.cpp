@@ -1,9 +1,9 @@
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desktop_layout.h"
 #include "features/tutorial/widgets/tutorial_card.h"
 #include "features/tutorial/widgets/tutorial_overlay.h"
 #include "support/layer_host.h"
 #include "support/run_task.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desktop_layout.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>

@@ -1,6 +1,3 @@
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_icon_button.h"
-#include "app/desktop/desk_label.h"
 #include "features/wallets/screens/add_wallet_screen.h"
 #include "features/wallets/widgets/custom_wallet_type_sheet.h"
 #include "features/wallets/widgets/wallet_choice_tile.h"
@@ -8,6 +5,9 @@
 #include "support/qt_printers.h"
 #include "support/run_task.h"
 #include "support/wallets_host.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_icon_button.h"
+#include "ui/kit/desk_label.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>

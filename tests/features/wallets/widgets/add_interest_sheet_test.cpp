@@ -1,4 +1,3 @@
-#include "app/desktop/desk_button.h"
 #include "features/transactions/screens/widgets/recurrence_picker_sheet.h"
 #include "features/transactions/screens/widgets/repeat_sheet_kit.h"
 #include "features/transactions/widgets/recurrence_field.h"
@@ -6,6 +5,7 @@
 #include "support/interest_host.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
+#include "ui/kit/desk_button.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>

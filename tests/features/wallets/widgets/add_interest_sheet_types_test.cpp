@@ -1,8 +1,8 @@
-#include "app/desktop/desk_button.h"
 #include "features/wallets/widgets/add_interest_sheet.h"
 #include "support/interest_host.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
+#include "ui/kit/desk_button.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>

@@ -1,20 +1,20 @@
 #include "features/auth/screens/registration_wizard/country_step_screen.h"
 
-#include "app/desktop/skeleton.h"
-#include "app/desktop/skeleton_shapes.h"
-#include "app/theme/app_fonts.h"
-#include "app/theme/app_theme.h"
-#include "app/theme/material_icons.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/reference_list_providers.h"
-#include "core/widgets/country_flag_icon.h"
-#include "core/widgets/page_navigator.h"
-#include "core/widgets/zelk_sheet.h"
 #include "features/auth/providers/registration_form_provider.h"
 #include "features/auth/widgets/entry_button.h"
 #include "features/auth/widgets/entry_fields.h"
 #include "features/auth/widgets/entry_palette.h"
 #include "features/auth/widgets/load_error_retry.h"
+#include "ui/kit/skeleton.h"
+#include "ui/kit/skeleton_shapes.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/material_icons.h"
+#include "ui/widgets/country_flag_icon.h"
+#include "ui/widgets/page_navigator.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

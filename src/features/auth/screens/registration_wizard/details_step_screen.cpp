@@ -2,7 +2,6 @@
 
 #include "core/network/device_headers.h"
 #include "core/providers/reference_list_providers.h"
-#include "core/widgets/zelk_snack_bar.h"
 #include "features/auth/providers/registration_form_provider.h"
 #include "features/auth/utils/option_label.h"
 #include "features/auth/widgets/choice_list.h"
@@ -10,6 +9,7 @@
 #include "features/auth/widgets/entry_fields.h"
 #include "features/auth/widgets/entry_palette.h"
 #include "features/auth/widgets/hear_about_logo.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,5 @@
 #include "features/auth/screens/registration_wizard/email_step_screen.h"
 
-#include "app/router/router.h"
 #include "core/network/api_providers.h"
 #include "core/platform/crash_hooks.h"
 #include "core/services/auth_service.h"
@@ -12,6 +11,7 @@
 #include "features/auth/widgets/entry_button.h"
 #include "features/auth/widgets/entry_fields.h"
 #include "features/auth/widgets/entry_palette.h"
+#include "ui/navigation/router.h"
 
 #include <QLabel>
 #include <QLineEdit>

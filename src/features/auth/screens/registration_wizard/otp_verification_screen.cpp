@@ -1,19 +1,19 @@
 #include "features/auth/screens/registration_wizard/otp_verification_screen.h"
 
-#include "app/theme/app_fonts.h"
 #include "core/localization/text_tables.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/provider_container.h"
 #include "core/services/auth_service.h"
 #include "core/services/auth_service_providers.h"
 #include "core/utils/otp_code_input_formatter.h"
-#include "core/widgets/page_navigator.h"
-#include "core/widgets/paste_code_button.h"
-#include "core/widgets/zelk_snack_bar.h"
 #include "features/auth/utils/waiting_message.h"
 #include "features/auth/widgets/entry_button.h"
 #include "features/auth/widgets/entry_fields.h"
 #include "features/auth/widgets/entry_palette.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/widgets/page_navigator.h"
+#include "ui/widgets/paste_code_button.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

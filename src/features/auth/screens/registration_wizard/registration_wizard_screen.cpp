@@ -1,13 +1,11 @@
 #include "features/auth/screens/registration_wizard/registration_wizard_screen.h"
 
-#include "app/router/router.h"
 #include "core/localization/localization_notifier.h"
 #include "core/platform/crash_hooks.h"
 #include "core/services/auth_service.h"
 #include "core/services/auth_service_providers.h"
 #include "core/services/auth_storage_service_provider.h"
 #include "core/utils/app_error_mapper.h"
-#include "core/widgets/zelk_snack_bar.h"
 #include "features/auth/providers/registration_form_provider.h"
 #include "features/auth/screens/registration_wizard/country_step_screen.h"
 #include "features/auth/screens/registration_wizard/details_step_screen.h"
@@ -15,6 +13,8 @@
 #include "features/auth/screens/registration_wizard/goals_step_screen.h"
 #include "features/auth/services/registration_payload.h"
 #include "features/auth/services/session_start.h"
+#include "ui/navigation/router.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QPointer>
 #include <QStackedWidget>

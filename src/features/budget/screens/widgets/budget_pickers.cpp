@@ -1,16 +1,16 @@
 #include "features/budget/screens/widgets/budget_pickers.h"
 
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_hoverable.h"
-#include "app/desktop/desk_label.h"
 #include "core/providers/hide_amounts_notifier.h"
-#include "core/widgets/page_navigator.h"
 #include "features/budget/screens/widgets/budget_texts.h"
 #include "features/budget/utils/budget_formats.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "features/transactions/widgets/category_icon.h"
 #include "features/wallets/widgets/wallet_icon.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_hoverable.h"
+#include "ui/kit/desk_label.h"
+#include "ui/widgets/page_navigator.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>

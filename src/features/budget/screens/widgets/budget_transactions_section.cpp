@@ -1,14 +1,8 @@
 #include "features/budget/screens/widgets/budget_transactions_section.h"
 
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_hoverable.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_row.h"
-#include "app/theme/app_theme.h"
 #include "core/localization/localization_notifier.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
-#include "core/widgets/progress_spinner.h"
 #include "features/budget/providers/budget_live_sync.h"
 #include "features/budget/providers/budget_transactions_provider.h"
 #include "features/budget/screens/widgets/budget_texts.h"
@@ -16,6 +10,12 @@
 #include "features/budget/utils/budget_formats.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "features/transactions/widgets/category_icon.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_hoverable.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_row.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/progress_spinner.h"
 
 #include <QHBoxLayout>
 #include <QLocale>

@@ -3,9 +3,9 @@
 // the planned operations still to fall into it, then its transactions by day,
 // newest first, each day with its total. It loads its own data and keeps what
 // it shows while a reload it asked for runs.
-#include "app/desktop/glass_panel.h"
 #include "core/providers/subscription.h"
 #include "features/budget/models/budget_transactions.h"
+#include "ui/kit/glass_panel.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>

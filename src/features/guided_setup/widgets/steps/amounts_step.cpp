@@ -1,8 +1,5 @@
 #include "features/guided_setup/widgets/steps/amounts_step.h"
 
-#include "app/desktop/desk_icon_button.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/entrance_reveal.h"
 #include "core/platform/crash_hooks.h"
 #include "features/guided_setup/providers/guided_setup_controller.h"
 #include "features/guided_setup/utils/setup_texts.h"
@@ -11,6 +8,9 @@
 #include "features/guided_setup/widgets/setup_motion.h"
 #include "features/guided_setup/widgets/setup_surface.h"
 #include "features/guided_setup/widgets/zelk_bubble.h"
+#include "ui/kit/desk_icon_button.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/entrance_reveal.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

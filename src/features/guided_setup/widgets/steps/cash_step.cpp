@@ -1,6 +1,5 @@
 #include "features/guided_setup/widgets/steps/cash_step.h"
 
-#include "app/desktop/desk_label.h"
 #include "core/platform/crash_hooks.h"
 #include "features/guided_setup/providers/guided_setup_controller.h"
 #include "features/guided_setup/setup_catalog.h"
@@ -8,6 +7,7 @@
 #include "features/guided_setup/widgets/setup_amount_field.h"
 #include "features/guided_setup/widgets/setup_surface.h"
 #include "features/guided_setup/widgets/zelk_bubble.h"
+#include "ui/kit/desk_label.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,16 +1,16 @@
 #include "features/guided_setup/widgets/steps/done_step.h"
 
-#include "app/desktop/desk_label.h"
-#include "app/desktop/entrance_reveal.h"
-#include "app/theme/color_opacity.h"
-#include "app/theme/material_icons.h"
-#include "core/widgets/flow_layout.h"
 #include "features/guided_setup/utils/setup_amounts.h"
 #include "features/guided_setup/utils/setup_texts.h"
 #include "features/guided_setup/widgets/setup_motion.h"
 #include "features/guided_setup/widgets/setup_surface.h"
 #include "features/guided_setup/widgets/zelk_avatar.h"
 #include "features/guided_setup/widgets/zelk_bubble.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/entrance_reveal.h"
+#include "ui/theme/color_opacity.h"
+#include "ui/theme/material_icons.h"
+#include "ui/widgets/flow_layout.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>

@@ -1,13 +1,7 @@
 #include "features/guided_setup/widgets/steps/recap_step.h"
 
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_icon_button.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/entrance_reveal.h"
 #include "core/platform/crash_hooks.h"
 #include "core/utils/app_error_mapper.h"
-#include "core/widgets/flow_layout.h"
-#include "core/widgets/progress_spinner.h"
 #include "features/guided_setup/providers/guided_setup_controller.h"
 #include "features/guided_setup/utils/setup_amounts.h"
 #include "features/guided_setup/utils/setup_texts.h"
@@ -18,6 +12,12 @@
 #include "features/guided_setup/widgets/setup_sheets.h"
 #include "features/guided_setup/widgets/setup_surface.h"
 #include "features/guided_setup/widgets/zelk_bubble.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_icon_button.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/entrance_reveal.h"
+#include "ui/widgets/flow_layout.h"
+#include "ui/widgets/progress_spinner.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

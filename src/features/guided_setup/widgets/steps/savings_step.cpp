@@ -1,10 +1,6 @@
 #include "features/guided_setup/widgets/steps/savings_step.h"
 
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_label.h"
-#include "app/theme/color_opacity.h"
 #include "core/platform/crash_hooks.h"
-#include "core/widgets/flow_layout.h"
 #include "features/guided_setup/providers/guided_setup_controller.h"
 #include "features/guided_setup/setup_catalog.h"
 #include "features/guided_setup/utils/setup_sections.h"
@@ -14,6 +10,10 @@
 #include "features/guided_setup/widgets/setup_sheets.h"
 #include "features/guided_setup/widgets/setup_surface.h"
 #include "features/guided_setup/widgets/zelk_bubble.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_label.h"
+#include "ui/theme/color_opacity.h"
+#include "ui/widgets/flow_layout.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

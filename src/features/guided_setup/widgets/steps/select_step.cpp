@@ -1,10 +1,6 @@
 #include "features/guided_setup/widgets/steps/select_step.h"
 
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_label.h"
 #include "core/platform/crash_hooks.h"
-#include "core/widgets/progress_spinner.h"
-#include "core/widgets/zelk_snack_bar.h"
 #include "features/guided_setup/providers/guided_setup_controller.h"
 #include "features/guided_setup/setup_catalog.h"
 #include "features/guided_setup/utils/setup_texts.h"
@@ -14,6 +10,10 @@
 #include "features/guided_setup/widgets/setup_section_title.h"
 #include "features/guided_setup/widgets/setup_sheets.h"
 #include "features/guided_setup/widgets/zelk_bubble.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_label.h"
+#include "ui/widgets/progress_spinner.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QLineEdit>
 #include <QPointer>

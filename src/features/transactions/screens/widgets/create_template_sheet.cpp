@@ -1,11 +1,11 @@
 #include "features/transactions/screens/widgets/create_template_sheet.h"
 
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_label.h"
 #include "core/platform/crash_hooks.h"
-#include "core/widgets/page_navigator.h"
-#include "core/widgets/ui_language.h"
 #include "features/transactions/screens/widgets/filled_text_field.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_label.h"
+#include "ui/widgets/page_navigator.h"
+#include "ui/widgets/ui_language.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

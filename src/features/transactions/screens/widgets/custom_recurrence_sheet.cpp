@@ -1,14 +1,14 @@
 #include "features/transactions/screens/widgets/custom_recurrence_sheet.h"
 
-#include "app/desktop/desk_decoration.h"
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_palette.h"
-#include "app/desktop/desk_segmented.h"
-#include "app/theme/app_theme.h"
-#include "core/widgets/page_navigator.h"
-#include "core/widgets/ui_language.h"
 #include "features/transactions/screens/widgets/repeat_sheet_kit.h"
+#include "ui/kit/desk_decoration.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_palette.h"
+#include "ui/kit/desk_segmented.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/page_navigator.h"
+#include "ui/widgets/ui_language.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,19 +1,19 @@
 #include "features/transactions/screens/widgets/edit_recurring_sheet.h"
 
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_label.h"
 #include "core/platform/crash_hooks.h"
 #include "core/utils/app_error_mapper.h"
-#include "core/widgets/confirm_dialog.h"
-#include "core/widgets/page_navigator.h"
-#include "core/widgets/progress_spinner.h"
-#include "core/widgets/time_picker_dialog.h"
-#include "core/widgets/ui_language.h"
-#include "core/widgets/zelk_snack_bar.h"
 #include "features/transactions/providers/recurring_transaction_providers.h"
 #include "features/transactions/screens/widgets/filled_text_field.h"
 #include "features/transactions/utils/recurring_rule_texts.h"
 #include "features/transactions/widgets/recurrence_field.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_label.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/page_navigator.h"
+#include "ui/widgets/progress_spinner.h"
+#include "ui/widgets/time_picker_dialog.h"
+#include "ui/widgets/ui_language.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

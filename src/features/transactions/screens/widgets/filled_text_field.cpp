@@ -1,9 +1,9 @@
 #include "features/transactions/screens/widgets/filled_text_field.h"
 
-#include "app/desktop/desk_bare_input.h"
-#include "app/desktop/desk_decoration.h"
-#include "app/desktop/desk_label.h"
-#include "app/theme/app_theme.h"
+#include "ui/kit/desk_bare_input.h"
+#include "ui/kit/desk_decoration.h"
+#include "ui/kit/desk_label.h"
+#include "ui/theme/app_theme.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

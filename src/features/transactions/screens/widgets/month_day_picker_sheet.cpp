@@ -1,9 +1,9 @@
 #include "features/transactions/screens/widgets/month_day_picker_sheet.h"
 
-#include "app/desktop/desk_label.h"
-#include "core/widgets/page_navigator.h"
-#include "core/widgets/ui_language.h"
 #include "features/transactions/screens/widgets/repeat_sheet_kit.h"
+#include "ui/kit/desk_label.h"
+#include "ui/widgets/page_navigator.h"
+#include "ui/widgets/ui_language.h"
 
 #include <QEvent>
 #include <QVBoxLayout>

@@ -1,18 +1,18 @@
 #include "features/transactions/screens/widgets/recurrence_picker_sheet.h"
 
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_settings_group.h"
 #include "core/platform/crash_hooks.h"
 #include "core/utils/date_pattern.h"
-#include "core/widgets/calendar_picker_dialog.h"
-#include "core/widgets/page_navigator.h"
-#include "core/widgets/ui_language.h"
-#include "core/widgets/zelk_sheet.h"
 #include "features/transactions/screens/widgets/custom_recurrence_sheet.h"
 #include "features/transactions/screens/widgets/month_day_picker_sheet.h"
 #include "features/transactions/screens/widgets/repeat_sheet_kit.h"
 #include "features/transactions/screens/widgets/weekday_picker_sheet.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_settings_group.h"
+#include "ui/widgets/calendar_picker_dialog.h"
+#include "ui/widgets/page_navigator.h"
+#include "ui/widgets/ui_language.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,13 +1,13 @@
 #include "features/transactions/screens/widgets/repeat_sheet_kit.h"
 
-#include "app/desktop/desk_button.h"
-#include "app/desktop/desk_decoration.h"
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_label.h"
-#include "app/desktop/desk_palette.h"
-#include "app/desktop/desk_plain_icon_button.h"
-#include "app/theme/app_theme.h"
 #include "features/transactions/widgets/sheet_option_row.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_decoration.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_palette.h"
+#include "ui/kit/desk_plain_icon_button.h"
+#include "ui/theme/app_theme.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>

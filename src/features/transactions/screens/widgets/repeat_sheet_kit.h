@@ -3,7 +3,7 @@
 // a body that scrolls when the sheet is short, a full-width confirm button),
 // the option row of their cards, the day chips and pills, the small grey
 // headings, and the weekday names that their texts use.
-#include "app/desktop/desk_hoverable.h"
+#include "ui/kit/desk_hoverable.h"
 
 #include <QAbstractButton>
 #include <QList>

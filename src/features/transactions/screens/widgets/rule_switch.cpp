@@ -1,7 +1,7 @@
 #include "features/transactions/screens/widgets/rule_switch.h"
 
-#include "app/desktop/desk_palette.h"
-#include "app/theme/app_theme.h"
+#include "ui/kit/desk_palette.h"
+#include "ui/theme/app_theme.h"
 
 #include <QPainter>
 

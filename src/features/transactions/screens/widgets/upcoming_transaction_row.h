@@ -3,8 +3,8 @@
 // its category (or transfer) tile, title, when it runs and from which
 // wallet, and its signed amount, drawn a little faded since it is not in the
 // balances yet. A click runs the row's action.
-#include "app/desktop/desk_hoverable.h"
 #include "features/transactions/models/recurring_transaction.h"
+#include "ui/kit/desk_hoverable.h"
 
 class DeskLabel;
 

@@ -1,17 +1,17 @@
 #include "features/transactions/screens/widgets/upcoming_transactions_card.h"
 
-#include "app/desktop/desk_decoration.h"
-#include "app/desktop/desk_glyph.h"
-#include "app/desktop/desk_hoverable.h"
-#include "app/desktop/desk_label.h"
-#include "app/theme/app_theme.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
-#include "core/widgets/ui_language.h"
 #include "features/transactions/screens/recurring_transactions_screen.h"
 #include "features/transactions/screens/widgets/recurring_rules_watch.h"
 #include "features/transactions/screens/widgets/upcoming_transaction_row.h"
 #include "features/transactions/widgets/sheet_option_row.h"
+#include "ui/kit/desk_decoration.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_hoverable.h"
+#include "ui/kit/desk_label.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/ui_language.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "features/transactions/screens/widgets/weekday_picker_sheet.h"
 
-#include "app/desktop/desk_settings_group.h"
-#include "core/widgets/page_navigator.h"
-#include "core/widgets/ui_language.h"
 #include "features/transactions/screens/widgets/repeat_sheet_kit.h"
+#include "ui/kit/desk_settings_group.h"
+#include "ui/widgets/page_navigator.h"
+#include "ui/widgets/ui_language.h"
 
 #include <QEvent>
 #include <QVBoxLayout>

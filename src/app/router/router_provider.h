@@ -1,6 +1,0 @@
-#pragma once
-// The application's one router, built on first read and kept for the life of the container.
-#include "app/router/router.h"
-#include "core/providers/provider_container.h"
-
-extern const Provider<std::shared_ptr<Router>> routerProvider;

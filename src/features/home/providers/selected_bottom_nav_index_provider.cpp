@@ -1,3 +1,0 @@
-#include "features/home/providers/selected_bottom_nav_index_provider.h"
-
-const StateProvider<int> selectedBottomNavIndexProvider(0);

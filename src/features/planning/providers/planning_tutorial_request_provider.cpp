@@ -1,3 +1,0 @@
-#include "features/planning/providers/planning_tutorial_request_provider.h"
-
-const StateProvider<int> planningTutorialRequestProvider(0);

@@ -1,0 +1,22 @@
+#pragma once
+// What a new expense does to the budgets before the server has answered, and
+// the refresh once it has (or after any other change of spending): the only
+// door of transactions into the budget state, the loaded budget statuses and
+// the active budgets, and the live sync's debounced refresh. Declared here, on
+// the calling side; the budget area fills it (budget/providers/budget_local_update.cpp).
+#include "core/providers/provider.h"
+
+#include <QDateTime>
+#include <memory>
+
+class BudgetLocalUpdate {
+  public:
+    virtual ~BudgetLocalUpdate() = default;
+    // Adds the expense to every loaded budget status of that category and
+    // wallet whose period holds the date. Amounts not above 0 change nothing.
+    virtual void applyExpense(qint64 categoryId, const QDateTime& date, qint64 walletId, double amount) = 0;
+    // Fetches the budget statuses again shortly (debounced).
+    virtual void refreshSoon() = 0;
+};
+
+extern const Provider<std::shared_ptr<BudgetLocalUpdate>> budgetLocalUpdateProvider;

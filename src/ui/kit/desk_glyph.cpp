@@ -1,0 +1,44 @@
+#include "ui/kit/desk_glyph.h"
+
+#include "ui/theme/app_theme.h"
+#include "ui/theme/material_icons.h"
+
+#include <QPainter>
+#include <cmath>
+
+DeskGlyph::DeskGlyph(const QString& name, qreal size, DeskTextTone tone, int box, QWidget* parent)
+    : QWidget(parent), m_name(name), m_size(size), m_tone(tone)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    const int side = box > 0 ? box : int(std::ceil(size));
+    setFixedSize(side, side);
+}
+
+void DeskGlyph::setName(const QString& name)
+{
+    m_name = name;
+    update();
+}
+
+void DeskGlyph::setTone(DeskTextTone tone)
+{
+    m_tone = tone;
+    update();
+}
+
+void DeskGlyph::setColor(const QColor& color)
+{
+    m_color = color;
+    update();
+}
+
+QColor DeskGlyph::colorFor(bool dark) const
+{
+    return DeskTextStyle(m_size, 400, m_tone, m_color).colorFor(dark);
+}
+
+void DeskGlyph::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    MaterialIcons::paint(painter, rect(), m_name, colorFor(AppTheme::isDark(this)), m_size);
+}

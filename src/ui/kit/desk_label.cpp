@@ -1,0 +1,152 @@
+#include "ui/kit/desk_label.h"
+
+#include "ui/kit/desk_palette.h"
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_theme.h"
+
+#include <QPainter>
+#include <QTextLayout>
+#include <cmath>
+
+QFont DeskTextStyle::font() const
+{
+    QFont font = AppFonts::text(size, weight);
+    if (letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    return font;
+}
+
+QColor DeskTextStyle::colorFor(bool dark) const
+{
+    if (color.isValid())
+        return color;
+    switch (tone) {
+    case DeskTextTone::muted:
+        return DeskPalette::muted(dark);
+    case DeskTextTone::accent:
+        return DeskPalette::accent();
+    case DeskTextTone::danger:
+        return DeskPalette::danger(dark);
+    case DeskTextTone::text:
+        break;
+    }
+    return DeskPalette::text(dark);
+}
+
+DeskLabel::DeskLabel(const QString& text, const DeskTextStyle& style, QWidget* parent)
+    : QWidget(parent), m_style(style)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setFont(style.font());
+    setText(text);
+}
+
+void DeskLabel::setText(const QString& text)
+{
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+void DeskLabel::setTextStyle(const DeskTextStyle& style)
+{
+    m_style = style;
+    setFont(style.font());
+    updateGeometry();
+    update();
+}
+
+void DeskLabel::setAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
+void DeskLabel::setWrap(bool wrap)
+{
+    m_wrap = wrap;
+    // A wrapped text takes the width it is given and grows downwards.
+    QSizePolicy policy = wrap ? QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum)
+                              : QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(wrap);
+    setSizePolicy(policy);
+    updateGeometry();
+}
+
+int DeskLabel::lineSpacing() const
+{
+    const QFontMetricsF metrics(font());
+    return m_style.lineHeight > 0 ? int(std::ceil(m_style.size * m_style.lineHeight))
+                                  : int(std::ceil(metrics.height()));
+}
+
+QString DeskLabel::shownText() const
+{
+    if (m_wrap)
+        return m_text;
+    return QFontMetrics(font()).elidedText(m_text, Qt::ElideRight, width());
+}
+
+QSize DeskLabel::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    return {metrics.horizontalAdvance(m_text) + 1, lineSpacing()};
+}
+
+QSize DeskLabel::minimumSizeHint() const
+{
+    return {0, m_wrap ? heightForWidth(width() > 0 ? width() : sizeHint().width()) : lineSpacing()};
+}
+
+int DeskLabel::heightForWidth(int width) const
+{
+    if (!m_wrap)
+        return lineSpacing();
+    QTextLayout layout(m_text, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    int lines = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(qMax(1, width));
+        ++lines;
+    }
+    layout.endLayout();
+    return qMax(1, lines) * lineSpacing();
+}
+
+void DeskLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font());
+    painter.setPen(m_style.colorFor(AppTheme::isDark(this)));
+    if (!m_wrap) {
+        painter.drawText(rect(), int(m_alignment) | Qt::TextSingleLine, shownText());
+        return;
+    }
+    const int spacing = lineSpacing();
+    const QFontMetricsF metrics(font());
+    QTextLayout layout(m_text, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width());
+        qreal x = 0;
+        if (m_alignment & Qt::AlignHCenter)
+            x = (width() - line.naturalTextWidth()) / 2;
+        else if (m_alignment & Qt::AlignRight)
+            x = width() - line.naturalTextWidth();
+        // Each line sits in the middle of its own line height.
+        line.setPosition(QPointF(x, y + (spacing - metrics.height()) / 2));
+        y += spacing;
+    }
+    layout.endLayout();
+    layout.draw(&painter, QPointF(0, 0));
+}

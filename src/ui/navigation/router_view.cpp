@@ -1,0 +1,99 @@
+#include "ui/navigation/router_view.h"
+
+#include <QStackedLayout>
+#include <QTimer>
+
+RouterView::RouterView(std::shared_ptr<Router> router, QWidget* parent)
+    : QWidget(parent), m_router(std::move(router)), m_layout(new QStackedLayout(this))
+{
+    setObjectName(QStringLiteral("routerView"));
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    connect(m_router.get(), &Router::changed, this, &RouterView::sync);
+    sync();
+}
+
+QWidget* RouterView::currentPage() const
+{
+    QWidget* shown = m_layout->currentWidget();
+    const auto presented = m_presented.constFind(shown);
+    return presented != m_presented.cend() ? presented.value().data() : shown;
+}
+
+QWidget* RouterView::currentPresentation() const
+{
+    return m_layout->currentWidget();
+}
+
+QWidget* RouterView::build(const Router::Page& page)
+{
+    QString failure;
+    try {
+        if (page.builder) {
+            if (QWidget* widget = page.builder(page.match, *m_router))
+                return widget;
+        }
+        failure = QStringLiteral("no page");
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("unknown error");
+    }
+    qWarning("Route %s cannot be shown: %s", qPrintable(page.match.name), qPrintable(failure));
+    // A page that cannot be built sends the application back through the start-up chain.
+    if (page.match.location != Router::kSplashLocation)
+        QTimer::singleShot(0, m_router.get(),
+                           [router = m_router.get()] { router->go(Router::kSplashLocation); });
+    return new QWidget;
+}
+
+void RouterView::sync()
+{
+    // A page built here may navigate at once; its change is applied after this one.
+    if (m_syncing) {
+        m_resync = true;
+        return;
+    }
+    m_syncing = true;
+    do {
+        m_resync = false;
+        syncOnce();
+    } while (m_resync);
+    m_syncing = false;
+}
+
+void RouterView::syncOnce()
+{
+    const QList<Router::Page> pages = m_router->pages();
+    QSet<quint64> live;
+    for (const Router::Page& page : pages)
+        live.insert(page.id);
+    for (auto it = m_pages.begin(); it != m_pages.end();) {
+        if (live.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        if (QWidget* gone = it.value()) {
+            m_presented.remove(gone);
+            m_layout->removeWidget(gone);
+            gone->hide();
+            gone->deleteLater(); // the page may be the one whose code is navigating now
+        }
+        it = m_pages.erase(it);
+    }
+    for (const Router::Page& page : pages) {
+        if (m_pages.contains(page.id))
+            continue;
+        QWidget* widget = build(page);
+        widget->setProperty("routeName", page.match.name);
+        QWidget* shown = m_presenter ? m_presenter(widget, page) : widget;
+        if (shown != widget)
+            m_presented.insert(shown, widget);
+        m_layout->addWidget(shown);
+        m_pages.insert(page.id, shown);
+        m_router->attachWidget(page.id, widget);
+    }
+    if (!pages.isEmpty()) {
+        if (QWidget* top = m_pages.value(pages.last().id))
+            m_layout->setCurrentWidget(top);
+    }
+}

@@ -1,0 +1,207 @@
+#include "ui/theme/app_theme.h"
+
+#include "ui/theme/app_fonts.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace {
+const QColor kBrand(0xFF0A66C2);
+const QColor kSecondary(0xFF38BDF8);
+const QColor kError(0xFFEF4444);
+const QColor kInk(0xFF1F2937);
+const QColor kGrey500(0xFF6B7280);
+const QColor kGrey400(0xFF9CA3AF);
+
+AppTextTheme textTheme(const QColor& main, const QColor& secondary)
+{
+    return {
+        {32, 700, main},      {28, 700, main}, {24, 600, main}, {20, 600, main},      {18, 600, main},
+        {16, 600, main},      {14, 500, main}, {12, 500, main}, {16, 400, main},      {14, 400, main},
+        {12, 400, secondary}, {14, 500, main}, {12, 500, main}, {10, 500, secondary},
+    };
+}
+
+void setButtons(ThemeData& t)
+{
+    t.elevatedButton = {kBrand, Qt::white, QColor(), 24, 16, 12, {16, 600, Qt::white}};
+    t.outlinedButton = {QColor(), kBrand, kBrand, 24, 16, 12, {16, 600, kBrand}};
+    t.textButton = {QColor(), kBrand, QColor(), 16, 12, 12, {14, 600, kBrand}};
+}
+
+QString rgba(const QColor& c)
+{
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+QString fontRule(const TextStyle& s)
+{
+    return QStringLiteral("font-size:%1px;font-weight:%2;").arg(s.size).arg(s.weight);
+}
+
+QString buttonRule(const QString& selector, const ButtonLook& b)
+{
+    const QString background = b.background.isValid() ? rgba(b.background) : QStringLiteral("transparent");
+    const QString border =
+        b.side.isValid() ? QStringLiteral("1px solid %1").arg(rgba(b.side)) : QStringLiteral("none");
+    QString rule =
+        QStringLiteral("%1{background:%2;color:%3;border:%4;border-radius:%5px;padding:%6px %7px;%8}")
+            .arg(selector, background, rgba(b.foreground), border)
+            .arg(b.radius)
+            .arg(b.paddingY - (b.side.isValid() ? 1 : 0))
+            .arg(b.paddingX - (b.side.isValid() ? 1 : 0))
+            .arg(fontRule(b.text));
+    QColor pressed = b.background.isValid() ? b.background.darker(112) : b.foreground;
+    if (!b.background.isValid())
+        pressed.setAlphaF(0.10);
+    QColor hovered = b.background.isValid() ? b.background.lighter(108) : b.foreground;
+    if (!b.background.isValid())
+        hovered.setAlphaF(0.06);
+    rule += QStringLiteral("%1:hover{background:%2;}%1:pressed{background:%3;}")
+                .arg(selector, rgba(hovered), rgba(pressed));
+    QColor disabled = b.foreground;
+    disabled.setAlphaF(0.38);
+    rule += QStringLiteral("%1:disabled{color:%2;}").arg(selector, rgba(disabled));
+    return rule;
+}
+} // namespace
+
+QFont TextStyle::font() const
+{
+    return AppFonts::text(size, weight);
+}
+
+ThemeData AppTheme::lightTheme()
+{
+    ThemeData t;
+    t.colorScheme = {false,     kBrand, Qt::white, kSecondary, Qt::white, kError,   Qt::white,
+                     Qt::white, kInk,   Qt::white, kBrand,     Qt::white, Qt::black};
+    t.textTheme = textTheme(kInk, kGrey500);
+    t.scaffoldBackground = Qt::white;
+    t.canvas = Qt::white;
+    t.dialogBackground = Qt::white;
+    t.divider = QColor(0xFFEFF1F4);
+    t.bottomNavigation = {Qt::white, kBrand, kGrey500};
+    t.appBar = {Qt::white, kInk, {18, 600, kInk}, true};
+    t.card = {Qt::white, QColor(0xFFE5E7EB), 16};
+    t.input = {Qt::white, kGrey500, QColor(0xFFE5E7EB), kBrand, kError, 12, 16};
+    setButtons(t);
+    return t;
+}
+
+ThemeData AppTheme::darkTheme()
+{
+    ThemeData t;
+    t.colorScheme = {true,
+                     kBrand,
+                     Qt::white,
+                     kSecondary,
+                     Qt::white,
+                     kError,
+                     Qt::white,
+                     Qt::black,
+                     Qt::white,
+                     QColor(0xFF111111),
+                     QColor(Qt::transparent),
+                     QColor(0xFF121212),
+                     Qt::white};
+    t.textTheme = textTheme(Qt::white, kGrey400);
+    t.scaffoldBackground = Qt::black;
+    t.canvas = Qt::black;
+    t.dialogBackground = QColor(0xFF0F0F0F);
+    t.divider = QColor(0xFF141414);
+    t.bottomNavigation = {Qt::black, kBrand, kGrey400};
+    t.appBar = {Qt::black, Qt::white, {18, 600, Qt::white}, true};
+    t.card = {QColor(0xFF0F0F0F), QColor(0xFF1F1F1F), 16};
+    t.input = {QColor(0xFF111111), kGrey400, QColor(0xFF1F1F1F), kBrand, kError, 12, 16};
+    setButtons(t);
+    return t;
+}
+
+QPalette ThemeData::palette() const
+{
+    const AppColorScheme& c = colorScheme;
+    QPalette p;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::Window, scaffoldBackground);
+        p.setColor(group, QPalette::WindowText, c.onSurface);
+        p.setColor(group, QPalette::Base, input.fill);
+        p.setColor(group, QPalette::AlternateBase, card.color);
+        p.setColor(group, QPalette::Text, c.onSurface);
+        p.setColor(group, QPalette::Button, c.surface);
+        p.setColor(group, QPalette::ButtonText, c.onSurface);
+        p.setColor(group, QPalette::BrightText, c.onPrimary);
+        p.setColor(group, QPalette::Highlight, c.primary);
+        p.setColor(group, QPalette::HighlightedText, c.onPrimary);
+        p.setColor(group, QPalette::Link, c.primary);
+        p.setColor(group, QPalette::LinkVisited, c.primary);
+        p.setColor(group, QPalette::PlaceholderText, input.hint);
+        p.setColor(group, QPalette::ToolTipBase, c.dark ? QColor(0xFF3A3A3C) : kInk);
+        p.setColor(group, QPalette::ToolTipText, Qt::white);
+        p.setColor(group, QPalette::Light, card.color);
+        p.setColor(group, QPalette::Midlight, divider);
+        p.setColor(group, QPalette::Mid, card.side);
+        p.setColor(group, QPalette::Dark, card.side);
+        p.setColor(group, QPalette::Shadow, Qt::black);
+    }
+    QColor disabledText = c.onSurface;
+    disabledText.setAlphaF(0.38);
+    p.setColor(QPalette::Disabled, QPalette::Text, disabledText);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, disabledText);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, disabledText);
+    return p;
+}
+
+QString ThemeData::styleSheet() const
+{
+    const AppColorScheme& c = colorScheme;
+    QString css;
+    css += QStringLiteral(
+               "QLineEdit,QPlainTextEdit,QTextEdit,QSpinBox,QDoubleSpinBox,QComboBox,QDateEdit,QTimeEdit{"
+               "background:%1;color:%2;border:1px solid %3;border-radius:%4px;padding:%5px;"
+               "selection-background-color:%6;selection-color:white;font-size:16px;}")
+               .arg(rgba(input.fill), rgba(c.onSurface), rgba(input.border))
+               .arg(input.radius)
+               .arg(input.padding - 1)
+               .arg(rgba(c.primary));
+    css +=
+        QStringLiteral("QLineEdit:focus,QPlainTextEdit:focus,QTextEdit:focus,QSpinBox:focus,QComboBox:focus{"
+                       "border:2px solid %1;padding:%2px;}")
+            .arg(rgba(input.focused))
+            .arg(input.padding - 2);
+    css += QStringLiteral("QLineEdit[error=\"true\"]{border:1px solid %1;}QLineEdit[error=\"true\"]:focus{"
+                          "border:2px solid %1;}")
+               .arg(rgba(input.error));
+    css += buttonRule(QStringLiteral("QPushButton"), elevatedButton);
+    css += buttonRule(QStringLiteral("QPushButton[variant=\"outlined\"]"), outlinedButton);
+    css += buttonRule(QStringLiteral("QPushButton[variant=\"text\"]"), textButton);
+    css += QStringLiteral("QFrame[role=\"card\"]{background:%1;border:1px solid %2;border-radius:%3px;}")
+               .arg(rgba(card.color), rgba(card.side))
+               .arg(card.radius);
+    css += QStringLiteral("QDialog{background:%1;}").arg(rgba(dialogBackground));
+    css += QStringLiteral(
+               "QFrame[frameShape=\"4\"],QFrame[frameShape=\"5\"]{color:%1;background:%1;border:none;}")
+               .arg(rgba(divider));
+    css += QStringLiteral("QScrollArea{background:transparent;border:none;}"
+                          "QScrollArea>QWidget>QWidget{background:transparent;}");
+    return css;
+}
+
+const AppTheme::ActionIconTheme& AppTheme::actionIconTheme()
+{
+    static const ActionIconTheme theme{QStringLiteral("arrow_back_ios"), 20};
+    return theme;
+}
+
+bool AppTheme::isDark(const QPalette& palette)
+{
+    return palette.color(QPalette::Window).lightnessF() < 0.5;
+}
+
+bool AppTheme::isDark(const QWidget*)
+{
+    // The theme in force is the application's: widget palettes may be
+    // rewritten by style-sheet polishing (transparent backgrounds) and say
+    // nothing about the brightness.
+    return isDark(QApplication::palette());
+}

@@ -1,0 +1,51 @@
+#include "ui/widgets/blocking_dialog.h"
+
+#include "ui/kit/desk_decoration.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_label.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+BlockingDialog::BlockingDialog(const QString& icon, const QColor& iconColor, QWidget* parent)
+    : QDialog(parent ? parent->window() : nullptr, Qt::Dialog | Qt::FramelessWindowHint),
+      m_title(new DeskLabel(QString(), {20, 600, DeskTextTone::text, QColor(0xFF1F2937)})),
+      m_body(new QVBoxLayout)
+{
+    setWindowModality(Qt::ApplicationModal);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedWidth(kWidth);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(16);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(12);
+    auto* glyph = new DeskGlyph(icon, 28, DeskTextTone::text);
+    glyph->setColor(iconColor);
+    titleRow->addWidget(glyph);
+    m_title->setWrap(true);
+    titleRow->addWidget(m_title, 1);
+    column->addLayout(titleRow);
+    m_body->setSpacing(0);
+    column->addLayout(m_body);
+}
+
+void BlockingDialog::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QDialog::changeEvent(event);
+}
+
+void BlockingDialog::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+}
+
+void BlockingDialog::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    DeskDecoration{Qt::white, QColor(0xFFE5E7EB), 20}.paint(painter, rect());
+}

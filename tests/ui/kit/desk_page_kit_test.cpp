@@ -1,0 +1,234 @@
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_empty.h"
+#include "ui/kit/desk_icon_button.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_menu.h"
+#include "ui/kit/desk_menu_popup.h"
+#include "ui/kit/desk_page.h"
+#include "ui/kit/desk_palette.h"
+#include "ui/kit/desk_section.h"
+#include "ui/kit/desk_segmented.h"
+#include "ui/navigation/router.h"
+#include "ui/navigation/router_view.h"
+#include "ui/theme/motion.h"
+#include "ui/theme/theme_switch.h"
+#include "ui/widgets/page_navigator.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+// A stack of pages that counts how it was asked to go back.
+class FakeNavigator : public QWidget, public PageNavigator {
+  public:
+    explicit FakeNavigator(int pages) : m_pages(pages) { new QVBoxLayout(this); }
+    bool canPop() const override { return m_pages > 1; }
+    bool maybePop(const QVariant& result = {}) override
+    {
+        if (!canPop())
+            return false;
+        pop(result);
+        return true;
+    }
+    void pop(const QVariant&) override
+    {
+        --m_pages;
+        ++pops;
+    }
+    void show(QWidget* page)
+    {
+        layout()->addWidget(page);
+        QWidget::show();
+    }
+    int pops = 0;
+
+  private:
+    int m_pages;
+};
+
+} // namespace
+
+TEST(DeskPage, BackButtonOnlyWhenTheNavigatorCanGoBack)
+{
+    for (const int pages : {1, 2}) {
+        FakeNavigator navigator(pages);
+        auto* page = new DeskPage({.title = QStringLiteral("Modèles")});
+        navigator.show(page);
+        EXPECT_EQ(page->backButton()->isVisible(), pages == 2);
+        EXPECT_EQ(page->backButton()->toolTip(), QStringLiteral("Retour"));
+        if (pages == 2) {
+            QTest::mouseClick(page->backButton(), Qt::LeftButton);
+            EXPECT_EQ(navigator.pops, 1);
+        }
+    }
+}
+
+TEST(DeskPage, PushedOnTheRouterItsBackButtonPopsIt)
+{
+    const auto page = [](const QString& path, const QString& name) {
+        RouteDefinition route;
+        route.path = path;
+        route.name = name;
+        route.builder = [name](const RouteMatch&, Router&) { return new DeskPage({.title = name}); };
+        return route;
+    };
+    auto router = std::make_shared<Router>(
+        QList<RouteDefinition>{page(QStringLiteral("/splash"), QStringLiteral("splash")),
+                               page(QStringLiteral("/"), QStringLiteral("home")),
+                               page(QStringLiteral("/templates"), QStringLiteral("templates"))});
+    router->go(QStringLiteral("/"));
+    RouterView view(router);
+    view.resize(900, 600);
+    view.show();
+    auto* home = qobject_cast<DeskPage*>(view.currentPage());
+    ASSERT_NE(home, nullptr);
+    EXPECT_FALSE(home->backButton()->isVisible());
+    auto pushed = router->push(QStringLiteral("/templates"));
+    QApplication::processEvents();
+    auto* templates = qobject_cast<DeskPage*>(view.currentPage());
+    ASSERT_NE(templates, home);
+    ASSERT_TRUE(templates->backButton()->isVisible());
+    QTest::mouseClick(templates->backButton(), Qt::LeftButton);
+    EXPECT_EQ(router->topRouteName(), QStringLiteral("home"));
+}
+
+TEST(DeskPage, TitleAloneOrWithSubtitleAndActionsEightPixelsApart)
+{
+    auto* a = new DeskButton({.label = QStringLiteral("Exporter")});
+    auto* b = new DeskButton({.label = QStringLiteral("Filtrer")});
+    auto* c = new DeskButton({.label = QStringLiteral("Ajouter"), .primary = true});
+    DeskPage page({.title = QStringLiteral("Modèles"), .actions = {a, b, c}});
+    page.resize(1200, 600);
+    page.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(page.subtitleLabel()->isVisible());
+    EXPECT_EQ(b->x() - (a->x() + a->width()), 8);
+    EXPECT_EQ(c->x() - (b->x() + b->width()), 8);
+    // The title block takes the rest of the row, right up to the first action.
+    EXPECT_EQ(page.titleLabel()->mapTo(&page, QPoint(page.titleLabel()->width(), 0)).x(),
+              a->mapTo(&page, QPoint()).x());
+    // The column is 1100 wide at most and centred.
+    EXPECT_EQ(page.column()->width(), 1100);
+    page.setSubtitle(QStringLiteral("Vos opérations favorites"));
+    EXPECT_TRUE(page.subtitleLabel()->isVisible());
+}
+
+TEST(DeskSegmented, ShowsOnlyWhatItsValueSaysAndAsksOnEveryClick)
+{
+    QList<QVariant> asked;
+    DeskSegmented control({{QStringLiteral("week"), QStringLiteral("Semaine")},
+                           {QStringLiteral("month"), QStringLiteral("Mois")},
+                           {QStringLiteral("year"), QStringLiteral("Année")}},
+                          QStringLiteral("decade"), [&](const QVariant& key) { asked.append(key); });
+    control.show();
+    EXPECT_EQ(control.selectedIndex(), -1);
+    control.setValue(QStringLiteral("month"));
+    EXPECT_EQ(control.selectedIndex(), 1);
+    QTest::mouseClick(&control, Qt::LeftButton, {}, control.segmentRect(1).center());
+    QTest::mouseClick(&control, Qt::LeftButton, {}, control.segmentRect(2).center());
+    // The control does not select by itself.
+    EXPECT_EQ(control.selectedIndex(), 1);
+    // Keyboard: the arrows ask for the neighbour of the shown value.
+    control.setFocus();
+    QTest::keyClick(&control, Qt::Key_Right);
+    QTest::keyClick(&control, Qt::Key_Left);
+    QTest::keyClick(&control, Qt::Key_End);
+    EXPECT_EQ(asked, (QList<QVariant>{QStringLiteral("month"), QStringLiteral("year"), QStringLiteral("year"),
+                                      QStringLiteral("week"), QStringLiteral("year")}));
+    EXPECT_EQ(control.height(), 32);
+}
+
+TEST(DeskButton, LooksAndClicksByItsFlags)
+{
+    ThemeSwitch::apply(AppTheme::lightTheme());
+    int presses = 0;
+    DeskButton disabled({.label = QStringLiteral("Enregistrer")});
+    disabled.show();
+    QTest::mouseClick(&disabled, Qt::LeftButton);
+    EXPECT_FALSE(disabled.isEnabled());
+    DeskButton redFilled({.label = QStringLiteral("Supprimer"),
+                          .onPressed = [&] { ++presses; },
+                          .primary = true,
+                          .danger = true});
+    DeskButton redOutlined(
+        {.label = QStringLiteral("Supprimer"), .onPressed = [&] { ++presses; }, .danger = true});
+    redFilled.show();
+    redOutlined.show();
+    EXPECT_EQ(redFilled.fillColor(), DeskPalette::danger(false));
+    EXPECT_EQ(redFilled.labelColor(), QColor(Qt::white));
+    EXPECT_EQ(redOutlined.fillColor(), QColor(Qt::white));
+    EXPECT_EQ(redOutlined.labelColor(), DeskPalette::danger(false));
+    QTest::mouseClick(&redFilled, Qt::LeftButton);
+    redOutlined.setFocus();
+    QTest::keyClick(&redOutlined, Qt::Key_Space);
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(redFilled.height(), 32);
+    // A busy screen takes the callback away.
+    redFilled.setOnPressed({});
+    QTest::mouseClick(&redFilled, Qt::LeftButton);
+    EXPECT_EQ(presses, 2);
+}
+
+TEST(DeskEmpty, ShowsOnlyWhatItIsGiven)
+{
+    DeskEmpty bare({.icon = QStringLiteral("inbox"), .title = QStringLiteral("Aucun modèle")});
+    EXPECT_EQ(bare.hintLabel(), nullptr);
+    EXPECT_EQ(bare.action(), nullptr);
+    EXPECT_EQ(bare.findChildren<DeskLabel*>().size(), 1);
+    EXPECT_EQ(bare.padding(), QMargins(24, 44, 24, 44));
+    auto* add = new DeskButton({.label = QStringLiteral("Ajouter"), .onPressed = [] {}, .primary = true});
+    DeskEmpty full({.icon = QStringLiteral("inbox"),
+                    .title = QStringLiteral("Aucun modèle"),
+                    .hint = QStringLiteral("Créez-en un pour gagner du temps."),
+                    .action = add});
+    EXPECT_EQ(full.hintLabel()->text(), QStringLiteral("Créez-en un pour gagner du temps."));
+    EXPECT_TRUE(full.isAncestorOf(add));
+}
+
+TEST(DeskMenu, ChoosingRunsTheEntryOnceAndDismissingRunsNothing)
+{
+    int edits = 0;
+    int deletes = 0;
+    QWidget window;
+    auto* menu = new DeskMenu({{QStringLiteral("Modifier"), [&] { ++edits; }},
+                               {QStringLiteral("Supprimer"), [&] { ++deletes; }, true}},
+                              &window);
+    window.resize(300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // Pointer: open, click the danger entry.
+    QTest::mouseClick(menu, Qt::LeftButton);
+    DeskMenuPopup* popup = menu->popup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_GE(popup->y(), menu->mapToGlobal(QPoint(0, menu->height())).y());
+    EXPECT_EQ(popup->entryRect(1).height(), 34);
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->entryRect(1).center());
+    EXPECT_EQ(deletes, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->popup(); }));
+
+    // Escape: nothing runs.
+    popup = menu->openMenu();
+    QTest::keyClick(popup, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->popup(); }));
+
+    // Keyboard: Down to the first entry, Enter.
+    popup = menu->openMenu();
+    QTest::keyClick(popup, Qt::Key_Down);
+    EXPECT_EQ(popup->activeIndex(), 0);
+    QTest::keyClick(popup, Qt::Key_Return);
+    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(deletes, 1);
+}
+
+TEST(DeskSection, SpacingAboveAndBelow)
+{
+    DeskSection first(QStringLiteral("Catégories"));
+    DeskSection later(QStringLiteral("Personnalisées"), new DeskLabel(QStringLiteral("Intégrées"), {12}),
+                      DeskSection::kLaterSpacing);
+    EXPECT_EQ(first.layout()->contentsMargins(), QMargins(2, 0, 2, 10));
+    EXPECT_EQ(later.layout()->contentsMargins(), QMargins(2, 22, 2, 10));
+    EXPECT_NE(later.trailing(), nullptr);
+}

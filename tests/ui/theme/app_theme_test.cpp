@@ -1,0 +1,82 @@
+#include "ui/theme/app_fonts.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/material_icons.h"
+#include "ui/theme/theme_switch.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(AppTheme, TheTwoThemesCarryTheirColourSchemes)
+{
+    const ThemeData light = AppTheme::lightTheme();
+    const ThemeData dark = AppTheme::darkTheme();
+    EXPECT_FALSE(light.isDark());
+    EXPECT_TRUE(dark.isDark());
+    EXPECT_EQ(light.colorScheme.primary, QColor(0xFF0A66C2));
+    EXPECT_EQ(dark.colorScheme.primary, QColor(0xFF0A66C2));
+    EXPECT_EQ(light.colorScheme.onSurface, QColor(0xFF1F2937));
+    EXPECT_EQ(dark.colorScheme.onSurface, QColor(Qt::white));
+    EXPECT_EQ(dark.colorScheme.surfaceContainerHighest, QColor(0xFF111111));
+    EXPECT_EQ(dark.colorScheme.surfaceTint.alpha(), 0);
+    EXPECT_EQ(light.scaffoldBackground, QColor(Qt::white));
+    EXPECT_EQ(dark.scaffoldBackground, QColor(Qt::black));
+    EXPECT_EQ(dark.dialogBackground, QColor(0xFF0F0F0F));
+    EXPECT_EQ(light.divider, QColor(0xFFEFF1F4));
+    // The secondary text styles are greyed, the others in the main colour.
+    EXPECT_EQ(light.textTheme.bodySmall.color, QColor(0xFF6B7280));
+    EXPECT_EQ(dark.textTheme.labelSmall.color, QColor(0xFF9CA3AF));
+    EXPECT_EQ(dark.textTheme.bodyMedium.color, QColor(Qt::white));
+    EXPECT_EQ(light.textTheme.displayLarge.size, 32);
+    EXPECT_EQ(light.textTheme.displayLarge.weight, 700);
+    EXPECT_EQ(light.textTheme.labelSmall.size, 10);
+    EXPECT_EQ(AppTheme::actionIconTheme().size, 20);
+}
+
+TEST(AppTheme, SwitchingTheThemeChangesTheApplicationPalette)
+{
+    ThemeSwitch::apply(AppTheme::lightTheme());
+    QLabel label;
+    EXPECT_FALSE(AppTheme::isDark(&label));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(Qt::white));
+
+    ThemeSwitch::apply(AppTheme::darkTheme());
+    EXPECT_TRUE(AppTheme::isDark(&label));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(Qt::black));
+    EXPECT_EQ(QApplication::palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), QColor(0xFF0A66C2));
+    EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("border-radius:12px")));
+    EXPECT_EQ(QApplication::font().family(), AppFonts::textFamily());
+    ThemeSwitch::apply(AppTheme::lightTheme());
+}
+
+TEST(AppTheme, ASwitchOverAShownWindowCrossFadesAndCleansUp)
+{
+    ThemeSwitch::apply(AppTheme::lightTheme());
+    QWidget window;
+    window.resize(300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ThemeSwitch::apply(AppTheme::darkTheme(), &window);
+    EXPECT_NE(window.findChild<QLabel*>(QStringLiteral("themeCrossFade")), nullptr);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !window.findChild<QLabel*>(QStringLiteral("themeCrossFade")); }, 2000));
+    // The same theme again does not fade.
+    ThemeSwitch::apply(AppTheme::darkTheme(), &window);
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("themeCrossFade")), nullptr);
+    ThemeSwitch::apply(AppTheme::lightTheme());
+}
+
+TEST(AppFontsAndIcons, PackagedFamiliesAreFoundAndIconsResolveByName)
+{
+    AppFonts::ensureLoaded();
+    EXPECT_EQ(AppFonts::textFamily(), QStringLiteral("Inter"));
+    EXPECT_EQ(AppFonts::iconFamily(), QStringLiteral("Material Icons"));
+    EXPECT_EQ(AppFonts::text(13, 600).weight(), QFont::DemiBold);
+    EXPECT_EQ(MaterialIcons::codePoint(QStringLiteral("home")), 0xe88aU);
+    EXPECT_EQ(MaterialIcons::codePoint(QStringLiteral("receipt_long")), 0xef6eU);
+    EXPECT_EQ(MaterialIcons::codePoint(QStringLiteral("no_such_icon")), 0U);
+    EXPECT_TRUE(MaterialIcons::glyph(QStringLiteral("no_such_icon")).isEmpty());
+    EXPECT_FALSE(MaterialIcons::icon(QStringLiteral("search"), Qt::black, 16).isNull());
+}
