@@ -12,6 +12,7 @@
 #include "features/ask_zelk/widgets/recap_card.h"
 #include "support/platform_doubles.h"
 #include "support/stand_in_server.h"
+#include "support/widget_queries.h"
 #include "ui/kit/desk_label.h"
 #include "ui/navigation/selected_bottom_nav_index_provider.h"
 #include "ui/theme/motion.h"
@@ -29,13 +30,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr int kWaitMs = 15000;
-
-bool waitFor(const std::function<bool()>& condition)
-{
-    return QTest::qWaitFor(condition, kWaitMs);
-}
-
 QStringList labels(const QWidget* root)
 {
     QStringList texts;

@@ -16,6 +16,7 @@
 #include "support/qt_printers.h"
 #include "support/run_task.h"
 #include "support/stand_in_server.h"
+#include "support/widget_queries.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_label.h"
 #include "ui/navigation/router_provider.h"
@@ -36,44 +37,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr int kWaitMs = 15000;
-
-bool waitFor(const std::function<bool()>& condition)
-{
-    return QTest::qWaitFor(condition, kWaitMs);
-}
-
-// The texts of the labels shown under `root`, in creation order.
-QStringList labelTexts(const QWidget* root)
-{
-    QStringList texts;
-    if (!root)
-        return texts;
-    // Widgets added to a shown layout appear on the next turn of the loop.
-    QCoreApplication::processEvents();
-    for (const DeskLabel* label : root->findChildren<DeskLabel*>()) {
-        if (label->isVisibleTo(root))
-            texts.append(label->text());
-    }
-    return texts;
-}
-
-bool shows(const QWidget* root, const QString& text)
-{
-    return labelTexts(root).contains(text);
-}
-
-template <typename T> T* find(const QWidget* root, const QString& name)
-{
-    return root ? root->findChild<T*>(name) : nullptr;
-}
-
-void click(QWidget* widget)
-{
-    ASSERT_NE(widget, nullptr);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-}
-
 class GoalScreens : public testing::Test {
   protected:
     void SetUp() override

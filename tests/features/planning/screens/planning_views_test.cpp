@@ -27,6 +27,7 @@
 #include "support/recording_subscription_reminders.h"
 #include "support/run_task.h"
 #include "support/stand_in_server.h"
+#include "support/widget_queries.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_empty.h"
 #include "ui/kit/desk_label.h"
@@ -52,31 +53,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-constexpr int kWaitMs = 15000;
-
-bool waitFor(const std::function<bool()>& condition)
-{
-    return QTest::qWaitFor(condition, kWaitMs);
-}
-
-QStringList labelTexts(const QWidget* root)
-{
-    QStringList texts;
-    if (!root)
-        return texts;
-    QCoreApplication::processEvents();
-    for (const DeskLabel* label : root->findChildren<DeskLabel*>()) {
-        if (label->isVisibleTo(root))
-            texts.append(label->text());
-    }
-    return texts;
-}
-
-bool shows(const QWidget* root, const QString& text)
-{
-    return labelTexts(root).contains(text);
-}
-
 QStringList kpiValues(const QWidget* root, const QString& name)
 {
     QStringList values;
@@ -97,12 +73,6 @@ template <typename T> QList<T*> visible(const QWidget* root, const QString& name
             found.append(widget);
     }
     return found;
-}
-
-void click(QWidget* widget)
-{
-    ASSERT_NE(widget, nullptr);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 
 // An expense row of user 1 as the history sends it.

@@ -23,6 +23,7 @@
 #include "support/qt_printers.h"
 #include "support/recording_subscription_reminders.h"
 #include "support/run_task.h"
+#include "support/widget_queries.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_page.h"
@@ -44,36 +45,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr int kWaitMs = 15000;
-
-bool waitFor(const std::function<bool()>& condition)
-{
-    return QTest::qWaitFor(condition, kWaitMs);
-}
-
-QStringList labelTexts(const QWidget* root)
-{
-    QStringList texts;
-    if (!root)
-        return texts;
-    QCoreApplication::processEvents();
-    for (const DeskLabel* label : root->findChildren<DeskLabel*>()) {
-        if (label->isVisibleTo(root))
-            texts.append(label->text());
-    }
-    return texts;
-}
-
-bool shows(const QWidget* root, const QString& text)
-{
-    return labelTexts(root).contains(text);
-}
-
-template <typename T> T* find(const QWidget* root, const QString& name)
-{
-    return root ? root->findChild<T*>(name) : nullptr;
-}
-
 QString labelOf(const QWidget* root, const QString& name)
 {
     const DeskLabel* label = find<DeskLabel>(root, name);
