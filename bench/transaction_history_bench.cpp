@@ -40,7 +40,6 @@ void describe(benchmark::State& state, const QByteArray& json)
     state.counters["MB"] = double(json.size()) / 1e6;
 }
 
-
 // What a start waits for: the answer's (or a cache's) bytes into records, and
 // the records freed again.
 void readAndFree(benchmark::State& state)
@@ -90,6 +89,9 @@ static void BM_SimdjsonParse(benchmark::State& state)
     const QByteArray& json = HistorySample::json(int(state.range(0)));
     simdjson::dom::parser parser;
     const simdjson::padded_string padded(json.constData(), size_t(json.size()));
+    // Its buffers are sized by a first parse, outside the timing.
+    if (simdjson::dom::element warm; parser.parse(padded).get(warm))
+        state.SkipWithError("simdjson failed");
     for (auto _ : state) {
         simdjson::dom::element document;
         if (parser.parse(padded).get(document))
@@ -105,6 +107,9 @@ static void BM_SimdjsonParseAndWalk(benchmark::State& state)
     const QByteArray& json = HistorySample::json(int(state.range(0)));
     simdjson::dom::parser parser;
     const simdjson::padded_string padded(json.constData(), size_t(json.size()));
+    // Its buffers are sized by a first parse, outside the timing.
+    if (simdjson::dom::element warm; parser.parse(padded).get(warm))
+        state.SkipWithError("simdjson failed");
     for (auto _ : state) {
         simdjson::dom::element document;
         if (parser.parse(padded).get(document))
