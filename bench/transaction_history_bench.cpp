@@ -40,7 +40,6 @@ void describe(benchmark::State& state, const QByteArray& json)
     state.counters["MB"] = double(json.size()) / 1e6;
 }
 
-
 // What a start waits for: the answer's (or a cache's) bytes into records, and
 // the records freed again.
 void readAndFree(benchmark::State& state)
@@ -82,14 +81,18 @@ static void BM_ReadHistoryAsItArrives(benchmark::State& state)
     describe(state, json);
 }
 
-// simdjson's DOM of the same bytes, the padded copy made per run as a reader
-// of a QByteArray would have to.
+// simdjson's DOM of the same bytes: parser and padded buffer made once and
+// reused (a fresh 100 MB buffer per run costs more in page faults on this
+// machine than the parse itself, and a streaming reader reuses its buffer).
 static void BM_SimdjsonParse(benchmark::State& state)
 {
     const QByteArray& json = HistorySample::json(int(state.range(0)));
     simdjson::dom::parser parser;
+    const simdjson::padded_string padded(json.constData(), size_t(json.size()));
+    // Its buffers are sized by a first parse, outside the timing.
+    if (simdjson::dom::element warm; parser.parse(padded).get(warm))
+        state.SkipWithError("simdjson failed");
     for (auto _ : state) {
-        const simdjson::padded_string padded(json.constData(), size_t(json.size()));
         simdjson::dom::element document;
         if (parser.parse(padded).get(document))
             state.SkipWithError("simdjson failed");
@@ -103,8 +106,11 @@ static void BM_SimdjsonParseAndWalk(benchmark::State& state)
 {
     const QByteArray& json = HistorySample::json(int(state.range(0)));
     simdjson::dom::parser parser;
+    const simdjson::padded_string padded(json.constData(), size_t(json.size()));
+    // Its buffers are sized by a first parse, outside the timing.
+    if (simdjson::dom::element warm; parser.parse(padded).get(warm))
+        state.SkipWithError("simdjson failed");
     for (auto _ : state) {
-        const simdjson::padded_string padded(json.constData(), size_t(json.size()));
         simdjson::dom::element document;
         if (parser.parse(padded).get(document))
             state.SkipWithError("simdjson failed");

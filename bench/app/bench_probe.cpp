@@ -95,14 +95,13 @@ void BenchProbe::poll()
     DesktopTransactionsScreen* history = visible<DesktopTransactionsScreen>(m_window);
     if (!history)
         return;
-    if (!m_cachedRowsShown && !history->shownRows().isEmpty()) {
+    if (!m_cachedRowsShown && history->shownCount() > 0) {
         m_cachedRowsShown = true;
         m_window.repaint();
         report("history_first_rows_at", double(now()));
-        report("history_first_rows", double(history->shownRows().size()));
+        report("history_first_rows", double(history->shownCount()));
     }
-    if (history->isLoading() ||
-        history->countText() != QLocale(QLocale::French).toString(m_expectedRows))
+    if (history->isLoading() || history->countText() != QLocale(QLocale::French).toString(m_expectedRows))
         return;
     m_timer.stop();
     m_window.repaint();

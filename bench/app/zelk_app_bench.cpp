@@ -12,6 +12,7 @@
 #include "core/config/app_config.h"
 #include "core/localization/localization_notifier.h"
 #include "core/platform/preferences_store.h"
+#include "features/tutorial/services/tutorial_service.h"
 #include "main_app_window.h"
 #include "memory_secure_storage.h"
 #include "platform/linux/register_platform_plugins.h"
@@ -68,6 +69,8 @@ int runApp(int argc, char** argv, const QString& dataDir, const QString& token, 
     host.platform.secureStorage = std::make_shared<MemorySecureStorage>(QHash<QString, QString>{
         {QStringLiteral("access_token"), token}, {QStringLiteral("user_id"), QStringLiteral("1")}});
     host.platform.preferences->setValue(LocalizationNotifier::kLanguageKey, QStringLiteral("fr"));
+    // A returning user: the first-visit tours (modal, over the pages timed here) are off.
+    host.platform.preferences->setValue(TutorialService::kEnabledKey, false);
     host.setUncaughtErrorHandler = [&app](UncaughtErrorHandler handler) {
         app.setUncaughtErrorHandler(std::move(handler));
     };
@@ -141,8 +144,8 @@ void print(const QList<Records>& runs, const QString& name, const char* goal)
         if (run.contains(name))
             values.append(run.value(name));
     }
-    std::printf("  %-26s %10.1f   (runs: %lld)  %s\n", qPrintable(name), median(values), qlonglong(values.size()),
-                goal);
+    std::printf("  %-26s %10.1f   (runs: %lld)  %s\n", qPrintable(name), median(values),
+                qlonglong(values.size()), goal);
 }
 
 double loadAverage()
@@ -170,9 +173,9 @@ int runParent(int argc, char** argv)
     const QUrl api(AppConfig::loadFile(StartUp::kConfigurationPath).apiUrl());
     QProcess server;
     server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.start(QStringLiteral("node"), {QStringLiteral(ZELK_SOURCE_DIR "/server/src/index.js"),
-                                          QStringLiteral("--port"), QString::number(api.port()),
-                                          QStringLiteral("--test-mode")});
+    server.start(QStringLiteral("node"),
+                 {QStringLiteral(ZELK_SOURCE_DIR "/server/src/index.js"), QStringLiteral("--port"),
+                  QString::number(api.port()), QStringLiteral("--test-mode")});
     if (!server.waitForReadyRead(20'000) || !server.readAll().contains("ZELK_SERVER_PORT=")) {
         std::fprintf(stderr, "the stand-in server did not start on port %d\n", api.port());
         return 1;
@@ -180,11 +183,11 @@ int runParent(int argc, char** argv)
     QNetworkAccessManager network;
     const QString base = api.toString(QUrl::StripTrailingSlash);
     request(network, base + QStringLiteral("/__test/seed-transactions"), {{"userId", 1}, {"count", rows}});
-    const QString token = QJsonDocument::fromJson(request(network, base + QStringLiteral("/__test/token"),
-                                                          {{"userId", 1}}))
-                              .object()
-                              .value(QStringLiteral("token"))
-                              .toString();
+    const QString token =
+        QJsonDocument::fromJson(request(network, base + QStringLiteral("/__test/token"), {{"userId", 1}}))
+            .object()
+            .value(QStringLiteral("token"))
+            .toString();
 
     std::printf("zelk_app_bench: %d rows, %d runs each, load average %.2f at start\n", rows, runs,
                 loadAverage());

@@ -82,10 +82,11 @@ function* historyAnswer(store, user) {
     return nested.get(key);
   };
   const { ownPublicWallet } = require('./wallet');
+  // The rows as they are when the answer starts, whatever changes while it is sent.
+  const rows = data(store).rows.filter((row) => row.userId === user.id);
   let chunk = '[';
   let first = true;
-  for (const row of data(store).rows) {
-    if (row.userId !== user.id) continue;
+  for (const row of rows) {
     const type = memo(`t${row.typeId}`, () => {
       const found = TYPES.find((t) => t.id === row.typeId);
       return found ? typeRow(found) : null;
@@ -237,8 +238,19 @@ module.exports = function register(app, ctx) {
 
   app.get('/transaction/user/:userId', requireUser, sameUser('userId'), (req, res) => {
     res.type('application/json');
-    for (const chunk of historyAnswer(store, req.user)) res.write(chunk);
-    res.end();
+    // Built a chunk at a time between other requests: the first bytes leave at
+    // once, and the other requests of a start do not wait for a long history.
+    const chunks = historyAnswer(store, req.user);
+    let closed = false;
+    res.on('close', () => { closed = true; });
+    const next = () => {
+      if (closed) return;
+      const { value, done } = chunks.next();
+      if (done) return res.end();
+      if (res.write(value)) setImmediate(next);
+      else res.once('drain', next);
+    };
+    next();
   });
 
   app.get('/transaction/wallet/:walletId', requireUser, (req, res) => {

@@ -9,6 +9,8 @@
 #include <QTimer>
 
 namespace {
+// The size of the pieces a streamed body is handed over in.
+constexpr qsizetype kSinkPiece = 256 * 1024;
 using std::chrono::milliseconds;
 
 struct DeleteLater {
@@ -167,10 +169,16 @@ QCoro::Task<HttpResponse> HttpTransport::perform(std::shared_ptr<QNetworkAccessM
         return r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
     };
     if (transfer.onSuccessBody) {
+        // Handed over through one small buffer: Qt may deliver a long body
+        // at once, and copying it out whole would touch as many fresh pages.
         QObject::connect(reply.get(), &QNetworkReply::readyRead, watch,
-                         [r = reply.get(), sink = transfer.onSuccessBody, isSuccess] {
-                             if (isSuccess(r))
-                                 sink(r->readAll());
+                         [r = reply.get(), sink = transfer.onSuccessBody, isSuccess,
+                          piece = QByteArray(kSinkPiece, Qt::Uninitialized)]() mutable {
+                             if (!isSuccess(r))
+                                 return;
+                             qint64 read = 0;
+                             while ((read = r->read(piece.data(), piece.size())) > 0)
+                                 sink(QByteArrayView(piece.constData(), read));
                          });
     }
 
@@ -187,8 +195,10 @@ QCoro::Task<HttpResponse> HttpTransport::perform(std::shared_ptr<QNetworkAccessM
     for (const auto& [name, value] : reply->rawHeaderPairs())
         response.headers.set(name, value);
     if (transfer.onSuccessBody && isSuccess(reply.get())) {
-        if (const QByteArray rest = reply->readAll(); !rest.isEmpty())
-            transfer.onSuccessBody(rest);
+        QByteArray piece(kSinkPiece, Qt::Uninitialized);
+        qint64 read = 0;
+        while ((read = reply->read(piece.data(), piece.size())) > 0)
+            transfer.onSuccessBody(QByteArrayView(piece.constData(), read));
     } else {
         response.bytes = reply->readAll();
     }

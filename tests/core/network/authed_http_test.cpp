@@ -152,3 +152,31 @@ TEST(UrlEncoding, KeepsOutsideValuesInsideTheirSegmentOrParameter)
     EXPECT_EQ(UrlEncoding::query({{"q", "a+b&c=d"}, {"lang", "fr"}}),
               QStringLiteral("q=a%2Bb%26c%3Dd&lang=fr"));
 }
+
+TEST_F(AuthedHttpTest, AStreamedBodyArrivesWholeAndInOrderWhateverItsLength)
+{
+    QByteArray body;
+    for (int i = 0; body.size() < 3 * 1024 * 1024; ++i)
+        body += QByteArray::number(i) + ',';
+    api.on("GET", "/long", HttpPeer::json(200, body));
+    api.on("GET", "/missing", HttpPeer::json(404, R"({"message":"no"})"));
+
+    QByteArray received;
+    int pieces = 0;
+    const HttpResponse ok =
+        runTask(AuthedHttp::getStreamed(at(QStringLiteral("/long")), [&](QByteArrayView bytes) {
+            received += bytes.toByteArray();
+            ++pieces;
+        }));
+    EXPECT_EQ(ok.statusCode, 200);
+    EXPECT_TRUE(ok.bytes.isEmpty());
+    EXPECT_EQ(received, body);
+    EXPECT_GT(pieces, 1);
+
+    bool called = false;
+    const HttpResponse missing = runTask(
+        AuthedHttp::getStreamed(at(QStringLiteral("/missing")), [&](QByteArrayView) { called = true; }));
+    EXPECT_EQ(missing.statusCode, 404);
+    EXPECT_EQ(missing.bytes, R"({"message":"no"})");
+    EXPECT_FALSE(called);
+}

@@ -23,17 +23,17 @@ QDateTime midnightOf(const QDate& date, const QDateTime& now)
 }
 } // namespace
 
-QList<double> deskBalanceSeries(int days, const QList<Transaction>& primaryRows, double total,
+QList<double> deskBalanceSeries(int days, const QList<const Transaction*>& primaryRows, double total,
                                 const QDateTime& now, const QString& currency)
 {
     QList<double> series;
     if (days <= 0)
         return series;
-    // Flows in time order, so that the flows after a cut-off are a suffix.
-    QList<QPair<QDateTime, double>> flows;
+    // Flows in time order (instants in ms), so that the flows after a cut-off are a suffix.
+    QList<QPair<qint64, double>> flows;
     flows.reserve(primaryRows.size());
-    for (const Transaction& row : primaryRows)
-        flows.append({row.dateTransaction, transactionFlow(row)});
+    for (const Transaction* row : primaryRows)
+        flows.append({row->dateTransaction.toMSecsSinceEpoch(), transactionFlow(*row)});
     std::sort(flows.begin(), flows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const int decimals = minorUnitDecimals(currency);
     QList<double> suffix(flows.size() + 1, 0.0);
@@ -47,10 +47,9 @@ QList<double> deskBalanceSeries(int days, const QList<Transaction>& primaryRows,
     const QDate today = now.date();
     series.reserve(days);
     for (int k = 0; k < days; ++k) {
-        const QDateTime cutOff = midnightOf(today.addDays(k - days + 2), now);
-        const auto first =
-            std::lower_bound(flows.begin(), flows.end(), cutOff,
-                             [](const auto& flow, const QDateTime& at) { return flow.first < at; });
+        const qint64 cutOff = midnightOf(today.addDays(k - days + 2), now).toMSecsSinceEpoch();
+        const auto first = std::lower_bound(flows.begin(), flows.end(), cutOff,
+                                            [](const auto& flow, qint64 at) { return flow.first < at; });
         const double after = suffix[first - flows.begin()];
         series.append(roundToMinorUnit(total - after, currency));
     }
@@ -110,12 +109,13 @@ DeskSummary DeskSummary::compute(int days, const QList<Transaction>& rows,
             summary.balances.append({tallies[i].devise, tallies[i].total.value()});
     }
 
-    QList<Transaction> primaryRows;
+    // Pointers into `rows`: a long history is not copied.
+    QList<const Transaction*> primaryRows;
     for (const Transaction& row : rows) {
         if (row.id < 0 || row.dateTransaction > now || !row.wallet)
             continue;
         if (main.walletIds.contains(row.wallet->id))
-            primaryRows.append(row);
+            primaryRows.append(&row);
     }
     summary.history = deskBalanceSeries(days, primaryRows, main.total.value(), now, main.devise);
     if (summary.history.size() >= 2)
@@ -131,7 +131,8 @@ DeskSummary DeskSummary::compute(int days, const QList<Transaction>& rows,
         CategoryVisual visual;
     };
     QList<Category> categories;
-    for (const Transaction& row : primaryRows) {
+    for (const Transaction* primaryRow : primaryRows) {
+        const Transaction& row = *primaryRow;
         if (row.dateTransaction < monthStart)
             continue;
         const double flow = transactionFlow(row);

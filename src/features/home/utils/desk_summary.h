@@ -46,5 +46,5 @@ struct DeskSummary {
 // each day, rebuilt backwards from `total` by taking away the flows dated at
 // or after that day's closing midnight. Days are calendar days of `now`'s
 // zone, so a daylight-saving change moves no row into the wrong day.
-QList<double> deskBalanceSeries(int days, const QList<Transaction>& primaryRows, double total,
+QList<double> deskBalanceSeries(int days, const QList<const Transaction*>& primaryRows, double total,
                                 const QDateTime& now, const QString& currency);

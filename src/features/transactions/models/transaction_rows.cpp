@@ -6,15 +6,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <string>
-#include <memory>
-#include <string_view>
 #include <map>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // A long history is read straight from its bytes: building a QJsonDocument of
@@ -117,8 +117,8 @@ class Scanner {
             std::memcpy(&v, m_pos, 8);
             const quint64 quote = v ^ (kOnes * '"');
             const quint64 backslash = v ^ (kOnes * '\\');
-            const quint64 special =
-                ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | ((v - kOnes * 0x20) & ~v) | v;
+            const quint64 special = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
+                                    ((v - kOnes * 0x20) & ~v) | v;
             if (special & kHighs)
                 return;
             m_pos += 8;
@@ -908,8 +908,12 @@ void TransactionRowsReader::feed(QByteArrayView bytes)
         }
         const size_t used = state.parser.parse(begin, begin + size, state.consumed, false, take);
         state.consumed += qint64(used);
-        QByteArray rest(begin + used, size - qsizetype(used));
-        state.pending = std::move(rest);
+        // The buffer keeps its capacity: a long answer is not a fresh
+        // allocation (and fresh pages) per piece.
+        if (begin == state.pending.constData())
+            state.pending.remove(0, qsizetype(used));
+        else
+            state.pending.append(begin + used, size - qsizetype(used));
     } catch (...) {
         state.failure = std::current_exception();
         state.pending.clear();

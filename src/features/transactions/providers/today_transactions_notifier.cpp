@@ -36,22 +36,44 @@ void sortNewestFirst(QList<Transaction>& rows)
 }
 } // namespace
 
+namespace {
+// Today's window in milliseconds since the epoch, both ends excluded. Elapsed
+// seconds on purpose: a row at exactly the next midnight is not today, and on
+// a day the clock changes the window ends at 01:00 or 23:00.
+struct TodayWindow {
+    qint64 start;
+    qint64 end;
+
+    static TodayWindow now()
+    {
+        const QDateTime now = nowInZone();
+        const QDateTime midnight(now.date(), QTime(0, 0), now.timeZone());
+        return {midnight.toMSecsSinceEpoch(), midnight.addSecs(86400).toMSecsSinceEpoch()};
+    }
+
+    bool contains(const Transaction& transaction) const
+    {
+        const QDateTime& when = transaction.dateTransaction;
+        if (!when.isValid())
+            return false;
+        const qint64 at = when.toMSecsSinceEpoch();
+        return at > start && at < end;
+    }
+};
+} // namespace
+
 bool isTodayTransaction(const Transaction& transaction)
 {
-    const QDateTime now = nowInZone();
-    const QDateTime midnight(now.date(), QTime(0, 0), now.timeZone());
-    // Elapsed seconds on purpose: a row at exactly the next midnight is not
-    // today, and on a day the clock changes the window ends at 01:00 or 23:00.
-    const QDateTime end = midnight.addSecs(86400);
-    const QDateTime when = transaction.dateTransaction;
-    return when > midnight && when < end;
+    return TodayWindow::now().contains(transaction);
 }
 
 QList<Transaction> todayTransactionsOf(const QList<Transaction>& transactions)
 {
+    // The clock and its zone are read once: a long history is walked here.
+    const TodayWindow today = TodayWindow::now();
     QList<Transaction> rows;
     for (const Transaction& row : transactions) {
-        if (isTodayTransaction(row))
+        if (today.contains(row))
             rows.append(row);
     }
     sortNewestFirst(rows);

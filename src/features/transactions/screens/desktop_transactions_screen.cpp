@@ -619,15 +619,6 @@ QString DesktopTransactionsScreen::money(double amount, const QString& sign) con
     return sign + formatZelkAmount(m_totals.currency, amount) + u' ' + m_totals.currency;
 }
 
-QList<Transaction> DesktopTransactionsScreen::shownRows() const
-{
-    QList<Transaction> rows;
-    rows.reserve(m_shown.size());
-    for (const int row : m_shown)
-        rows.append(m_history.at(row));
-    return rows;
-}
-
 QString DesktopTransactionsScreen::countText() const
 {
     return m_count->text();

@@ -44,7 +44,8 @@ class DesktopTransactionsScreen : public QWidget {
     bool isLoading() const { return m_loading; }
     std::optional<QString> errorMessage() const { return m_error; }
     HistoryFilter currentFilter() const;
-    QList<Transaction> shownRows() const;
+    // The number of operations the table shows.
+    qsizetype shownCount() const { return m_shown.size(); }
 
     // What the user sees.
     QString countText() const;
