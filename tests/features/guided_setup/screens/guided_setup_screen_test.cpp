@@ -128,7 +128,9 @@ class GuidedSetupFlow : public testing::Test {
         controller->chooseRegion(SetupRegion::madagascar);
         controller->setCashAmount(QStringLiteral("1 000"));
         if (withBank) {
-            for (const WalletCategory& bank : state().madagascarBanks())
+            // A copy: toggling publishes a new state, which frees the list being read.
+            const QList<WalletCategory> banks = state().madagascarBanks();
+            for (const WalletCategory& bank : banks)
                 if (bank.id == 14)
                     controller->toggle(bank, SetupGroup::bank);
         }
