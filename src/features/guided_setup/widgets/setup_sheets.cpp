@@ -2,6 +2,7 @@
 
 #include "app/desktop/desk_glyph.h"
 #include "app/desktop/desk_label.h"
+#include "app/desktop/desk_scroll_bar.h"
 #include "app/theme/app_fonts.h"
 #include "core/localization/app_language.h"
 #include "core/localization/localization_notifier.h"
@@ -21,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -163,6 +165,7 @@ class CategoryPickerSheet : public QWidget {
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->viewport()->setAutoFillBackground(false);
         scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+        deskThinScrollBar(scroll->verticalScrollBar());
         auto* list = new QWidget;
         m_rows = new QVBoxLayout(list);
         m_rows->setContentsMargins(0, 0, 0, 0);
