@@ -1,12 +1,16 @@
 // Test mode only: the next answer of a route can be delayed, dropped, or
 // replaced by a given status and raw body; with "successStatus" the route runs
 // and its success answer goes out with that status instead (204 without body).
+// Rules of a route are served in the order they were added; with "replace"
+// a rule first drops the route's earlier rules.
 'use strict';
 
 let rules = [];
 
 function add(rule) {
-  rules.push({ times: 1, ...rule, method: (rule.method || 'GET').toUpperCase() });
+  const method = (rule.method || 'GET').toUpperCase();
+  if (rule.replace) rules = rules.filter((r) => r.method !== method || r.path !== rule.path);
+  rules.push({ times: 1, ...rule, method });
 }
 
 function clear() { rules = []; }

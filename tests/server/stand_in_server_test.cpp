@@ -48,3 +48,22 @@ TEST(StandInServer, ScriptsTheNextAnswerOfARoute)
             .status,
         200);
 }
+
+TEST(StandInServer, ServesARoutesRulesInOrderAndAReplacingRuleAlone)
+{
+    const StandInServer& server = StandInServer::shared();
+    const auto rule = [](const char* body, int times, bool replace) {
+        return QJsonObject{{"method", "POST"}, {"path", "/version-check"}, {"status", 200},
+                           {"body", body},     {"times", times},           {"replace", replace}};
+    };
+    const auto next = [&] { return server.call("POST", QStringLiteral("/version-check")).body; };
+    server.script(rule("1", 2, false));
+    server.script(rule("2", 1, false));
+    EXPECT_EQ(next(), QByteArray("1"));
+    server.script(rule("3", 1, true)); // drops what is left of "1" and "2"
+    EXPECT_EQ(next(), QByteArray("3"));
+    EXPECT_EQ(server.call("POST", QStringLiteral("/version-check"), {{"codeVersion", "1.0.0"}, {"os", "macos"}})
+                  .status,
+              200);
+    server.reset();
+}

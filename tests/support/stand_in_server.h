@@ -24,7 +24,8 @@ public:
                      const QString& token = {}) const;
     // A session token for a user of the server's data (test-only route).
     QString tokenFor(int userId) const;
-    // Scripts the next answer of a route: {"method","path","delayMs","drop","status","body"}.
+    // Scripts the next answer of a route: {"method","path","delayMs","drop","status","body","times"}.
+    // A route's rules are served in order; "replace": true drops its earlier ones.
     void script(const QJsonObject& rule) const;
     // Drops every script and restores the demo data.
     void reset() const;

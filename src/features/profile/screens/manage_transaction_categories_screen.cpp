@@ -203,8 +203,11 @@ ManageTransactionCategoriesScreen::showCategoryDialog(std::optional<TransactionC
     const QString code = fr ? QStringLiteral("fr") : QStringLiteral("en");
     TransactionCategory saved;
     try {
-        saved = category ? co_await m_api.updateCustomCategory(category->id, name)
-                         : co_await m_api.createCustomCategory(name, type);
+        // Not a conditional expression: GCC 12 runs the wrong branch's co_await in one.
+        if (category)
+            saved = co_await m_api.updateCustomCategory(category->id, name);
+        else
+            saved = co_await m_api.createCustomCategory(name, type);
     } catch (const std::exception& error) {
         if (guard) {
             m_saving = false;

@@ -80,9 +80,9 @@ RecurringTransaction RecurringTransaction::fromJson(const QJsonObject& json)
     if (const auto categorie = reader.optionalObject({"categorie"}))
         rule.categorie = TransactionCategory::fromJson(*categorie);
     if (const auto wallet = reader.optionalObject({"wallet"}))
-        rule.wallet = Wallet::fromJson(*wallet);
+        rule.wallet = Wallet::fromNestedJson(*wallet);
     if (const auto receiver = reader.optionalObject({"walletReceiver"}))
-        rule.walletReceiver = Wallet::fromJson(*receiver);
+        rule.walletReceiver = Wallet::fromNestedJson(*receiver);
     return rule;
 }
 

@@ -65,9 +65,9 @@ Transaction Transaction::fromJson(const QJsonObject& json)
     if (const auto categorie = reader.optionalObject({"categorie"}))
         t.categorie = TransactionCategory::fromJson(*categorie);
     if (const auto wallet = reader.optionalObject({"wallet"}))
-        t.wallet = Wallet::fromJson(*wallet);
+        t.wallet = Wallet::fromNestedJson(*wallet);
     if (const auto receiver = reader.optionalObject({"walletReceiver"}))
-        t.walletReceiver = Wallet::fromJson(*receiver);
+        t.walletReceiver = Wallet::fromNestedJson(*receiver);
     return t;
 }
 

@@ -549,7 +549,8 @@ struct Memos {
     Memo<QList<TransactionFile>> files;
 };
 
-template <typename T> SharedOptional<T> nested(const Token& token, Memo<T>& memo)
+template <typename T, T (*Read)(const QJsonObject&) = &T::fromJson>
+SharedOptional<T> nested(const Token& token, Memo<T>& memo)
 {
     if (!isSet(token))
         return std::nullopt;
@@ -557,7 +558,7 @@ template <typename T> SharedOptional<T> nested(const Token& token, Memo<T>& memo
         throw NotUsual{};
     const std::shared_ptr<T>& value = memo.get(token.text, [](const QJsonValue& json) -> std::optional<T> {
         try {
-            return T::fromJson(json.toObject());
+            return Read(json.toObject());
         } catch (const JsonFormatError&) {
             return std::nullopt;
         }
@@ -611,8 +612,8 @@ Transaction build(const Token* f, Memos& memos)
     }
     t.type = nested(f[TypeField], memos.types);
     t.categorie = nested(f[Categorie], memos.categories);
-    t.wallet = nested(f[WalletField], memos.wallets);
-    t.walletReceiver = nested(f[WalletReceiver], memos.receivers);
+    t.wallet = nested<Wallet, &Wallet::fromNestedJson>(f[WalletField], memos.wallets);
+    t.walletReceiver = nested<Wallet, &Wallet::fromNestedJson>(f[WalletReceiver], memos.receivers);
     return t;
 }
 

@@ -12,6 +12,9 @@ Wallet Wallet::fromJson(const QJsonObject& json)
     wallet.dateCreation = reader.requireDateTime({"dateCreation"});
     wallet.userId = reader.requireInt({"userId"});
     wallet.devise = reader.requireString({"devise"});
+    // Every amount of a wallet is shown and summed by its currency.
+    if (wallet.devise.trimmed().isEmpty())
+        reader.fail({"devise"}, "is empty");
     wallet.montant = reader.requireNumberOrText({"montant"});
     wallet.status = reader.requireString({"status"});
     wallet.isEpargne = reader.optionalBool({"isEpargne"}).value_or(false);
@@ -23,6 +26,17 @@ Wallet Wallet::fromJson(const QJsonObject& json)
     if (const auto devise = reader.optionalObject({"deviseRelation"}))
         wallet.deviseRelation = std::make_shared<const WalletDevise>(WalletDevise::fromJson(*devise));
     return wallet;
+}
+
+Wallet Wallet::fromNestedJson(const QJsonObject& json)
+{
+    const QJsonValue devise = json.value(QLatin1String("devise"));
+    if (devise.isUndefined() || devise.isNull() || (devise.isString() && devise.toString().trimmed().isEmpty())) {
+        QJsonObject inMga = json;
+        inMga.insert(QLatin1String("devise"), QStringLiteral("MGA"));
+        return fromJson(inMga);
+    }
+    return fromJson(json);
 }
 
 Wallet Wallet::copyWith(std::optional<bool> hidden, std::optional<double> balance) const

@@ -25,9 +25,12 @@ class Wallet {
     std::shared_ptr<const WalletCategory> category;
     std::shared_ptr<const WalletDevise> deviseRelation;
 
-    // Throws JsonFormatError when a required key is missing or ill-typed, or a
-    // nested record does not read.
+    // Throws JsonFormatError when a required key is missing or ill-typed, the
+    // currency is blank, or a nested record does not read.
     static Wallet fromJson(const QJsonObject& json);
+    // A wallet nested in an operation or a rule: without a currency it counts
+    // in MGA, as such records do; otherwise read as fromJson.
+    static Wallet fromNestedJson(const QJsonObject& json);
     Wallet copyWith(std::optional<bool> isHiddenHome, std::optional<double> montant) const;
 
     // Active, and neither a savings nor a rewards wallet.

@@ -2,6 +2,8 @@
 // server: what Save sends and what it leaves, and creating and renaming a
 // category with the refusals the page shows.
 #include "app/desktop/desk_button.h"
+#include "app/desktop/desk_label.h"
+#include "app/desktop/desk_page.h"
 #include "core/platform/crash_hooks.h"
 #include "core/widgets/zelk_sheet.h"
 #include "features/home/providers/user_profile_provider.h"
@@ -11,6 +13,7 @@
 #include "features/profile/widgets/category_dialog.h"
 #include "support/qt_printers.h"
 
+#include <QJsonArray>
 #include <QLineEdit>
 
 namespace {
@@ -85,4 +88,49 @@ TEST_F(EditAndCategories, CountsReadAsTheSubtitleSays)
               QStringLiteral("0 personnelle · 0 proposée par Zelk"));
     EXPECT_EQ(ManageTransactionCategoriesScreen::countsText(false, 2, 9),
               QStringLiteral("2 custom · 9 from Zelk"));
+}
+
+TEST_F(EditAndCategories, ANewCategoryShowsOnThePageAtOnceAndItsTileRenamesIt)
+{
+    signIn();
+    setFrench(false);
+    auto* page = add(new ManageTransactionCategoriesScreen);
+    ASSERT_TRUE(waitFor([&] { return !page->isLoadingStructure(); }));
+    const qsizetype before = page->categories().size();
+
+    QTest::mouseClick(page->newButton(), Qt::LeftButton);
+    CategoryDialog* dialog = shown<CategoryDialog>();
+    ASSERT_TRUE(dialog);
+    dialog->nameField()->setText(QStringLiteral("  Gym "));
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+
+    ASSERT_TRUE(waitFor([&] { return page->categories().size() == before + 1 && !page->isSaving(); }))
+        << snackText().toStdString();
+    const TransactionCategory created = page->categories().last();
+    EXPECT_EQ(created.getName(QStringLiteral("en")), QStringLiteral("Gym"));
+    EXPECT_FALSE(created.isGlobal);
+    EXPECT_TRUE(waitFor([&] { return page->tile(created.id) && page->tile(created.id)->isVisible(); }));
+    EXPECT_EQ(ManageTransactionCategoriesScreen::countsText(false, 1, int(before)),
+              page->page()->subtitleLabel()->text());
+    const auto serverName = [&] {
+        const QJsonArray own =
+            server.call("GET", QStringLiteral("/transaction/categories/me?type=expense"), {}, token)
+                .json()
+                .array();
+        for (const QJsonValue& c : own)
+            if (c[QStringLiteral("id")].toInteger() == created.id)
+                return c[QStringLiteral("value")][QStringLiteral("en")].toString();
+        return QString();
+    };
+    EXPECT_EQ(serverName(), QStringLiteral("Gym"));
+
+    // Its tile renames it, in place.
+    QTest::mouseClick(page->tile(created.id), Qt::LeftButton);
+    CategoryDialog* rename = shown<CategoryDialog>();
+    ASSERT_TRUE(rename);
+    rename->nameField()->setText(QStringLiteral("Sport"));
+    QTest::mouseClick(rename->confirmButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return !page->isSaving() && serverName() == u"Sport"; }));
+    EXPECT_EQ(page->categories().size(), before + 1);
+    EXPECT_EQ(page->categories().last().getName(QStringLiteral("en")), QStringLiteral("Sport"));
 }

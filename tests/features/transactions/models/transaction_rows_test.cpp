@@ -124,6 +124,27 @@ TEST(TransactionRows, ReadsEveryVariantAsTheOneRowReaderDoes)
     }
 }
 
+TEST(TransactionRows, ANestedWalletWithoutCurrencyCountsInMgaOnBothReaders)
+{
+    for (const QByteArray& devise :
+         {QByteArray(R"("devise":"",)"), QByteArray(R"("devise":null,)"), QByteArray()}) {
+        SCOPED_TRACE(devise.toStdString());
+        const QByteArray wallet = R"({"id":3,"type":1,"name":"Cash","dateCreation":"2025-01-01T00:00:00.000Z",)"
+                                  R"("userId":1,)" +
+                                  devise + R"("montant":1000,"status":"active"})";
+        const QByteArray text = row({{"wallet", wallet}, {"walletReceiver", wallet}});
+        const TransactionRows rows = TransactionRows::read('[' + text + ']');
+        ASSERT_EQ(rows.size(), 1);
+        for (const Transaction& t : {rows.rows().first(), readAlone(text)}) {
+            ASSERT_TRUE(t.wallet);
+            EXPECT_EQ(t.wallet->devise, "MGA");
+            EXPECT_EQ(t.wallet->name, "Cash");
+            ASSERT_TRUE(t.walletReceiver);
+            EXPECT_EQ(t.walletReceiver->devise, "MGA");
+        }
+    }
+}
+
 TEST(TransactionRows, DatesCarryTheLocalWallTime)
 {
     const Transaction t = TransactionRows::read('[' + row() + ']').rows().first();

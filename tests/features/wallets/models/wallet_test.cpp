@@ -50,6 +50,36 @@ TEST(Wallet, RejectsWhatDoesNotRead)
         SCOPED_TRACE(extra);
         EXPECT_THROW(Wallet::fromJson(wallet(extra)), JsonFormatError);
     }
+    // A wallet record without a currency: its amounts could not be shown or summed.
+    for (const QJsonValue& devise : {QJsonValue(""), QJsonValue("  "), QJsonValue(QJsonValue::Null),
+                                     QJsonValue(QJsonValue::Undefined)}) {
+        QJsonObject json = wallet(R"(, "montant": 1)");
+        json.remove("devise");
+        if (!devise.isUndefined())
+            json.insert("devise", devise);
+        EXPECT_THROW(Wallet::fromJson(json), JsonFormatError) << devise.toString().toStdString();
+    }
+}
+
+TEST(Wallet, ANestedWalletWithoutCurrencyCountsInMga)
+{
+    for (const QJsonValue& devise : {QJsonValue(""), QJsonValue("  "), QJsonValue(QJsonValue::Null),
+                                     QJsonValue(QJsonValue::Undefined)}) {
+        QJsonObject json = wallet(R"(, "montant": 1)");
+        json.remove("devise");
+        if (!devise.isUndefined())
+            json.insert("devise", devise);
+        const Wallet read = Wallet::fromNestedJson(json);
+        EXPECT_EQ(read.devise, "MGA");
+        EXPECT_EQ(read.name, "Cash");
+    }
+    QJsonObject euro = wallet(R"(, "montant": 1)");
+    euro.insert("devise", "EUR");
+    EXPECT_EQ(Wallet::fromNestedJson(euro).devise, "EUR");
+    // Only the currency has a fallback.
+    QJsonObject broken = wallet(R"(, "montant": null)");
+    broken.insert("devise", "");
+    EXPECT_THROW(Wallet::fromNestedJson(broken), JsonFormatError);
 }
 
 TEST(Wallet, NamesCurrencySignAndEverydayRule)
