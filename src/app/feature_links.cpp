@@ -2,6 +2,7 @@
 
 #include "app/help_guide_actions.h"
 #include "core/providers/provider_container.h"
+#include "features/auth/screens/privacy_policy.h"
 #include "features/budget/screens/widgets/budget_transactions_links.h"
 #include "features/goals/widgets/goal_allocation_sheet.h"
 #include "features/goals/widgets/home_goals_strip.h"
@@ -75,40 +76,40 @@ void FeatureLinks::install(ProviderContainer& container)
     });
 
     EntryFormHooks::setPlacePicker(pickPlace);
-    EntryFormHooks::setPlaceField(
-        [](std::optional<Place> place, std::function<void()> onTap, std::function<void()> onClear) -> QWidget* {
-            return new PlaceField(std::move(place), std::move(onTap), std::move(onClear));
-        });
+    EntryFormHooks::setPlaceField([](std::optional<Place> place, std::function<void()> onTap,
+                                     std::function<void()> onClear) -> QWidget* {
+        return new PlaceField(std::move(place), std::move(onTap), std::move(onClear));
+    });
     PlacePickerScreen::setMapPicker(showPlaceMapPicker);
     TransactionDetailsSheet::setPlaceMapBuilder(
         [](const Place& place) -> QWidget* { return new PlaceMiniMap(place, 140); });
 
-    using ProfileDestinations::Presentation;
+    using ProfileDestinations::page;
+    using ProfileDestinations::sheet;
     ProfileDestinations::set(QStringLiteral("recurring_transactions"),
-                             {Presentation::Page, [] { return new RecurringTransactionsScreen(false); }});
+                             page([] { return new RecurringTransactionsScreen(false); }));
     ProfileDestinations::set(QStringLiteral("manage_templates"),
-                             {Presentation::Page, [] { return new TransactionTemplatesScreen; }});
+                             page([] { return new TransactionTemplatesScreen; }));
     ProfileDestinations::set(QStringLiteral("place_manage_title"),
-                             {Presentation::Page, [] { return new ManagePlacesScreen; }});
-    ProfileDestinations::set(QStringLiteral("app_lock"),
-                             {Presentation::Sheet, [] { return new AppLockSettingsScreen; }});
+                             page([] { return new ManagePlacesScreen; }));
+    ProfileDestinations::set(QStringLiteral("app_lock"), sheet([] { return new AppLockSettingsScreen; }));
     // A page, not a sheet: its set-up and backup-code steps are pages of the router,
     // which would open under a sheet.
     ProfileDestinations::set(QStringLiteral("two_factor_auth"),
-                             {Presentation::Page, [] { return new TwoFactorSettingsScreen; }});
+                             page([] { return new TwoFactorSettingsScreen; }));
     ProfileDestinations::set(QStringLiteral("change_password"),
-                             {Presentation::Sheet, [] { return new ChangePasswordScreen; }});
+                             sheet([] { return new ChangePasswordScreen; }));
     ProfileDestinations::set(QStringLiteral("connected_devices"),
-                             {Presentation::Sheet, [] { return new ConnectedDevicesScreen; }});
+                             sheet([] { return new ConnectedDevicesScreen; }));
     ProfileDestinations::set(QStringLiteral("notifications"),
-                             {.presentation = ProfileDestinations::Presentation::Sheet,
-                              .build = [] { return new NotificationsBottomSheet; }});
-    ProfileDestinations::set(QStringLiteral("zelk_guide"),
-                             {Presentation::Page, [] { return new HelpCenterScreen; }});
+                             sheet([] { return new NotificationsBottomSheet; }));
+    ProfileDestinations::set(QStringLiteral("zelk_guide"), page([] { return new HelpCenterScreen; }));
     HelpGuideActions::install();
-    ProfileDestinations::set(QStringLiteral("reminders"),
-                             {.presentation = ProfileDestinations::Presentation::Page,
-                              .build = [] { return new RemindersScreen; }});
+    ProfileDestinations::set(QStringLiteral("reminders"), page([] { return new RemindersScreen; }));
+    // The privacy page is the web site's, in the system browser.
+    ProfileDestinations::set(
+        QStringLiteral("privacy_security"),
+        ProfileDestinations::external([](QWidget* context) { PrivacyPolicy::open(context); }));
 
     TransactionListScreen::setUpcomingCardBuilder(
         [](std::optional<qint64> walletId) -> QWidget* { return new UpcomingTransactionsCard(walletId); });

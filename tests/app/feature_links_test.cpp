@@ -3,6 +3,7 @@
 #include "app/feature_links.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/provider_container.h"
+#include "features/auth/screens/privacy_policy.h"
 #include "features/budget/screens/widgets/budget_transactions_links.h"
 #include "features/goals/widgets/home_goals_strip.h"
 #include "features/home/services/home_pages.h"
@@ -85,6 +86,12 @@ TEST(FeatureLinks, PlacesHelpAndTheSecurityEntriesAreJoined)
         ASSERT_TRUE(destination) << key;
         EXPECT_EQ(destination->presentation, presentation) << key;
     }
+    // Privacy & Security leaves for the web site's privacy page in the system browser.
+    const auto privacy = ProfileDestinations::find(QStringLiteral("privacy_security"));
+    ASSERT_TRUE(privacy);
+    EXPECT_EQ(privacy->presentation, Presentation::External);
+    privacy->run(&host.window);
+    EXPECT_EQ(host.platform->urlLauncher->opened, QList<QUrl>{PrivacyPolicy::address()});
 
     // Every guide shows its action but those without one.
     QStringList without;

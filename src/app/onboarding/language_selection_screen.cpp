@@ -53,8 +53,11 @@ LanguageSelectionScreen::LanguageSelectionScreen(Router& router, QWidget* parent
     // The screen's texts stay in the current language until continue.
     const AppLocalizations texts = ProviderContainer::current().read(localizationsProvider);
     auto* title = new QLabel(texts.chooseLanguage(), this);
-    title->setStyleSheet(QStringLiteral("font-size: 26px; font-weight: bold;"));
+    // Dark on the screen's own white: the entry layout around it writes white on blue.
+    title->setStyleSheet(QStringLiteral("color: #111; font-size: 26px; font-weight: bold;"));
+    title->setWordWrap(true);
     auto* subtitle = new QLabel(texts.chooseLanguageSubtitle(), this);
+    subtitle->setStyleSheet(QStringLiteral("color: #616161; font-size: 15px;"));
     subtitle->setWordWrap(true);
     m_french = languageCard(QStringLiteral("Français"), this);
     m_english = languageCard(QStringLiteral("English"), this);

@@ -2,8 +2,9 @@
 // The yes-or-no question of a destructive action ("Delete attachment?"):
 // a title, a message and two text buttons, the confirming one in red.
 //
-//   if (!co_await showConfirmDialog(this, {.title = …, .message = …, .cancel = …, .confirm = …}))
-//       co_return;  // no, or dismissed
+//   const ConfirmDialog::Spec question{.title = …, .message = …, .cancel = …, .confirm = …};
+//   if (!co_await showConfirmDialog(this, question))   // named: a braced temporary inside a
+//       co_return;  // no, or dismissed                   co_await is destroyed twice by GCC 12
 #include "ui/widgets/dialog_panel.h"
 
 #include <QColor>

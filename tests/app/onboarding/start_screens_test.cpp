@@ -2,6 +2,7 @@
 #include "app/onboarding/onboarding_page.h"
 #include "app/onboarding/onboarding_screen.h"
 #include "core/localization/localization_notifier.h"
+#include "features/auth/widgets/entry_theme.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
 #include "ui/kit/desk_menu_popup.h"
@@ -63,6 +64,28 @@ TEST_F(StartScreens, TheLanguageChoiceTakesEffectOnlyOnContinue)
     EXPECT_TRUE(QTest::qWaitFor([&] { return router.location() == Router::kSplashLocation; }, 2000));
     EXPECT_EQ(ProviderContainer::current().read(localizationProvider), AppLanguage::english);
     EXPECT_EQ(platform->preferences->values.value(LocalizationNotifier::kLanguageKey).toString(), "en");
+}
+
+TEST_F(StartScreens, TheLanguageScreenWritesDarkOnItsWhiteInsideTheBlueEntryLayout)
+{
+    // The entry layout writes every label white; the language screen keeps its own white background.
+    QWidget entry;
+    entry.setStyleSheet(EntryTheme::onBlueStyleSheet());
+    auto* screen = new LanguageSelectionScreen(router, &entry);
+    entry.resize(480, 760);
+    screen->resize(480, 760);
+    entry.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&entry));
+    QStringList checked;
+    for (QLabel* label : screen->findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || label->parentWidget() != screen)
+            continue;
+        checked << label->text();
+        EXPECT_LT(label->palette().color(label->foregroundRole()).lightness(), 128)
+            << label->text().toStdString();
+    }
+    EXPECT_EQ(checked.size(), 2) << "the title and the subtitle";
+    EXPECT_TRUE(checked.contains(QStringLiteral("Choisissez votre langue")));
 }
 
 TEST_F(StartScreens, OnboardingPagesLeadToSignIn)

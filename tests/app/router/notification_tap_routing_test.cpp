@@ -5,13 +5,12 @@
 #include "core/services/firebase_messaging_service.h"
 #include "core/services/local_notification_service.h"
 #include "core/services/secure_storage_keys.h"
+#include "platform/linux/freedesktop_notifications.h"
 #include "support/http_peer.h"
+#include "support/notification_bus.h"
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
-#include "ui/navigation/planning_segment_provider.h"
-#include "ui/navigation/router.h"
-#include "ui/navigation/router_provider.h"
-#include "ui/navigation/selected_bottom_nav_index_provider.h"
+#include "support/run_task.h"
 
 #include <QTest>
 #include <QWidget>
@@ -171,4 +170,35 @@ TEST_F(NotificationTapRoutingTest, ATapBeforeTheNavigationIsHandedInWaitsForIt)
     FirebaseMessagingService::instance().setNavigation(std::make_shared<RouterNotificationNavigation>());
     (void)QTest::qWaitFor([&] { return pages() == (QStringList{"/", "/profile"}); }, 5000);
     ASSERT_EQ(pages(), (QStringList{"/", "/profile"}));
+}
+
+TEST_F(NotificationTapRoutingTest, AReminderFiredOnTheDesktopServiceOpensItsPageWhenClicked)
+{
+    PrivateSessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+    NotificationServerDouble service(bus.connect(QStringLiteral("notification-service")));
+    ASSERT_TRUE(service.isRegistered());
+    PlatformRegistry registry = platform->registry();
+    registry.notifications = std::make_shared<FreedesktopNotifications>(bus.connect(QStringLiteral("zelk")));
+    Platform::install(registry);
+    const std::shared_ptr<LocalNotificationService> scheduler = LocalNotificationService::instance();
+    scheduler->clear();
+
+    runTask(scheduler->scheduleSubscriptionReminder(QStringLiteral("Netflix est dû demain"), 200001,
+                                                    QStringLiteral("Abonnement"),
+                                                    platform->clock->current.addSecs(3600)));
+    platform->clock->advance(3600 * 1000);
+    scheduler->fireDue();
+    (void)QTest::qWaitFor([&] { return service.notifies.size() == 1; }, 5000);
+    ASSERT_EQ(service.notifies.size(), 1);
+    EXPECT_EQ(service.notifies[0].summary, QStringLiteral("Abonnement"));
+    EXPECT_EQ(service.notifies[0].body, QStringLiteral("Netflix est dû demain"));
+
+    router->go(QStringLiteral("/"));
+    service.invokeAction(service.notifies[0].id);
+    (void)QTest::qWaitFor([&] { return pages() == (QStringList{"/", "/subscriptions"}); }, 5000);
+    EXPECT_EQ(pages(), (QStringList{"/", "/subscriptions"}));
+
+    scheduler->clear();
+    Platform::install(platform->registry());
 }

@@ -24,6 +24,7 @@
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/page_navigator.h"
 
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -105,6 +106,7 @@ GuidedSetupScreen::GuidedSetupScreen(bool embedded, QWidget* parent)
     row->addWidget(m_later);
     column->addWidget(bar);
     column->addWidget(m_stage, 1);
+    m_stage->installEventFilter(this);
     m_card->setChild(inside);
 
     // A back request never closes the page by itself.
@@ -143,8 +145,13 @@ void GuidedSetupScreen::resizeEvent(QResizeEvent*)
     const QSize card = cardSizeFor(size());
     const int y = std::max(0, (height() - 24 - card.height()) / 2);
     m_card->setGeometry((width() - card.width()) / 2, y, card.width(), card.height());
-    if (m_step)
+}
+
+bool GuidedSetupScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_stage && event->type() == QEvent::Resize && m_step)
         m_step->setGeometry(m_stage->rect());
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget* GuidedSetupScreen::backButton() const

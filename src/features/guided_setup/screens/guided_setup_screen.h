@@ -52,6 +52,8 @@ class GuidedSetupScreen : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The shown page follows the stage's size, which the card's layout sets after the card's own.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void render(const GuidedSetupState& previous, const GuidedSetupState& state);

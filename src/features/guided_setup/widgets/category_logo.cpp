@@ -72,11 +72,6 @@ class BadgeDot : public QWidget {
     CategoryLogo::Badge m_badge;
     qreal m_logoSize;
 };
-
-qreal badgeExtra(bool badge)
-{
-    return badge ? 6 : 0;
-}
 } // namespace
 
 QString CategoryLogo::initialsOf(const std::optional<WalletCategory>& category)
@@ -101,7 +96,7 @@ CategoryLogo::CategoryLogo(const std::optional<WalletCategory>& category, qreal 
                            std::optional<Badge> badge, QWidget* parent)
     : QWidget(parent), m_size(size), m_badge(std::move(badge))
 {
-    const int side = int(std::ceil(size + badgeExtra(m_badge.has_value())));
+    const int side = int(std::ceil(size + (m_badge ? kBadgeRoom : 0)));
     setFixedSize(side, side);
     const qreal inner = size * 0.84;
     const int offset = int(std::round(size * 0.08));

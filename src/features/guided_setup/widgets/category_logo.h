@@ -18,6 +18,9 @@ class CategoryLogo : public QWidget {
         QString icon; // Material Icons name
         QColor color;
     };
+    // What a badge adds to the logo's width and height.
+    static constexpr int kBadgeRoom = 6;
+
     CategoryLogo(const std::optional<WalletCategory>& category, qreal size,
                  std::optional<Badge> badge = std::nullopt, QWidget* parent = nullptr);
 

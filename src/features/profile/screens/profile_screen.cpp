@@ -312,9 +312,6 @@ void ProfileScreen::buildList()
           std::pair{QStringLiteral("change_password"), QStringLiteral("key")},
           std::pair{QStringLiteral("connected_devices"), QStringLiteral("devices")},
           std::pair{QStringLiteral("privacy_security"), QStringLiteral("privacy_tip")}}) {
-        // The privacy page has no entry until its opener is registered.
-        if (key == u"privacy_security" && !ProfileDestinations::find(key))
-            continue;
         addRow(security, key, icon, destination(key));
     }
 
@@ -322,9 +319,11 @@ void ProfileScreen::buildList()
         addGroup(QStringLiteral("help"), text(QStringLiteral("help")), QStringLiteral("guide"));
     addRow(help, QStringLiteral("zelk_guide"), QStringLiteral("school"),
            destination(QStringLiteral("zelk_guide")));
-    addRow(
-        help, QStringLiteral("help_support"), QStringLiteral("help"),
-        [this] { startDetached(showHelpSupport()); }, false);
+    // Without a support contact in the build's settings the sheet would offer nothing.
+    std::function<void()> helpSupport;
+    if (HelpSupportSheet::hasContacts())
+        helpSupport = [this] { startDetached(showHelpSupport()); };
+    addRow(help, QStringLiteral("help_support"), QStringLiteral("help"), std::move(helpSupport), false);
     addRow(
         help, QStringLiteral("about"), QStringLiteral("info"), [this] { showAboutDialog(); }, false);
 
@@ -353,6 +352,10 @@ void ProfileScreen::openDestination(const QString& key)
     const std::optional<ProfileDestinations::Destination> found = ProfileDestinations::find(key);
     if (!found)
         return;
+    if (found->presentation == ProfileDestinations::Presentation::External) {
+        found->run(this);
+        return;
+    }
     if (found->presentation == ProfileDestinations::Presentation::Sheet) {
         startDetached([](std::function<QWidget*()> build, QPointer<ProfileScreen> self) -> QCoro::Task<void> {
             if (!self)
@@ -605,25 +608,25 @@ void ProfileScreen::openHelpContact(int contact)
     bool opened = false;
     if (contact == HelpSupportSheet::WhatsApp) {
         // The app's own "whatsapp:" link is not an address this application opens: the web chat serves.
-        opened = launcher && launcher->openUrl(QUrl(SupportContacts::kWebChat));
+        opened = launcher && launcher->openUrl(SupportContacts::webChat());
         if (!opened) {
-            QGuiApplication::clipboard()->setText(SupportContacts::kPhoneCompact);
+            QGuiApplication::clipboard()->setText(SupportContacts::phoneCompact());
             FloatingMessageBar::show(this,
                                      FloatingMessage{.text = (fr ? QStringLiteral("Numéro copié !")
                                                                  : QStringLiteral("Phone number copied!")) +
-                                                             u' ' + SupportContacts::kPhoneDisplay,
+                                                             u' ' + SupportContacts::phoneDisplay(),
                                                      .displayTime = std::chrono::milliseconds(3000)});
         }
     } else {
-        QUrl mail(QStringLiteral("mailto:") + SupportContacts::kEmail);
+        QUrl mail(QStringLiteral("mailto:") + SupportContacts::email());
         QUrlQuery query;
         query.addQueryItem(QStringLiteral("subject"), QStringLiteral("Support Request"));
         mail.setQuery(query);
         opened = launcher && launcher->openUrl(mail);
         if (!opened) {
-            QGuiApplication::clipboard()->setText(SupportContacts::kEmail);
+            QGuiApplication::clipboard()->setText(SupportContacts::email());
             showInfo((fr ? QStringLiteral("Email copié !") : QStringLiteral("Email copied!")) + u' ' +
-                         SupportContacts::kEmail,
+                         SupportContacts::email(),
                      3000);
         }
     }

@@ -1,13 +1,18 @@
 #pragma once
-// Where the help sheet sends the user: settings of the build.
+// Where the help sheet sends the user: the settings SUPPORT_WHATSAPP (the
+// number as shown, with blanks) and SUPPORT_EMAIL of the build, which the help
+// center's FAQ shows too. A contact that is not set is empty.
 #include <QString>
+#include <QUrl>
 
 namespace SupportContacts {
-inline const QString kPhoneDisplay = QStringLiteral("+33 6 44 61 20 59");
-inline const QString kPhoneCompact = QStringLiteral("+33644612059");
-inline const QString kEmail = QStringLiteral("support@zelk.app");
-// WhatsApp's web chat for the number (digits only after the slash).
-inline const QString kWebChat = QStringLiteral("https://wa.me/33644612059");
+QString phoneDisplay();
+// "+" and the number's digits; empty when the setting holds no digit.
+QString phoneCompact();
+QString email();
+// WhatsApp's web chat for the number (digits only after the slash); invalid
+// when there is no number.
+QUrl webChat();
 // The version label of the about sheet: "name vcode", either part alone, or "Zelk".
 QString versionLabel(const QString& name, const QString& code);
 } // namespace SupportContacts

@@ -72,13 +72,20 @@ HelpSupportSheet::HelpSupportSheet(bool french, QWidget* parent) : QWidget(paren
                                 DeskTextStyle(14, 400, DeskTextTone::muted));
     intro->setWrap(true);
     column->addWidget(intro);
-    m_whatsApp = new ContactTile(QStringLiteral("chat"), QColor(0xFF25D366), QStringLiteral("WhatsApp"),
-                                 SupportContacts::kPhoneDisplay);
-    m_whatsApp->setObjectName(QStringLiteral("whatsAppTile"));
-    m_email = new ContactTile(QStringLiteral("email"), QColor(0xFF0A66C2), QStringLiteral("Email"),
-                              SupportContacts::kEmail);
-    m_email->setObjectName(QStringLiteral("emailTile"));
+    // Only the contacts the build sets have a tile.
+    if (!SupportContacts::phoneCompact().isEmpty()) {
+        m_whatsApp = new ContactTile(QStringLiteral("chat"), QColor(0xFF25D366), QStringLiteral("WhatsApp"),
+                                     SupportContacts::phoneDisplay());
+        m_whatsApp->setObjectName(QStringLiteral("whatsAppTile"));
+    }
+    if (!SupportContacts::email().isEmpty()) {
+        m_email = new ContactTile(QStringLiteral("email"), QColor(0xFF0A66C2), QStringLiteral("Email"),
+                                  SupportContacts::email());
+        m_email->setObjectName(QStringLiteral("emailTile"));
+    }
     for (auto [tile, contact] : {std::pair{m_whatsApp, WhatsApp}, std::pair{m_email, Email}}) {
+        if (!tile)
+            continue;
         DeskHoverable* self = tile;
         tile->setOnTap([self, contact = contact] {
             if (PageNavigator* navigator = PageNavigator::of(self))
@@ -94,4 +101,9 @@ HelpSupportSheet::HelpSupportSheet(bool french, QWidget* parent) : QWidget(paren
          }});
     close->setObjectName(QStringLiteral("helpCloseButton"));
     column->addWidget(close);
+}
+
+bool HelpSupportSheet::hasContacts()
+{
+    return !SupportContacts::phoneCompact().isEmpty() || !SupportContacts::email().isEmpty();
 }

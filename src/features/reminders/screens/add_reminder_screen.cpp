@@ -277,7 +277,11 @@ void AddReminderScreen::setSelectedZone(const QString& zone)
 
 void AddReminderScreen::refresh()
 {
-    m_timeField->setText(QLocale::system().toString(m_time, QLocale::ShortFormat));
+    // The system's time format; without a real system locale (C, as under a bare X server, which would
+    // show seconds) the app language's.
+    const QLocale system = QLocale::system();
+    const QLocale locale = system.language() == QLocale::C ? QLocale() : system;
+    m_timeField->setText(locale.toString(m_time, QLocale::ShortFormat));
     m_timeField->update();
     m_zoneField->setText(m_zone);
     m_zoneField->update();

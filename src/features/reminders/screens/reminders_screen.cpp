@@ -279,11 +279,12 @@ QCoro::Task<void> RemindersScreen::remove(Reminder reminder)
         co_return;
     m_busy.insert(reminder.id);
     QPointer<RemindersScreen> guard(this);
-    const bool confirmed =
-        co_await showConfirmDialog(this, {.title = text(QStringLiteral("delete_reminder_title")),
-                                          .message = text(QStringLiteral("delete_reminder_confirm")),
-                                          .cancel = text(QStringLiteral("cancel")),
-                                          .confirm = text(QStringLiteral("delete"))});
+    // A named question: a braced temporary inside the co_await is destroyed twice by GCC 12.
+    const ConfirmDialog::Spec question{.title = text(QStringLiteral("delete_reminder_title")),
+                                       .message = text(QStringLiteral("delete_reminder_confirm")),
+                                       .cancel = text(QStringLiteral("cancel")),
+                                       .confirm = text(QStringLiteral("delete"))};
+    const bool confirmed = co_await showConfirmDialog(this, question);
     if (!guard)
         co_return;
     if (!confirmed) {

@@ -128,7 +128,9 @@ class GuidedSetupFlow : public testing::Test {
         controller->chooseRegion(SetupRegion::madagascar);
         controller->setCashAmount(QStringLiteral("1 000"));
         if (withBank) {
-            for (const WalletCategory& bank : state().madagascarBanks())
+            // A copy: toggling publishes a new state, which frees the list being read.
+            const QList<WalletCategory> banks = state().madagascarBanks();
+            for (const WalletCategory& bank : banks)
                 if (bank.id == 14)
                     controller->toggle(bank, SetupGroup::bank);
         }
@@ -151,6 +153,11 @@ TEST_F(GuidedSetupFlow, ANewAccountWalksFromSetupToHomeWithItsWallets)
     ASSERT_TRUE(waitFor(SetupStep::intro));
     EXPECT_FALSE(screen()->backButton()->isVisible());
     EXPECT_NEAR(screen()->progressBar()->value(), 0.04, 1e-9);
+    // The first page, built before the card had its size, takes the card's whole width once laid out.
+    QWidget* stage = screen()->currentStep()->parentWidget();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stage->width() > 600; }, 3000));
+    QTest::qWait(50);
+    EXPECT_EQ(screen()->currentStep()->size(), stage->size());
 
     click(app->findChildren<QWidget*>(QStringLiteral("regionCard")).value(0));
     ASSERT_TRUE(waitFor(SetupStep::cash));

@@ -130,7 +130,10 @@ TEST_F(EditAndCategories, ANewCategoryShowsOnThePageAtOnceAndItsTileRenamesIt)
     ASSERT_TRUE(rename);
     rename->nameField()->setText(QStringLiteral("Sport"));
     QTest::mouseClick(rename->confirmButton(), Qt::LeftButton);
-    EXPECT_TRUE(waitFor([&] { return !page->isSaving() && serverName() == u"Sport"; }));
+    // The server is read only once the page has settled: its call runs events, so the page may still be saving.
+    EXPECT_TRUE(waitFor([&] {
+        return !page->isSaving() && page->categories().last().getName(QStringLiteral("en")) == u"Sport";
+    })) << snackText().toStdString();
     EXPECT_EQ(page->categories().size(), before + 1);
-    EXPECT_EQ(page->categories().last().getName(QStringLiteral("en")), QStringLiteral("Sport"));
+    EXPECT_EQ(serverName(), QStringLiteral("Sport"));
 }

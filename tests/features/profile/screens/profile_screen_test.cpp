@@ -2,21 +2,27 @@
 // profile is fetched, the rows, and the three account actions with their
 // confirmations, busy guards and what they leave on this computer.
 #include "core/localization/text_tables.h"
+#include "core/platform/platform_registry.h"
 #include "core/providers/theme_mode_notifier.h"
 #include "core/providers/user_profile_provider.h"
 #include "core/services/app_lock_service.h"
 #include "core/services/user_cache_keys.h"
 #include "features/profile/screens/profile_screen.h"
 #include "features/profile/support/profile_fixture.h"
+#include "features/profile/utils/profile_destinations.h"
 #include "features/profile/widgets/delete_account_dialog.h"
+#include "features/profile/widgets/help_support_sheet.h"
 #include "features/profile/widgets/language_picker_sheet.h"
 #include "support/qt_printers.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_settings_group.h"
 #include "ui/kit/desk_settings_row.h"
 #include "ui/navigation/selected_bottom_nav_index_provider.h"
+#include "ui/widgets/dialog_layer.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -151,6 +157,94 @@ TEST_F(ProfileHub, RowsOfScreensNotBuiltHereAreDisabled)
     }
     EXPECT_TRUE(screen->row(QStringLiteral("manage_categories"))->isEnabled());
     EXPECT_TRUE(screen->row(QStringLiteral("logout"))->isEnabled());
+}
+
+TEST_F(ProfileHub, AnOutsideDestinationRunsOverTheProfileWithoutOpeningASheetOrPage)
+{
+    signIn();
+    QList<QWidget*> contexts;
+    ProfileDestinations::set(
+        QStringLiteral("privacy_security"),
+        ProfileDestinations::external([&](QWidget* context) { contexts.append(context); }));
+    open();
+    const QString before = location();
+    ASSERT_TRUE(screen->row(QStringLiteral("privacy_security"))->isEnabled());
+    click(QStringLiteral("privacy_security"));
+    EXPECT_EQ(contexts, QList<QWidget*>{screen.data()});
+    QTest::qWait(100);
+    EXPECT_TRUE(ModalLayer::openOn(window.get()).isEmpty());
+    EXPECT_EQ(location(), before);
+    ProfileDestinations::clear(QStringLiteral("privacy_security"));
+
+    // An outside destination without its action is no destination.
+    ProfileDestinations::set(QStringLiteral("privacy_security"), ProfileDestinations::external({}));
+    EXPECT_FALSE(ProfileDestinations::find(QStringLiteral("privacy_security")));
+    ProfileDestinations::clear(QStringLiteral("privacy_security"));
+}
+
+TEST_F(ProfileHub, HelpAndSupportOffersTheContactsOfTheBuildSettings)
+{
+    AppConfig config = AppConfig::current();
+    config.set(QStringLiteral("SUPPORT_WHATSAPP"), QStringLiteral(" +261 34 12 345 67 "));
+    config.set(QStringLiteral("SUPPORT_EMAIL"), QStringLiteral("aide@example.org"));
+    AppConfig::setCurrent(config);
+    signIn();
+    setFrench(true);
+    open();
+    click(QStringLiteral("help_support"));
+    HelpSupportSheet* sheet = shown<HelpSupportSheet>();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(sheet->whatsAppTile() && sheet->emailTile());
+    auto texts = [](QWidget* tile) {
+        QStringList found;
+        for (const DeskLabel* label : tile->findChildren<DeskLabel*>())
+            found << label->text();
+        return found;
+    };
+    EXPECT_EQ(texts(sheet->whatsAppTile()), QStringList({"WhatsApp", "+261 34 12 345 67"}));
+    EXPECT_EQ(texts(sheet->emailTile()), QStringList({"Email", "aide@example.org"}));
+    QTest::mouseClick(sheet->whatsAppTile(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !platform->urlLauncher->opened.isEmpty(); }));
+    EXPECT_EQ(platform->urlLauncher->opened.last(), QUrl(QStringLiteral("https://wa.me/261341234567")));
+
+    click(QStringLiteral("help_support"));
+    sheet = shown<HelpSupportSheet>();
+    ASSERT_TRUE(sheet);
+    QTest::mouseClick(sheet->emailTile(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return platform->urlLauncher->opened.size() == 2; }));
+    EXPECT_EQ(platform->urlLauncher->opened.last(),
+              QUrl(QStringLiteral("mailto:aide@example.org?subject=Support Request")));
+
+    // Where nothing opens the chat, the number is copied and shown.
+    struct Refusing : RecordingUrlLauncher {
+        bool openUrl(const QUrl&) override { return false; }
+    };
+    platform->urlLauncher = std::make_shared<Refusing>();
+    Platform::install(platform->registry());
+    click(QStringLiteral("help_support"));
+    sheet = shown<HelpSupportSheet>();
+    ASSERT_TRUE(sheet);
+    QTest::mouseClick(sheet->whatsAppTile(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return floatingText() == "Numéro copié ! +261 34 12 345 67"; }));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "+261341234567");
+}
+
+TEST_F(ProfileHub, HelpAndSupportShowsOnlyTheContactsTheBuildSets)
+{
+    signIn();
+    open();
+    EXPECT_FALSE(screen->row(QStringLiteral("help_support"))->isEnabled()) << "no contact: nothing to offer";
+    screen->deleteLater();
+
+    AppConfig config = AppConfig::current();
+    config.set(QStringLiteral("SUPPORT_EMAIL"), QStringLiteral("aide@example.org"));
+    AppConfig::setCurrent(config);
+    open();
+    click(QStringLiteral("help_support"));
+    HelpSupportSheet* sheet = shown<HelpSupportSheet>();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->whatsAppTile(), nullptr);
+    EXPECT_NE(sheet->emailTile(), nullptr);
 }
 
 TEST_F(ProfileHub, DarkModeSwitchFollowsTheThemeAndSystemToggleGivesDark)

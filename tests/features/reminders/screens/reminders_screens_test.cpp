@@ -1,6 +1,7 @@
 // The reminders screens against the stand-in server, with this computer's own
 // scheduler: what they show, and that what they change is armed or cancelled here.
 #include "core/config/app_config.h"
+#include "core/platform/crash_hooks.h"
 #include "core/providers/provider_container.h"
 #include "core/services/local_notification_service.h"
 #include "features/reminders/providers/reminders_providers.h"
@@ -10,7 +11,10 @@
 #include "support/qt_printers.h"
 #include "support/run_task.h"
 #include "support/stand_in_server.h"
+#include "ui/kit/desk_label.h"
 #include "ui/kit/desk_page.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/dialog_button.h"
 #include "ui/widgets/zelk_snack_bar.h"
 
 #include <QJsonArray>
@@ -80,6 +84,19 @@ class RemindersScreens : public testing::Test {
                        screen->bodyState() == QStringLiteral("empty");
             },
             10000));
+    }
+    // The deletion question once it is on screen; null when it never came.
+    ConfirmDialog* deletionQuestion() const
+    {
+        ConfirmDialog* dialog = nullptr;
+        const bool shown = QTest::qWaitFor([&] { return (dialog = host.top<ConfirmDialog>()) != nullptr; }, 5000);
+        return shown ? dialog : nullptr;
+    }
+    // The deletion has ended once neither the question nor the request is left.
+    bool deletionEnded() const
+    {
+        return QTest::qWaitFor(
+            [&] { return host.top<ConfirmDialog>() == nullptr && screen->busy().isEmpty(); }, 5000);
     }
     Reminder listed(qint64 id) const
     {
@@ -152,4 +169,44 @@ TEST_F(RemindersScreens, TheLoadedListIsArmedAndSwitchesFollowIt)
     EXPECT_EQ(message->text(), QStringLiteral("Impossible de mettre à jour le rappel."));
     EXPECT_TRUE(listed(off).isActive);
     EXPECT_EQ(armed(), QList<qint64>{off});
+}
+
+TEST_F(RemindersScreens, OnlyTheRedButtonDeletesAndDisarmsTheReminder)
+{
+    const qint64 kept = create("08:15").value("id").toInteger();
+    const qint64 other = create("19:45").value("id").toInteger();
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return armed() == (QList<qint64>{kept, other}); }, 5000));
+    const Reminder reminder = listed(kept);
+
+    // The question, then cancelled, then dismissed with Escape: nothing is deleted.
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Annuler");
+        startDetached(screen->remove(reminder));
+        ConfirmDialog* dialog = deletionQuestion();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("Supprimer le rappel ?"));
+        EXPECT_EQ(dialog->messageLabel()->text(), QStringLiteral("Êtes-vous sûr de vouloir supprimer ce rappel ?"));
+        EXPECT_EQ(dialog->cancelButton()->text(), QStringLiteral("Annuler"));
+        EXPECT_EQ(dialog->confirmButton()->text(), QStringLiteral("Supprimer"));
+        if (escape)
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            dialog->cancelButton()->click();
+        ASSERT_TRUE(deletionEnded());
+        EXPECT_EQ(onServer().size(), 2);
+        EXPECT_EQ(armed(), (QList<qint64>{kept, other}));
+    }
+
+    // "Supprimer": gone from the server and from this computer's schedule; the other stays.
+    startDetached(screen->remove(reminder));
+    ConfirmDialog* dialog = deletionQuestion();
+    ASSERT_NE(dialog, nullptr);
+    dialog->confirmButton()->click();
+    ASSERT_TRUE(deletionEnded());
+    ASSERT_EQ(onServer().size(), 1);
+    EXPECT_EQ(onServer()[0].toObject().value("id").toInteger(), other);
+    EXPECT_EQ(armed(), QList<qint64>{other});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return screen->page()->findChildren<ReminderSwitch*>().size() == 1; }, 5000));
 }

@@ -79,7 +79,13 @@ QWidget* RecapStep::row(const SetupEntry& entry, const GuidedSetupState& state, 
         badge = CategoryLogo::Badge{QStringLiteral("priority_high"), SetupColors::error()};
     else if (entry.group == SetupGroup::savings)
         badge = CategoryLogo::Badge{QStringLiteral("savings"), SetupColors::success()};
-    line->addWidget(new CategoryLogo(entry.category, 42, badge));
+    // Every row keeps a badge's room, so that the names start at the same place.
+    auto* logo = new QWidget;
+    logo->setFixedWidth(42 + CategoryLogo::kBadgeRoom);
+    auto* logoBox = new QHBoxLayout(logo);
+    logoBox->setContentsMargins(0, 0, 0, 0);
+    logoBox->addWidget(new CategoryLogo(entry.category, 42, badge), 0, Qt::AlignLeft);
+    line->addWidget(logo);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* name = new DeskLabel(entry.displayName(lang()), DeskTextStyle(15, 700));
