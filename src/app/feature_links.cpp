@@ -4,6 +4,7 @@
 #include "core/providers/provider_container.h"
 #include "features/auth/screens/privacy_policy.h"
 #include "features/budget/screens/widgets/budget_transactions_links.h"
+#include "features/goals/providers/goals_providers.h"
 #include "features/goals/widgets/goal_allocation_sheet.h"
 #include "features/goals/widgets/home_goals_strip.h"
 #include "features/home/services/home_pages.h"
@@ -28,9 +29,12 @@
 #include "features/transactions/screens/transaction_templates_screen.h"
 #include "features/transactions/screens/widgets/upcoming_transaction_row.h"
 #include "features/transactions/screens/widgets/upcoming_transactions_card.h"
+#include "features/transactions/services/transaction_api_service.h"
+#include "features/transactions/widgets/add_interest_sheet.h"
 #include "features/transactions/widgets/transaction_details_sheet.h"
 #include "features/tutorial/screens/help_center_screen.h"
 #include "features/wallets/screens/add_wallet_screen.h"
+#include "features/wallets/screens/wallet_links.h"
 
 namespace {
 class AppHomePages : public HomePages {
@@ -66,6 +70,39 @@ QCoro::Task<std::optional<EntryFormHooks::PlaceSelection>> pickPlace(QWidget* co
     if (!chosen)
         co_return std::nullopt;
     co_return EntryFormHooks::PlaceSelection{chosen->place};
+}
+QCoro::Task<bool> walletHasTransactions(qint64 walletId)
+{
+    TransactionApiService transactions;
+    const QList<Transaction> found = co_await transactions.getTransactionsByWallet(walletId);
+    co_return !found.isEmpty();
+}
+
+// A coroutine itself: the sheet reads the wallet by reference while it is open.
+QCoro::Task<std::optional<AddInterestResult>> addInterest(QWidget* context, Wallet wallet)
+{
+    std::optional<AddInterestResult> result = co_await AddInterestSheet::show(context, wallet);
+    co_return result;
+}
+
+void installWalletLinks()
+{
+    WalletLinks& wallets = WalletLinks::current();
+    wallets.reservedByWallet = [] {
+        return ProviderContainer::current().read(goalsProvider).reservedByWallet();
+    };
+    wallets.watchReserved = [](std::function<void()> changed) {
+        return ProviderContainer::current().listen(
+            goalsProvider, [changed = std::move(changed)](const GoalsState& before, const GoalsState& after) {
+                if (before.reservedByWallet() != after.reservedByWallet())
+                    changed();
+            });
+    };
+    wallets.loadReserved = [] {
+        return ProviderContainer::current().notifier(goalsProvider)->ensureLoaded();
+    };
+    wallets.hasTransactions = walletHasTransactions;
+    wallets.addInterest = addInterest;
 }
 } // namespace
 
@@ -113,6 +150,8 @@ void FeatureLinks::install(ProviderContainer& container)
 
     TransactionListScreen::setUpcomingCardBuilder(
         [](std::optional<qint64> walletId) -> QWidget* { return new UpcomingTransactionsCard(walletId); });
+
+    installWalletLinks();
 
     BudgetTransactionsLinks& budget = BudgetTransactionsLinks::current();
     budget.editTransaction = [](QWidget* context, Transaction transaction) {

@@ -1,5 +1,6 @@
 #include "screenshots/screenshot_app.h"
 
+#include "app/feature_links.h"
 #include "app/main_app.h"
 #include "core/localization/localization_notifier.h"
 #include "core/platform/crash_hooks.h"
@@ -13,6 +14,8 @@ void ScreenshotApp::prepare(const ScreenshotVariant& variant)
 {
     ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
     ProviderContainer& c = ProviderContainer::current();
+    // The screens meet the other features through the links the app installs.
+    FeatureLinks::install(c);
     runTask(c.notifier(themeModeProvider)->setTheme(variant.dark ? ThemeMode::dark : ThemeMode::light));
     runTask(c.notifier(localizationProvider)
                 ->setLanguage(variant.french ? AppLanguage::french : AppLanguage::english));

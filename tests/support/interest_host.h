@@ -1,7 +1,7 @@
 #pragma once
 // The interest sheet of the stand-in server's savings wallet 3, open over a
 // signed-in window.
-#include "features/wallets/widgets/add_interest_sheet.h"
+#include "features/transactions/widgets/add_interest_sheet.h"
 #include "support/run_task.h"
 #include "support/wallets_host.h"
 

@@ -9,15 +9,13 @@
 #include "core/services/message_host.h"
 #include "core/services/session_generation.h"
 #include "core/utils/app_error_mapper.h"
-#include "features/goals/providers/goals_providers.h"
-#include "features/transactions/services/transaction_api_service.h"
 #include "features/tutorial/services/tutorial_registry.h"
 #include "features/tutorial/services/tutorial_service.h"
 #include "features/wallets/providers/wallets_notifier.h"
 #include "features/wallets/screens/add_wallet_screen.h"
+#include "features/wallets/screens/wallet_links.h"
 #include "features/wallets/services/wallet_service.h"
 #include "features/wallets/utils/wallet_display.h"
-#include "features/wallets/widgets/add_interest_sheet.h"
 #include "features/wallets/widgets/edit_wallet_sheet.h"
 #include "features/wallets/widgets/wallet_details_sheet.h"
 #include "features/wallets/widgets/wallet_type_image.h"
@@ -133,7 +131,8 @@ QCoro::Task<void> pushLocation(QPointer<Router> router, QString location)
 
 QHash<qint64, double> reservedNow()
 {
-    return ProviderContainer::current().read(goalsProvider).reservedByWallet();
+    const WalletLinks& links = WalletLinks::current();
+    return links.reservedByWallet ? links.reservedByWallet() : QHash<qint64, double>{};
 }
 } // namespace
 
@@ -144,8 +143,7 @@ TutorialKeyOwner& ManageWalletsScreen::tourKeyOwner()
 }
 
 ManageWalletsScreen::ManageWalletsScreen(Router* router, QWidget* parent)
-    : QWidget(parent), m_router(router), m_service(std::make_shared<WalletService>()),
-      m_transactions(std::make_shared<TransactionApiService>())
+    : QWidget(parent), m_router(router), m_service(std::make_shared<WalletService>())
 {
     setObjectName(QStringLiteral("manageWalletsScreen"));
     m_ownsTourKeys = tourKeyOwner().claim(this);
@@ -168,10 +166,8 @@ ManageWalletsScreen::ManageWalletsScreen(Router* router, QWidget* parent)
     const auto rerender = [this](const auto&, const auto&) { render(); };
     m_walletsWatch = container.listen(walletsProvider, rerender);
     m_hideWatch = container.listen(hideAmountsProvider, rerender);
-    m_goalsWatch = container.listen(goalsProvider, [this](const GoalsState& before, const GoalsState& after) {
-        if (before.reservedByWallet() != after.reservedByWallet())
-            render();
-    });
+    if (const WalletLinks& links = WalletLinks::current(); links.watchReserved)
+        m_reservedWatch = links.watchReserved([this] { render(); });
     m_languageWatch = container.listen(localizationProvider, rerender);
     render();
 }
@@ -204,7 +200,8 @@ void ManageWalletsScreen::showEvent(QShowEvent* event)
         startDetached(self->ensureWalletsLoaded());
         if (!self)
             return;
-        startDetached(ProviderContainer::current().notifier(goalsProvider)->ensureLoaded());
+        if (const WalletLinks& links = WalletLinks::current(); links.loadReserved)
+            startDetached(links.loadReserved());
         if (self->m_ownsTourKeys) {
             if (const std::optional<TutorialTour> tour = tutorialTourById(QStringLiteral("wallets")))
                 startDetached(TutorialService::instance().maybeShow(self, *tour));
@@ -456,14 +453,17 @@ QList<DeskMenuItem> ManageWalletsScreen::actionsFor(const Wallet& wallet)
                       : (french ? QStringLiteral("Masquer de l’accueil") : QStringLiteral("Hide from home")),
          .onTap = [this, wallet] { startDetached(toggleWalletHome(wallet)); }},
     };
-    if (wallet.isEpargne) {
+    const WalletLinks& links = WalletLinks::current();
+    if (wallet.isEpargne && links.addInterest) {
         items.append(
             {.label = french ? QStringLiteral("Ajouter des intérêts") : QStringLiteral("Add interest"),
              .onTap = [this, wallet] { startDetached(addInterest(wallet)); }});
     }
-    items.append({.label = french ? QStringLiteral("Supprimer") : QStringLiteral("Delete"),
-                  .onTap = [this, wallet] { startDetached(deleteWalletIfPossible(wallet)); },
-                  .danger = true});
+    if (links.hasTransactions) {
+        items.append({.label = french ? QStringLiteral("Supprimer") : QStringLiteral("Delete"),
+                      .onTap = [this, wallet] { startDetached(deleteWalletIfPossible(wallet)); },
+                      .danger = true});
+    }
     return items;
 }
 
@@ -660,14 +660,18 @@ QCoro::Task<void> ManageWalletsScreen::deleteWalletIfPossible(Wallet wallet)
     const bool french = isFrench();
     const QString language = languageCode();
     const std::shared_ptr<WalletService> service = m_service;
-    const std::shared_ptr<TransactionApiService> transactions = m_transactions;
+    const auto hasTransactionsOf = WalletLinks::current().hasTransactions;
+    if (!hasTransactionsOf) {
+        done();
+        co_return;
+    }
 
     // The server decides whether the wallet still has transactions.
     std::optional<bool> hasTransactions;
     std::exception_ptr failure;
     try {
-        QCoro::Task<QList<Transaction>> call = transactions->getTransactionsByWallet(walletId);
-        hasTransactions = !(co_await std::move(call)).isEmpty();
+        QCoro::Task<bool> call = hasTransactionsOf(walletId);
+        hasTransactions = co_await std::move(call);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -725,7 +729,11 @@ QCoro::Task<void> ManageWalletsScreen::addInterest(Wallet wallet)
     QPointer<ManageWalletsScreen> self = this;
     const bool french = isFrench();
     const std::shared_ptr<WalletService> service = m_service;
-    const std::optional<AddInterestResult> result = co_await AddInterestSheet::show(this, wallet);
+    const auto open = WalletLinks::current().addInterest;
+    if (!open)
+        co_return;
+    QCoro::Task<std::optional<AddInterestResult>> sheet = open(this, wallet);
+    const std::optional<AddInterestResult> result = co_await std::move(sheet);
     if (!result || !self)
         co_return;
     try {

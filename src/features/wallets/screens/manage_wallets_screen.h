@@ -24,7 +24,6 @@ class DeskPlainIconButton;
 class DeskLabel;
 class QVBoxLayout;
 class Router;
-class TransactionApiService;
 class WalletService;
 struct DeskMenuItem;
 
@@ -88,7 +87,6 @@ class ManageWalletsScreen : public QWidget {
 
     QPointer<Router> m_router;
     std::shared_ptr<WalletService> m_service;
-    std::shared_ptr<TransactionApiService> m_transactions;
     bool m_ownsTourKeys = false;
     bool m_started = false;
     DeskPage* m_page;
@@ -104,6 +102,6 @@ class ManageWalletsScreen : public QWidget {
     QSet<qint64> m_togglingHome;
     Subscription m_walletsWatch;
     Subscription m_hideWatch;
-    Subscription m_goalsWatch;
+    Subscription m_reservedWatch;
     Subscription m_languageWatch;
 };

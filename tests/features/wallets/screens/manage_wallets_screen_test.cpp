@@ -1,3 +1,4 @@
+#include "app/feature_links.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "features/goals/providers/goals_providers.h"
 #include "features/wallets/providers/wallets_notifier.h"
@@ -30,6 +31,8 @@ struct PageHost : WalletsHost {
 
     PageHost()
     {
+        // The page reads the goals and asks transactions through the links the app installs.
+        FeatureLinks::install(ProviderContainer::current());
         RouteDefinition transactions;
         transactions.path = QStringLiteral("/transactions");
         transactions.name = QStringLiteral("transactions");

@@ -6,6 +6,7 @@
 // and the income type. The sheet changes no local state: its opener reloads.
 #include "features/transactions/models/recurrence_config.h"
 #include "features/wallets/models/wallet.h"
+#include "features/wallets/screens/wallet_links.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -16,8 +17,6 @@ class DeskButton;
 class DeskLabel;
 class QLineEdit;
 class RecurrenceField;
-
-enum class AddInterestResult { recorded, scheduled };
 
 class AddInterestSheet : public QWidget {
     Q_OBJECT

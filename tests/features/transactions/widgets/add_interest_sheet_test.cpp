@@ -1,7 +1,7 @@
 #include "features/transactions/screens/widgets/recurrence_picker_sheet.h"
 #include "features/transactions/screens/widgets/repeat_sheet_kit.h"
+#include "features/transactions/widgets/add_interest_sheet.h"
 #include "features/transactions/widgets/recurrence_field.h"
-#include "features/wallets/widgets/add_interest_sheet.h"
 #include "support/interest_host.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"

@@ -1,4 +1,4 @@
-#include "features/wallets/widgets/add_interest_sheet.h"
+#include "features/transactions/widgets/add_interest_sheet.h"
 #include "support/interest_host.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"

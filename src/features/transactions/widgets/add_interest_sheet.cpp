@@ -1,4 +1,4 @@
-#include "features/wallets/widgets/add_interest_sheet.h"
+#include "features/transactions/widgets/add_interest_sheet.h"
 
 #include "core/localization/text_tables.h"
 #include "core/platform/clock.h"
