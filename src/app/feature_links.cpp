@@ -2,7 +2,9 @@
 
 #include "app/help_guide_actions.h"
 #include "core/providers/provider_container.h"
+#include "features/ask_zelk/screens/ask_zelk_links.h"
 #include "features/auth/screens/privacy_policy.h"
+#include "features/budget/screens/create_budget_screen.h"
 #include "features/budget/screens/widgets/budget_transactions_links.h"
 #include "features/goals/providers/goals_providers.h"
 #include "features/goals/widgets/goal_allocation_sheet.h"
@@ -152,6 +154,9 @@ void FeatureLinks::install(ProviderContainer& container)
         [](std::optional<qint64> walletId) -> QWidget* { return new UpcomingTransactionsCard(walletId); });
 
     installWalletLinks();
+    AskZelkLinks::current().createBudget = [](QWidget* context) {
+        [[maybe_unused]] auto task = openCreateBudgetScreen(context);
+    };
 
     BudgetTransactionsLinks& budget = BudgetTransactionsLinks::current();
     budget.editTransaction = [](QWidget* context, Transaction transaction) {

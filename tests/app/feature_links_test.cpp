@@ -1,8 +1,10 @@
 // The application joins the features' screens at start-up: what home and the
-// budget block open are the real screens, not their stand-ins.
+// budget block open are the real screens, not their stand-ins; the wallets page
+// and the assistant get their links to goals, transactions and budget.
 #include "app/feature_links.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/provider_container.h"
+#include "features/ask_zelk/screens/ask_zelk_links.h"
 #include "features/auth/screens/privacy_policy.h"
 #include "features/budget/screens/widgets/budget_transactions_links.h"
 #include "features/goals/widgets/home_goals_strip.h"
@@ -15,6 +17,7 @@
 #include "features/tutorial/screens/help_center_screen.h"
 #include "features/tutorial/services/tutorial_registry.h"
 #include "features/wallets/screens/add_wallet_screen.h"
+#include "features/wallets/screens/wallet_links.h"
 #include "support/layer_host.h"
 
 #include <QTest>
@@ -47,6 +50,11 @@ TEST(FeatureLinks, HomeAndTheBudgetBlockOpenTheRealScreens)
     RecurringTransaction planned;
     std::unique_ptr<QWidget> row(budget.plannedRow(planned, QStringLiteral("fr"), true, [] {}));
     EXPECT_NE(qobject_cast<UpcomingTransactionRow*>(row.get()), nullptr);
+
+    const WalletLinks& wallets = WalletLinks::current();
+    EXPECT_TRUE(wallets.reservedByWallet && wallets.watchReserved && wallets.loadReserved &&
+                wallets.hasTransactions && wallets.addInterest);
+    EXPECT_TRUE(AskZelkLinks::current().createBudget);
 
     strip.reset();
     row.reset();

@@ -4,12 +4,12 @@
 #include "core/services/session_generation.h"
 #include "core/utils/app_error_mapper.h"
 #include "features/ask_zelk/providers/ask_zelk_providers.h"
+#include "features/ask_zelk/screens/ask_zelk_links.h"
 #include "features/ask_zelk/utils/ask_zelk_tutorial_keys.h"
 #include "features/ask_zelk/widgets/chat_pressable.h"
 #include "features/ask_zelk/widgets/message_bubble.h"
 #include "features/ask_zelk/widgets/message_delete_dialogs.h"
 #include "features/ask_zelk/widgets/recap_menu.h"
-#include "features/budget/screens/create_budget_screen.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desktop_column.h"
@@ -602,7 +602,7 @@ QList<AskZelkScreen::QuickReply> AskZelkScreen::quickRepliesFor(const ZelkMessag
     };
     const QuickReply createBudget{QStringLiteral("createBudget"),
                                   zelkText(french, QStringLiteral("create_a_budget")), QStringLiteral("add"),
-                                  [this] { [[maybe_unused]] auto task = openCreateBudgetScreen(this); }};
+                                  [this] { AskZelkLinks::current().createBudget(this); }};
     const QuickReply seeStats{QStringLiteral("seeStats"), zelkText(french, QStringLiteral("see_my_stats")),
                               QStringLiteral("bar_chart"), [] {
                                   const std::shared_ptr<Router> router =
@@ -614,8 +614,12 @@ QList<AskZelkScreen::QuickReply> AskZelkScreen::quickRepliesFor(const ZelkMessag
                                 QStringLiteral("account_balance_wallet"),
                                 [] { openPlanningSection(ProviderContainer::current(), 0); }};
     const QString type = message.type;
-    if (type == u"urgent_decision" || type == u"spending_pattern")
-        return {ask("Comment réduire mes dépenses ?", "How to reduce expenses?"), createBudget, seeStats};
+    if (type == u"urgent_decision" || type == u"spending_pattern") {
+        QList<QuickReply> replies{ask("Comment réduire mes dépenses ?", "How to reduce expenses?")};
+        if (AskZelkLinks::current().createBudget)
+            replies << createBudget;
+        return replies << seeStats;
+    }
     if (type == u"budget_alert")
         return {seeBudgets, ask("Comment stabiliser mes dépenses ?", "How to control spending?")};
     if (type == u"weekly_summary")

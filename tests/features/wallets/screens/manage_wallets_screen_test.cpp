@@ -4,6 +4,7 @@
 #include "features/wallets/providers/wallets_notifier.h"
 #include "features/wallets/screens/add_wallet_screen.h"
 #include "features/wallets/screens/manage_wallets_screen.h"
+#include "features/wallets/screens/wallet_links.h"
 #include "features/wallets/widgets/edit_wallet_sheet.h"
 #include "features/wallets/widgets/wallet_details_sheet.h"
 #include "support/qt_printers.h"
@@ -388,4 +389,17 @@ TEST(ManageWalletsScreen, DetailsShowTheSavingsLookAndRowsOpenTheWalletsTransact
     EXPECT_EQ(savings.size(), 5);
     EXPECT_EQ(savings.value(3).label, QStringLiteral("Ajouter des intérêts"));
     EXPECT_TRUE(savings.last().danger);
+}
+
+TEST(ManageWalletsScreen, WithoutTheAppsLinksTheInterestAndDeletionEntriesAreHidden)
+{
+    PageHost host;
+    WalletLinks::current() = {};
+    host.openLoaded();
+    const QList<DeskMenuItem> savings = host.screen->actionsFor(host.listed(3));
+    ASSERT_EQ(savings.size(), 3);
+    for (const DeskMenuItem& item : savings) {
+        EXPECT_NE(item.label, QStringLiteral("Ajouter des intérêts"));
+        EXPECT_FALSE(item.danger);
+    }
 }
