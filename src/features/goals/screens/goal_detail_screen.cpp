@@ -153,17 +153,6 @@ void GoalDetailScreen::placeColumns()
     m_columns->setSpacing(m_sideBySide ? 16 : 14);
 }
 
-void GoalDetailScreen::scheduleRender()
-{
-    if (m_renderPending)
-        return;
-    m_renderPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_renderPending = false;
-        render();
-    });
-}
-
 // Keeps the analyses of the goal as the page needs them: the history always,
 // the plan while the goal is active, the free money while spent reservations show.
 void GoalDetailScreen::follow(const std::optional<Goal>& goal)

@@ -9,6 +9,7 @@
 #include "features/goals/models/goal_movement.h"
 #include "features/goals/models/goal_plan.h"
 #include "features/goals/models/wallet_availability.h"
+#include "ui/widgets/deferred_render.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -61,7 +62,7 @@ class GoalDetailScreen : public QWidget {
     QString language() const;
     bool hidden() const;
     std::optional<Goal> goal() const;
-    void scheduleRender();
+    void scheduleRender() { m_render.schedule(); }
     void render();
     void follow(const std::optional<Goal>& goal);
     void placeColumns();
@@ -89,7 +90,7 @@ class GoalDetailScreen : public QWidget {
     bool m_sideBySide = true;
     bool m_ownsKeys = false;
     bool m_started = false;
-    bool m_renderPending = false;
+    DeferredRender m_render{this, [this] { render(); }};
     bool m_movementsExpanded = false;
     bool m_busy = false;
     bool m_followPlan = false;

@@ -471,17 +471,6 @@ bool GoalFormScreen::closeRequested()
     return false;
 }
 
-void GoalFormScreen::scheduleRender()
-{
-    if (m_renderPending)
-        return;
-    m_renderPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_renderPending = false;
-        render();
-    });
-}
-
 QCoro::Task<void> GoalFormScreen::loadDevises()
 {
     QPointer<GoalFormScreen> guard(this);

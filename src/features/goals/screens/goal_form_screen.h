@@ -8,6 +8,7 @@
 #include "core/providers/subscription.h"
 #include "features/goals/models/goal.h"
 #include "features/goals/models/wallet_availability.h"
+#include "ui/widgets/deferred_render.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
@@ -87,7 +88,7 @@ class GoalFormScreen : public QWidget {
     QString language() const;
     bool hidden() const;
     QString money(double value) const;
-    void scheduleRender();
+    void scheduleRender() { m_render.schedule(); }
     void render();
     void renderKindStep();
     void renderNameStep();
@@ -113,7 +114,7 @@ class GoalFormScreen : public QWidget {
     std::optional<qint64> m_firstWallet;
     bool m_busy = false;
     std::optional<QString> m_error;
-    bool m_renderPending = false;
+    DeferredRender m_render{this, [this] { render(); }};
     bool m_started = false;
     AsyncValue<QList<WalletAvailability>> m_availability = AsyncValue<QList<WalletAvailability>>::loading();
     bool m_followingAvailability = false;

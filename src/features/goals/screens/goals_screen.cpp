@@ -178,17 +178,6 @@ void GoalsScreen::openGoal(qint64 goalId)
     pushGoalDetailPage(goalId);
 }
 
-void GoalsScreen::scheduleRender()
-{
-    if (m_renderPending)
-        return;
-    m_renderPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_renderPending = false;
-        render();
-    });
-}
-
 void GoalsScreen::render()
 {
     const GoalsState state = ProviderContainer::current().read(goalsProvider);

@@ -4,6 +4,7 @@
 // one. Everything comes from the goals state; opening the page fetches the
 // list again while the cached list stays on screen.
 #include "core/providers/subscription.h"
+#include "ui/widgets/deferred_render.h"
 
 #include <QWidget>
 
@@ -33,7 +34,7 @@ class GoalsScreen : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
-    void scheduleRender();
+    void scheduleRender() { m_render.schedule(); }
     void render();
     QWidget* summaryHeader(const GoalsState& state);
     QWidget* emptyView();
@@ -47,7 +48,7 @@ class GoalsScreen : public QWidget {
     QVBoxLayout* m_bodyLayout;
     bool m_ownsKeys = false;
     bool m_started = false;
-    bool m_renderPending = false;
+    DeferredRender m_render{this, [this] { render(); }};
     bool m_achievedExpanded = true;
     bool m_archivedExpanded = false;
     Subscription m_goals;

@@ -299,17 +299,6 @@ void GoalAllocationSheet::useChip(const QString& label)
     }
 }
 
-void GoalAllocationSheet::scheduleRender()
-{
-    if (m_renderPending)
-        return;
-    m_renderPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_renderPending = false;
-        render();
-    });
-}
-
 void GoalAllocationSheet::render()
 {
     // Whatever the branch below, what it added shows at once.

@@ -6,6 +6,7 @@
 #include "core/providers/subscription.h"
 #include "features/goals/models/goal.h"
 #include "features/goals/models/wallet_availability.h"
+#include "ui/widgets/deferred_render.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -70,7 +71,7 @@ class GoalAllocationSheet : public QWidget {
     bool hidden() const;
     QString money(double value) const;
     QList<Chip> chips() const;
-    void scheduleRender();
+    void scheduleRender() { m_render.schedule(); }
     void render();
     void updateAmountState();
     QCoro::Task<void> send(qint64 walletId, double amount, std::optional<QString> note);
@@ -81,7 +82,7 @@ class GoalAllocationSheet : public QWidget {
     bool m_busy = false;
     bool m_showAll = false;
     std::optional<QString> m_error;
-    bool m_renderPending = false;
+    DeferredRender m_render{this, [this] { render(); }};
     AsyncValue<QList<WalletAvailability>> m_availability = AsyncValue<QList<WalletAvailability>>::loading();
     std::optional<QList<WalletAvailability>> m_lastAvailability;
     QList<qint64> m_shownIds;

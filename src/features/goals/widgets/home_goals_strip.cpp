@@ -186,17 +186,6 @@ void HomeGoalsStrip::showEvent(QShowEvent* event)
     });
 }
 
-void HomeGoalsStrip::scheduleRender()
-{
-    if (m_renderPending)
-        return;
-    m_renderPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_renderPending = false;
-        render();
-    });
-}
-
 void HomeGoalsStrip::render()
 {
     clearLayout(m_layout);

@@ -5,6 +5,7 @@
 // Nothing at all before the first load, or when a first load failed with
 // nothing cached.
 #include "core/providers/subscription.h"
+#include "ui/widgets/deferred_render.h"
 
 #include <QWidget>
 
@@ -31,11 +32,11 @@ class HomeGoalsStrip : public QWidget {
 
   private:
     void render();
-    void scheduleRender();
+    void scheduleRender() { m_render.schedule(); }
 
     bool m_hideAmounts;
     bool m_started = false;
-    bool m_renderPending = false;
+    DeferredRender m_render{this, [this] { render(); }};
     QVBoxLayout* m_layout;
     Subscription m_goals;
     Subscription m_language;

@@ -268,17 +268,6 @@ void SubscriptionDetailScreen::placeColumns()
     m_columns->setSpacing(m_sideBySide ? 16 : 12);
 }
 
-void SubscriptionDetailScreen::scheduleRender()
-{
-    if (m_renderPending)
-        return;
-    m_renderPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_renderPending = false;
-        render();
-    });
-}
-
 void SubscriptionDetailScreen::render()
 {
     const std::optional<DetectedSubscription> current = subscription();

@@ -6,6 +6,7 @@
 // redraw takes the subscription from the subscriptions state.
 #include "core/providers/subscription.h"
 #include "features/subscriptions/models/detected_subscription.h"
+#include "ui/widgets/deferred_render.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -50,7 +51,7 @@ class SubscriptionDetailScreen : public QWidget {
     std::optional<DetectedSubscription> subscription() const;
     QString language() const;
     bool hidden() const;
-    void scheduleRender();
+    void scheduleRender() { m_render.schedule(); }
     void render();
     void placeColumns();
     QWidget* nextPaymentCard(const DetectedSubscription& subscription);
@@ -70,7 +71,7 @@ class SubscriptionDetailScreen : public QWidget {
     bool m_sideBySide = true;
     bool m_ownsKeys = false;
     bool m_started = false;
-    bool m_renderPending = false;
+    DeferredRender m_render{this, [this] { render(); }};
     bool m_stopping = false;
     Subscription m_state;
     Subscription m_language;

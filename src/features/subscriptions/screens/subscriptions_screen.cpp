@@ -312,17 +312,6 @@ void SubscriptionsScreen::setRemindersEnabled(bool enabled)
     startDetached(runSetReminders(enabled));
 }
 
-void SubscriptionsScreen::scheduleRender()
-{
-    if (m_renderPending)
-        return;
-    m_renderPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_renderPending = false;
-        render();
-    });
-}
-
 void SubscriptionsScreen::render()
 {
     const SubscriptionsState state = ProviderContainer::current().read(subscriptionsProvider);

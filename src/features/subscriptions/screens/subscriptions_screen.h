@@ -5,6 +5,7 @@
 // subscriptions state; a failed load with nothing known shows an error with
 // a retry instead of an empty page.
 #include "core/providers/subscription.h"
+#include "ui/widgets/deferred_render.h"
 
 #include <QWidget>
 
@@ -33,7 +34,7 @@ class SubscriptionsScreen : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
-    void scheduleRender();
+    void scheduleRender() { m_render.schedule(); }
     void render();
     QWidget* summaryHeader(const SubscriptionsState& state);
     QWidget* remindersRow(const SubscriptionsState& state);
@@ -47,7 +48,7 @@ class SubscriptionsScreen : public QWidget {
     QVBoxLayout* m_bodyLayout;
     bool m_ownsKeys = false;
     bool m_started = false;
-    bool m_renderPending = false;
+    DeferredRender m_render{this, [this] { render(); }};
     Subscription m_state;
     Subscription m_language;
     Subscription m_hideAmounts;

@@ -93,17 +93,6 @@ void HomeSubscriptionsStrip::showEvent(QShowEvent* event)
     });
 }
 
-void HomeSubscriptionsStrip::scheduleRender()
-{
-    if (m_renderPending)
-        return;
-    m_renderPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_renderPending = false;
-        render();
-    });
-}
-
 void HomeSubscriptionsStrip::render()
 {
     while (QLayoutItem* item = m_layout->takeAt(0)) {

@@ -3,6 +3,7 @@
 // today and those that are late, as a row of cards under a heading with a
 // link to all subscriptions. Nothing at all, taking no room, when there are none.
 #include "core/providers/subscription.h"
+#include "ui/widgets/deferred_render.h"
 
 #include <QWidget>
 
@@ -29,11 +30,11 @@ class HomeSubscriptionsStrip : public QWidget {
 
   private:
     void render();
-    void scheduleRender();
+    void scheduleRender() { m_render.schedule(); }
 
     bool m_hideAmounts;
     bool m_started = false;
-    bool m_renderPending = false;
+    DeferredRender m_render{this, [this] { render(); }};
     QVBoxLayout* m_layout;
     Subscription m_state;
     Subscription m_language;
