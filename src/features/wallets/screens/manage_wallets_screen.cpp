@@ -594,8 +594,11 @@ QCoro::Task<void> ManageWalletsScreen::showWalletDetails(Wallet wallet)
     QPointer<ManageWalletsScreen> self = this;
     const double reserved = reservedNow().value(wallet.id, 0);
     const bool french = isFrench();
-    std::function<QWidget*()> builder = [wallet, reserved, french] {
-        return new WalletDetailsSheet(wallet, reserved, french);
+    const WalletLinks& links = WalletLinks::current();
+    const WalletDetailsSheet::Offered offered{.interest = bool(links.addInterest),
+                                              .remove = bool(links.hasTransactions)};
+    std::function<QWidget*()> builder = [wallet, reserved, french, offered] {
+        return new WalletDetailsSheet(wallet, reserved, french, offered);
     };
     const std::optional<int> action =
         co_await showZelkSheet<int>(std::move(builder), this, {.maxWidth = 480});

@@ -184,7 +184,8 @@ class WalletActionButton : public QAbstractButton {
 };
 } // namespace
 
-WalletDetailsSheet::WalletDetailsSheet(Wallet wallet, double reserved, bool french, QWidget* parent)
+WalletDetailsSheet::WalletDetailsSheet(Wallet wallet, double reserved, bool french, Offered offered,
+                                       QWidget* parent)
     : QWidget(parent), m_wallet(std::move(wallet)), m_reserved(reserved), m_french(french),
       m_symbol(m_wallet.currencySign())
 {
@@ -273,7 +274,7 @@ WalletDetailsSheet::WalletDetailsSheet(Wallet wallet, double reserved, bool fren
     body->addSpacing(4);
 
     // Actions.
-    if (savings) {
+    if (savings && offered.interest) {
         m_interest = new WalletActionButton(QStringLiteral("savings"), text("add_interest"), primary, false);
         m_interest->setObjectName(QStringLiteral("addInterest"));
         connect(m_interest, &QAbstractButton::clicked, this, [this] { closeWith(Action::addInterest); });
@@ -284,11 +285,13 @@ WalletDetailsSheet::WalletDetailsSheet(Wallet wallet, double reserved, bool fren
     m_transactions->setObjectName(QStringLiteral("viewTransactions"));
     connect(m_transactions, &QAbstractButton::clicked, this, [this] { closeWith(Action::viewTransactions); });
     body->addWidget(m_transactions);
-    m_delete = new WalletActionButton(QStringLiteral("delete_outline"), text("delete_wallet"),
-                                      QColor(0xFFEF4444), false);
-    m_delete->setObjectName(QStringLiteral("deleteWallet"));
-    connect(m_delete, &QAbstractButton::clicked, this, [this] { closeWith(Action::remove); });
-    body->addWidget(m_delete);
+    if (offered.remove) {
+        m_delete = new WalletActionButton(QStringLiteral("delete_outline"), text("delete_wallet"),
+                                          QColor(0xFFEF4444), false);
+        m_delete->setObjectName(QStringLiteral("deleteWallet"));
+        connect(m_delete, &QAbstractButton::clicked, this, [this] { closeWith(Action::remove); });
+        body->addWidget(m_delete);
+    }
     column->addLayout(body);
 
     ProviderContainer& container = ProviderContainer::current();

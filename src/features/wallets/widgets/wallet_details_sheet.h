@@ -18,7 +18,14 @@ class WalletDetailsSheet : public QWidget {
   public:
     enum class Action { addInterest = 1, viewTransactions = 2, remove = 3 };
 
-    WalletDetailsSheet(Wallet wallet, double reserved, bool french, QWidget* parent = nullptr);
+    // The actions the opener can carry out; a button without one is not shown.
+    struct Offered {
+        bool interest;
+        bool remove;
+    };
+
+    WalletDetailsSheet(Wallet wallet, double reserved, bool french, Offered offered = {true, true},
+                       QWidget* parent = nullptr);
 
     QString balanceText() const;
     // The reserved line as shown; empty when nothing is reserved.

@@ -402,4 +402,12 @@ TEST(ManageWalletsScreen, WithoutTheAppsLinksTheInterestAndDeletionEntriesAreHid
         EXPECT_NE(item.label, QStringLiteral("Ajouter des intérêts"));
         EXPECT_FALSE(item.danger);
     }
+
+    // Nor does the details sheet offer them.
+    startDetached(host.screen->showWalletDetails(host.listed(3)));
+    auto* details = host.waitForSheet<WalletDetailsSheet>();
+    ASSERT_TRUE(details);
+    EXPECT_EQ(details->interestButton(), nullptr);
+    EXPECT_EQ(details->deleteButton(), nullptr);
+    EXPECT_NE(details->transactionsButton(), nullptr);
 }
