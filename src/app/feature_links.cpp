@@ -36,7 +36,7 @@
 #include "features/transactions/widgets/transaction_details_sheet.h"
 #include "features/tutorial/screens/help_center_screen.h"
 #include "features/wallets/screens/add_wallet_screen.h"
-#include "features/wallets/screens/wallet_links.h"
+#include "features/wallets/services/wallet_links.h"
 
 namespace {
 class AppHomePages : public HomePages {

@@ -17,7 +17,7 @@
 #include "features/tutorial/screens/help_center_screen.h"
 #include "features/tutorial/services/tutorial_registry.h"
 #include "features/wallets/screens/add_wallet_screen.h"
-#include "features/wallets/screens/wallet_links.h"
+#include "features/wallets/services/wallet_links.h"
 #include "support/layer_host.h"
 
 #include <QTest>

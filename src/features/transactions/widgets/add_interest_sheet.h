@@ -6,7 +6,7 @@
 // and the income type. The sheet changes no local state: its opener reloads.
 #include "features/transactions/models/recurrence_config.h"
 #include "features/wallets/models/wallet.h"
-#include "features/wallets/screens/wallet_links.h"
+#include "features/wallets/services/wallet_links.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>

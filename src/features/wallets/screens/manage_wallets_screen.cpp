@@ -13,7 +13,7 @@
 #include "features/tutorial/services/tutorial_service.h"
 #include "features/wallets/providers/wallets_notifier.h"
 #include "features/wallets/screens/add_wallet_screen.h"
-#include "features/wallets/screens/wallet_links.h"
+#include "features/wallets/services/wallet_links.h"
 #include "features/wallets/services/wallet_service.h"
 #include "features/wallets/utils/wallet_display.h"
 #include "features/wallets/widgets/edit_wallet_sheet.h"

@@ -4,7 +4,7 @@
 #include "features/wallets/providers/wallets_notifier.h"
 #include "features/wallets/screens/add_wallet_screen.h"
 #include "features/wallets/screens/manage_wallets_screen.h"
-#include "features/wallets/screens/wallet_links.h"
+#include "features/wallets/services/wallet_links.h"
 #include "features/wallets/widgets/edit_wallet_sheet.h"
 #include "features/wallets/widgets/wallet_details_sheet.h"
 #include "support/qt_printers.h"

@@ -1,4 +1,4 @@
-#include "features/wallets/screens/wallet_links.h"
+#include "features/wallets/services/wallet_links.h"
 
 WalletLinks& WalletLinks::current()
 {
