@@ -7,7 +7,6 @@
 #include "features/subscriptions/widgets/subscription_sheet_frame.h"
 #include "features/transactions/utils/amount_input.h"
 #include "features/transactions/utils/amount_input_formatter.h"
-#include "features/transactions/widgets/tile_wrap.h"
 #include "features/wallets/services/wallet_service.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_glyph.h"
@@ -16,6 +15,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/page_navigator.h"
+#include "ui/widgets/tile_wrap.h"
 #include "ui/widgets/zelk_snack_bar.h"
 
 #include <QHBoxLayout>

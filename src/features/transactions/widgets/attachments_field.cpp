@@ -9,8 +9,8 @@
 #include "features/transactions/widgets/attachment_picker.h"
 #include "features/transactions/widgets/attachment_previews.h"
 #include "features/transactions/widgets/attachment_tile.h"
-#include "features/transactions/widgets/tile_wrap.h"
 #include "ui/kit/desk_label.h"
+#include "ui/widgets/tile_wrap.h"
 #include "ui/widgets/ui_language.h"
 
 #include <QEvent>

@@ -13,13 +13,13 @@
 #include "features/transactions/widgets/attachment_picker.h"
 #include "features/transactions/widgets/attachment_previews.h"
 #include "features/transactions/widgets/attachment_tile.h"
-#include "features/transactions/widgets/tile_wrap.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/tile_wrap.h"
 #include "ui/widgets/ui_language.h"
 
 #include <QEvent>

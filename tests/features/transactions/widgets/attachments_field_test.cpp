@@ -3,9 +3,9 @@
 #include "features/transactions/widgets/attachment_tile.h"
 #include "features/transactions/widgets/attachments_field.h"
 #include "features/transactions/widgets/sheet_option_row.h"
-#include "features/transactions/widgets/tile_wrap.h"
 #include "support/layer_host.h"
 #include "support/run_task.h"
+#include "ui/widgets/tile_wrap.h"
 #include "ui/widgets/zelk_sheet.h"
 
 #include <QAbstractButton>

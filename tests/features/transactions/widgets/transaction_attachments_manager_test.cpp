@@ -6,7 +6,6 @@
 #include "features/transactions/services/transaction_file_service.h"
 #include "features/transactions/widgets/attachment_tile.h"
 #include "features/transactions/widgets/sheet_option_row.h"
-#include "features/transactions/widgets/tile_wrap.h"
 #include "features/transactions/widgets/transaction_attachments_manager.h"
 #include "support/http_peer.h"
 #include "support/layer_host.h"
@@ -14,6 +13,7 @@
 #include "ui/kit/desk_label.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/dialog_button.h"
+#include "ui/widgets/tile_wrap.h"
 #include "ui/widgets/zelk_sheet.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "features/transactions/widgets/tile_wrap.h"
+#include "ui/widgets/tile_wrap.h"
 
 TileWrap::TileWrap(int spacing, QWidget* parent) : QWidget(parent), m_spacing(spacing)
 {
