@@ -7,6 +7,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_opacity.h"
 #include "ui/theme/material_icons.h"
+#include "ui/widgets/progress_spinner.h"
 
 #include <QPainter>
 
@@ -120,4 +121,21 @@ void DeskButton::paintEvent(QPaintEvent*)
     painter.setPen(label);
     painter.drawText(QRectF(x, 0, width() - x - kPaddingX / 2.0, height()), Qt::AlignLeft | Qt::AlignVCenter,
                      text());
+}
+
+void setDeskButtonBusy(DeskButton* button, bool busy, const QString& label, std::function<void()> onPressed)
+{
+    auto* spinner = button->findChild<ProgressSpinner*>(QStringLiteral("busySpinner"));
+    if (busy)
+        button->setMinimumWidth(button->width());
+    if (busy && !spinner) {
+        spinner = new ProgressSpinner(16, button->labelColor(), 2, button);
+        spinner->setObjectName(QStringLiteral("busySpinner"));
+    }
+    if (spinner) {
+        spinner->move((button->width() - spinner->width()) / 2, (button->height() - spinner->height()) / 2);
+        spinner->setVisible(busy);
+    }
+    button->setLabel(busy ? QString() : label);
+    button->setOnPressed(busy ? std::function<void()>() : std::move(onPressed));
 }

@@ -42,3 +42,7 @@ class DeskButton : public QAbstractButton {
     Spec m_spec;
     bool m_hovered = false;
 };
+
+// Shows a turning spinner in place of the button's label while `busy`, and
+// takes its callback away meanwhile so that repeat clicks do nothing.
+void setDeskButtonBusy(DeskButton* button, bool busy, const QString& label, std::function<void()> onPressed);

@@ -14,7 +14,6 @@
 #include "features/transactions/utils/transaction_type_kind.h"
 #include "features/transactions/widgets/recurrence_field.h"
 #include "features/wallets/utils/wallet_amount_input.h"
-#include "features/wallets/widgets/wallet_choice_tile.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_window_header.h"

@@ -9,7 +9,6 @@
 #include "core/utils/app_error_mapper.h"
 #include "features/wallets/providers/wallets_notifier.h"
 #include "features/wallets/services/wallet_service.h"
-#include "features/wallets/widgets/wallet_choice_tile.h"
 #include "features/wallets/widgets/wallet_option_list_sheet.h"
 #include "features/wallets/widgets/wallet_type_image.h"
 #include "ui/kit/desk_button.h"

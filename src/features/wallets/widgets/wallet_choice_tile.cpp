@@ -1,9 +1,7 @@
 #include "features/wallets/widgets/wallet_choice_tile.h"
 
-#include "ui/kit/desk_button.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/theme/app_theme.h"
-#include "ui/widgets/progress_spinner.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -44,21 +42,4 @@ void WalletChoiceTile::paintEvent(QPaintEvent*)
     painter.setPen(
         QPen(m_selected ? DeskPalette::accent() : DeskPalette::hairline(dark), m_selected ? 1.5 : 1));
     painter.drawPath(path);
-}
-
-void setDeskButtonBusy(DeskButton* button, bool busy, const QString& label, std::function<void()> onPressed)
-{
-    auto* spinner = button->findChild<ProgressSpinner*>(QStringLiteral("busySpinner"));
-    if (busy)
-        button->setMinimumWidth(button->width());
-    if (busy && !spinner) {
-        spinner = new ProgressSpinner(16, button->labelColor(), 2, button);
-        spinner->setObjectName(QStringLiteral("busySpinner"));
-    }
-    if (spinner) {
-        spinner->move((button->width() - spinner->width()) / 2, (button->height() - spinner->height()) / 2);
-        spinner->setVisible(busy);
-    }
-    button->setLabel(busy ? QString() : label);
-    button->setOnPressed(busy ? std::function<void()>() : std::move(onPressed));
 }

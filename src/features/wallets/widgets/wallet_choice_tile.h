@@ -24,9 +24,3 @@ class WalletChoiceTile : public DeskHoverable {
     bool m_selected = false;
     qreal m_aspect = 0;
 };
-
-class DeskButton;
-
-// Shows a turning spinner in place of the button's label while `busy`, and
-// takes its callback away meanwhile so that repeat clicks do nothing.
-void setDeskButtonBusy(DeskButton* button, bool busy, const QString& label, std::function<void()> onPressed);
