@@ -1,9 +1,9 @@
 // The generic wallet glyphs as the wallet icons draw them when a type has no
 // packaged or server logo, at the sizes the lists and cards use.
-#include "features/wallets/widgets/remote_wallet_logo.h"
-#include "features/wallets/widgets/wallet_glyph.h"
-#include "features/wallets/widgets/wallet_icon.h"
 #include "screenshots/screenshot_registry.h"
+#include "ui/widgets/remote_wallet_logo.h"
+#include "ui/widgets/wallet_glyph.h"
+#include "ui/widgets/wallet_icon.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -12,16 +12,9 @@
 namespace {
 const char* const kKeys[] = {"", "wallet", "savings", "credit_card", "money", "bank", "cash", "piggy_bank"};
 
-Wallet walletOf(const QString& key)
+std::optional<QString> iconKeyOf(const char* key)
 {
-    Wallet wallet;
-    wallet.name = key;
-    if (!key.isEmpty()) {
-        WalletCategory category;
-        category.icon = key;
-        wallet.category = std::make_shared<const WalletCategory>(category);
-    }
-    return wallet;
+    return *key ? std::optional(QString::fromLatin1(key)) : std::nullopt;
 }
 } // namespace
 
@@ -36,8 +29,8 @@ ZELK_SCREENSHOT(
         for (const char* key : kKeys) {
             int row = 0;
             for (const qreal size : {20.0, 32.0, 48.0})
-                grid->addWidget(new WalletIcon(walletOf(QString::fromLatin1(key)), size, QColor(0xFF0A66C2)),
-                                row++, column, Qt::AlignCenter);
+                grid->addWidget(new WalletIcon(iconKeyOf(key), size, QColor(0xFF0A66C2)), row++, column,
+                                Qt::AlignCenter);
             auto* label =
                 new QLabel(*key ? QString::fromLatin1(key)
                                 : (v.french ? QStringLiteral("sans type") : QStringLiteral("no type")));

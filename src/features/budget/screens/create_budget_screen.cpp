@@ -18,7 +18,6 @@
 #include "features/tutorial/services/tutorial_registry.h"
 #include "features/tutorial/services/tutorial_service.h"
 #include "features/wallets/providers/wallets_notifier.h"
-#include "features/wallets/widgets/wallet_icon.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_hoverable.h"
@@ -30,6 +29,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/calendar_picker_dialog.h"
 #include "ui/widgets/page_navigator.h"
+#include "ui/widgets/wallet_icon.h"
 #include "ui/widgets/zelk_sheet.h"
 #include "ui/widgets/zelk_snack_bar.h"
 
@@ -552,7 +552,7 @@ void CreateBudgetScreen::refreshStep1()
                 new DeskGlyph(QStringLiteral("account_balance_wallet"), 14, DeskTextTone::accent));
             m_walletChipText = text("select_wallet");
         } else {
-            line->addWidget(new WalletIcon(m_selectedWallets.first(), 12, kAccent));
+            line->addWidget(new WalletIcon(m_selectedWallets.first().iconKey(), 12, kAccent));
             double total = 0;
             for (const Wallet& w : m_selectedWallets)
                 total += w.montant;

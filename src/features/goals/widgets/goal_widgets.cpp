@@ -6,7 +6,6 @@
 #include "features/goals/providers/goals_providers.h"
 #include "features/goals/utils/goal_format.h"
 #include "features/goals/widgets/goal_ui.h"
-#include "features/wallets/widgets/remote_wallet_logo.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
@@ -17,6 +16,7 @@
 #include "ui/theme/material_icons.h"
 #include "ui/theme/motion.h"
 #include "ui/widgets/page_navigator.h"
+#include "ui/widgets/remote_wallet_logo.h"
 #include "ui/widgets/zelk_sheet.h"
 
 #include <QConicalGradient>

@@ -1,11 +1,11 @@
 #include "features/guided_setup/widgets/category_logo.h"
 
 #include "core/utils/fitted_rect.h"
+#include "core/utils/wallet_logos.h"
 #include "features/guided_setup/widgets/setup_colors.h"
-#include "features/wallets/utils/wallet_logos.h"
-#include "features/wallets/widgets/remote_wallet_logo.h"
 #include "ui/theme/color_opacity.h"
 #include "ui/theme/material_icons.h"
+#include "ui/widgets/remote_wallet_logo.h"
 
 #include <QPainter>
 #include <QPainterPath>

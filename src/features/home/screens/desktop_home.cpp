@@ -25,7 +25,6 @@
 #include "features/tutorial/desk_tutorial_keys.h"
 #include "features/tutorial/home_tutorial_keys.h"
 #include "features/wallets/providers/wallets_notifier.h"
-#include "features/wallets/widgets/wallet_icon.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
@@ -38,6 +37,7 @@
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_provider.h"
 #include "ui/theme/motion.h"
+#include "ui/widgets/wallet_icon.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -525,7 +525,7 @@ QWidget* HomeScreen::buildDesktopAccounts(bool french, bool dark)
         auto* line = new QHBoxLayout(who);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(10);
-        line->addWidget(new WalletIcon(wallet, 30, kAccent));
+        line->addWidget(new WalletIcon(wallet.iconKey(), 30, kAccent));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
         texts->addWidget(new DeskLabel(wallet.name, DeskTextStyle(13.5, 600)));

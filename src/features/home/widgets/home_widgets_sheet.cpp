@@ -10,13 +10,13 @@
 #include "core/utils/format_zelk_amount.h"
 #include "features/wallets/providers/wallets_notifier.h"
 #include "features/wallets/services/wallet_service.h"
-#include "features/wallets/widgets/wallet_icon.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_label.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/page_navigator.h"
 #include "ui/widgets/progress_spinner.h"
+#include "ui/widgets/wallet_icon.h"
 #include "ui/widgets/widget_message_host.h"
 #include "ui/widgets/zelk_sheet.h"
 
@@ -170,7 +170,7 @@ void HomeWidgetsSheet::rebuildRows()
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(4, 6, 4, 6);
         line->setSpacing(12);
-        line->addWidget(new WalletIcon(entry.wallet, 28, kAccent, row));
+        line->addWidget(new WalletIcon(entry.wallet.iconKey(), 28, kAccent, row));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
         texts->addWidget(new DeskLabel(entry.wallet.name, DeskTextStyle(14, 600)));

@@ -18,7 +18,6 @@
 #include "features/transactions/widgets/recurrence_field.h"
 #include "features/tutorial/services/tutorial_registry.h"
 #include "features/tutorial/services/tutorial_service.h"
-#include "features/wallets/widgets/wallet_icon.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
@@ -29,6 +28,7 @@
 #include "ui/widgets/calendar_picker_dialog.h"
 #include "ui/widgets/time_picker_dialog.h"
 #include "ui/widgets/ui_language.h"
+#include "ui/widgets/wallet_icon.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTimer>
@@ -131,7 +131,7 @@ QWidget* EntryFormBase::walletLeading(const std::optional<Wallet>& wallet, int s
     const qreal glyph = size - 10;
     if (!wallet)
         return new DeskGlyph(QStringLiteral("account_balance_wallet"), 18, DeskTextTone::muted, size);
-    return new TintedSquare(new WalletIcon(*wallet, glyph, DeskPalette::accent()), size);
+    return new TintedSquare(new WalletIcon(wallet->iconKey(), glyph, DeskPalette::accent()), size);
 }
 
 QString EntryFormBase::walletBalanceLine(const Wallet& wallet)

@@ -58,3 +58,8 @@ QString Wallet::currencySign() const
 {
     return deviseRelation ? deviseRelation->symbole : devise;
 }
+
+std::optional<QString> Wallet::iconKey() const
+{
+    return category ? category->icon : std::nullopt;
+}

@@ -37,4 +37,6 @@ class Wallet {
     bool isEveryday() const;
     // The currency sign shown: the nested currency's code, else `devise`.
     QString currencySign() const;
+    // The icon key of its type, as the server sends it; nothing without a type.
+    std::optional<QString> iconKey() const;
 };

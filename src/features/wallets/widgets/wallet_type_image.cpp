@@ -1,10 +1,10 @@
 #include "features/wallets/widgets/wallet_type_image.h"
 
 #include "core/utils/fitted_rect.h"
-#include "features/wallets/utils/wallet_logos.h"
+#include "core/utils/wallet_logos.h"
 #include "features/wallets/utils/wallet_type_search.h"
-#include "features/wallets/widgets/remote_wallet_logo.h"
-#include "features/wallets/widgets/wallet_glyph.h"
+#include "ui/widgets/remote_wallet_logo.h"
+#include "ui/widgets/wallet_glyph.h"
 
 #include <QPainter>
 #include <QPainterPath>

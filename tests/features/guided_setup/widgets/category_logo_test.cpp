@@ -2,7 +2,7 @@
 // application, so a type the server has no logo for shows its initials.
 #include "core/config/app_config.h"
 #include "features/guided_setup/widgets/category_logo.h"
-#include "features/wallets/widgets/remote_wallet_logo.h"
+#include "ui/widgets/remote_wallet_logo.h"
 #include "support/http_peer.h"
 
 #include <QTest>

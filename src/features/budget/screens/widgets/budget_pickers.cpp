@@ -5,12 +5,12 @@
 #include "features/budget/utils/budget_formats.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "features/transactions/widgets/category_icon.h"
-#include "features/wallets/widgets/wallet_icon.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_hoverable.h"
 #include "ui/kit/desk_label.h"
 #include "ui/widgets/page_navigator.h"
+#include "ui/widgets/wallet_icon.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -178,7 +178,7 @@ void BudgetWalletPicker::render()
         tile->setFixedSize(56, 40);
         auto* tileLine = new QHBoxLayout(tile);
         tileLine->setContentsMargins(0, 0, 0, 0);
-        tileLine->addWidget(new WalletIcon(w, 20, ticked ? kAccent : kGrey), 0, Qt::AlignCenter);
+        tileLine->addWidget(new WalletIcon(w.iconKey(), 20, ticked ? kAccent : kGrey), 0, Qt::AlignCenter);
         line->addWidget(tile);
         auto* texts = new QWidget;
         auto* column = new QVBoxLayout(texts);

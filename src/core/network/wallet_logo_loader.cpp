@@ -1,6 +1,6 @@
-#include "features/wallets/services/wallet_logo_loader.h"
+#include "core/network/wallet_logo_loader.h"
 
-#include "features/wallets/utils/wallet_logos.h"
+#include "core/utils/wallet_logos.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

@@ -1,4 +1,4 @@
-#include "features/wallets/utils/wallet_logos.h"
+#include "core/utils/wallet_logos.h"
 
 #include "core/config/app_config.h"
 #include "core/network/url_encoding.h"

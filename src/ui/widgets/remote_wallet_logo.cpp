@@ -1,8 +1,8 @@
-#include "features/wallets/widgets/remote_wallet_logo.h"
+#include "ui/widgets/remote_wallet_logo.h"
 
+#include "core/network/wallet_logo_loader.h"
 #include "core/utils/fitted_rect.h"
-#include "features/wallets/services/wallet_logo_loader.h"
-#include "features/wallets/utils/wallet_logos.h"
+#include "core/utils/wallet_logos.h"
 
 #include <QPainter>
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "core/config/app_config.h"
-#include "features/wallets/utils/wallet_logos.h"
+#include "core/utils/wallet_logos.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "features/wallets/widgets/wallet_glyph.h"
+#include "ui/widgets/wallet_glyph.h"
 
-#include "features/wallets/utils/wallet_logos.h"
+#include "core/utils/wallet_logos.h"
 #include "ui/theme/material_icons.h"
 
 #include <QPainter>

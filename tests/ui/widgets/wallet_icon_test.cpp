@@ -1,9 +1,9 @@
 #include "core/config/app_config.h"
-#include "features/wallets/widgets/remote_wallet_logo.h"
-#include "features/wallets/widgets/wallet_glyph.h"
-#include "features/wallets/widgets/wallet_icon.h"
 #include "support/http_peer.h"
 #include "support/qt_printers.h"
+#include "ui/widgets/remote_wallet_logo.h"
+#include "ui/widgets/wallet_glyph.h"
+#include "ui/widgets/wallet_icon.h"
 
 #include <QBuffer>
 #include <QSignalSpy>
@@ -20,19 +20,6 @@ QByteArray pngBytes()
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
-}
-
-Wallet walletWithIcon(std::optional<QString> icon)
-{
-    Wallet wallet;
-    wallet.id = 1;
-    wallet.name = QStringLiteral("Cash");
-    if (icon) {
-        WalletCategory category;
-        category.icon = icon;
-        wallet.category = std::make_shared<const WalletCategory>(category);
-    }
-    return wallet;
 }
 
 class WalletIconTest : public testing::Test {
@@ -105,7 +92,7 @@ TEST_F(WalletIconTest, GenericKeysAndWalletsWithoutPackagedFileShowTheirGlyphWit
          {Case{std::nullopt, "account_balance_wallet"}, Case{"cash", "payments"},
           Case{" Bank ", "account_balance_wallet"}, Case{"../cash", "account_balance_wallet"}}) {
         SCOPED_TRACE(c.icon.value_or("<none>").toStdString());
-        WalletIcon icon(walletWithIcon(c.icon), 32, Qt::blue);
+        WalletIcon icon(c.icon, 32, Qt::blue);
         EXPECT_FALSE(icon.showsPackagedImage());
         ASSERT_TRUE(icon.remoteLogo());
         EXPECT_EQ(glyphOf(icon.remoteLogo()->fallback()), c.glyph);

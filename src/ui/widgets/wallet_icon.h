@@ -1,17 +1,16 @@
 #pragma once
 // A wallet's logo, size × size: the packaged image of its type's icon key,
 // else the server's logo, else the generic glyph in the given colour.
-#include "features/wallets/models/wallet.h"
-
 #include <QImage>
 #include <QWidget>
+#include <optional>
 
 class RemoteWalletLogo;
 
 class WalletIcon : public QWidget {
     Q_OBJECT
   public:
-    WalletIcon(const Wallet& wallet, qreal size, const QColor& color, QWidget* parent = nullptr);
+    WalletIcon(const std::optional<QString>& iconKey, qreal size, const QColor& color, QWidget* parent = nullptr);
 
     bool showsPackagedImage() const { return !m_image.isNull(); }
     // The server logo with its generic fallback, when no packaged image serves.
