@@ -1,7 +1,7 @@
 #pragma once
 // One line of a period's totals per category: its label (also its key), the
 // amount (positive) and the icon and colour it is drawn with.
-#include "features/transactions/models/category_visual.h"
+#include "core/models/category_visual.h"
 
 #include <QString>
 

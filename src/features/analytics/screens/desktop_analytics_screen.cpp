@@ -19,7 +19,6 @@
 #include "features/analytics/widgets/analytics_flows_chart.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "features/transactions/utils/transaction_flow.h"
-#include "features/transactions/widgets/category_icon.h"
 #include "features/tutorial/analytics_tutorial_keys.h"
 #include "features/tutorial/services/tutorial_registry.h"
 #include "features/tutorial/services/tutorial_service.h"
@@ -31,6 +30,7 @@
 #include "ui/kit/glass_panel.h"
 #include "ui/kit/hairline.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/category_icon.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

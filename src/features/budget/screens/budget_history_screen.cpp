@@ -1,14 +1,13 @@
 #include "features/budget/screens/budget_history_screen.h"
 
 #include "core/localization/localization_notifier.h"
+#include "core/models/category_visual.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/utils/app_error_mapper.h"
 #include "features/budget/providers/budget_providers.h"
 #include "features/budget/screens/widgets/budget_texts.h"
 #include "features/budget/utils/budget_formats.h"
-#include "features/transactions/models/category_visual.h"
 #include "features/transactions/utils/category_visuals.h"
-#include "features/transactions/widgets/category_icon.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
@@ -17,6 +16,7 @@
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/category_icon.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

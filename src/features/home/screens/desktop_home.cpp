@@ -21,7 +21,6 @@
 #include "features/transactions/providers/today_transactions_notifier.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "features/transactions/utils/transaction_flow.h"
-#include "features/transactions/widgets/category_icon.h"
 #include "features/tutorial/desk_tutorial_keys.h"
 #include "features/tutorial/home_tutorial_keys.h"
 #include "features/wallets/providers/wallets_notifier.h"
@@ -37,6 +36,7 @@
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_provider.h"
 #include "ui/theme/motion.h"
+#include "ui/widgets/category_icon.h"
 #include "ui/widgets/wallet_icon.h"
 
 #include <QGridLayout>

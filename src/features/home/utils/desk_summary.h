@@ -4,7 +4,7 @@
 // the primary currency with its goal reservations, its balance history over
 // the chosen number of days, and this month's money in, money out and top
 // spending categories. Pure: the present moment is given.
-#include "features/transactions/models/category_visual.h"
+#include "core/models/category_visual.h"
 #include "features/transactions/models/transaction.h"
 #include "features/wallets/models/wallet.h"
 

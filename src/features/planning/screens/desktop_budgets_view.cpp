@@ -23,7 +23,6 @@
 #include "features/planning/widgets/planning_money.h"
 #include "features/planning/widgets/planning_status_pill.h"
 #include "features/transactions/utils/category_visuals.h"
-#include "features/transactions/widgets/category_icon.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_empty.h"
 #include "ui/kit/desk_label.h"
@@ -36,6 +35,7 @@
 #include "ui/navigation/router_provider.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_opacity.h"
+#include "ui/widgets/category_icon.h"
 #include "ui/widgets/zelk_snack_bar.h"
 
 #include <QHBoxLayout>

@@ -7,7 +7,6 @@
 #include "features/transactions/providers/transaction_category_providers.h"
 #include "features/transactions/services/category_photo_service.h"
 #include "features/transactions/utils/category_visuals.h"
-#include "features/transactions/widgets/category_icon.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_empty.h"
 #include "ui/kit/desk_glyph.h"
@@ -18,6 +17,7 @@
 #include "ui/kit/desk_segmented.h"
 #include "ui/kit/desk_skeletons.h"
 #include "ui/kit/desk_tile.h"
+#include "ui/widgets/category_icon.h"
 #include "ui/widgets/zelk_sheet.h"
 #include "ui/widgets/zelk_snack_bar.h"
 

@@ -4,12 +4,12 @@
 #include "core/providers/provider_container.h"
 #include "features/subscriptions/utils/subscription_format.h"
 #include "features/transactions/utils/category_visuals.h"
-#include "features/transactions/widgets/category_icon.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/category_icon.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

@@ -3,9 +3,9 @@
 // colours, the logo tile, the due pill, the amount bars, the card of one
 // subscription and its loading placeholder. None of them keeps data of its
 // own; the card follows the hide-amounts setting.
+#include "core/models/category_visual.h"
 #include "core/providers/subscription.h"
 #include "features/subscriptions/models/detected_subscription.h"
-#include "features/transactions/models/category_visual.h"
 
 #include <QColor>
 #include <QWidget>

@@ -8,11 +8,11 @@
 #include "features/subscriptions/widgets/subscription_switch.h"
 #include "features/transactions/providers/transaction_category_providers.h"
 #include "features/transactions/utils/category_visuals.h"
-#include "features/transactions/widgets/category_icon.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/category_icon.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

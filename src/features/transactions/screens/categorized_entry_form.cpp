@@ -1,8 +1,8 @@
 #include "features/transactions/screens/categorized_entry_form.h"
 
+#include "core/models/category_visual.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/provider_container.h"
-#include "features/transactions/models/category_visual.h"
 #include "features/transactions/providers/recurring_transaction_providers.h"
 #include "features/transactions/providers/transaction_category_providers.h"
 #include "features/transactions/providers/transaction_template_providers.h"
@@ -14,9 +14,9 @@
 #include "features/transactions/services/optimistic_transaction_service.h"
 #include "features/transactions/utils/amount_input.h"
 #include "features/transactions/utils/category_visuals.h"
-#include "features/transactions/widgets/category_icon.h"
 #include "features/wallets/providers/wallets_notifier.h"
 #include "ui/kit/desk_button.h"
+#include "ui/widgets/category_icon.h"
 #include "ui/widgets/ui_language.h"
 #include "ui/widgets/widget_message_host.h"
 

@@ -1,6 +1,6 @@
 #include "features/transactions/screens/income_form.h"
 
-#include "features/transactions/models/category_visual.h"
+#include "core/models/category_visual.h"
 #include "features/transactions/screens/desktop_form_columns.h"
 #include "features/transactions/screens/desktop_form_submit.h"
 #include "features/transactions/screens/entry_amount_field.h"

@@ -1,7 +1,7 @@
 #include "features/transactions/utils/category_visuals.h"
 
+#include "core/providers/category_photo_overrides.h"
 #include "core/utils/avatar_url.h"
-#include "features/transactions/utils/category_photo_overrides.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -332,14 +332,4 @@ std::optional<QString> categoryPhotoUrlFor(const std::optional<TransactionCatego
 void setCategoryPhotoOverride(qint64 categoryId, const std::optional<QString>& photoUrl)
 {
     categoryPhotoOverrides().set(categoryId, photoUrl);
-}
-
-std::optional<QString> categoryTilePhotoUrl(const CategoryVisual& visual)
-{
-    if (visual.categoryId) {
-        const CategoryPhotoMap& overrides = categoryPhotoOverrides().state();
-        if (const auto it = overrides.constFind(*visual.categoryId); it != overrides.constEnd())
-            return avatarUrlFrom(*it);
-    }
-    return visual.photoUrl;
 }

@@ -3,7 +3,7 @@
 // category says little: a brand logo, the global category's own look, a
 // keyword of its names, an initial, or the default. Pure functions over the
 // category record, plus the photos changed during this run.
-#include "features/transactions/models/category_visual.h"
+#include "core/models/category_visual.h"
 #include "features/transactions/models/transaction_category.h"
 
 #include <optional>
@@ -26,7 +26,3 @@ std::optional<QString> categoryPhotoUrlFor(const std::optional<TransactionCatego
 
 // Records a category's new photo, or its removal (nothing), for every tile.
 void setCategoryPhotoOverride(qint64 categoryId, const std::optional<QString>& photoUrl);
-
-// The photo a tile of `visual` shows now: with a category id, the override
-// for it when one exists (even a removal), else the visual's photo.
-std::optional<QString> categoryTilePhotoUrl(const CategoryVisual& visual);

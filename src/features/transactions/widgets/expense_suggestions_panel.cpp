@@ -3,13 +3,13 @@
 #include "core/localization/text_tables.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "features/transactions/utils/category_visuals.h"
-#include "features/transactions/widgets/category_icon.h"
 #include "features/transactions/widgets/sheet_option_row.h"
 #include "ui/kit/desk_hoverable.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_row.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/category_icon.h"
 #include "ui/widgets/ui_language.h"
 
 #include <QEvent>

@@ -3,7 +3,7 @@
 // rows. A line's texts are composed only when the view asks for them (and
 // kept for the lines on screen), so a list of any length scrolls without a
 // widget, or even a composed text, per line.
-#include "features/transactions/models/category_visual.h"
+#include "core/models/category_visual.h"
 #include "features/transactions/models/transaction.h"
 
 #include <QAbstractListModel>

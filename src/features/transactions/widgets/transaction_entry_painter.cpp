@@ -1,10 +1,10 @@
 #include "features/transactions/widgets/transaction_entry_painter.h"
 
 #include "core/network/remote_images.h"
-#include "features/transactions/utils/category_visuals.h"
-#include "features/transactions/widgets/category_glyph.h"
-#include "features/transactions/widgets/category_icon.h"
+#include "core/providers/category_photo_overrides.h"
 #include "ui/theme/app_fonts.h"
+#include "ui/widgets/category_glyph.h"
+#include "ui/widgets/category_icon.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

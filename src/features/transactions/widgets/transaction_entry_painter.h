@@ -1,7 +1,7 @@
 #pragma once
 // Drawing helpers shared by the delegates of the transaction lists: the
 // category tile of a row, and one line of text cut with an ellipsis.
-#include "features/transactions/models/category_visual.h"
+#include "core/models/category_visual.h"
 
 #include <QColor>
 #include <QFont>

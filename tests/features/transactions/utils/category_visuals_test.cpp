@@ -1,5 +1,5 @@
 #include "core/config/app_config.h"
-#include "features/transactions/utils/category_photo_overrides.h"
+#include "core/providers/category_photo_overrides.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "support/qt_printers.h"
 

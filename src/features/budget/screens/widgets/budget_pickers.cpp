@@ -4,11 +4,11 @@
 #include "features/budget/screens/widgets/budget_texts.h"
 #include "features/budget/utils/budget_formats.h"
 #include "features/transactions/utils/category_visuals.h"
-#include "features/transactions/widgets/category_icon.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_hoverable.h"
 #include "ui/kit/desk_label.h"
+#include "ui/widgets/category_icon.h"
 #include "ui/widgets/page_navigator.h"
 #include "ui/widgets/wallet_icon.h"
 

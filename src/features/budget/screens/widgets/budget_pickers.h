@@ -3,7 +3,7 @@
 // wallet picker ticks wallets of one currency (the first ticked one sets it)
 // and closes with their ids in ticking order; the category picker closes with
 // the id of the tapped category.
-#include "features/transactions/models/category_visual.h"
+#include "core/models/category_visual.h"
 #include "features/transactions/models/transaction_category.h"
 #include "features/wallets/models/wallet.h"
 

@@ -9,12 +9,12 @@
 #include "features/budget/screens/widgets/budget_transactions_links.h"
 #include "features/budget/utils/budget_formats.h"
 #include "features/transactions/utils/category_visuals.h"
-#include "features/transactions/widgets/category_icon.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_hoverable.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_row.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/category_icon.h"
 #include "ui/widgets/progress_spinner.h"
 
 #include <QHBoxLayout>

@@ -2,7 +2,6 @@
 
 #include "core/utils/format_zelk_amount.h"
 #include "features/transactions/utils/category_visuals.h"
-#include "features/transactions/widgets/category_icon.h"
 #include "ui/kit/desk_bare_input.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_decoration.h"
@@ -15,6 +14,7 @@
 #include "ui/kit/desk_skeletons.h"
 #include "ui/kit/desk_window_header.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/category_icon.h"
 #include "ui/widgets/page_navigator.h"
 #include "ui/widgets/ui_language.h"
 

@@ -3,9 +3,9 @@
 #include "core/providers/hide_amounts_notifier.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "features/transactions/utils/recurring_rule_texts.h"
-#include "features/transactions/widgets/category_icon.h"
 #include "features/transactions/widgets/sheet_option_row.h"
 #include "ui/kit/desk_label.h"
+#include "ui/widgets/category_icon.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

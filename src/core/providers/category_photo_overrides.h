@@ -2,6 +2,7 @@
 // Category photos changed during this run, by category id: an address for a
 // new photo, nothing for a removed one. Tiles that carry a category id listen
 // to it, so a change shows everywhere without reloading the categories.
+#include "core/models/category_visual.h"
 #include "core/providers/state_notifier.h"
 
 #include <QHash>
@@ -19,3 +20,7 @@ class CategoryPhotoOverrides : public StateNotifier<CategoryPhotoMap> {
 
 // The one map of the process.
 CategoryPhotoOverrides& categoryPhotoOverrides();
+
+// The photo a tile of `visual` shows now: with a category id, the override
+// for it when one exists (even a removal), else the visual's photo.
+std::optional<QString> categoryTilePhotoUrl(const CategoryVisual& visual);

@@ -1,10 +1,9 @@
-#include "features/transactions/widgets/category_icon.h"
+#include "ui/widgets/category_icon.h"
 
 #include "core/network/remote_images.h"
-#include "features/transactions/utils/category_photo_overrides.h"
-#include "features/transactions/utils/category_visuals.h"
-#include "features/transactions/widgets/category_glyph.h"
+#include "core/providers/category_photo_overrides.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/category_glyph.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "features/transactions/widgets/category_glyph.h"
+#include "ui/widgets/category_glyph.h"
 
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/material_icons.h"

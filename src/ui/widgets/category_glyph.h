@@ -2,7 +2,7 @@
 // The glyph of a category visual: its brand logo (drawn 4 px larger than the
 // glyph size), else its initial letter in extra bold, else its icon, in the
 // visual's colour.
-#include "features/transactions/models/category_visual.h"
+#include "core/models/category_visual.h"
 
 #include <QWidget>
 

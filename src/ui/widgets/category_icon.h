@@ -4,8 +4,8 @@
 // circle or a rounded square tinted with the visual's colour (white behind a
 // logo) with the glyph centred. A tile whose visual carries a category id
 // follows this run's photo changes of that category.
+#include "core/models/category_visual.h"
 #include "core/providers/subscription.h"
-#include "features/transactions/models/category_visual.h"
 
 #include <QImage>
 #include <QPointer>

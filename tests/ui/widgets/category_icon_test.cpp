@@ -1,9 +1,9 @@
 #include "core/network/remote_images.h"
 #include "features/transactions/utils/category_visuals.h"
-#include "features/transactions/widgets/category_glyph.h"
-#include "features/transactions/widgets/category_icon.h"
 #include "support/http_peer.h"
 #include "support/platform_doubles.h"
+#include "ui/widgets/category_glyph.h"
+#include "ui/widgets/category_icon.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "features/transactions/models/category_visual.h"
+#include "core/models/category_visual.h"
 
 CategoryVisual CategoryVisual::copyWith(std::optional<qint64> newCategoryId,
                                         const std::optional<QString>& newPhotoUrl) const
