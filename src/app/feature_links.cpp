@@ -1,7 +1,9 @@
 #include "app/feature_links.h"
 
 #include "app/help_guide_actions.h"
+#include "core/platform/crash_hooks.h"
 #include "core/providers/provider_container.h"
+#include "core/utils/format_zelk_amount.h"
 #include "features/ask_zelk/screens/ask_zelk_links.h"
 #include "features/auth/screens/privacy_policy.h"
 #include "features/budget/screens/create_budget_screen.h"
@@ -33,6 +35,7 @@
 #include "features/transactions/screens/widgets/upcoming_transactions_card.h"
 #include "features/transactions/services/transaction_api_service.h"
 #include "features/transactions/widgets/add_interest_sheet.h"
+#include "features/transactions/widgets/export_transactions_sheet.h"
 #include "features/transactions/widgets/transaction_details_sheet.h"
 #include "features/tutorial/screens/help_center_screen.h"
 #include "features/wallets/screens/add_wallet_screen.h"
@@ -41,6 +44,17 @@
 namespace {
 class AppHomePages : public HomePages {
   public:
+    QCoro::Task<void> showTransactionDetails(QWidget* context, Transaction transaction, QString languageCode,
+                                             std::function<void()> onDelete,
+                                             std::function<void()> onEdit) override
+    {
+        TransactionDetailsSheet::Spec spec{.transaction = std::move(transaction),
+                                           .languageCode = std::move(languageCode)};
+        spec.formatAmount = [](double amount, const QString& currency) {
+            return formatZelkAmount(currency, amount);
+        };
+        return showTransactionDetailsSheet(context, spec, std::move(onDelete), std::move(onEdit));
+    }
     QCoro::Task<bool> editTransaction(QWidget* context, Transaction transaction) override
     {
         return openEditTransactionScreen(context, std::move(transaction));
@@ -145,6 +159,11 @@ void FeatureLinks::install(ProviderContainer& container)
     ProfileDestinations::set(QStringLiteral("zelk_guide"), page([] { return new HelpCenterScreen; }));
     HelpGuideActions::install();
     ProfileDestinations::set(QStringLiteral("reminders"), page([] { return new RemindersScreen; }));
+    // The export sheet opens itself over the profile and says what it wrote.
+    ProfileDestinations::set(QStringLiteral("export_transactions"),
+                             ProfileDestinations::external([](QWidget* context) {
+                                 startDetached(ExportTransactionsSheet::show(context));
+                             }));
     // The privacy page is the web site's, in the system browser.
     ProfileDestinations::set(
         QStringLiteral("privacy_security"),

@@ -1,5 +1,5 @@
-// The application joins the features' screens at start-up: what home and the
-// budget block open are the real screens, not their stand-ins; the wallets page
+// The application joins the features' screens at start-up: what home, the
+// profile and the budget block open are the real screens, not their stand-ins; the wallets page
 // and the assistant get their links to goals, transactions and budget.
 #include "app/feature_links.h"
 #include "core/platform/crash_hooks.h"
@@ -13,6 +13,7 @@
 #include "features/places/widgets/place_mini_map.h"
 #include "features/profile/utils/profile_destinations.h"
 #include "features/transactions/screens/widgets/upcoming_transaction_row.h"
+#include "features/transactions/widgets/export_transactions_sheet.h"
 #include "features/transactions/widgets/transaction_details_sheet.h"
 #include "features/tutorial/screens/help_center_screen.h"
 #include "features/tutorial/services/tutorial_registry.h"
@@ -44,6 +45,11 @@ TEST(FeatureLinks, HomeAndTheBudgetBlockOpenTheRealScreens)
 
     startDetached(addWallet(pages, &host.window));
     EXPECT_TRUE(QTest::qWaitFor([&] { return host.window.findChild<AddWalletScreen*>() != nullptr; }, 5000));
+    Transaction saved;
+    saved.id = 4;
+    startDetached(pages->showTransactionDetails(&host.window, saved, QStringLiteral("fr"), {}, {}));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return host.window.findChild<TransactionDetailsSheet*>() != nullptr; }, 5000));
 
     const BudgetTransactionsLinks& budget = BudgetTransactionsLinks::current();
     EXPECT_TRUE(budget.editTransaction && budget.openPlannedList && budget.plannedRow);
@@ -100,6 +106,13 @@ TEST(FeatureLinks, PlacesHelpAndTheSecurityEntriesAreJoined)
     EXPECT_EQ(privacy->presentation, Presentation::External);
     privacy->run(&host.window);
     EXPECT_EQ(host.platform->urlLauncher->opened, QList<QUrl>{PrivacyPolicy::address()});
+    // The export sheet belongs to transactions; it opens over the profile.
+    const auto exporting = ProfileDestinations::find(QStringLiteral("export_transactions"));
+    ASSERT_TRUE(exporting);
+    EXPECT_EQ(exporting->presentation, Presentation::External);
+    exporting->run(&host.window);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return host.window.findChild<ExportTransactionsSheet*>() != nullptr; }, 5000));
 
     // Every guide shows its action but those without one.
     QStringList without;

@@ -8,7 +8,6 @@
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/providers/provider_container.h"
 #include "core/utils/app_error_mapper.h"
-#include "core/utils/format_zelk_amount.h"
 #include "features/budget/providers/budget_live_sync.h"
 #include "features/goals/providers/goals_providers.h"
 #include "features/home/providers/desk_range_provider.h"
@@ -21,7 +20,6 @@
 #include "features/home/widgets/quick_add_sheet.h"
 #include "features/transactions/providers/today_transactions_notifier.h"
 #include "features/transactions/services/transaction_api_service.h"
-#include "features/transactions/widgets/transaction_details_sheet.h"
 #include "features/tutorial/home_tutorial_keys.h"
 #include "features/wallets/providers/wallets_notifier.h"
 #include "ui/kit/desk_button.h"
@@ -409,16 +407,11 @@ void HomeScreen::showTransactionDetails(const Transaction& transaction)
                           .displayTime = std::chrono::milliseconds(2000)});
         return;
     }
-    TransactionDetailsSheet::Spec spec;
-    spec.transaction = transaction;
-    spec.languageCode = languageCode();
-    spec.formatAmount = [](double amount, const QString& currency) {
-        return formatZelkAmount(currency, amount);
-    };
     QPointer<HomeScreen> self(this);
     const qint64 id = transaction.id;
-    startDetached(showTransactionDetailsSheet(
-        this, spec,
+    const std::shared_ptr<HomePages> pages = ProviderContainer::current().read(homePagesProvider);
+    startDetached(pages->showTransactionDetails(
+        this, transaction, languageCode(),
         [self, id] {
             if (self)
                 startDetached(self->deleteTransaction(id));

@@ -2,6 +2,12 @@
 
 // Without the application's pages connected, home opens nothing rather than a
 // stand-in page.
+QCoro::Task<void> HomePages::showTransactionDetails(QWidget*, Transaction, QString, std::function<void()>,
+                                                    std::function<void()>)
+{
+    co_return;
+}
+
 QCoro::Task<bool> HomePages::editTransaction(QWidget*, Transaction)
 {
     co_return false;

@@ -1,6 +1,6 @@
 #pragma once
-// The pages of other features that home opens: the edit page of a
-// transaction, the add-wallet wizard, the goal allocation sheet, and the
+// The pages of other features that home opens: the details sheet and the
+// edit page of a transaction, the add-wallet wizard, the goal allocation sheet, and the
 // goals and subscriptions strips and the app-lock invitation shown on the
 // dashboard. Those features connect their screens here (overrideWith or a
 // subclass); until they do, home opens nothing and shows no strip.
@@ -10,6 +10,7 @@
 #include "features/wallets/models/wallet.h"
 
 #include <QCoro/QCoroTask>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,6 +20,12 @@ class HomePages {
   public:
     virtual ~HomePages() = default;
 
+    // The details sheet of a saved transaction over `context`; completes when it
+    // has closed and the chosen action has run: `onEdit` at once, `onDelete`
+    // after a yes.
+    virtual QCoro::Task<void> showTransactionDetails(QWidget* context, Transaction transaction,
+                                                     QString languageCode, std::function<void()> onDelete,
+                                                     std::function<void()> onEdit);
     // Pushes the edit page on the router; true when the edit was saved.
     virtual QCoro::Task<bool> editTransaction(QWidget* context, Transaction transaction);
     // The add-wallet wizard in a sheet (at most 620 wide); the created wallet, if any.

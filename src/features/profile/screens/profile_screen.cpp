@@ -21,7 +21,6 @@
 #include "features/profile/widgets/help_support_sheet.h"
 #include "features/profile/widgets/language_picker_sheet.h"
 #include "features/profile/widgets/profile_avatar.h"
-#include "features/transactions/widgets/export_transactions_sheet.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_menu_popup.h"
 #include "ui/kit/desk_settings_group.h"
@@ -273,9 +272,8 @@ void ProfileScreen::buildList()
            destination(QStringLiteral("manage_templates")));
     addRow(activity, QStringLiteral("place_manage_title"), QStringLiteral("place"),
            destination(QStringLiteral("place_manage_title")));
-    addRow(
-        activity, QStringLiteral("export_transactions"), QStringLiteral("download"),
-        [this] { startDetached(ExportTransactionsSheet::show(this)); }, false);
+    addRow(activity, QStringLiteral("export_transactions"), QStringLiteral("download"),
+           destination(QStringLiteral("export_transactions")), false);
 
     DeskSettingsGroup* preferences = addGroup(
         QStringLiteral("preferences"), text(QStringLiteral("preferences")), QStringLiteral("preferences"));
