@@ -1,10 +1,8 @@
 #include "features/wallets/widgets/wallet_type_image.h"
 
-#include "core/utils/fitted_rect.h"
-#include "core/utils/wallet_logos.h"
 #include "features/wallets/utils/wallet_type_search.h"
-#include "ui/widgets/remote_wallet_logo.h"
 #include "ui/widgets/wallet_glyph.h"
+#include "ui/widgets/wallet_icon.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -25,24 +23,15 @@ WalletTypeImage::WalletTypeImage(const std::optional<WalletCategory>& type, cons
             new WalletGlyph(QStringLiteral("wallet"), size, color, this);
         return;
     }
-    const WalletLogos::IconPlan plan = WalletLogos::iconPlan(key);
-    m_image = WalletLogos::loadFirst(plan.packaged, [](const QString& path) { return QImage(path); });
-    if (m_image.isNull())
-        m_remote = new RemoteWalletLogo(plan.fallbackKey, size,
-                                        new WalletGlyph(plan.fallbackKey, size, color), this);
+    new WalletIcon(key, size, color, this);
 }
 
 void WalletTypeImage::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!m_image.isNull()) {
-        painter.drawImage(fittedRect(m_image.size(), rect()), m_image);
-        return;
-    }
     if (m_initials.isEmpty())
         return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
     QColor tint = m_color;
     tint.setAlphaF(0.12);
     QPainterPath square;

@@ -6,11 +6,8 @@
 #include "features/wallets/models/wallet_category.h"
 
 #include <QColor>
-#include <QImage>
 #include <QWidget>
 #include <optional>
-
-class RemoteWalletLogo;
 
 class WalletTypeImage : public QWidget {
     Q_OBJECT
@@ -18,8 +15,6 @@ class WalletTypeImage : public QWidget {
     WalletTypeImage(const std::optional<WalletCategory>& type, const QColor& color, qreal size,
                     bool initialsWithoutKey = false, QWidget* parent = nullptr);
 
-    bool showsPackagedImage() const { return !m_image.isNull(); }
-    RemoteWalletLogo* remoteLogo() const { return m_remote; }
     // The initials drawn, empty when none.
     QString initials() const { return m_initials; }
 
@@ -27,8 +22,6 @@ class WalletTypeImage : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    QImage m_image;
-    RemoteWalletLogo* m_remote = nullptr;
     QString m_initials;
     QColor m_color;
     qreal m_size;
