@@ -12,11 +12,9 @@
 #include "features/budget/providers/budget_actions.h"
 #include "features/budget/providers/budget_live_sync.h"
 #include "features/budget/providers/budget_providers.h"
-#include "features/budget/screens/budget_detail_screen.h"
-#include "features/budget/screens/budget_history_screen.h"
-#include "features/budget/screens/create_budget_screen.h"
 #include "features/budget/services/budget_socket_service.h"
 #include "features/budget/utils/budget_tutorial_keys.h"
+#include "features/planning/screens/planning_links.h"
 #include "features/planning/widgets/planning_card_grid.h"
 #include "features/planning/widgets/planning_kpi_strip.h"
 #include "features/planning/widgets/planning_load_error.h"
@@ -32,8 +30,6 @@
 #include "ui/kit/desk_segmented.h"
 #include "ui/kit/desk_skeletons.h"
 #include "ui/kit/desk_tile.h"
-#include "ui/navigation/router.h"
-#include "ui/navigation/router_provider.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_opacity.h"
 #include "ui/widgets/zelk_snack_bar.h"
@@ -160,17 +156,6 @@ QString budgetCount(int count)
            (count >= 2 ? QStringLiteral("s") : QString());
 }
 
-void pushPage(const QString& name, std::function<QWidget*()> build)
-{
-    const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
-    PageBuilder builder = [build = std::move(build)](const RouteMatch&, Router&) -> QWidget* {
-        return build();
-    };
-    QCoro::Task<QVariant> page = router->pushPage(name, std::move(builder));
-    startDetached(
-        [](QCoro::Task<QVariant> task) -> QCoro::Task<void> { co_await std::move(task); }(std::move(page)));
-}
-
 QCoro::Task<void> connectChannel()
 {
     try {
@@ -197,14 +182,16 @@ DesktopBudgetsView::DesktopBudgetsView(QWidget* parent) : QWidget(parent)
         b->setObjectName(name);
         return b;
     };
-    QList<QWidget*> actions{
-        button("history", QStringLiteral("history"), BudgetTutorialKeys::history, false,
-               [this] { openHistory(); }),
-        button("refresh", QStringLiteral("refresh"), BudgetTutorialKeys::refresh, false,
-               [this] { startDetached(refreshTracking()); }),
-        button("new_budget_2", QStringLiteral("add"), BudgetTutorialKeys::create, true,
-               [this] { openCreate(std::nullopt); }),
-    };
+    const PlanningLinks& links = PlanningLinks::current();
+    QList<QWidget*> actions;
+    if (links.openBudgetHistory)
+        actions.append(button("history", QStringLiteral("history"), BudgetTutorialKeys::history, false,
+                              links.openBudgetHistory));
+    actions.append(button("refresh", QStringLiteral("refresh"), BudgetTutorialKeys::refresh, false,
+                          [this] { startDetached(refreshTracking()); }));
+    if (links.openBudgetForm)
+        actions.append(button("new_budget_2", QStringLiteral("add"), BudgetTutorialKeys::create, true,
+                              [this] { openCreate(std::nullopt); }));
     m_bodyHost = new QWidget;
     m_bodyHost->setObjectName(QStringLiteral("planningBody"));
     m_bodyLayout = new QVBoxLayout(m_bodyHost);
@@ -310,11 +297,14 @@ QWidget* DesktopBudgetsView::buildBody()
             layout->addWidget(planningLoadError(
                 AppErrorMapper::toUserMessage(budgets.error(), languageCode()), french, [this] { retry(); }));
         } else {
-            auto* create = new DeskButton({.label = text(french, "create_a_budget"),
-                                           .icon = QStringLiteral("add"),
-                                           .onPressed = [this] { openCreate(std::nullopt); },
-                                           .primary = true});
-            create->setObjectName(QStringLiteral("createFirstBudget"));
+            DeskButton* create = nullptr;
+            if (PlanningLinks::current().openBudgetForm) {
+                create = new DeskButton({.label = text(french, "create_a_budget"),
+                                         .icon = QStringLiteral("add"),
+                                         .onPressed = [this] { openCreate(std::nullopt); },
+                                         .primary = true});
+                create->setObjectName(QStringLiteral("createFirstBudget"));
+            }
             auto* empty = new DeskEmpty({.icon = QStringLiteral("donut_large"),
                                          .title = text(french, "no_budget_yet"),
                                          .hint = text(french, "set_a_limit_per_category_zelk_warns_you_befo"),
@@ -472,7 +462,10 @@ QWidget* DesktopBudgetsView::budgetCard(const BudgetStatus& status, bool french)
     footer->addWidget(percentLabel);
     column->addLayout(footer);
 
-    auto* card = new DeskTile(content, [this, status] { openDetail(status); });
+    std::function<void()> onTap;
+    if (const auto& open = PlanningLinks::current().openBudgetDetail)
+        onTap = [open, status] { open(status); };
+    auto* card = new DeskTile(content, std::move(onTap));
     card->setObjectName(QStringLiteral("budgetCard"));
     return card;
 }
@@ -515,26 +508,17 @@ QWidget* DesktopBudgetsView::upcomingCard(const Budget& budget, bool french)
     note->setWrap(true);
     column->addWidget(note);
 
-    auto* card = new DeskTile(content, [this, budget] { openCreate(budget); });
+    std::function<void()> onTap;
+    if (PlanningLinks::current().openBudgetForm)
+        onTap = [this, budget] { openCreate(budget); };
+    auto* card = new DeskTile(content, std::move(onTap));
     card->setObjectName(QStringLiteral("upcomingCard"));
     return card;
 }
 
 void DesktopBudgetsView::openCreate(std::optional<Budget> budget)
 {
-    startDetached([](QPointer<QWidget> context, std::optional<Budget> edited) -> QCoro::Task<void> {
-        co_await openCreateBudgetScreen(context, std::move(edited));
-    }(this, std::move(budget)));
-}
-
-void DesktopBudgetsView::openHistory()
-{
-    pushPage(QString(), [] { return new BudgetHistoryScreen; });
-}
-
-void DesktopBudgetsView::openDetail(const BudgetStatus& status)
-{
-    pushPage(QStringLiteral("settings-page"), [status] { return new BudgetDetailScreen(status); });
+    PlanningLinks::current().openBudgetForm(this, std::move(budget));
 }
 
 void DesktopBudgetsView::retry()

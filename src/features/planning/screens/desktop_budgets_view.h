@@ -34,8 +34,6 @@ class DesktopBudgetsView : public QWidget {
     QWidget* budgetCard(const BudgetStatus& status, bool french);
     QWidget* upcomingCard(const Budget& budget, bool french);
     void openCreate(std::optional<Budget> budget);
-    void openHistory();
-    void openDetail(const BudgetStatus& status);
     void retry();
 
     DeskPage* m_page;

@@ -6,10 +6,9 @@
 #include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "features/goals/providers/goals_providers.h"
-#include "features/goals/screens/goal_form_screen.h"
-#include "features/goals/screens/goal_navigation.h"
+#include "features/goals/utils/goal_colors.h"
 #include "features/goals/utils/goal_format.h"
-#include "features/goals/widgets/goal_widgets.h"
+#include "features/planning/screens/planning_links.h"
 #include "features/planning/utils/planning_figures.h"
 #include "features/planning/widgets/planning_card_grid.h"
 #include "features/planning/widgets/planning_kpi_strip.h"
@@ -68,18 +67,22 @@ DesktopGoalsView::DesktopGoalsView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("desktopGoalsView"));
     const bool french = languageCode() == u"fr";
-    auto* add = new DeskButton({.label = text(french, "new_goal"),
-                                .icon = QStringLiteral("add"),
-                                .onPressed = [this] { openForm(); },
-                                .primary = true});
-    add->setObjectName(GoalsTutorialKeys::addButton);
+    QList<QWidget*> actions;
+    if (PlanningLinks::current().openGoalForm) {
+        auto* add = new DeskButton({.label = text(french, "new_goal"),
+                                    .icon = QStringLiteral("add"),
+                                    .onPressed = [this] { openForm(); },
+                                    .primary = true});
+        add->setObjectName(GoalsTutorialKeys::addButton);
+        actions.append(add);
+    }
     auto* bodyHost = new QWidget;
     bodyHost->setObjectName(QStringLiteral("planningBody"));
     m_bodyLayout = new QVBoxLayout(bodyHost);
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);
     m_page = new DeskPage({.title = text(french, "goals"),
                            .subtitle = QString(),
-                           .actions = {add},
+                           .actions = actions,
                            .children = {bodyHost},
                            .maxWidth = 1180});
     auto* layout = new QVBoxLayout(this);
@@ -159,11 +162,14 @@ QWidget* DesktopGoalsView::buildBody()
             layout->addWidget(
                 planningLoadError(goalErrorMessage(state.error, language), french, [this] { retry(); }));
         } else {
-            auto* create = new DeskButton({.label = text(french, "create_a_goal"),
-                                           .icon = QStringLiteral("add"),
-                                           .onPressed = [this] { openForm(); },
-                                           .primary = true});
-            create->setObjectName(QStringLiteral("createFirstGoal"));
+            DeskButton* create = nullptr;
+            if (PlanningLinks::current().openGoalForm) {
+                create = new DeskButton({.label = text(french, "create_a_goal"),
+                                         .icon = QStringLiteral("add"),
+                                         .onPressed = [this] { openForm(); },
+                                         .primary = true});
+                create->setObjectName(QStringLiteral("createFirstGoal"));
+            }
             auto* empty = new DeskEmpty({.icon = QStringLiteral("flag"),
                                          .title = text(french, "no_goal_yet"),
                                          .hint = text(french, "set_money_aside_for_a_project_it_stays_in_yo"),
@@ -233,13 +239,14 @@ QWidget* DesktopGoalsView::buildBody()
 
 QWidget* DesktopGoalsView::goalCard(const Goal& goal, const QString& language)
 {
+    const PlanningLinks& links = PlanningLinks::current();
     const QColor accent = goalAccent(goal);
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(4, 6, 4, 6);
     row->setSpacing(14);
-    row->addWidget(new GoalProgressRing(goal.progress, accent, 64, 6, GoalBadge::of(goal, 30)), 0,
-                   Qt::AlignTop);
+    if (links.goalRing)
+        row->addWidget(links.goalRing(goal), 0, Qt::AlignTop);
 
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
@@ -263,23 +270,22 @@ QWidget* DesktopGoalsView::goalCard(const Goal& goal, const QString& language)
     amounts->setObjectName(QStringLiteral("goalAmounts"));
     amounts->setMinimumWidth(0);
     column->addWidget(amounts);
-    if (goal.status == GoalStatus::Active)
-        column->addWidget(new GoalFeasibilityBadge(goal, language, true), 0, Qt::AlignLeft);
+    if (goal.status == GoalStatus::Active && links.goalFeasibility)
+        column->addWidget(links.goalFeasibility(goal, language), 0, Qt::AlignLeft);
     column->addStretch(1);
     row->addLayout(column, 1);
 
-    auto* card =
-        new DeskTile(content, [id = goal.id] { pushGoalDetailPage(id, QStringLiteral("settings-page")); });
+    std::function<void()> onTap;
+    if (links.openGoalDetail)
+        onTap = [open = links.openGoalDetail, id = goal.id] { open(id); };
+    auto* card = new DeskTile(content, std::move(onTap));
     card->setObjectName(QStringLiteral("goalCard"));
     return card;
 }
 
 void DesktopGoalsView::openForm()
 {
-    startDetached([](QPointer<QWidget> context) -> QCoro::Task<void> {
-        if (context)
-            co_await GoalFormScreen::open(context, std::nullopt);
-    }(this));
+    PlanningLinks::current().openGoalForm(this);
 }
 
 void DesktopGoalsView::retry()

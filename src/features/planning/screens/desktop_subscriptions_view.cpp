@@ -6,16 +6,16 @@
 #include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/utils/app_error_mapper.h"
+#include "features/planning/screens/planning_links.h"
 #include "features/planning/utils/planning_figures.h"
 #include "features/planning/widgets/planning_kpi_strip.h"
 #include "features/planning/widgets/planning_load_error.h"
 #include "features/planning/widgets/planning_money.h"
 #include "features/planning/widgets/planning_status_pill.h"
 #include "features/subscriptions/providers/subscriptions_providers.h"
-#include "features/subscriptions/screens/subscription_navigation.h"
 #include "features/subscriptions/utils/subscription_format.h"
+#include "features/subscriptions/utils/subscription_status_color.h"
 #include "features/subscriptions/utils/subscriptions_tutorial_keys.h"
-#include "features/subscriptions/widgets/subscription_widgets.h"
 #include "ui/kit/desk_empty.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_page.h"
@@ -91,23 +91,6 @@ QString DesktopSubscriptionsView::statusLabel(SubscriptionStatus status, bool fr
         break;
     }
     return french ? QStringLiteral("Inactif") : QStringLiteral("Inactive");
-}
-
-QColor DesktopSubscriptionsView::statusColor(SubscriptionStatus status)
-{
-    switch (status) {
-    case SubscriptionStatus::dueToday:
-        return QColor(0xFFFF9500);
-    case SubscriptionStatus::late:
-        return QColor(0xFFEF4444);
-    case SubscriptionStatus::upcoming:
-        return QColor(0xFF0A66C2);
-    case SubscriptionStatus::active:
-        return QColor(0xFF22C55E);
-    case SubscriptionStatus::inactive:
-        break;
-    }
-    return QColor(0xFF8E8E93);
 }
 
 DesktopSubscriptionsView::DesktopSubscriptionsView(QWidget* parent) : QWidget(parent)
@@ -272,11 +255,13 @@ QWidget* DesktopSubscriptionsView::table(const QList<DetectedSubscription>& subs
 QWidget* DesktopSubscriptionsView::row(const DetectedSubscription& subscription, const QString& language)
 {
     const bool french = language == u"fr";
+    const PlanningLinks& links = PlanningLinks::current();
     auto* who = new QWidget;
     auto* whoRow = new QHBoxLayout(who);
     whoRow->setContentsMargins(0, 0, 0, 0);
     whoRow->setSpacing(10);
-    whoRow->addWidget(new SubscriptionLogo(subscription, 28));
+    if (links.subscriptionLogo)
+        whoRow->addWidget(links.subscriptionLogo(subscription, 28));
     auto* names = new QVBoxLayout;
     names->setSpacing(1);
     auto* name = new DeskLabel(subscription.name(language), DeskTextStyle(14, 500));
@@ -295,19 +280,20 @@ QWidget* DesktopSubscriptionsView::row(const DetectedSubscription& subscription,
     cycle->setObjectName(QStringLiteral("subscriptionCycle"));
     auto* due = new DeskLabel(shortDate(subscription.nextDate, language), DeskTextStyle(13, 400));
     due->setObjectName(QStringLiteral("subscriptionDue"));
-    auto* pill =
-        new PlanningStatusPill(statusLabel(subscription.status, french), statusColor(subscription.status));
+    auto* pill = new PlanningStatusPill(statusLabel(subscription.status, french),
+                                        subscriptionStatusColor(subscription.status));
     auto* amount =
         new DeskLabel(planningMoney(subscription.devise, subscription.estimate), DeskTextStyle(14, 600));
     amount->setObjectName(QStringLiteral("subscriptionAmount"));
 
-    auto* line = new DeskRow(
-        {.cells = {who, cycle, due, pill, amount},
-         .flexes = {std::begin(kFlexes), std::end(kFlexes)},
-         .endAligned = {4},
-         .onTap =
-             [key = subscription.key] { pushSubscriptionDetailPage(key, QStringLiteral("settings-page")); },
-         .trailingWidth = 0});
+    std::function<void()> onTap;
+    if (links.openSubscriptionDetail)
+        onTap = [open = links.openSubscriptionDetail, key = subscription.key] { open(key); };
+    auto* line = new DeskRow({.cells = {who, cycle, due, pill, amount},
+                              .flexes = {std::begin(kFlexes), std::end(kFlexes)},
+                              .endAligned = {4},
+                              .onTap = std::move(onTap),
+                              .trailingWidth = 0});
     line->layout()->setContentsMargins(16, 10, 16, 10);
     line->setObjectName(QStringLiteral("subscriptionRow"));
     return line;

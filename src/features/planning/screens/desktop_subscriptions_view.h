@@ -21,7 +21,6 @@ class DesktopSubscriptionsView : public QWidget {
     DeskPage* page() const { return m_page; }
     static QString cycleLabel(SubscriptionCycle cycle, bool french);
     static QString statusLabel(SubscriptionStatus status, bool french);
-    static QColor statusColor(SubscriptionStatus status);
 
   private:
     void scheduleRender();
