@@ -15,15 +15,16 @@
 #include "features/budget/services/budget_socket_service.h"
 #include "features/budget/utils/budget_tutorial_keys.h"
 #include "features/planning/screens/planning_links.h"
-#include "features/planning/widgets/planning_card_grid.h"
 #include "features/planning/widgets/planning_kpi_strip.h"
 #include "features/planning/widgets/planning_load_error.h"
 #include "features/planning/widgets/planning_money.h"
 #include "features/planning/widgets/planning_status_pill.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "features/transactions/widgets/category_icon.h"
+#include "ui/kit/desk_body.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_empty.h"
+#include "ui/kit/desk_grid.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_page.h"
 #include "ui/kit/desk_section.h"
@@ -112,6 +113,28 @@ QWidget* categoryIcon(const Budget& budget)
     return new CategoryIcon({.visual = categoryVisualFor(categoryOf(budget), budget.name), .size = 34});
 }
 
+// The column of a budget card in `content`, headed by the category's icon, the
+// budget's name over `detail`, and `pill` on the right.
+QVBoxLayout* cardColumn(QWidget* content, const Budget& budget, DeskLabel* detail, QWidget* pill)
+{
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(4, 6, 4, 6);
+    column->setSpacing(10);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(10);
+    top->addWidget(categoryIcon(budget));
+    auto* names = new QVBoxLayout;
+    names->setSpacing(2);
+    auto* name = new DeskLabel(budget.name, DeskTextStyle(15, 600));
+    name->setObjectName(QStringLiteral("budgetName"));
+    names->addWidget(name);
+    names->addWidget(detail);
+    top->addLayout(names, 1);
+    top->addWidget(pill, 0, Qt::AlignTop);
+    column->addLayout(top);
+    return column;
+}
+
 // Two layers on a faint track: spent with the planned operations behind, spent in front.
 class BudgetGauge : public QWidget {
   public:
@@ -192,15 +215,12 @@ DesktopBudgetsView::DesktopBudgetsView(QWidget* parent) : QWidget(parent)
     if (links.openBudgetForm)
         actions.append(button("new_budget_2", QStringLiteral("add"), BudgetTutorialKeys::create, true,
                               [this] { openCreate(std::nullopt); }));
-    m_bodyHost = new QWidget;
-    m_bodyHost->setObjectName(QStringLiteral("planningBody"));
-    m_bodyLayout = new QVBoxLayout(m_bodyHost);
-    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
-    m_bodyLayout->setSpacing(0);
+    m_body = new DeskBody;
+    m_body->setObjectName(QStringLiteral("planningBody"));
     m_page = new DeskPage({.title = QStringLiteral("Budgets"),
                            .subtitle = QString(),
                            .actions = actions,
-                           .children = {m_bodyHost},
+                           .children = {m_body},
                            .maxWidth = 1180});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -226,17 +246,8 @@ void DesktopBudgetsView::setFilter(PlanningFigures::BudgetFilter filter)
     render();
 }
 
-void DesktopBudgetsView::scheduleRender()
-{
-    if (m_renderPending)
-        return;
-    m_renderPending = true;
-    QTimer::singleShot(0, this, [this] { render(); });
-}
-
 void DesktopBudgetsView::render()
 {
-    m_renderPending = false;
     const bool french = frenchNow();
     const ActiveBudgetsState active = ProviderContainer::current().read(activeBudgetsProvider);
     const int count = active.budgets ? int(active.budgets->size()) : 0;
@@ -253,28 +264,15 @@ void DesktopBudgetsView::render()
         else if (button->objectName() == BudgetTutorialKeys::create)
             static_cast<DeskButton*>(button)->setLabel(text(french, "new_budget_2"));
     }
-    while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            // Out of the tree at once, so that nothing finds the old body.
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    m_bodyLayout->addWidget(buildBody());
+    m_body->rebuild([this](QVBoxLayout* layout) { fillBody(layout); });
 }
 
-QWidget* DesktopBudgetsView::buildBody()
+void DesktopBudgetsView::fillBody(QVBoxLayout* layout)
 {
     auto& container = ProviderContainer::current();
     const bool french = frenchNow();
     const bool dark = AppTheme::isDark(this);
     const ActiveBudgetsState active = container.read(activeBudgetsProvider);
-    auto* body = new QWidget;
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
 
     if (!active.hasValue()) {
         if (active.hasError()) {
@@ -285,8 +283,7 @@ QWidget* DesktopBudgetsView::buildBody()
             layout->addSpacing(46);
             layout->addWidget(new DeskSkeletonGrid(6, false));
         }
-        layout->addStretch(1);
-        return body;
+        return;
     }
     const QList<BudgetStatus> statuses = *active.budgets;
     const AsyncValue<QList<Budget>> budgets = container.read(budgetsProvider);
@@ -312,8 +309,7 @@ QWidget* DesktopBudgetsView::buildBody()
             empty->setObjectName(QStringLiteral("budgetsEmpty"));
             layout->addWidget(empty);
         }
-        layout->addStretch(1);
-        return body;
+        return;
     }
 
     if (active.hasError()) {
@@ -372,7 +368,7 @@ QWidget* DesktopBudgetsView::buildBody()
             QList<QWidget*> cards;
             for (const BudgetStatus& status : shown)
                 cards.append(budgetCard(status, french));
-            auto* grid = new PlanningCardGrid(cards);
+            auto* grid = new DeskGrid(cards, DeskGrid::kCards);
             grid->setObjectName(BudgetTutorialKeys::list);
             layout->addWidget(grid);
         }
@@ -383,12 +379,10 @@ QWidget* DesktopBudgetsView::buildBody()
         QList<QWidget*> cards;
         for (const Budget& budget : upcoming)
             cards.append(upcomingCard(budget, french));
-        auto* grid = new PlanningCardGrid(cards);
+        auto* grid = new DeskGrid(cards, DeskGrid::kCards);
         grid->setObjectName(QStringLiteral("upcomingBudgets"));
         layout->addWidget(grid);
     }
-    layout->addStretch(1);
-    return body;
 }
 
 QWidget* DesktopBudgetsView::budgetCard(const BudgetStatus& status, bool french)
@@ -399,19 +393,6 @@ QWidget* DesktopBudgetsView::budgetCard(const BudgetStatus& status, bool french)
     const StatusLook look = statusLook(status, french);
     const double spent = budgetSpent(status);
 
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(4, 6, 4, 6);
-    column->setSpacing(10);
-
-    auto* top = new QHBoxLayout;
-    top->setSpacing(10);
-    top->addWidget(categoryIcon(budget));
-    auto* names = new QVBoxLayout;
-    names->setSpacing(2);
-    auto* name = new DeskLabel(budget.name, DeskTextStyle(15, 600));
-    name->setObjectName(QStringLiteral("budgetName"));
-    names->addWidget(name);
     QString period = text(french, budget.periode == BudgetPeriode::weekly   ? "weekly_2"
                                   : budget.periode == BudgetPeriode::yearly ? "annual_2"
                                                                             : "monthly_2");
@@ -421,10 +402,9 @@ QWidget* DesktopBudgetsView::budgetCard(const BudgetStatus& status, bool french)
     }
     auto* periodLabel = new DeskLabel(period, DeskTextStyle(12, 400, DeskTextTone::muted));
     periodLabel->setObjectName(QStringLiteral("budgetPeriod"));
-    names->addWidget(periodLabel);
-    top->addLayout(names, 1);
-    top->addWidget(new PlanningStatusPill(look.label, look.color), 0, Qt::AlignTop);
-    column->addLayout(top);
+    auto* content = new QWidget;
+    QVBoxLayout* column =
+        cardColumn(content, budget, periodLabel, new PlanningStatusPill(look.label, look.color));
 
     auto* figure = new QVBoxLayout;
     figure->setSpacing(2);
@@ -477,24 +457,12 @@ QWidget* DesktopBudgetsView::upcomingCard(const Budget& budget, bool french)
     const QString start = locale.toString(budget.dateDebut.toLocalTime().date(), pattern);
     const QString end = locale.toString(budget.dateFin.toLocalTime().date(), pattern);
 
+    auto* dates = new DeskLabel(french ? QStringLiteral("Du %1 au %2").arg(start, end)
+                                       : QStringLiteral("%1 to %2").arg(start, end),
+                                DeskTextStyle(12, 400, DeskTextTone::muted));
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(4, 6, 4, 6);
-    column->setSpacing(10);
-    auto* top = new QHBoxLayout;
-    top->setSpacing(10);
-    top->addWidget(categoryIcon(budget));
-    auto* names = new QVBoxLayout;
-    names->setSpacing(2);
-    auto* name = new DeskLabel(budget.name, DeskTextStyle(15, 600));
-    name->setObjectName(QStringLiteral("budgetName"));
-    names->addWidget(name);
-    names->addWidget(new DeskLabel(french ? QStringLiteral("Du %1 au %2").arg(start, end)
-                                          : QStringLiteral("%1 to %2").arg(start, end),
-                                   DeskTextStyle(12, 400, DeskTextTone::muted)));
-    top->addLayout(names, 1);
-    top->addWidget(new PlanningStatusPill(text(french, "upcoming"), QColor(0xFF0A66C2)), 0, Qt::AlignTop);
-    column->addLayout(top);
+    QVBoxLayout* column = cardColumn(content, budget, dates,
+                                     new PlanningStatusPill(text(french, "upcoming"), QColor(0xFF0A66C2)));
 
     column->addWidget(new DeskLabel(text(french, "budget_2"), DeskTextStyle(12, 500, DeskTextTone::muted)));
     auto* amount =

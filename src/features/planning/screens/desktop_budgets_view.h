@@ -6,11 +6,13 @@
 #include "features/budget/models/budget.h"
 #include "features/budget/models/budget_status.h"
 #include "features/planning/utils/planning_figures.h"
+#include "ui/widgets/deferred_render.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
 #include <vector>
 
+class DeskBody;
 class DeskPage;
 class QVBoxLayout;
 
@@ -28,19 +30,18 @@ class DesktopBudgetsView : public QWidget {
     QCoro::Task<void> refreshTracking();
 
   private:
-    void scheduleRender();
+    void scheduleRender() { m_render.schedule(); }
     void render();
-    QWidget* buildBody();
+    void fillBody(QVBoxLayout* layout);
     QWidget* budgetCard(const BudgetStatus& status, bool french);
     QWidget* upcomingCard(const Budget& budget, bool french);
     void openCreate(std::optional<Budget> budget);
     void retry();
 
     DeskPage* m_page;
-    QWidget* m_bodyHost;
-    QVBoxLayout* m_bodyLayout;
+    DeskBody* m_body;
     PlanningFigures::BudgetFilter m_filter = PlanningFigures::BudgetFilter::all;
     bool m_refreshing = false;
-    bool m_renderPending = false;
     std::vector<Subscription> m_subscriptions;
+    DeferredRender m_render{this, [this] { render(); }};
 };

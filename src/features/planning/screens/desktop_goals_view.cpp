@@ -10,13 +10,14 @@
 #include "features/goals/utils/goal_format.h"
 #include "features/planning/screens/planning_links.h"
 #include "features/planning/utils/planning_figures.h"
-#include "features/planning/widgets/planning_card_grid.h"
 #include "features/planning/widgets/planning_kpi_strip.h"
 #include "features/planning/widgets/planning_load_error.h"
 #include "features/planning/widgets/planning_money.h"
 #include "features/tutorial/goals_tutorial_keys.h"
+#include "ui/kit/desk_body.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_empty.h"
+#include "ui/kit/desk_grid.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_page.h"
 #include "ui/kit/desk_section.h"
@@ -76,14 +77,12 @@ DesktopGoalsView::DesktopGoalsView(QWidget* parent) : QWidget(parent)
         add->setObjectName(GoalsTutorialKeys::addButton);
         actions.append(add);
     }
-    auto* bodyHost = new QWidget;
-    bodyHost->setObjectName(QStringLiteral("planningBody"));
-    m_bodyLayout = new QVBoxLayout(bodyHost);
-    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_body = new DeskBody;
+    m_body->setObjectName(QStringLiteral("planningBody"));
     m_page = new DeskPage({.title = text(french, "goals"),
                            .subtitle = QString(),
                            .actions = actions,
-                           .children = {bodyHost},
+                           .children = {m_body},
                            .maxWidth = 1180});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -110,52 +109,29 @@ void DesktopGoalsView::setShowArchived(bool show)
     render();
 }
 
-void DesktopGoalsView::scheduleRender()
-{
-    if (m_renderPending)
-        return;
-    m_renderPending = true;
-    QTimer::singleShot(0, this, [this] { render(); });
-}
-
 void DesktopGoalsView::render()
 {
-    m_renderPending = false;
     const bool french = languageCode() == u"fr";
     const GoalsState state = ProviderContainer::current().read(goalsProvider);
     m_page->setTitle(text(french, "goals"));
     m_page->setSubtitle(subtitleFor(state, french));
     if (auto* add = m_page->findChild<DeskButton*>(GoalsTutorialKeys::addButton))
         add->setLabel(text(french, "new_goal"));
-    while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            // Out of the tree at once, so that nothing finds the old body.
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    m_bodyLayout->addWidget(buildBody());
+    m_body->rebuild([this](QVBoxLayout* layout) { fillBody(layout); });
 }
 
-QWidget* DesktopGoalsView::buildBody()
+void DesktopGoalsView::fillBody(QVBoxLayout* layout)
 {
     const QString language = languageCode();
     const bool french = language == u"fr";
     const bool dark = AppTheme::isDark(this);
     const GoalsState state = ProviderContainer::current().read(goalsProvider);
-    auto* body = new QWidget;
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
 
     if (!state.hasLoaded) {
         layout->addWidget(new DeskSkeletonKpis(4));
         layout->addSpacing(46);
         layout->addWidget(new DeskSkeletonGrid(6, false));
-        layout->addStretch(1);
-        return body;
+        return;
     }
     if (state.goals.isEmpty()) {
         if (state.error) {
@@ -177,8 +153,7 @@ QWidget* DesktopGoalsView::buildBody()
             empty->setObjectName(QStringLiteral("goalsEmpty"));
             layout->addWidget(empty);
         }
-        layout->addStretch(1);
-        return body;
+        return;
     }
 
     const QList<Goal> active = state.active();
@@ -204,7 +179,7 @@ QWidget* DesktopGoalsView::buildBody()
         QList<QWidget*> cards;
         for (const Goal& goal : goals)
             cards.append(goalCard(goal, language));
-        auto* widget = new PlanningCardGrid(cards);
+        auto* widget = new DeskGrid(cards, DeskGrid::kCards);
         widget->setObjectName(name);
         return widget;
     };
@@ -233,8 +208,6 @@ QWidget* DesktopGoalsView::buildBody()
             layout->addWidget(archivedGrid);
         }
     }
-    layout->addStretch(1);
-    return body;
 }
 
 QWidget* DesktopGoalsView::goalCard(const Goal& goal, const QString& language)

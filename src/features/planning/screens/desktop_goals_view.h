@@ -4,10 +4,12 @@
 // on request), and the ways to create and open a goal.
 #include "core/providers/subscription.h"
 #include "features/goals/models/goal.h"
+#include "ui/widgets/deferred_render.h"
 
 #include <QWidget>
 #include <vector>
 
+class DeskBody;
 class DeskPage;
 class QVBoxLayout;
 
@@ -22,16 +24,16 @@ class DesktopGoalsView : public QWidget {
     DeskPage* page() const { return m_page; }
 
   private:
-    void scheduleRender();
+    void scheduleRender() { m_render.schedule(); }
     void render();
-    QWidget* buildBody();
+    void fillBody(QVBoxLayout* layout);
     QWidget* goalCard(const Goal& goal, const QString& language);
     void openForm();
     void retry();
 
     DeskPage* m_page;
-    QVBoxLayout* m_bodyLayout;
+    DeskBody* m_body;
     bool m_showArchived = false;
-    bool m_renderPending = false;
     std::vector<Subscription> m_subscriptions;
+    DeferredRender m_render{this, [this] { render(); }};
 };

@@ -16,6 +16,7 @@
 #include "features/subscriptions/utils/subscription_format.h"
 #include "features/subscriptions/utils/subscription_status_color.h"
 #include "features/subscriptions/utils/subscriptions_tutorial_keys.h"
+#include "ui/kit/desk_body.h"
 #include "ui/kit/desk_empty.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_page.h"
@@ -30,7 +31,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace PlanningFigures;
@@ -96,12 +96,10 @@ QString DesktopSubscriptionsView::statusLabel(SubscriptionStatus status, bool fr
 DesktopSubscriptionsView::DesktopSubscriptionsView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("desktopSubscriptionsView"));
-    auto* bodyHost = new QWidget;
-    bodyHost->setObjectName(QStringLiteral("planningBody"));
-    m_bodyLayout = new QVBoxLayout(bodyHost);
-    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_body = new DeskBody;
+    m_body->setObjectName(QStringLiteral("planningBody"));
     m_page =
-        new DeskPage({.title = QString(), .subtitle = QString(), .children = {bodyHost}, .maxWidth = 1180});
+        new DeskPage({.title = QString(), .subtitle = QString(), .children = {m_body}, .maxWidth = 1180});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_page);
@@ -117,17 +115,8 @@ DesktopSubscriptionsView::DesktopSubscriptionsView(QWidget* parent) : QWidget(pa
 
 DesktopSubscriptionsView::~DesktopSubscriptionsView() = default;
 
-void DesktopSubscriptionsView::scheduleRender()
-{
-    if (m_renderPending)
-        return;
-    m_renderPending = true;
-    QTimer::singleShot(0, this, [this] { render(); });
-}
-
 void DesktopSubscriptionsView::render()
 {
-    m_renderPending = false;
     const bool french = languageCode() == u"fr";
     const SubscriptionsState state = ProviderContainer::current().read(subscriptionsProvider);
     const qsizetype running = state.current().size();
@@ -136,36 +125,22 @@ void DesktopSubscriptionsView::render()
                                      .arg(running)
                                      .arg(running >= 2 ? QStringLiteral("s") : QString())
                                : QStringLiteral("Detected from your spending · %1 tracked").arg(running));
-    while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            // Out of the tree at once, so that nothing finds the old body.
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    m_bodyLayout->addWidget(buildBody());
+    m_body->rebuild([this](QVBoxLayout* layout) { fillBody(layout); });
 }
 
-QWidget* DesktopSubscriptionsView::buildBody()
+void DesktopSubscriptionsView::fillBody(QVBoxLayout* layout)
 {
     const QString language = languageCode();
     const bool french = language == u"fr";
     const bool dark = AppTheme::isDark(this);
     const SubscriptionsState state = ProviderContainer::current().read(subscriptionsProvider);
-    auto* body = new QWidget;
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
 
     const bool nothing = state.subscriptions.isEmpty();
     if (!state.hasLoaded || (nothing && state.isRefreshing && !state.hasFullHistory)) {
         layout->addWidget(new DeskSkeletonKpis(4));
         layout->addSpacing(16);
         layout->addWidget(new DeskSkeletonRows(6, true, true));
-        layout->addStretch(1);
-        return body;
+        return;
     }
     if (nothing) {
         if (state.error) {
@@ -179,8 +154,7 @@ QWidget* DesktopSubscriptionsView::buildBody()
             empty->setObjectName(QStringLiteral("subscriptionsEmpty"));
             layout->addWidget(empty);
         }
-        layout->addStretch(1);
-        return body;
+        return;
     }
 
     const QList<DetectedSubscription> running = runningSubscriptions(state.current());
@@ -215,8 +189,6 @@ QWidget* DesktopSubscriptionsView::buildBody()
         dimmed->setGraphicsEffect(effect);
         layout->addWidget(dimmed);
     }
-    layout->addStretch(1);
-    return body;
 }
 
 QWidget* DesktopSubscriptionsView::table(const QList<DetectedSubscription>& subscriptions,

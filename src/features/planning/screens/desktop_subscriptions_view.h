@@ -5,10 +5,12 @@
 // subscription's page on a click.
 #include "core/providers/subscription.h"
 #include "features/subscriptions/models/detected_subscription.h"
+#include "ui/widgets/deferred_render.h"
 
 #include <QWidget>
 #include <vector>
 
+class DeskBody;
 class DeskPage;
 class QVBoxLayout;
 
@@ -23,16 +25,16 @@ class DesktopSubscriptionsView : public QWidget {
     static QString statusLabel(SubscriptionStatus status, bool french);
 
   private:
-    void scheduleRender();
+    void scheduleRender() { m_render.schedule(); }
     void render();
-    QWidget* buildBody();
+    void fillBody(QVBoxLayout* layout);
     QWidget* table(const QList<DetectedSubscription>& subscriptions, const QString& language,
                    const QString& name);
     QWidget* row(const DetectedSubscription& subscription, const QString& language);
     void retry();
 
     DeskPage* m_page;
-    QVBoxLayout* m_bodyLayout;
-    bool m_renderPending = false;
+    DeskBody* m_body;
     std::vector<Subscription> m_subscriptions;
+    DeferredRender m_render{this, [this] { render(); }};
 };
