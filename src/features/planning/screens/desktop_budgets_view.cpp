@@ -1,12 +1,9 @@
 #include "features/planning/screens/desktop_budgets_view.h"
 
-#include "core/localization/app_language.h"
-#include "core/localization/localization_notifier.h"
 #include "core/localization/text_tables.h"
 #include "core/platform/clock.h"
 #include "core/platform/crash_hooks.h"
 #include "core/platform/platform_registry.h"
-#include "core/providers/hide_amounts_notifier.h"
 #include "core/utils/app_error_mapper.h"
 #include "features/budget/providers/active_budgets.h"
 #include "features/budget/providers/budget_actions.h"
@@ -21,7 +18,6 @@
 #include "features/planning/widgets/planning_status_pill.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "features/transactions/widgets/category_icon.h"
-#include "ui/kit/desk_body.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_empty.h"
 #include "ui/kit/desk_grid.h"
@@ -55,21 +51,6 @@ QDateTime now()
     return QDateTime::currentDateTime();
 }
 
-QString languageCode()
-{
-    return appLanguageCode(ProviderContainer::current().read(localizationProvider));
-}
-
-bool frenchNow()
-{
-    return languageCode() == u"fr";
-}
-
-QString text(bool french, const char* key)
-{
-    return zelkText(french, QString::fromLatin1(key));
-}
-
 QColor red(bool dark)
 {
     return dark ? QColor(0xFFFFAEA7) : QColor(0xFFC0262C);
@@ -88,10 +69,10 @@ struct StatusLook {
 StatusLook statusLook(const BudgetStatus& status, bool french)
 {
     if (status.estDepasse)
-        return {text(french, "over_3"), QColor(0xFFEF4444)};
+        return {zelkText(french, QStringLiteral("over_3")), QColor(0xFFEF4444)};
     if (status.estEnAlerte)
-        return {text(french, "warning_2"), QColor(0xFFFF9500)};
-    return {text(french, "on_track"), QColor(0xFF0A66C2)};
+        return {zelkText(french, QStringLiteral("warning_2")), QColor(0xFFFF9500)};
+    return {zelkText(french, QStringLiteral("on_track")), QColor(0xFF0A66C2)};
 }
 
 std::optional<TransactionCategory> categoryOf(const Budget& budget)
@@ -192,10 +173,10 @@ QCoro::Task<void> connectChannel()
 }
 } // namespace
 
-DesktopBudgetsView::DesktopBudgetsView(QWidget* parent) : QWidget(parent)
+DesktopBudgetsView::DesktopBudgetsView(QWidget* parent) : PlanningView(parent)
 {
     setObjectName(QStringLiteral("desktopBudgetsView"));
-    const bool french = frenchNow();
+    const bool french = languageCode() == u"fr";
     const auto button = [&](const char* key, const QString& icon, const QString& name, bool primary,
                             std::function<void()> onPressed) {
         auto* b = new DeskButton({.label = text(french, key),
@@ -215,25 +196,11 @@ DesktopBudgetsView::DesktopBudgetsView(QWidget* parent) : QWidget(parent)
     if (links.openBudgetForm)
         actions.append(button("new_budget_2", QStringLiteral("add"), BudgetTutorialKeys::create, true,
                               [this] { openCreate(std::nullopt); }));
-    m_body = new DeskBody;
-    m_body->setObjectName(QStringLiteral("planningBody"));
-    m_page = new DeskPage({.title = QStringLiteral("Budgets"),
-                           .subtitle = QString(),
-                           .actions = actions,
-                           .children = {m_body},
-                           .maxWidth = 1180});
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_page);
-
-    auto& container = ProviderContainer::current();
-    const auto rerender = [this](const auto&, const auto&) { scheduleRender(); };
-    m_subscriptions.push_back(container.listen(activeBudgetsProvider, rerender));
-    m_subscriptions.push_back(container.listen(budgetsProvider, rerender));
-    m_subscriptions.push_back(container.listen(localizationProvider, rerender));
-    m_subscriptions.push_back(container.listen(hideAmountsProvider, rerender));
+    setUpPage(QStringLiteral("Budgets"), actions);
+    follow(activeBudgetsProvider);
+    follow(budgetsProvider);
     // Kept alive so that a recount in flight finds its notifier.
-    m_subscriptions.push_back(container.listen(budgetActionsProvider, [](const auto&, const auto&) {}));
+    hold(ProviderContainer::current().listen(budgetActionsProvider, [](const auto&, const auto&) {}));
     render();
     QTimer::singleShot(0, this, [] { startDetached(connectChannel()); });
 }
@@ -248,15 +215,15 @@ void DesktopBudgetsView::setFilter(PlanningFigures::BudgetFilter filter)
 
 void DesktopBudgetsView::render()
 {
-    const bool french = frenchNow();
+    const bool french = languageCode() == u"fr";
     const ActiveBudgetsState active = ProviderContainer::current().read(activeBudgetsProvider);
     const int count = active.budgets ? int(active.budgets->size()) : 0;
     QString month = QLocale(french ? QLocale::French : QLocale::English)
                         .toString(now().date(), QStringLiteral("MMMM yyyy"));
     if (!month.isEmpty())
         month[0] = month[0].toUpper();
-    m_page->setSubtitle(month + QStringLiteral(" · ") + budgetCount(count));
-    for (QWidget* button : m_page->findChildren<DeskButton*>()) {
+    page()->setSubtitle(month + QStringLiteral(" · ") + budgetCount(count));
+    for (QWidget* button : page()->findChildren<DeskButton*>()) {
         if (button->objectName() == BudgetTutorialKeys::history)
             static_cast<DeskButton*>(button)->setLabel(text(french, "history"));
         else if (button->objectName() == BudgetTutorialKeys::refresh)
@@ -264,13 +231,13 @@ void DesktopBudgetsView::render()
         else if (button->objectName() == BudgetTutorialKeys::create)
             static_cast<DeskButton*>(button)->setLabel(text(french, "new_budget_2"));
     }
-    m_body->rebuild([this](QVBoxLayout* layout) { fillBody(layout); });
+    rebuildBody();
 }
 
 void DesktopBudgetsView::fillBody(QVBoxLayout* layout)
 {
     auto& container = ProviderContainer::current();
-    const bool french = frenchNow();
+    const bool french = languageCode() == u"fr";
     const bool dark = AppTheme::isDark(this);
     const ActiveBudgetsState active = container.read(activeBudgetsProvider);
 
@@ -513,7 +480,7 @@ QCoro::Task<void> DesktopBudgetsView::refreshTracking()
     if (!guard)
         co_return;
     m_refreshing = false;
-    const bool french = frenchNow();
+    const bool french = languageCode() == u"fr";
     if (failure)
         ZelkSnackBar::show(this, AppErrorMapper::toUserMessage(failure, languageCode()),
                            ZelkSnackBar::Tone::Error);

@@ -1,10 +1,6 @@
 #include "features/planning/screens/desktop_goals_view.h"
 
-#include "core/localization/app_language.h"
-#include "core/localization/localization_notifier.h"
-#include "core/localization/text_tables.h"
 #include "core/platform/crash_hooks.h"
-#include "core/providers/hide_amounts_notifier.h"
 #include "features/goals/providers/goals_providers.h"
 #include "features/goals/utils/goal_colors.h"
 #include "features/goals/utils/goal_format.h"
@@ -14,7 +10,6 @@
 #include "features/planning/widgets/planning_load_error.h"
 #include "features/planning/widgets/planning_money.h"
 #include "features/tutorial/goals_tutorial_keys.h"
-#include "ui/kit/desk_body.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_empty.h"
 #include "ui/kit/desk_grid.h"
@@ -35,16 +30,6 @@
 using namespace PlanningFigures;
 
 namespace {
-QString languageCode()
-{
-    return appLanguageCode(ProviderContainer::current().read(localizationProvider));
-}
-
-QString text(bool french, const char* key)
-{
-    return zelkText(french, QString::fromLatin1(key));
-}
-
 QString subtitleFor(const GoalsState& state, bool french)
 {
     const qsizetype active = state.active().size();
@@ -64,7 +49,7 @@ QCoro::Task<void> loadFresh()
 }
 } // namespace
 
-DesktopGoalsView::DesktopGoalsView(QWidget* parent) : QWidget(parent)
+DesktopGoalsView::DesktopGoalsView(QWidget* parent) : PlanningView(parent)
 {
     setObjectName(QStringLiteral("desktopGoalsView"));
     const bool french = languageCode() == u"fr";
@@ -77,22 +62,8 @@ DesktopGoalsView::DesktopGoalsView(QWidget* parent) : QWidget(parent)
         add->setObjectName(GoalsTutorialKeys::addButton);
         actions.append(add);
     }
-    m_body = new DeskBody;
-    m_body->setObjectName(QStringLiteral("planningBody"));
-    m_page = new DeskPage({.title = text(french, "goals"),
-                           .subtitle = QString(),
-                           .actions = actions,
-                           .children = {m_body},
-                           .maxWidth = 1180});
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_page);
-
-    auto& container = ProviderContainer::current();
-    const auto rerender = [this](const auto&, const auto&) { scheduleRender(); };
-    m_subscriptions.push_back(container.listen(goalsProvider, rerender));
-    m_subscriptions.push_back(container.listen(localizationProvider, rerender));
-    m_subscriptions.push_back(container.listen(hideAmountsProvider, rerender));
+    setUpPage(text(french, "goals"), actions);
+    follow(goalsProvider);
     render();
     QPointer<DesktopGoalsView> guard(this);
     QTimer::singleShot(0, this, [guard] {
@@ -113,11 +84,11 @@ void DesktopGoalsView::render()
 {
     const bool french = languageCode() == u"fr";
     const GoalsState state = ProviderContainer::current().read(goalsProvider);
-    m_page->setTitle(text(french, "goals"));
-    m_page->setSubtitle(subtitleFor(state, french));
-    if (auto* add = m_page->findChild<DeskButton*>(GoalsTutorialKeys::addButton))
+    page()->setTitle(text(french, "goals"));
+    page()->setSubtitle(subtitleFor(state, french));
+    if (auto* add = page()->findChild<DeskButton*>(GoalsTutorialKeys::addButton))
         add->setLabel(text(french, "new_goal"));
-    m_body->rebuild([this](QVBoxLayout* layout) { fillBody(layout); });
+    rebuildBody();
 }
 
 void DesktopGoalsView::fillBody(QVBoxLayout* layout)

@@ -1,10 +1,6 @@
 #include "features/planning/screens/desktop_subscriptions_view.h"
 
-#include "core/localization/app_language.h"
-#include "core/localization/localization_notifier.h"
-#include "core/localization/text_tables.h"
 #include "core/platform/crash_hooks.h"
-#include "core/providers/hide_amounts_notifier.h"
 #include "core/utils/app_error_mapper.h"
 #include "features/planning/screens/planning_links.h"
 #include "features/planning/utils/planning_figures.h"
@@ -16,7 +12,6 @@
 #include "features/subscriptions/utils/subscription_format.h"
 #include "features/subscriptions/utils/subscription_status_color.h"
 #include "features/subscriptions/utils/subscriptions_tutorial_keys.h"
-#include "ui/kit/desk_body.h"
 #include "ui/kit/desk_empty.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_page.h"
@@ -30,22 +25,11 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 
 using namespace PlanningFigures;
 
 namespace {
-QString languageCode()
-{
-    return appLanguageCode(ProviderContainer::current().read(localizationProvider));
-}
-
-QString text(bool french, const char* key)
-{
-    return zelkText(french, QString::fromLatin1(key));
-}
-
 constexpr int kFlexes[] = {5, 2, 3, 2, 3};
 
 QCoro::Task<void> refreshQuietly()
@@ -93,22 +77,11 @@ QString DesktopSubscriptionsView::statusLabel(SubscriptionStatus status, bool fr
     return french ? QStringLiteral("Inactif") : QStringLiteral("Inactive");
 }
 
-DesktopSubscriptionsView::DesktopSubscriptionsView(QWidget* parent) : QWidget(parent)
+DesktopSubscriptionsView::DesktopSubscriptionsView(QWidget* parent) : PlanningView(parent)
 {
     setObjectName(QStringLiteral("desktopSubscriptionsView"));
-    m_body = new DeskBody;
-    m_body->setObjectName(QStringLiteral("planningBody"));
-    m_page =
-        new DeskPage({.title = QString(), .subtitle = QString(), .children = {m_body}, .maxWidth = 1180});
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_page);
-
-    auto& container = ProviderContainer::current();
-    const auto rerender = [this](const auto&, const auto&) { scheduleRender(); };
-    m_subscriptions.push_back(container.listen(subscriptionsProvider, rerender));
-    m_subscriptions.push_back(container.listen(localizationProvider, rerender));
-    m_subscriptions.push_back(container.listen(hideAmountsProvider, rerender));
+    setUpPage(QString(), {});
+    follow(subscriptionsProvider);
     render();
     runWhenFirstShown(this, [] { startDetached(refreshQuietly()); });
 }
@@ -120,12 +93,12 @@ void DesktopSubscriptionsView::render()
     const bool french = languageCode() == u"fr";
     const SubscriptionsState state = ProviderContainer::current().read(subscriptionsProvider);
     const qsizetype running = state.current().size();
-    m_page->setTitle(text(french, "subscriptions"));
-    m_page->setSubtitle(french ? QStringLiteral("Repérés automatiquement dans vos dépenses · %1 suivi%2")
+    page()->setTitle(text(french, "subscriptions"));
+    page()->setSubtitle(french ? QStringLiteral("Repérés automatiquement dans vos dépenses · %1 suivi%2")
                                      .arg(running)
                                      .arg(running >= 2 ? QStringLiteral("s") : QString())
                                : QStringLiteral("Detected from your spending · %1 tracked").arg(running));
-    m_body->rebuild([this](QVBoxLayout* layout) { fillBody(layout); });
+    rebuildBody();
 }
 
 void DesktopSubscriptionsView::fillBody(QVBoxLayout* layout)
