@@ -22,10 +22,35 @@
 using namespace GoalUi;
 
 namespace {
-class MiniGoalCard : public TapArea {
+// A white (dark: near black) card with 18 px corners that runs an action when clicked.
+class StripCard : public TapArea {
+  public:
+    using TapArea::TapArea;
+
+  protected:
+    // None unless a card draws one.
+    virtual QPen outline(bool) const { return Qt::NoPen; }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool dark = AppTheme::isDark(this);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
+        painter.fillPath(path, dark ? QColor(0xFF1C1C1E) : QColor(Qt::white));
+        const QPen pen = outline(dark);
+        if (pen.style() == Qt::NoPen)
+            return;
+        painter.setPen(pen);
+        painter.drawPath(path);
+    }
+};
+
+class MiniGoalCard : public StripCard {
   public:
     MiniGoalCard(const Goal& goal, bool hidden, std::function<void()> onTap)
-        : TapArea(std::move(onTap)), m_achieved(goal.status == GoalStatus::Achieved)
+        : StripCard(std::move(onTap)), m_achieved(goal.status == GoalStatus::Achieved)
     {
         setObjectName(QStringLiteral("miniGoalCard"));
         setFixedSize(148, 132);
@@ -62,28 +87,20 @@ class MiniGoalCard : public TapArea {
     }
 
   protected:
-    void paintEvent(QPaintEvent*) override
+    QPen outline(bool dark) const override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const bool dark = AppTheme::isDark(this);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
-        painter.fillPath(path, dark ? QColor(0xFF1C1C1E) : QColor(Qt::white));
         if (m_achieved)
-            painter.setPen(QPen(withAlpha(kGold, 0.45), 1));
-        else
-            painter.setPen(dark ? QPen(QColor(255, 255, 255, 20), 0.5) : QPen(QColor(0, 0, 0, 10), 1));
-        painter.drawPath(path);
+            return QPen(withAlpha(kGold, 0.45), 1);
+        return dark ? QPen(QColor(255, 255, 255, 20), 0.5) : QPen(QColor(0, 0, 0, 10), 1);
     }
 
   private:
     bool m_achieved;
 };
 
-class CreateEntry : public TapArea {
+class CreateEntry : public StripCard {
   public:
-    CreateEntry(bool french, std::function<void()> onTap) : TapArea(std::move(onTap))
+    CreateEntry(bool french, std::function<void()> onTap) : StripCard(std::move(onTap))
     {
         setObjectName(QStringLiteral("createGoalEntry"));
         auto* row = new QHBoxLayout(this);
@@ -102,17 +119,6 @@ class CreateEntry : public TapArea {
                                        DeskTextStyle(12.5, 400, DeskTextTone::muted)));
         row->addLayout(texts, 1);
         row->addWidget(new DeskGlyph(QStringLiteral("chevron_right"), 20, DeskTextTone::muted, 22));
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const bool dark = AppTheme::isDark(this);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
-        painter.fillPath(path, dark ? QColor(0xFF1C1C1E) : QColor(Qt::white));
     }
 };
 } // namespace
