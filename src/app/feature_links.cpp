@@ -6,10 +6,15 @@
 #include "core/utils/format_zelk_amount.h"
 #include "features/ask_zelk/screens/ask_zelk_links.h"
 #include "features/auth/screens/privacy_policy.h"
+#include "features/budget/screens/budget_detail_screen.h"
+#include "features/budget/screens/budget_history_screen.h"
 #include "features/budget/screens/create_budget_screen.h"
 #include "features/budget/screens/widgets/budget_transactions_links.h"
 #include "features/goals/providers/goals_providers.h"
+#include "features/goals/screens/goal_form_screen.h"
+#include "features/goals/screens/goal_navigation.h"
 #include "features/goals/widgets/goal_allocation_sheet.h"
+#include "features/goals/widgets/goal_widgets.h"
 #include "features/goals/widgets/home_goals_strip.h"
 #include "features/home/services/home_pages.h"
 #include "features/notifications/screens/notifications_bottom_sheet.h"
@@ -18,6 +23,7 @@
 #include "features/places/screens/place_picker_screen.h"
 #include "features/places/widgets/place_field.h"
 #include "features/places/widgets/place_mini_map.h"
+#include "features/planning/screens/planning_links.h"
 #include "features/profile/utils/profile_destinations.h"
 #include "features/reminders/screens/reminders_screen.h"
 #include "features/security/screens/app_lock_settings_screen.h"
@@ -25,7 +31,9 @@
 #include "features/security/screens/connected_devices_screen.h"
 #include "features/security/screens/two_factor_settings_screen.h"
 #include "features/security/widgets/app_lock_promo_banner.h"
+#include "features/subscriptions/screens/subscription_navigation.h"
 #include "features/subscriptions/widgets/home_subscriptions_strip.h"
+#include "features/subscriptions/widgets/subscription_widgets.h"
 #include "features/transactions/screens/edit_transaction_screen.h"
 #include "features/transactions/screens/entry_form_hooks.h"
 #include "features/transactions/screens/recurring_transactions_screen.h"
@@ -40,6 +48,9 @@
 #include "features/tutorial/screens/help_center_screen.h"
 #include "features/wallets/screens/add_wallet_screen.h"
 #include "features/wallets/services/wallet_links.h"
+#include "ui/navigation/router_provider.h"
+
+#include <QPointer>
 
 namespace {
 class AppHomePages : public HomePages {
@@ -120,6 +131,57 @@ void installWalletLinks()
     wallets.hasTransactions = walletHasTransactions;
     wallets.addInterest = addInterest;
 }
+
+// Pushes the page `build` makes under `routeName`, without waiting for it to close.
+void pushPage(const QString& routeName, std::function<QWidget*()> build)
+{
+    const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
+    PageBuilder builder = [build = std::move(build)](const RouteMatch&, Router&) -> QWidget* {
+        return build();
+    };
+    QCoro::Task<QVariant> page = router->pushPage(routeName, std::move(builder));
+    startDetached(
+        [](QCoro::Task<QVariant> task) -> QCoro::Task<void> { co_await std::move(task); }(std::move(page)));
+}
+
+QCoro::Task<void> openBudgetForm(QPointer<QWidget> context, std::optional<Budget> budget)
+{
+    co_await openCreateBudgetScreen(context, std::move(budget));
+}
+
+QCoro::Task<void> openGoalForm(QPointer<QWidget> context)
+{
+    if (context)
+        co_await GoalFormScreen::open(context, std::nullopt);
+}
+
+// The planning tab shows the pages it opens as full pages ("settings-page").
+void installPlanningLinks()
+{
+    const QString fullPage = QStringLiteral("settings-page");
+    PlanningLinks& planning = PlanningLinks::current();
+    planning.openBudgetForm = [](QWidget* context, std::optional<Budget> budget) {
+        startDetached(openBudgetForm(context, std::move(budget)));
+    };
+    planning.openBudgetHistory = [] { pushPage(QString(), [] { return new BudgetHistoryScreen; }); };
+    planning.openBudgetDetail = [fullPage](const BudgetStatus& status) {
+        pushPage(fullPage, [status] { return new BudgetDetailScreen(status); });
+    };
+    planning.openGoalForm = [](QWidget* context) { startDetached(openGoalForm(context)); };
+    planning.openGoalDetail = [fullPage](qint64 goalId) { pushGoalDetailPage(goalId, fullPage); };
+    planning.goalRing = [](const Goal& goal) -> QWidget* {
+        return new GoalProgressRing(goal.progress, goalAccent(goal), 64, 6, GoalBadge::of(goal, 30));
+    };
+    planning.goalFeasibility = [](const Goal& goal, const QString& languageCode) -> QWidget* {
+        return new GoalFeasibilityBadge(goal, languageCode, true);
+    };
+    planning.openSubscriptionDetail = [fullPage](const QString& key) {
+        pushSubscriptionDetailPage(key, fullPage);
+    };
+    planning.subscriptionLogo = [](const DetectedSubscription& subscription, int size) -> QWidget* {
+        return new SubscriptionLogo(subscription, size);
+    };
+}
 } // namespace
 
 void FeatureLinks::install(ProviderContainer& container)
@@ -173,6 +235,7 @@ void FeatureLinks::install(ProviderContainer& container)
         [](std::optional<qint64> walletId) -> QWidget* { return new UpcomingTransactionsCard(walletId); });
 
     installWalletLinks();
+    installPlanningLinks();
     AskZelkLinks::current().createBudget = [](QWidget* context) {
         [[maybe_unused]] auto task = openCreateBudgetScreen(context);
     };

@@ -1,6 +1,7 @@
 // The application joins the features' screens at start-up: what home, the
 // profile and the budget block open are the real screens, not their stand-ins; the wallets page
-// and the assistant get their links to goals, transactions and budget.
+// and the assistant get their links to goals, transactions and budget, and the
+// planning tab its links to the budget, goal and subscription pages.
 #include "app/feature_links.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/provider_container.h"
@@ -11,6 +12,7 @@
 #include "features/home/services/home_pages.h"
 #include "features/places/screens/place_picker_screen.h"
 #include "features/places/widgets/place_mini_map.h"
+#include "features/planning/screens/planning_links.h"
 #include "features/profile/utils/profile_destinations.h"
 #include "features/transactions/screens/widgets/upcoming_transaction_row.h"
 #include "features/transactions/widgets/export_transactions_sheet.h"
@@ -61,6 +63,10 @@ TEST(FeatureLinks, HomeAndTheBudgetBlockOpenTheRealScreens)
     EXPECT_TRUE(wallets.reservedByWallet && wallets.watchReserved && wallets.loadReserved &&
                 wallets.hasTransactions && wallets.addInterest);
     EXPECT_TRUE(AskZelkLinks::current().createBudget);
+    const PlanningLinks& planning = PlanningLinks::current();
+    EXPECT_TRUE(planning.openBudgetForm && planning.openBudgetHistory && planning.openBudgetDetail &&
+                planning.openGoalForm && planning.openGoalDetail && planning.goalRing &&
+                planning.goalFeasibility && planning.openSubscriptionDetail && planning.subscriptionLogo);
 
     strip.reset();
     row.reset();

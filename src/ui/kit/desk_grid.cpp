@@ -15,7 +15,11 @@ int tileHeight(const QWidget* tile, int width)
 } // namespace
 
 DeskGrid::DeskGrid(QList<QWidget*> children, int minTileWidth, int maxColumns, QWidget* parent)
-    : QWidget(parent), m_minTileWidth(minTileWidth), m_maxColumns(maxColumns)
+    : DeskGrid(std::move(children), Shape{.minTileWidth = minTileWidth, .maxColumns = maxColumns}, parent)
+{
+}
+
+DeskGrid::DeskGrid(QList<QWidget*> children, Shape shape, QWidget* parent) : QWidget(parent), m_shape(shape)
 {
     setObjectName(QStringLiteral("deskGrid"));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -25,11 +29,16 @@ DeskGrid::DeskGrid(QList<QWidget*> children, int minTileWidth, int maxColumns, Q
         addTile(child);
 }
 
+DeskGrid::Columns DeskGrid::columnsFor(qreal width, const Shape& shape)
+{
+    const int count = std::clamp(int(std::floor((width + shape.gap) / (shape.minTileWidth + shape.gap))), 1,
+                                 std::max(1, shape.maxColumns));
+    return {count, (width - (count - 1) * shape.gap) / count};
+}
+
 DeskGrid::Columns DeskGrid::columnsFor(qreal width, int minTileWidth, int maxColumns)
 {
-    const int count =
-        std::clamp(int(std::floor((width + kGap) / (minTileWidth + kGap))), 1, std::max(1, maxColumns));
-    return {count, (width - (count - 1) * kGap) / count};
+    return columnsFor(width, {.minTileWidth = minTileWidth, .maxColumns = maxColumns});
 }
 
 void DeskGrid::addTile(QWidget* tile)
@@ -43,7 +52,7 @@ void DeskGrid::addTile(QWidget* tile)
 
 int DeskGrid::arrange(int width, bool apply) const
 {
-    const Columns columns = columnsFor(width, m_minTileWidth, m_maxColumns);
+    const Columns columns = columnsFor(width, m_shape);
     const int tileWidth = std::max(0, int(std::floor(columns.tileWidth)));
     int y = 0;
     for (int start = 0; start < m_tiles.size(); start += columns.count) {
@@ -55,16 +64,18 @@ int DeskGrid::arrange(int width, bool apply) const
         }
         if (apply) {
             for (int i = start; i < end; ++i) {
-                const qreal x = (i - start) * (columns.tileWidth + kGap);
+                const qreal x = (i - start) * (columns.tileWidth + m_shape.gap);
                 QWidget* tile = m_tiles[i];
-                const int height =
-                    tile->hasHeightForWidth() ? tile->heightForWidth(tileWidth) : tile->sizeHint().height();
+                int height = lineHeight;
+                if (!m_shape.evenLines)
+                    height = tile->hasHeightForWidth() ? tile->heightForWidth(tileWidth)
+                                                       : tile->sizeHint().height();
                 tile->setGeometry(int(std::round(x)), y, tileWidth, height);
             }
         }
-        y += lineHeight + kGap;
+        y += lineHeight + m_shape.gap;
     }
-    return m_tiles.isEmpty() ? 0 : y - kGap;
+    return m_tiles.isEmpty() ? 0 : y - m_shape.gap;
 }
 
 int DeskGrid::heightForWidth(int width) const
@@ -74,7 +85,7 @@ int DeskGrid::heightForWidth(int width) const
 
 QSize DeskGrid::sizeHint() const
 {
-    const int width = m_maxColumns * m_minTileWidth + (m_maxColumns - 1) * kGap;
+    const int width = m_shape.maxColumns * m_shape.minTileWidth + (m_shape.maxColumns - 1) * m_shape.gap;
     return {width, heightForWidth(width)};
 }
 

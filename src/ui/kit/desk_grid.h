@@ -1,7 +1,8 @@
 #pragma once
-// A grid of desk tiles: floor((W + 10) / (minTileWidth + 10)) columns, clamped
-// to 1..maxColumns, of equal width, 10 px apart both ways; tiles flow left to
-// right and wrap, each line as tall as its tallest tile.
+// A grid of desk tiles: floor((W + gap) / (minTileWidth + gap)) columns,
+// clamped to 1..maxColumns, of equal width, `gap` px apart both ways; tiles
+// flow left to right and wrap, each line as tall as its tallest tile (the
+// tiles themselves too, with `evenLines`).
 #include <QList>
 #include <QWidget>
 
@@ -10,6 +11,17 @@ class DeskGrid : public QWidget {
   public:
     static constexpr int kGap = 10;
 
+    struct Shape {
+        int minTileWidth = 240;
+        int maxColumns = 4;
+        int gap = kGap;
+        bool evenLines = false;
+    };
+    // The cards of the desktop overview pages: at least 300 px, three a line at most, 14 px apart, even
+    // lines.
+    static constexpr Shape kCards{.minTileWidth = 300, .maxColumns = 3, .gap = 14, .evenLines = true};
+
+    DeskGrid(QList<QWidget*> children, Shape shape, QWidget* parent = nullptr);
     explicit DeskGrid(QList<QWidget*> children = {}, int minTileWidth = 240, int maxColumns = 4,
                       QWidget* parent = nullptr);
 
@@ -17,6 +29,7 @@ class DeskGrid : public QWidget {
         int count = {};
         qreal tileWidth = {};
     };
+    static Columns columnsFor(qreal width, const Shape& shape);
     static Columns columnsFor(qreal width, int minTileWidth, int maxColumns);
 
     void addTile(QWidget* tile);
@@ -34,6 +47,5 @@ class DeskGrid : public QWidget {
   private:
     int arrange(int width, bool apply) const;
     QList<QWidget*> m_tiles;
-    int m_minTileWidth;
-    int m_maxColumns;
+    Shape m_shape;
 };

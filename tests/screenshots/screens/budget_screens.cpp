@@ -1,17 +1,23 @@
 // The budget screens: the wizard's first and second steps, a budget's detail
-// with its transactions, and the history of every budget.
+// with its transactions, the history of every budget, and the planning tab's
+// budgets view over budgets served by the stand-in server.
+#include "core/config/app_config.h"
 #include "features/budget/providers/budget_providers.h"
 #include "features/budget/providers/budget_transactions_provider.h"
 #include "features/budget/screens/budget_detail_screen.h"
 #include "features/budget/screens/budget_history_screen.h"
 #include "features/budget/screens/create_budget_screen.h"
+#include "features/planning/screens/desktop_budgets_view.h"
 #include "features/transactions/providers/transaction_category_providers.h"
 #include "features/wallets/providers/wallets_notifier.h"
 #include "screenshots/screenshot_registry.h"
 #include "support/budget_samples.h"
+#include "support/platform_doubles.h"
+#include "support/stand_in_server.h"
 #include "ui/kit/desktop_backdrop.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -100,6 +106,61 @@ QWidget* onBackdrop(QWidget* screen)
     column->setContentsMargins(0, 24, 0, 0);
     column->addWidget(screen);
     return root;
+}
+
+// Signs user 1 in against the stand-in server, which answers the budget lists
+// with three current budgets (one over, one in warning) and one starting later.
+void serveBudgets(const ScreenshotVariant& v)
+{
+    const StandInServer& server = StandInServer::shared();
+    server.reset();
+    AppConfig config;
+    config.set(QStringLiteral("API_URL"), server.baseUrl());
+    AppConfig::setCurrent(config);
+    if (auto* storage = dynamic_cast<MemorySecureStorage*>(Platform::current().secureStorage.get())) {
+        storage->values.insert(QStringLiteral("access_token"), server.tokenFor(1));
+        storage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
+    }
+    const auto serve = [&](const char* path, const QJsonArray& body) {
+        server.script({{"method", "GET"},
+                       {"path", path},
+                       {"status", 200},
+                       {"times", 100},
+                       {"replace", true},
+                       {"body", QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact))}});
+    };
+    const auto budget = [&](int id, const char* fr, const char* en, double montant, const char* categoryEn,
+                            const QJsonObject& changes = {}) {
+        QJsonObject fields{
+            {"id", id},
+            {"name", tr2(v, fr, en)},
+            {"montant", montant},
+            {"category",
+             QJsonObject{{"id", id}, {"value", QJsonObject{{"en", categoryEn}}}, {"type", "expense"}}}};
+        for (auto it = changes.begin(); it != changes.end(); ++it)
+            fields.insert(it.key(), it.value());
+        return BudgetSamples::budget(fields);
+    };
+    const QJsonObject groceries = budget(1, "Courses", "Groceries", 250000, "Groceries");
+    const QJsonObject outings = budget(2, "Sorties", "Going out", 80000, "Entertainment");
+    const QJsonObject transport = budget(3, "Transport", "Transport", 120000, "Transport");
+    const QJsonObject holidays =
+        budget(4, "Vacances", "Holidays", 600000, "Travel",
+               {{"dateDebut", "2026-04-01T00:00:00.000Z"}, {"dateFin", "2026-04-30T00:00:00.000Z"}});
+    using BudgetSamples::status;
+    serve(
+        "/budget/status",
+        {status(groceries, {{"pourcentageUtilise", 64}, {"montantRestant", 90000}, {"montantPrevu", 15000}}),
+         status(outings, {{"pourcentageUtilise", 118},
+                          {"montantRestant", -14400},
+                          {"estEnAlerte", true},
+                          {"estDepasse", true},
+                          {"montantPrevu", 0}}),
+         status(transport, {{"pourcentageUtilise", 91},
+                            {"montantRestant", 10800},
+                            {"estEnAlerte", true},
+                            {"montantPrevu", 0}})});
+    serve("/budget", {groceries, outings, transport, holidays});
 }
 
 Budget sampleBudget(const ScreenshotVariant& v)
@@ -200,3 +261,17 @@ ZELK_SCREENSHOT(QStringLiteral("budget-history"), [](const ScreenshotVariant& v)
                                               [list](Ref&) { return readyHistory(list); });
     return onBackdrop(new BudgetHistoryScreen);
 });
+
+ZELK_SCREENSHOT(
+    QStringLiteral("planning-budgets"),
+    [](const ScreenshotVariant& v) -> QWidget* {
+        serveBudgets(v);
+        auto* view = new DesktopBudgetsView;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [view] { return view->findChildren<QWidget*>(QStringLiteral("budgetCard")).size() == 3; }, 5000));
+        return onBackdrop(view);
+    },
+    [](QWidget* root, const ScreenshotVariant&) {
+        EXPECT_EQ(root->findChildren<QWidget*>(QStringLiteral("budgetCard")).size(), 3);
+        EXPECT_EQ(root->findChildren<QWidget*>(QStringLiteral("upcomingCard")).size(), 1);
+    });

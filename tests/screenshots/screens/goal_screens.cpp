@@ -1,5 +1,6 @@
 // Savings goals: the list, a goal's page, the goal form at two steps, the
-// allocation sheet and the home strip, with goals held by the stand-in server.
+// allocation sheet, the home strip and the planning tab's goals view, with goals
+// held by the stand-in server.
 #include "core/config/app_config.h"
 #include "core/platform/crash_hooks.h"
 #include "features/goals/providers/goals_providers.h"
@@ -10,6 +11,7 @@
 #include "features/goals/widgets/goal_amount_field.h"
 #include "features/goals/widgets/goal_widgets.h"
 #include "features/goals/widgets/home_goals_strip.h"
+#include "features/planning/screens/desktop_goals_view.h"
 #include "screenshots/screenshot_app.h"
 #include "screenshots/screenshot_registry.h"
 #include "support/platform_doubles.h"
@@ -227,4 +229,16 @@ ZELK_SCREENSHOT(
         const QList<HomeGoalsStrip*> strips = root->findChildren<HomeGoalsStrip*>();
         ASSERT_EQ(strips.size(), 2);
         EXPECT_EQ(strips.first()->cardNames().size(), 4);
+    });
+
+ZELK_SCREENSHOT(
+    QStringLiteral("planning-goals"),
+    [](const ScreenshotVariant&) -> QWidget* {
+        seedGoals();
+        auto* root = new DesktopBackdrop;
+        (new QVBoxLayout(root))->addWidget(new DesktopGoalsView);
+        return root;
+    },
+    [](QWidget* root, const ScreenshotVariant&) {
+        EXPECT_EQ(root->findChildren<QWidget*>(QStringLiteral("goalCard")).size(), 4);
     });

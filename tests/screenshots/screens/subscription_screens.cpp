@@ -1,9 +1,10 @@
 // Subscriptions: the list by status, a subscription's page with its reference
-// price, the two sheets and the home strip, from expenses held by the
-// stand-in server.
+// price, the two sheets, the home strip and the planning tab's subscriptions
+// view, from expenses held by the stand-in server.
 #include "core/config/app_config.h"
 #include "core/platform/clock.h"
 #include "core/platform/crash_hooks.h"
+#include "features/planning/screens/desktop_subscriptions_view.h"
 #include "features/subscriptions/providers/subscriptions_providers.h"
 #include "features/subscriptions/screens/subscription_detail_screen.h"
 #include "features/subscriptions/screens/subscription_navigation.h"
@@ -248,4 +249,16 @@ ZELK_SCREENSHOT(
         const QList<HomeSubscriptionsStrip*> strips = root->findChildren<HomeSubscriptionsStrip*>();
         ASSERT_EQ(strips.size(), 2);
         EXPECT_TRUE(QTest::qWaitFor([&] { return strips.first()->cardNames().size() == 2; }, 5000));
+    });
+
+ZELK_SCREENSHOT(
+    QStringLiteral("planning-subscriptions"),
+    [](const ScreenshotVariant&) -> QWidget* {
+        seedSubscriptions(false);
+        auto* root = new DesktopBackdrop;
+        (new QVBoxLayout(root))->addWidget(new DesktopSubscriptionsView);
+        return root;
+    },
+    [](QWidget* root, const ScreenshotVariant&) {
+        EXPECT_EQ(root->findChildren<QWidget*>(QStringLiteral("subscriptionRow")).size(), 5);
     });

@@ -142,13 +142,23 @@ TEST(DeskRow, SharesAndEndAlignment)
 
 TEST(DeskGrid, ColumnsFollowTheWidth)
 {
+    // Tiles of 240 px at least, four a line at most, 10 px apart; the cards of
+    // the overview pages: 300 px at least, three a line at most, 14 px apart.
     const struct {
+        DeskGrid::Shape shape;
         qreal width;
         int columns;
         qreal tile;
-    } cases[] = {{1044, 4, 253.5}, {700, 2, 345}, {200, 1, 200}, {2000, 4, 492.5}};
+    } cases[] = {{{}, 1044, 4, 253.5},
+                 {{}, 700, 2, 345},
+                 {{}, 200, 1, 200},
+                 {{}, 2000, 4, 492.5},
+                 {DeskGrid::kCards, 614, 2, 300},
+                 {DeskGrid::kCards, 613, 1, 613},
+                 {DeskGrid::kCards, 1180, 3, 384},
+                 {DeskGrid::kCards, 250, 1, 250}};
     for (const auto& c : cases) {
-        const DeskGrid::Columns columns = DeskGrid::columnsFor(c.width, 240, 4);
+        const DeskGrid::Columns columns = DeskGrid::columnsFor(c.width, c.shape);
         EXPECT_EQ(columns.count, c.columns) << c.width;
         EXPECT_DOUBLE_EQ(columns.tileWidth, c.tile) << c.width;
     }
@@ -165,6 +175,24 @@ TEST(DeskGrid, ColumnsFollowTheWidth)
     EXPECT_EQ(tiles[1]->geometry(), QRect(355, 0, 345, 90));
     EXPECT_EQ(tiles[2]->y(), 100);
     EXPECT_EQ(grid.heightForWidth(700), 90 + 10 + 60 + 10 + 60);
+}
+
+TEST(DeskGrid, CardGridsEvenTheirLines)
+{
+    QList<QWidget*> cards;
+    for (int i = 0; i < 3; ++i) {
+        auto* card = new QWidget;
+        card->setMinimumHeight(i == 1 ? 90 : 60);
+        cards.append(card);
+    }
+    DeskGrid grid(cards, DeskGrid::kCards);
+    grid.resize(614, grid.heightForWidth(614));
+    grid.show();
+    // 14 px apart; each card as tall as the tallest of its line.
+    EXPECT_EQ(cards[0]->geometry(), QRect(0, 0, 300, 90));
+    EXPECT_EQ(cards[1]->geometry(), QRect(314, 0, 300, 90));
+    EXPECT_EQ(cards[2]->geometry(), QRect(0, 104, 300, 60));
+    EXPECT_EQ(grid.heightForWidth(614), 90 + 14 + 60);
 }
 
 TEST(DeskHoverable, HoverLookOnlyWithACallback)

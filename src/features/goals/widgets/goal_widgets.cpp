@@ -92,28 +92,6 @@ FeasibilityLook lookOf(GoalFeasibility feasibility)
 }
 } // namespace
 
-QColor goalKindColor(GoalKind kind)
-{
-    switch (kind) {
-    case GoalKind::Savings:
-        return kTeal;
-    case GoalKind::Purchase:
-        return QColor(0xFFAF52DE);
-    case GoalKind::Project:
-        return kBlue;
-    case GoalKind::Emergency:
-        return QColor(0xFFFF6B35);
-    case GoalKind::Other:
-        break;
-    }
-    return QColor(0xFF5856D6);
-}
-
-QColor goalAccent(const Goal& goal)
-{
-    return goal.status == GoalStatus::Achieved ? kGold : goalKindColor(goal.kind);
-}
-
 // ---- GoalBadge
 
 GoalBadge::GoalBadge(std::optional<QString> iconKey, GoalKind kind, qreal size, std::optional<QColor> color,

@@ -1,10 +1,11 @@
 #pragma once
-// The small kit every goal view draws goals with: the accent of a goal, its
+// The small kit every goal view draws goals with, in the goal's colours: its
 // icon badge, the linear and circular progress, the feasibility label, the
 // card of the goals list with its placeholder, the list's section header, the
 // frame of goal sheets and a wallet's logo inside goal views.
 #include "core/providers/subscription.h"
 #include "features/goals/models/goal.h"
+#include "features/goals/utils/goal_colors.h"
 
 #include <QWidget>
 #include <functional>
@@ -13,10 +14,6 @@
 class DeskLabel;
 class QVariantAnimation;
 class QVBoxLayout;
-
-// Gold for an achieved goal, else its kind's colour (archived goals keep theirs).
-QColor goalAccent(const Goal& goal);
-QColor goalKindColor(GoalKind kind);
 
 class GoalBadge : public QWidget {
     Q_OBJECT

@@ -10,45 +10,47 @@
 #include "features/goals/widgets/goal_widgets.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/tap_area.h"
 #include "ui/navigation/planning_segment_provider.h"
 #include "ui/theme/app_theme.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
-#include <QScopeGuard>
-#include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace GoalUi;
 
 namespace {
-// A card or row that runs an action when clicked.
-class Tappable : public QWidget {
+// A white (dark: near black) card with 18 px corners that runs an action when clicked.
+class StripCard : public TapArea {
   public:
-    explicit Tappable(std::function<void()> onTap) : m_onTap(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
+    using TapArea::TapArea;
 
   protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
+    // None unless a card draws one.
+    virtual QPen outline(bool) const { return Qt::NoPen; }
 
-  private:
-    std::function<void()> m_onTap;
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool dark = AppTheme::isDark(this);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
+        painter.fillPath(path, dark ? QColor(0xFF1C1C1E) : QColor(Qt::white));
+        const QPen pen = outline(dark);
+        if (pen.style() == Qt::NoPen)
+            return;
+        painter.setPen(pen);
+        painter.drawPath(path);
+    }
 };
 
-class MiniGoalCard : public Tappable {
+class MiniGoalCard : public StripCard {
   public:
     MiniGoalCard(const Goal& goal, bool hidden, std::function<void()> onTap)
-        : Tappable(std::move(onTap)), m_achieved(goal.status == GoalStatus::Achieved)
+        : StripCard(std::move(onTap)), m_achieved(goal.status == GoalStatus::Achieved)
     {
         setObjectName(QStringLiteral("miniGoalCard"));
         setFixedSize(148, 132);
@@ -85,28 +87,20 @@ class MiniGoalCard : public Tappable {
     }
 
   protected:
-    void paintEvent(QPaintEvent*) override
+    QPen outline(bool dark) const override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const bool dark = AppTheme::isDark(this);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
-        painter.fillPath(path, dark ? QColor(0xFF1C1C1E) : QColor(Qt::white));
         if (m_achieved)
-            painter.setPen(QPen(withAlpha(kGold, 0.45), 1));
-        else
-            painter.setPen(dark ? QPen(QColor(255, 255, 255, 20), 0.5) : QPen(QColor(0, 0, 0, 10), 1));
-        painter.drawPath(path);
+            return QPen(withAlpha(kGold, 0.45), 1);
+        return dark ? QPen(QColor(255, 255, 255, 20), 0.5) : QPen(QColor(0, 0, 0, 10), 1);
     }
 
   private:
     bool m_achieved;
 };
 
-class CreateEntry : public Tappable {
+class CreateEntry : public StripCard {
   public:
-    CreateEntry(bool french, std::function<void()> onTap) : Tappable(std::move(onTap))
+    CreateEntry(bool french, std::function<void()> onTap) : StripCard(std::move(onTap))
     {
         setObjectName(QStringLiteral("createGoalEntry"));
         auto* row = new QHBoxLayout(this);
@@ -126,107 +120,55 @@ class CreateEntry : public Tappable {
         row->addLayout(texts, 1);
         row->addWidget(new DeskGlyph(QStringLiteral("chevron_right"), 20, DeskTextTone::muted, 22));
     }
-
-  protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const bool dark = AppTheme::isDark(this);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
-        painter.fillPath(path, dark ? QColor(0xFF1C1C1E) : QColor(Qt::white));
-    }
-};
-
-// "See all": a blue link with a tap area of at least 48 × 48.
-class SeeAll : public Tappable {
-  public:
-    SeeAll(const QString& text, std::function<void()> onTap) : Tappable(std::move(onTap))
-    {
-        setObjectName(QStringLiteral("seeAllGoals"));
-        setMinimumSize(48, 48);
-        auto* layout = new QHBoxLayout(this);
-        layout->setContentsMargins(8, 0, 8, 0);
-        layout->addWidget(new DeskLabel(text, DeskTextStyle(14, 600, DeskTextTone::accent, kBlue)));
-    }
 };
 } // namespace
 
 HomeGoalsStrip::HomeGoalsStrip(bool hideAmounts, QWidget* parent)
-    : QWidget(parent), m_hideAmounts(hideAmounts)
+    : HomeStrip(WhenEmpty::stays, parent), m_hideAmounts(hideAmounts)
 {
     setObjectName(QStringLiteral("homeGoalsStrip"));
-    m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(8);
     ProviderContainer& container = ProviderContainer::current();
     // Only what the strip shows: loaded, failed without data, the current goals.
     m_goals = container.listen(goalsProvider, [this](const GoalsState& before, const GoalsState& after) {
         const auto failedBare = [](const GoalsState& s) { return s.error && !s.lastFetched; };
         if (before.hasLoaded != after.hasLoaded || failedBare(before) != failedBare(after) ||
             before.current() != after.current())
-            scheduleRender();
+            scheduleRebuild();
     });
     m_language =
-        container.listen(localizationProvider, [this](AppLanguage, AppLanguage) { scheduleRender(); });
-    render();
+        container.listen(localizationProvider, [this](AppLanguage, AppLanguage) { scheduleRebuild(); });
+    rebuild();
 }
 
-void HomeGoalsStrip::showEvent(QShowEvent* event)
+void HomeGoalsStrip::load()
 {
-    QWidget::showEvent(event);
-    if (m_started)
-        return;
-    m_started = true;
-    QPointer<HomeGoalsStrip> guard(this);
-    QTimer::singleShot(0, this, [guard] {
-        if (guard)
-            startDetached(ProviderContainer::current().notifier(goalsProvider)->ensureLoaded());
-    });
+    startDetached(ProviderContainer::current().notifier(goalsProvider)->ensureLoaded());
 }
 
-void HomeGoalsStrip::render()
+QWidget* HomeGoalsStrip::content()
 {
-    clearLayout(m_layout);
-    const auto shown = qScopeGuard([this] { showNewChildren(this); });
     const GoalsState state = ProviderContainer::current().read(goalsProvider);
     const bool french = appLanguageCode(ProviderContainer::current().read(localizationProvider)) == u"fr";
     if (!state.hasLoaded)
-        return;
+        return nullptr;
     const QList<Goal> current = state.current();
     if (current.isEmpty()) {
         if (state.error && !state.lastFetched)
-            return;
-        m_layout->addWidget(new CreateEntry(french, [this] { openCreate(); }));
-        return;
+            return nullptr;
+        return new CreateEntry(french, [this] { openCreate(); });
     }
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(16, 0, 8, 0);
-    header->addWidget(new DeskLabel(pick(french, "Objectifs", "Goals"), DeskTextStyle(20, 700)), 1);
-    header->addWidget(new SeeAll(pick(french, "Voir tout", "See all"), [this] { openAll(); }));
-    m_layout->addLayout(header);
-
-    auto* row = new QWidget;
-    auto* cards = new QHBoxLayout(row);
-    cards->setContentsMargins(16, 0, 16, 0);
-    cards->setSpacing(10);
+    QList<QWidget*> cards;
     for (const Goal& goal : current) {
         const qint64 id = goal.id;
-        cards->addWidget(new MiniGoalCard(goal, m_hideAmounts, [this, id] { openGoal(id); }));
+        cards.append(new MiniGoalCard(goal, m_hideAmounts, [this, id] { openGoal(id); }));
     }
-    cards->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("goalCardsRow"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->viewport()->setAutoFillBackground(false);
-    row->setAutoFillBackground(false);
-    scroll->setWidget(row);
-    scroll->setFixedHeight(132 + 12);
-    m_layout->addWidget(scroll);
+    return cardRow({.title = pick(french, "Objectifs", "Goals"),
+                    .seeAll = pick(french, "Voir tout", "See all"),
+                    .seeAllName = QStringLiteral("seeAllGoals"),
+                    .onSeeAll = [this] { openAll(); },
+                    .rowName = QStringLiteral("goalCardsRow"),
+                    .cards = cards,
+                    .cardHeight = 132});
 }
 
 QStringList HomeGoalsStrip::cardNames() const
@@ -240,11 +182,6 @@ QStringList HomeGoalsStrip::cardNames() const
 bool HomeGoalsStrip::showsCreateEntry() const
 {
     return findChild<QWidget*>(QStringLiteral("createGoalEntry")) != nullptr;
-}
-
-bool HomeGoalsStrip::showsNothing() const
-{
-    return m_layout->count() == 0;
 }
 
 void HomeGoalsStrip::openAll()

@@ -5,14 +5,9 @@
 // Nothing at all before the first load, or when a first load failed with
 // nothing cached.
 #include "core/providers/subscription.h"
-#include "ui/widgets/deferred_render.h"
+#include "ui/kit/home_strip.h"
 
-#include <QWidget>
-
-class QHBoxLayout;
-class QVBoxLayout;
-
-class HomeGoalsStrip : public QWidget {
+class HomeGoalsStrip : public HomeStrip {
     Q_OBJECT
   public:
     // `hideAmounts`: home's setting when it built its overview.
@@ -21,23 +16,17 @@ class HomeGoalsStrip : public QWidget {
     // The names on the cards, in order (empty when no row shows).
     QStringList cardNames() const;
     bool showsCreateEntry() const;
-    bool showsNothing() const;
 
     void openAll();
     void openGoal(qint64 goalId);
     void openCreate();
 
   protected:
-    void showEvent(QShowEvent* event) override;
+    void load() override;
+    QWidget* content() override;
 
   private:
-    void render();
-    void scheduleRender() { m_render.schedule(); }
-
     bool m_hideAmounts;
-    bool m_started = false;
-    DeferredRender m_render{this, [this] { render(); }};
-    QVBoxLayout* m_layout;
     Subscription m_goals;
     Subscription m_language;
 };

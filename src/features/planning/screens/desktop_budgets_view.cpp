@@ -1,23 +1,17 @@
 #include "features/planning/screens/desktop_budgets_view.h"
 
-#include "core/localization/app_language.h"
-#include "core/localization/localization_notifier.h"
 #include "core/localization/text_tables.h"
 #include "core/platform/clock.h"
 #include "core/platform/crash_hooks.h"
 #include "core/platform/platform_registry.h"
-#include "core/providers/hide_amounts_notifier.h"
 #include "core/utils/app_error_mapper.h"
 #include "features/budget/providers/active_budgets.h"
 #include "features/budget/providers/budget_actions.h"
 #include "features/budget/providers/budget_live_sync.h"
 #include "features/budget/providers/budget_providers.h"
-#include "features/budget/screens/budget_detail_screen.h"
-#include "features/budget/screens/budget_history_screen.h"
-#include "features/budget/screens/create_budget_screen.h"
 #include "features/budget/services/budget_socket_service.h"
 #include "features/budget/utils/budget_tutorial_keys.h"
-#include "features/planning/widgets/planning_card_grid.h"
+#include "features/planning/screens/planning_links.h"
 #include "features/planning/widgets/planning_kpi_strip.h"
 #include "features/planning/widgets/planning_load_error.h"
 #include "features/planning/widgets/planning_money.h"
@@ -25,14 +19,13 @@
 #include "features/transactions/utils/category_visuals.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_empty.h"
+#include "ui/kit/desk_grid.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_page.h"
 #include "ui/kit/desk_section.h"
 #include "ui/kit/desk_segmented.h"
 #include "ui/kit/desk_skeletons.h"
 #include "ui/kit/desk_tile.h"
-#include "ui/navigation/router.h"
-#include "ui/navigation/router_provider.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_opacity.h"
 #include "ui/widgets/category_icon.h"
@@ -58,21 +51,6 @@ QDateTime now()
     return QDateTime::currentDateTime();
 }
 
-QString languageCode()
-{
-    return appLanguageCode(ProviderContainer::current().read(localizationProvider));
-}
-
-bool frenchNow()
-{
-    return languageCode() == u"fr";
-}
-
-QString text(bool french, const char* key)
-{
-    return zelkText(french, QString::fromLatin1(key));
-}
-
 QColor red(bool dark)
 {
     return dark ? QColor(0xFFFFAEA7) : QColor(0xFFC0262C);
@@ -91,10 +69,10 @@ struct StatusLook {
 StatusLook statusLook(const BudgetStatus& status, bool french)
 {
     if (status.estDepasse)
-        return {text(french, "over_3"), QColor(0xFFEF4444)};
+        return {zelkText(french, QStringLiteral("over_3")), QColor(0xFFEF4444)};
     if (status.estEnAlerte)
-        return {text(french, "warning_2"), QColor(0xFFFF9500)};
-    return {text(french, "on_track"), QColor(0xFF0A66C2)};
+        return {zelkText(french, QStringLiteral("warning_2")), QColor(0xFFFF9500)};
+    return {zelkText(french, QStringLiteral("on_track")), QColor(0xFF0A66C2)};
 }
 
 std::optional<TransactionCategory> categoryOf(const Budget& budget)
@@ -114,6 +92,28 @@ std::optional<TransactionCategory> categoryOf(const Budget& budget)
 QWidget* categoryIcon(const Budget& budget)
 {
     return new CategoryIcon({.visual = categoryVisualFor(categoryOf(budget), budget.name), .size = 34});
+}
+
+// The column of a budget card in `content`, headed by the category's icon, the
+// budget's name over `detail`, and `pill` on the right.
+QVBoxLayout* cardColumn(QWidget* content, const Budget& budget, DeskLabel* detail, QWidget* pill)
+{
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(4, 6, 4, 6);
+    column->setSpacing(10);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(10);
+    top->addWidget(categoryIcon(budget));
+    auto* names = new QVBoxLayout;
+    names->setSpacing(2);
+    auto* name = new DeskLabel(budget.name, DeskTextStyle(15, 600));
+    name->setObjectName(QStringLiteral("budgetName"));
+    names->addWidget(name);
+    names->addWidget(detail);
+    top->addLayout(names, 1);
+    top->addWidget(pill, 0, Qt::AlignTop);
+    column->addLayout(top);
+    return column;
 }
 
 // Two layers on a faint track: spent with the planned operations behind, spent in front.
@@ -160,17 +160,6 @@ QString budgetCount(int count)
            (count >= 2 ? QStringLiteral("s") : QString());
 }
 
-void pushPage(const QString& name, std::function<QWidget*()> build)
-{
-    const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
-    PageBuilder builder = [build = std::move(build)](const RouteMatch&, Router&) -> QWidget* {
-        return build();
-    };
-    QCoro::Task<QVariant> page = router->pushPage(name, std::move(builder));
-    startDetached(
-        [](QCoro::Task<QVariant> task) -> QCoro::Task<void> { co_await std::move(task); }(std::move(page)));
-}
-
 QCoro::Task<void> connectChannel()
 {
     try {
@@ -184,10 +173,10 @@ QCoro::Task<void> connectChannel()
 }
 } // namespace
 
-DesktopBudgetsView::DesktopBudgetsView(QWidget* parent) : QWidget(parent)
+DesktopBudgetsView::DesktopBudgetsView(QWidget* parent) : PlanningView(parent)
 {
     setObjectName(QStringLiteral("desktopBudgetsView"));
-    const bool french = frenchNow();
+    const bool french = languageCode() == u"fr";
     const auto button = [&](const char* key, const QString& icon, const QString& name, bool primary,
                             std::function<void()> onPressed) {
         auto* b = new DeskButton({.label = text(french, key),
@@ -197,36 +186,21 @@ DesktopBudgetsView::DesktopBudgetsView(QWidget* parent) : QWidget(parent)
         b->setObjectName(name);
         return b;
     };
-    QList<QWidget*> actions{
-        button("history", QStringLiteral("history"), BudgetTutorialKeys::history, false,
-               [this] { openHistory(); }),
-        button("refresh", QStringLiteral("refresh"), BudgetTutorialKeys::refresh, false,
-               [this] { startDetached(refreshTracking()); }),
-        button("new_budget_2", QStringLiteral("add"), BudgetTutorialKeys::create, true,
-               [this] { openCreate(std::nullopt); }),
-    };
-    m_bodyHost = new QWidget;
-    m_bodyHost->setObjectName(QStringLiteral("planningBody"));
-    m_bodyLayout = new QVBoxLayout(m_bodyHost);
-    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
-    m_bodyLayout->setSpacing(0);
-    m_page = new DeskPage({.title = QStringLiteral("Budgets"),
-                           .subtitle = QString(),
-                           .actions = actions,
-                           .children = {m_bodyHost},
-                           .maxWidth = 1180});
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_page);
-
-    auto& container = ProviderContainer::current();
-    const auto rerender = [this](const auto&, const auto&) { scheduleRender(); };
-    m_subscriptions.push_back(container.listen(activeBudgetsProvider, rerender));
-    m_subscriptions.push_back(container.listen(budgetsProvider, rerender));
-    m_subscriptions.push_back(container.listen(localizationProvider, rerender));
-    m_subscriptions.push_back(container.listen(hideAmountsProvider, rerender));
+    const PlanningLinks& links = PlanningLinks::current();
+    QList<QWidget*> actions;
+    if (links.openBudgetHistory)
+        actions.append(button("history", QStringLiteral("history"), BudgetTutorialKeys::history, false,
+                              links.openBudgetHistory));
+    actions.append(button("refresh", QStringLiteral("refresh"), BudgetTutorialKeys::refresh, false,
+                          [this] { startDetached(refreshTracking()); }));
+    if (links.openBudgetForm)
+        actions.append(button("new_budget_2", QStringLiteral("add"), BudgetTutorialKeys::create, true,
+                              [this] { openCreate(std::nullopt); }));
+    setUpPage(QStringLiteral("Budgets"), actions);
+    follow(activeBudgetsProvider);
+    follow(budgetsProvider);
     // Kept alive so that a recount in flight finds its notifier.
-    m_subscriptions.push_back(container.listen(budgetActionsProvider, [](const auto&, const auto&) {}));
+    hold(ProviderContainer::current().listen(budgetActionsProvider, [](const auto&, const auto&) {}));
     render();
     QTimer::singleShot(0, this, [] { startDetached(connectChannel()); });
 }
@@ -239,26 +213,17 @@ void DesktopBudgetsView::setFilter(PlanningFigures::BudgetFilter filter)
     render();
 }
 
-void DesktopBudgetsView::scheduleRender()
-{
-    if (m_renderPending)
-        return;
-    m_renderPending = true;
-    QTimer::singleShot(0, this, [this] { render(); });
-}
-
 void DesktopBudgetsView::render()
 {
-    m_renderPending = false;
-    const bool french = frenchNow();
+    const bool french = languageCode() == u"fr";
     const ActiveBudgetsState active = ProviderContainer::current().read(activeBudgetsProvider);
     const int count = active.budgets ? int(active.budgets->size()) : 0;
     QString month = QLocale(french ? QLocale::French : QLocale::English)
                         .toString(now().date(), QStringLiteral("MMMM yyyy"));
     if (!month.isEmpty())
         month[0] = month[0].toUpper();
-    m_page->setSubtitle(month + QStringLiteral(" · ") + budgetCount(count));
-    for (QWidget* button : m_page->findChildren<DeskButton*>()) {
+    page()->setSubtitle(month + QStringLiteral(" · ") + budgetCount(count));
+    for (QWidget* button : page()->findChildren<DeskButton*>()) {
         if (button->objectName() == BudgetTutorialKeys::history)
             static_cast<DeskButton*>(button)->setLabel(text(french, "history"));
         else if (button->objectName() == BudgetTutorialKeys::refresh)
@@ -266,28 +231,15 @@ void DesktopBudgetsView::render()
         else if (button->objectName() == BudgetTutorialKeys::create)
             static_cast<DeskButton*>(button)->setLabel(text(french, "new_budget_2"));
     }
-    while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            // Out of the tree at once, so that nothing finds the old body.
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    m_bodyLayout->addWidget(buildBody());
+    rebuildBody();
 }
 
-QWidget* DesktopBudgetsView::buildBody()
+void DesktopBudgetsView::fillBody(QVBoxLayout* layout)
 {
     auto& container = ProviderContainer::current();
-    const bool french = frenchNow();
+    const bool french = languageCode() == u"fr";
     const bool dark = AppTheme::isDark(this);
     const ActiveBudgetsState active = container.read(activeBudgetsProvider);
-    auto* body = new QWidget;
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
 
     if (!active.hasValue()) {
         if (active.hasError()) {
@@ -298,8 +250,7 @@ QWidget* DesktopBudgetsView::buildBody()
             layout->addSpacing(46);
             layout->addWidget(new DeskSkeletonGrid(6, false));
         }
-        layout->addStretch(1);
-        return body;
+        return;
     }
     const QList<BudgetStatus> statuses = *active.budgets;
     const AsyncValue<QList<Budget>> budgets = container.read(budgetsProvider);
@@ -310,11 +261,14 @@ QWidget* DesktopBudgetsView::buildBody()
             layout->addWidget(planningLoadError(
                 AppErrorMapper::toUserMessage(budgets.error(), languageCode()), french, [this] { retry(); }));
         } else {
-            auto* create = new DeskButton({.label = text(french, "create_a_budget"),
-                                           .icon = QStringLiteral("add"),
-                                           .onPressed = [this] { openCreate(std::nullopt); },
-                                           .primary = true});
-            create->setObjectName(QStringLiteral("createFirstBudget"));
+            DeskButton* create = nullptr;
+            if (PlanningLinks::current().openBudgetForm) {
+                create = new DeskButton({.label = text(french, "create_a_budget"),
+                                         .icon = QStringLiteral("add"),
+                                         .onPressed = [this] { openCreate(std::nullopt); },
+                                         .primary = true});
+                create->setObjectName(QStringLiteral("createFirstBudget"));
+            }
             auto* empty = new DeskEmpty({.icon = QStringLiteral("donut_large"),
                                          .title = text(french, "no_budget_yet"),
                                          .hint = text(french, "set_a_limit_per_category_zelk_warns_you_befo"),
@@ -322,8 +276,7 @@ QWidget* DesktopBudgetsView::buildBody()
             empty->setObjectName(QStringLiteral("budgetsEmpty"));
             layout->addWidget(empty);
         }
-        layout->addStretch(1);
-        return body;
+        return;
     }
 
     if (active.hasError()) {
@@ -382,7 +335,7 @@ QWidget* DesktopBudgetsView::buildBody()
             QList<QWidget*> cards;
             for (const BudgetStatus& status : shown)
                 cards.append(budgetCard(status, french));
-            auto* grid = new PlanningCardGrid(cards);
+            auto* grid = new DeskGrid(cards, DeskGrid::kCards);
             grid->setObjectName(BudgetTutorialKeys::list);
             layout->addWidget(grid);
         }
@@ -393,12 +346,10 @@ QWidget* DesktopBudgetsView::buildBody()
         QList<QWidget*> cards;
         for (const Budget& budget : upcoming)
             cards.append(upcomingCard(budget, french));
-        auto* grid = new PlanningCardGrid(cards);
+        auto* grid = new DeskGrid(cards, DeskGrid::kCards);
         grid->setObjectName(QStringLiteral("upcomingBudgets"));
         layout->addWidget(grid);
     }
-    layout->addStretch(1);
-    return body;
 }
 
 QWidget* DesktopBudgetsView::budgetCard(const BudgetStatus& status, bool french)
@@ -409,19 +360,6 @@ QWidget* DesktopBudgetsView::budgetCard(const BudgetStatus& status, bool french)
     const StatusLook look = statusLook(status, french);
     const double spent = budgetSpent(status);
 
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(4, 6, 4, 6);
-    column->setSpacing(10);
-
-    auto* top = new QHBoxLayout;
-    top->setSpacing(10);
-    top->addWidget(categoryIcon(budget));
-    auto* names = new QVBoxLayout;
-    names->setSpacing(2);
-    auto* name = new DeskLabel(budget.name, DeskTextStyle(15, 600));
-    name->setObjectName(QStringLiteral("budgetName"));
-    names->addWidget(name);
     QString period = text(french, budget.periode == BudgetPeriode::weekly   ? "weekly_2"
                                   : budget.periode == BudgetPeriode::yearly ? "annual_2"
                                                                             : "monthly_2");
@@ -431,10 +369,9 @@ QWidget* DesktopBudgetsView::budgetCard(const BudgetStatus& status, bool french)
     }
     auto* periodLabel = new DeskLabel(period, DeskTextStyle(12, 400, DeskTextTone::muted));
     periodLabel->setObjectName(QStringLiteral("budgetPeriod"));
-    names->addWidget(periodLabel);
-    top->addLayout(names, 1);
-    top->addWidget(new PlanningStatusPill(look.label, look.color), 0, Qt::AlignTop);
-    column->addLayout(top);
+    auto* content = new QWidget;
+    QVBoxLayout* column =
+        cardColumn(content, budget, periodLabel, new PlanningStatusPill(look.label, look.color));
 
     auto* figure = new QVBoxLayout;
     figure->setSpacing(2);
@@ -472,7 +409,10 @@ QWidget* DesktopBudgetsView::budgetCard(const BudgetStatus& status, bool french)
     footer->addWidget(percentLabel);
     column->addLayout(footer);
 
-    auto* card = new DeskTile(content, [this, status] { openDetail(status); });
+    std::function<void()> onTap;
+    if (const auto& open = PlanningLinks::current().openBudgetDetail)
+        onTap = [open, status] { open(status); };
+    auto* card = new DeskTile(content, std::move(onTap));
     card->setObjectName(QStringLiteral("budgetCard"));
     return card;
 }
@@ -484,24 +424,12 @@ QWidget* DesktopBudgetsView::upcomingCard(const Budget& budget, bool french)
     const QString start = locale.toString(budget.dateDebut.toLocalTime().date(), pattern);
     const QString end = locale.toString(budget.dateFin.toLocalTime().date(), pattern);
 
+    auto* dates = new DeskLabel(french ? QStringLiteral("Du %1 au %2").arg(start, end)
+                                       : QStringLiteral("%1 to %2").arg(start, end),
+                                DeskTextStyle(12, 400, DeskTextTone::muted));
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(4, 6, 4, 6);
-    column->setSpacing(10);
-    auto* top = new QHBoxLayout;
-    top->setSpacing(10);
-    top->addWidget(categoryIcon(budget));
-    auto* names = new QVBoxLayout;
-    names->setSpacing(2);
-    auto* name = new DeskLabel(budget.name, DeskTextStyle(15, 600));
-    name->setObjectName(QStringLiteral("budgetName"));
-    names->addWidget(name);
-    names->addWidget(new DeskLabel(french ? QStringLiteral("Du %1 au %2").arg(start, end)
-                                          : QStringLiteral("%1 to %2").arg(start, end),
-                                   DeskTextStyle(12, 400, DeskTextTone::muted)));
-    top->addLayout(names, 1);
-    top->addWidget(new PlanningStatusPill(text(french, "upcoming"), QColor(0xFF0A66C2)), 0, Qt::AlignTop);
-    column->addLayout(top);
+    QVBoxLayout* column = cardColumn(content, budget, dates,
+                                     new PlanningStatusPill(text(french, "upcoming"), QColor(0xFF0A66C2)));
 
     column->addWidget(new DeskLabel(text(french, "budget_2"), DeskTextStyle(12, 500, DeskTextTone::muted)));
     auto* amount =
@@ -515,26 +443,17 @@ QWidget* DesktopBudgetsView::upcomingCard(const Budget& budget, bool french)
     note->setWrap(true);
     column->addWidget(note);
 
-    auto* card = new DeskTile(content, [this, budget] { openCreate(budget); });
+    std::function<void()> onTap;
+    if (PlanningLinks::current().openBudgetForm)
+        onTap = [this, budget] { openCreate(budget); };
+    auto* card = new DeskTile(content, std::move(onTap));
     card->setObjectName(QStringLiteral("upcomingCard"));
     return card;
 }
 
 void DesktopBudgetsView::openCreate(std::optional<Budget> budget)
 {
-    startDetached([](QPointer<QWidget> context, std::optional<Budget> edited) -> QCoro::Task<void> {
-        co_await openCreateBudgetScreen(context, std::move(edited));
-    }(this, std::move(budget)));
-}
-
-void DesktopBudgetsView::openHistory()
-{
-    pushPage(QString(), [] { return new BudgetHistoryScreen; });
-}
-
-void DesktopBudgetsView::openDetail(const BudgetStatus& status)
-{
-    pushPage(QStringLiteral("settings-page"), [status] { return new BudgetDetailScreen(status); });
+    PlanningLinks::current().openBudgetForm(this, std::move(budget));
 }
 
 void DesktopBudgetsView::retry()
@@ -561,7 +480,7 @@ QCoro::Task<void> DesktopBudgetsView::refreshTracking()
     if (!guard)
         co_return;
     m_refreshing = false;
-    const bool french = frenchNow();
+    const bool french = languageCode() == u"fr";
     if (failure)
         ZelkSnackBar::show(this, AppErrorMapper::toUserMessage(failure, languageCode()),
                            ZelkSnackBar::Tone::Error);

@@ -2,19 +2,14 @@
 // The budgets segment of the planning tab on the desktop: key figures over
 // the current budgets, their cards under a status filter, the budgets that
 // have not started yet, and the ways to review, recount, create and open them.
-#include "core/providers/subscription.h"
 #include "features/budget/models/budget.h"
 #include "features/budget/models/budget_status.h"
 #include "features/planning/utils/planning_figures.h"
+#include "features/planning/widgets/planning_view.h"
 
 #include <QCoro/QCoroTask>
-#include <QWidget>
-#include <vector>
 
-class DeskPage;
-class QVBoxLayout;
-
-class DesktopBudgetsView : public QWidget {
+class DesktopBudgetsView : public PlanningView {
     Q_OBJECT
   public:
     explicit DesktopBudgetsView(QWidget* parent = nullptr);
@@ -23,26 +18,17 @@ class DesktopBudgetsView : public QWidget {
     PlanningFigures::BudgetFilter filter() const { return m_filter; }
     void setFilter(PlanningFigures::BudgetFilter filter);
     bool isRefreshing() const { return m_refreshing; }
-    DeskPage* page() const { return m_page; }
     // The header's refresh: recounts on the server and says how it went.
     QCoro::Task<void> refreshTracking();
 
   private:
-    void scheduleRender();
-    void render();
-    QWidget* buildBody();
+    void render() override;
+    void fillBody(QVBoxLayout* layout) override;
     QWidget* budgetCard(const BudgetStatus& status, bool french);
     QWidget* upcomingCard(const Budget& budget, bool french);
     void openCreate(std::optional<Budget> budget);
-    void openHistory();
-    void openDetail(const BudgetStatus& status);
     void retry();
 
-    DeskPage* m_page;
-    QWidget* m_bodyHost;
-    QVBoxLayout* m_bodyLayout;
     PlanningFigures::BudgetFilter m_filter = PlanningFigures::BudgetFilter::all;
     bool m_refreshing = false;
-    bool m_renderPending = false;
-    std::vector<Subscription> m_subscriptions;
 };

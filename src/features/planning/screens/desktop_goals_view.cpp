@@ -1,23 +1,18 @@
 #include "features/planning/screens/desktop_goals_view.h"
 
-#include "core/localization/app_language.h"
-#include "core/localization/localization_notifier.h"
-#include "core/localization/text_tables.h"
 #include "core/platform/crash_hooks.h"
-#include "core/providers/hide_amounts_notifier.h"
 #include "features/goals/providers/goals_providers.h"
-#include "features/goals/screens/goal_form_screen.h"
-#include "features/goals/screens/goal_navigation.h"
+#include "features/goals/utils/goal_colors.h"
 #include "features/goals/utils/goal_format.h"
-#include "features/goals/widgets/goal_widgets.h"
+#include "features/planning/screens/planning_links.h"
 #include "features/planning/utils/planning_figures.h"
-#include "features/planning/widgets/planning_card_grid.h"
 #include "features/planning/widgets/planning_kpi_strip.h"
 #include "features/planning/widgets/planning_load_error.h"
 #include "features/planning/widgets/planning_money.h"
 #include "features/tutorial/goals_tutorial_keys.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_empty.h"
+#include "ui/kit/desk_grid.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_page.h"
 #include "ui/kit/desk_section.h"
@@ -35,16 +30,6 @@
 using namespace PlanningFigures;
 
 namespace {
-QString languageCode()
-{
-    return appLanguageCode(ProviderContainer::current().read(localizationProvider));
-}
-
-QString text(bool french, const char* key)
-{
-    return zelkText(french, QString::fromLatin1(key));
-}
-
 QString subtitleFor(const GoalsState& state, bool french)
 {
     const qsizetype active = state.active().size();
@@ -64,33 +49,21 @@ QCoro::Task<void> loadFresh()
 }
 } // namespace
 
-DesktopGoalsView::DesktopGoalsView(QWidget* parent) : QWidget(parent)
+DesktopGoalsView::DesktopGoalsView(QWidget* parent) : PlanningView(parent)
 {
     setObjectName(QStringLiteral("desktopGoalsView"));
     const bool french = languageCode() == u"fr";
-    auto* add = new DeskButton({.label = text(french, "new_goal"),
-                                .icon = QStringLiteral("add"),
-                                .onPressed = [this] { openForm(); },
-                                .primary = true});
-    add->setObjectName(GoalsTutorialKeys::addButton);
-    auto* bodyHost = new QWidget;
-    bodyHost->setObjectName(QStringLiteral("planningBody"));
-    m_bodyLayout = new QVBoxLayout(bodyHost);
-    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
-    m_page = new DeskPage({.title = text(french, "goals"),
-                           .subtitle = QString(),
-                           .actions = {add},
-                           .children = {bodyHost},
-                           .maxWidth = 1180});
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_page);
-
-    auto& container = ProviderContainer::current();
-    const auto rerender = [this](const auto&, const auto&) { scheduleRender(); };
-    m_subscriptions.push_back(container.listen(goalsProvider, rerender));
-    m_subscriptions.push_back(container.listen(localizationProvider, rerender));
-    m_subscriptions.push_back(container.listen(hideAmountsProvider, rerender));
+    QList<QWidget*> actions;
+    if (PlanningLinks::current().openGoalForm) {
+        auto* add = new DeskButton({.label = text(french, "new_goal"),
+                                    .icon = QStringLiteral("add"),
+                                    .onPressed = [this] { openForm(); },
+                                    .primary = true});
+        add->setObjectName(GoalsTutorialKeys::addButton);
+        actions.append(add);
+    }
+    setUpPage(text(french, "goals"), actions);
+    follow(goalsProvider);
     render();
     QPointer<DesktopGoalsView> guard(this);
     QTimer::singleShot(0, this, [guard] {
@@ -107,63 +80,43 @@ void DesktopGoalsView::setShowArchived(bool show)
     render();
 }
 
-void DesktopGoalsView::scheduleRender()
-{
-    if (m_renderPending)
-        return;
-    m_renderPending = true;
-    QTimer::singleShot(0, this, [this] { render(); });
-}
-
 void DesktopGoalsView::render()
 {
-    m_renderPending = false;
     const bool french = languageCode() == u"fr";
     const GoalsState state = ProviderContainer::current().read(goalsProvider);
-    m_page->setTitle(text(french, "goals"));
-    m_page->setSubtitle(subtitleFor(state, french));
-    if (auto* add = m_page->findChild<DeskButton*>(GoalsTutorialKeys::addButton))
+    page()->setTitle(text(french, "goals"));
+    page()->setSubtitle(subtitleFor(state, french));
+    if (auto* add = page()->findChild<DeskButton*>(GoalsTutorialKeys::addButton))
         add->setLabel(text(french, "new_goal"));
-    while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            // Out of the tree at once, so that nothing finds the old body.
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    m_bodyLayout->addWidget(buildBody());
+    rebuildBody();
 }
 
-QWidget* DesktopGoalsView::buildBody()
+void DesktopGoalsView::fillBody(QVBoxLayout* layout)
 {
     const QString language = languageCode();
     const bool french = language == u"fr";
     const bool dark = AppTheme::isDark(this);
     const GoalsState state = ProviderContainer::current().read(goalsProvider);
-    auto* body = new QWidget;
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
 
     if (!state.hasLoaded) {
         layout->addWidget(new DeskSkeletonKpis(4));
         layout->addSpacing(46);
         layout->addWidget(new DeskSkeletonGrid(6, false));
-        layout->addStretch(1);
-        return body;
+        return;
     }
     if (state.goals.isEmpty()) {
         if (state.error) {
             layout->addWidget(
                 planningLoadError(goalErrorMessage(state.error, language), french, [this] { retry(); }));
         } else {
-            auto* create = new DeskButton({.label = text(french, "create_a_goal"),
-                                           .icon = QStringLiteral("add"),
-                                           .onPressed = [this] { openForm(); },
-                                           .primary = true});
-            create->setObjectName(QStringLiteral("createFirstGoal"));
+            DeskButton* create = nullptr;
+            if (PlanningLinks::current().openGoalForm) {
+                create = new DeskButton({.label = text(french, "create_a_goal"),
+                                         .icon = QStringLiteral("add"),
+                                         .onPressed = [this] { openForm(); },
+                                         .primary = true});
+                create->setObjectName(QStringLiteral("createFirstGoal"));
+            }
             auto* empty = new DeskEmpty({.icon = QStringLiteral("flag"),
                                          .title = text(french, "no_goal_yet"),
                                          .hint = text(french, "set_money_aside_for_a_project_it_stays_in_yo"),
@@ -171,8 +124,7 @@ QWidget* DesktopGoalsView::buildBody()
             empty->setObjectName(QStringLiteral("goalsEmpty"));
             layout->addWidget(empty);
         }
-        layout->addStretch(1);
-        return body;
+        return;
     }
 
     const QList<Goal> active = state.active();
@@ -198,7 +150,7 @@ QWidget* DesktopGoalsView::buildBody()
         QList<QWidget*> cards;
         for (const Goal& goal : goals)
             cards.append(goalCard(goal, language));
-        auto* widget = new PlanningCardGrid(cards);
+        auto* widget = new DeskGrid(cards, DeskGrid::kCards);
         widget->setObjectName(name);
         return widget;
     };
@@ -227,19 +179,18 @@ QWidget* DesktopGoalsView::buildBody()
             layout->addWidget(archivedGrid);
         }
     }
-    layout->addStretch(1);
-    return body;
 }
 
 QWidget* DesktopGoalsView::goalCard(const Goal& goal, const QString& language)
 {
+    const PlanningLinks& links = PlanningLinks::current();
     const QColor accent = goalAccent(goal);
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(4, 6, 4, 6);
     row->setSpacing(14);
-    row->addWidget(new GoalProgressRing(goal.progress, accent, 64, 6, GoalBadge::of(goal, 30)), 0,
-                   Qt::AlignTop);
+    if (links.goalRing)
+        row->addWidget(links.goalRing(goal), 0, Qt::AlignTop);
 
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
@@ -263,23 +214,22 @@ QWidget* DesktopGoalsView::goalCard(const Goal& goal, const QString& language)
     amounts->setObjectName(QStringLiteral("goalAmounts"));
     amounts->setMinimumWidth(0);
     column->addWidget(amounts);
-    if (goal.status == GoalStatus::Active)
-        column->addWidget(new GoalFeasibilityBadge(goal, language, true), 0, Qt::AlignLeft);
+    if (goal.status == GoalStatus::Active && links.goalFeasibility)
+        column->addWidget(links.goalFeasibility(goal, language), 0, Qt::AlignLeft);
     column->addStretch(1);
     row->addLayout(column, 1);
 
-    auto* card =
-        new DeskTile(content, [id = goal.id] { pushGoalDetailPage(id, QStringLiteral("settings-page")); });
+    std::function<void()> onTap;
+    if (links.openGoalDetail)
+        onTap = [open = links.openGoalDetail, id = goal.id] { open(id); };
+    auto* card = new DeskTile(content, std::move(onTap));
     card->setObjectName(QStringLiteral("goalCard"));
     return card;
 }
 
 void DesktopGoalsView::openForm()
 {
-    startDetached([](QPointer<QWidget> context) -> QCoro::Task<void> {
-        if (context)
-            co_await GoalFormScreen::open(context, std::nullopt);
-    }(this));
+    PlanningLinks::current().openGoalForm(this);
 }
 
 void DesktopGoalsView::retry()

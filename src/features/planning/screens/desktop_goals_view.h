@@ -2,16 +2,10 @@
 // The goals segment of the planning tab on the desktop: key figures over the
 // goals in progress and achieved, the goals as cards by status (archived ones
 // on request), and the ways to create and open a goal.
-#include "core/providers/subscription.h"
 #include "features/goals/models/goal.h"
+#include "features/planning/widgets/planning_view.h"
 
-#include <QWidget>
-#include <vector>
-
-class DeskPage;
-class QVBoxLayout;
-
-class DesktopGoalsView : public QWidget {
+class DesktopGoalsView : public PlanningView {
     Q_OBJECT
   public:
     explicit DesktopGoalsView(QWidget* parent = nullptr);
@@ -19,19 +13,13 @@ class DesktopGoalsView : public QWidget {
 
     bool showsArchived() const { return m_showArchived; }
     void setShowArchived(bool show);
-    DeskPage* page() const { return m_page; }
 
   private:
-    void scheduleRender();
-    void render();
-    QWidget* buildBody();
+    void render() override;
+    void fillBody(QVBoxLayout* layout) override;
     QWidget* goalCard(const Goal& goal, const QString& language);
     void openForm();
     void retry();
 
-    DeskPage* m_page;
-    QVBoxLayout* m_bodyLayout;
     bool m_showArchived = false;
-    bool m_renderPending = false;
-    std::vector<Subscription> m_subscriptions;
 };

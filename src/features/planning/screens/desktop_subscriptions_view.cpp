@@ -1,21 +1,17 @@
 #include "features/planning/screens/desktop_subscriptions_view.h"
 
-#include "core/localization/app_language.h"
-#include "core/localization/localization_notifier.h"
-#include "core/localization/text_tables.h"
 #include "core/platform/crash_hooks.h"
-#include "core/providers/hide_amounts_notifier.h"
 #include "core/utils/app_error_mapper.h"
+#include "features/planning/screens/planning_links.h"
 #include "features/planning/utils/planning_figures.h"
 #include "features/planning/widgets/planning_kpi_strip.h"
 #include "features/planning/widgets/planning_load_error.h"
 #include "features/planning/widgets/planning_money.h"
 #include "features/planning/widgets/planning_status_pill.h"
 #include "features/subscriptions/providers/subscriptions_providers.h"
-#include "features/subscriptions/screens/subscription_navigation.h"
 #include "features/subscriptions/utils/subscription_format.h"
+#include "features/subscriptions/utils/subscription_status_color.h"
 #include "features/subscriptions/utils/subscriptions_tutorial_keys.h"
-#include "features/subscriptions/widgets/subscription_widgets.h"
 #include "ui/kit/desk_empty.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_page.h"
@@ -29,23 +25,11 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace PlanningFigures;
 
 namespace {
-QString languageCode()
-{
-    return appLanguageCode(ProviderContainer::current().read(localizationProvider));
-}
-
-QString text(bool french, const char* key)
-{
-    return zelkText(french, QString::fromLatin1(key));
-}
-
 constexpr int kFlexes[] = {5, 2, 3, 2, 3};
 
 QCoro::Task<void> refreshQuietly()
@@ -93,96 +77,43 @@ QString DesktopSubscriptionsView::statusLabel(SubscriptionStatus status, bool fr
     return french ? QStringLiteral("Inactif") : QStringLiteral("Inactive");
 }
 
-QColor DesktopSubscriptionsView::statusColor(SubscriptionStatus status)
-{
-    switch (status) {
-    case SubscriptionStatus::dueToday:
-        return QColor(0xFFFF9500);
-    case SubscriptionStatus::late:
-        return QColor(0xFFEF4444);
-    case SubscriptionStatus::upcoming:
-        return QColor(0xFF0A66C2);
-    case SubscriptionStatus::active:
-        return QColor(0xFF22C55E);
-    case SubscriptionStatus::inactive:
-        break;
-    }
-    return QColor(0xFF8E8E93);
-}
-
-DesktopSubscriptionsView::DesktopSubscriptionsView(QWidget* parent) : QWidget(parent)
+DesktopSubscriptionsView::DesktopSubscriptionsView(QWidget* parent) : PlanningView(parent)
 {
     setObjectName(QStringLiteral("desktopSubscriptionsView"));
-    auto* bodyHost = new QWidget;
-    bodyHost->setObjectName(QStringLiteral("planningBody"));
-    m_bodyLayout = new QVBoxLayout(bodyHost);
-    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
-    m_page =
-        new DeskPage({.title = QString(), .subtitle = QString(), .children = {bodyHost}, .maxWidth = 1180});
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_page);
-
-    auto& container = ProviderContainer::current();
-    const auto rerender = [this](const auto&, const auto&) { scheduleRender(); };
-    m_subscriptions.push_back(container.listen(subscriptionsProvider, rerender));
-    m_subscriptions.push_back(container.listen(localizationProvider, rerender));
-    m_subscriptions.push_back(container.listen(hideAmountsProvider, rerender));
+    setUpPage(QString(), {});
+    follow(subscriptionsProvider);
     render();
     runWhenFirstShown(this, [] { startDetached(refreshQuietly()); });
 }
 
 DesktopSubscriptionsView::~DesktopSubscriptionsView() = default;
 
-void DesktopSubscriptionsView::scheduleRender()
-{
-    if (m_renderPending)
-        return;
-    m_renderPending = true;
-    QTimer::singleShot(0, this, [this] { render(); });
-}
-
 void DesktopSubscriptionsView::render()
 {
-    m_renderPending = false;
     const bool french = languageCode() == u"fr";
     const SubscriptionsState state = ProviderContainer::current().read(subscriptionsProvider);
     const qsizetype running = state.current().size();
-    m_page->setTitle(text(french, "subscriptions"));
-    m_page->setSubtitle(french ? QStringLiteral("Repérés automatiquement dans vos dépenses · %1 suivi%2")
+    page()->setTitle(text(french, "subscriptions"));
+    page()->setSubtitle(french ? QStringLiteral("Repérés automatiquement dans vos dépenses · %1 suivi%2")
                                      .arg(running)
                                      .arg(running >= 2 ? QStringLiteral("s") : QString())
                                : QStringLiteral("Detected from your spending · %1 tracked").arg(running));
-    while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            // Out of the tree at once, so that nothing finds the old body.
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    m_bodyLayout->addWidget(buildBody());
+    rebuildBody();
 }
 
-QWidget* DesktopSubscriptionsView::buildBody()
+void DesktopSubscriptionsView::fillBody(QVBoxLayout* layout)
 {
     const QString language = languageCode();
     const bool french = language == u"fr";
     const bool dark = AppTheme::isDark(this);
     const SubscriptionsState state = ProviderContainer::current().read(subscriptionsProvider);
-    auto* body = new QWidget;
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
 
     const bool nothing = state.subscriptions.isEmpty();
     if (!state.hasLoaded || (nothing && state.isRefreshing && !state.hasFullHistory)) {
         layout->addWidget(new DeskSkeletonKpis(4));
         layout->addSpacing(16);
         layout->addWidget(new DeskSkeletonRows(6, true, true));
-        layout->addStretch(1);
-        return body;
+        return;
     }
     if (nothing) {
         if (state.error) {
@@ -196,8 +127,7 @@ QWidget* DesktopSubscriptionsView::buildBody()
             empty->setObjectName(QStringLiteral("subscriptionsEmpty"));
             layout->addWidget(empty);
         }
-        layout->addStretch(1);
-        return body;
+        return;
     }
 
     const QList<DetectedSubscription> running = runningSubscriptions(state.current());
@@ -232,8 +162,6 @@ QWidget* DesktopSubscriptionsView::buildBody()
         dimmed->setGraphicsEffect(effect);
         layout->addWidget(dimmed);
     }
-    layout->addStretch(1);
-    return body;
 }
 
 QWidget* DesktopSubscriptionsView::table(const QList<DetectedSubscription>& subscriptions,
@@ -272,11 +200,13 @@ QWidget* DesktopSubscriptionsView::table(const QList<DetectedSubscription>& subs
 QWidget* DesktopSubscriptionsView::row(const DetectedSubscription& subscription, const QString& language)
 {
     const bool french = language == u"fr";
+    const PlanningLinks& links = PlanningLinks::current();
     auto* who = new QWidget;
     auto* whoRow = new QHBoxLayout(who);
     whoRow->setContentsMargins(0, 0, 0, 0);
     whoRow->setSpacing(10);
-    whoRow->addWidget(new SubscriptionLogo(subscription, 28));
+    if (links.subscriptionLogo)
+        whoRow->addWidget(links.subscriptionLogo(subscription, 28));
     auto* names = new QVBoxLayout;
     names->setSpacing(1);
     auto* name = new DeskLabel(subscription.name(language), DeskTextStyle(14, 500));
@@ -295,19 +225,20 @@ QWidget* DesktopSubscriptionsView::row(const DetectedSubscription& subscription,
     cycle->setObjectName(QStringLiteral("subscriptionCycle"));
     auto* due = new DeskLabel(shortDate(subscription.nextDate, language), DeskTextStyle(13, 400));
     due->setObjectName(QStringLiteral("subscriptionDue"));
-    auto* pill =
-        new PlanningStatusPill(statusLabel(subscription.status, french), statusColor(subscription.status));
+    auto* pill = new PlanningStatusPill(statusLabel(subscription.status, french),
+                                        subscriptionStatusColor(subscription.status));
     auto* amount =
         new DeskLabel(planningMoney(subscription.devise, subscription.estimate), DeskTextStyle(14, 600));
     amount->setObjectName(QStringLiteral("subscriptionAmount"));
 
-    auto* line = new DeskRow(
-        {.cells = {who, cycle, due, pill, amount},
-         .flexes = {std::begin(kFlexes), std::end(kFlexes)},
-         .endAligned = {4},
-         .onTap =
-             [key = subscription.key] { pushSubscriptionDetailPage(key, QStringLiteral("settings-page")); },
-         .trailingWidth = 0});
+    std::function<void()> onTap;
+    if (links.openSubscriptionDetail)
+        onTap = [open = links.openSubscriptionDetail, key = subscription.key] { open(key); };
+    auto* line = new DeskRow({.cells = {who, cycle, due, pill, amount},
+                              .flexes = {std::begin(kFlexes), std::end(kFlexes)},
+                              .endAligned = {4},
+                              .onTap = std::move(onTap),
+                              .trailingWidth = 0});
     line->layout()->setContentsMargins(16, 10, 16, 10);
     line->setObjectName(QStringLiteral("subscriptionRow"));
     return line;

@@ -3,37 +3,23 @@
 // (monthly and yearly cost, paid this year, next payment), the running
 // subscriptions soonest due first, the stopped ones dimmed, and a
 // subscription's page on a click.
-#include "core/providers/subscription.h"
+#include "features/planning/widgets/planning_view.h"
 #include "features/subscriptions/models/detected_subscription.h"
 
-#include <QWidget>
-#include <vector>
-
-class DeskPage;
-class QVBoxLayout;
-
-class DesktopSubscriptionsView : public QWidget {
+class DesktopSubscriptionsView : public PlanningView {
     Q_OBJECT
   public:
     explicit DesktopSubscriptionsView(QWidget* parent = nullptr);
     ~DesktopSubscriptionsView() override;
 
-    DeskPage* page() const { return m_page; }
     static QString cycleLabel(SubscriptionCycle cycle, bool french);
     static QString statusLabel(SubscriptionStatus status, bool french);
-    static QColor statusColor(SubscriptionStatus status);
 
   private:
-    void scheduleRender();
-    void render();
-    QWidget* buildBody();
+    void render() override;
+    void fillBody(QVBoxLayout* layout) override;
     QWidget* table(const QList<DetectedSubscription>& subscriptions, const QString& language,
                    const QString& name);
     QWidget* row(const DetectedSubscription& subscription, const QString& language);
     void retry();
-
-    DeskPage* m_page;
-    QVBoxLayout* m_bodyLayout;
-    bool m_renderPending = false;
-    std::vector<Subscription> m_subscriptions;
 };

@@ -1,11 +1,12 @@
 #pragma once
-// The small kit every subscription view draws subscriptions with: the status
-// colours, the logo tile, the due pill, the amount bars, the card of one
+// The small kit every subscription view draws subscriptions with (in the
+// status colours): the logo tile, the due pill, the amount bars, the card of one
 // subscription and its loading placeholder. None of them keeps data of its
 // own; the card follows the hide-amounts setting.
 #include "core/models/category_visual.h"
 #include "core/providers/subscription.h"
 #include "features/subscriptions/models/detected_subscription.h"
+#include "features/subscriptions/utils/subscription_status_color.h"
 
 #include <QColor>
 #include <QWidget>
@@ -14,9 +15,6 @@
 
 class DeskLabel;
 class CategoryIcon;
-
-// One fixed colour per status: orange, red, blue, green, grey.
-QColor subscriptionStatusColor(SubscriptionStatus status);
 
 // The category's visual (its photo first); for a group split off by
 // description, the brand its label names when there is one.

@@ -1,7 +1,9 @@
 // The planning tab's desktop views against the stand-in server: the budgets
 // view's figures, filter, cards and recount, the goals view's figures and
 // archived goals, the subscriptions view's figures and tables, each view's
-// failed first load with its retry, and the tab's segments and tours.
+// failed first load with its retry, the tab's segments and tours, and what
+// the views hide without the links to the budget, goals and subscriptions pages.
+#include "app/feature_links.h"
 #include "core/config/app_config.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
@@ -12,6 +14,7 @@
 #include "features/planning/screens/desktop_budgets_view.h"
 #include "features/planning/screens/desktop_goals_view.h"
 #include "features/planning/screens/desktop_subscriptions_view.h"
+#include "features/planning/screens/planning_links.h"
 #include "features/planning/screens/planning_screen.h"
 #include "features/planning/widgets/planning_kpi_strip.h"
 #include "features/planning/widgets/planning_status_pill.h"
@@ -127,6 +130,8 @@ class PlanningViews : public testing::Test {
         platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
         TransactionApiService::clearMemoryCaches();
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
+        // The views open the budget, goal and subscription pages through the app's links.
+        FeatureLinks::install(ProviderContainer::current());
         SubscriptionReminderNotifications::install(reminders);
         router = ProviderContainer::current().read(routerProvider);
         window = std::make_unique<QWidget>();
@@ -554,4 +559,29 @@ TEST_F(PlanningViews, TheTabShowsTheSegmentsViewAndPlaysItsToursOncePerArrival)
     container.notifier(selectedBottomNavIndexProvider)->set(3);
     ASSERT_TRUE(waitFor([&] { return tours.size() == 2 && !tab->toursRunning(); }));
     EXPECT_EQ(tours, QStringList({"planning", "subscriptions"}));
+}
+
+TEST_F(PlanningViews, WithoutTheirLinksTheViewsOfferNothingTheyCannotOpen)
+{
+    PlanningLinks::current() = {};
+    serveBudgets();
+    const auto budgets = open<DesktopBudgetsView>([] { return new DesktopBudgetsView; });
+    ASSERT_TRUE(waitFor([&] { return visible<QWidget>(budgets, QStringLiteral("budgetCard")).size() == 3; }));
+    EXPECT_EQ(budgets->findChild<DeskButton*>(BudgetTutorialKeys::history), nullptr);
+    EXPECT_EQ(budgets->findChild<DeskButton*>(BudgetTutorialKeys::create), nullptr);
+    EXPECT_NE(budgets->findChild<DeskButton*>(BudgetTutorialKeys::refresh), nullptr);
+    QWidget* const page = view->currentPage();
+    click(visible<QWidget>(budgets, QStringLiteral("budgetCard")).first());
+    click(visible<QWidget>(budgets, QStringLiteral("upcomingCard")).first());
+    QTest::qWait(100);
+    EXPECT_EQ(view->currentPage(), page);
+
+    createGoal(QStringLiteral("Voiture"), 1000000, QStringLiteral("MGA"));
+    const auto goals = open<DesktopGoalsView>([] { return new DesktopGoalsView; });
+    ASSERT_TRUE(waitFor([&] { return visible<QWidget>(goals, QStringLiteral("goalCard")).size() == 1; }));
+    EXPECT_EQ(goals->findChild<DeskButton*>(GoalsTutorialKeys::addButton), nullptr);
+    EXPECT_TRUE(shows(goals, QStringLiteral("Voiture")));
+    click(visible<QWidget>(goals, QStringLiteral("goalCard")).first());
+    QTest::qWait(100);
+    EXPECT_EQ(qobject_cast<GoalDetailScreen*>(view->currentPage()), nullptr);
 }

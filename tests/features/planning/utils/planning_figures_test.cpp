@@ -1,5 +1,4 @@
 #include "features/planning/utils/planning_figures.h"
-#include "features/planning/widgets/planning_card_grid.h"
 #include "features/planning/widgets/planning_money.h"
 
 #include <gtest/gtest.h>
@@ -44,20 +43,6 @@ TEST(PlanningMoney, SignsZeroAndHiddenAmounts)
     EXPECT_EQ(planningMoney(QStringLiteral("MGA"), -0.0, false), QStringLiteral("0 MGA"));
     EXPECT_EQ(planningMoney(QStringLiteral("MGA"), 12000, false), QStringLiteral("12 000 MGA"));
     EXPECT_EQ(planningMoney(QStringLiteral("EUR"), 12.5, false), QStringLiteral("12.50 EUR"));
-}
-
-TEST(PlanningCardGrid, ColumnsFollowTheWidth)
-{
-    struct Case {
-        qreal width;
-        int columns;
-        qreal cardWidth;
-    };
-    for (const Case& c : {Case{614, 2, 300}, Case{613, 1, 613}, Case{1180, 3, 384}, Case{250, 1, 250}}) {
-        const PlanningCardGrid::Columns columns = PlanningCardGrid::columnsFor(c.width);
-        EXPECT_EQ(columns.count, c.columns) << c.width;
-        EXPECT_DOUBLE_EQ(columns.cardWidth, c.cardWidth) << c.width;
-    }
 }
 
 TEST(PlanningFigures, BudgetSumsKeepOneCurrencyAndPreferMonthlyBudgets)

@@ -1,0 +1,7 @@
+#include "features/planning/screens/planning_links.h"
+
+PlanningLinks& PlanningLinks::current()
+{
+    static PlanningLinks links;
+    return links;
+}
