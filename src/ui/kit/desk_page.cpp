@@ -42,11 +42,11 @@ DeskPage::DeskPage(Spec spec, QWidget* parent)
     auto* column = new QVBoxLayout(m_column);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(0);
-    titleRow->addWidget(m_back, 0, Qt::AlignVCenter);
+    m_titleRow = new QHBoxLayout;
+    m_titleRow->setSpacing(0);
+    m_titleRow->addWidget(m_back, 0, Qt::AlignVCenter);
     m_backGap = new QSpacerItem(12, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
-    titleRow->addItem(m_backGap);
+    m_titleRow->addItem(m_backGap);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -54,13 +54,10 @@ DeskPage::DeskPage(Spec spec, QWidget* parent)
     titles->addWidget(m_title);
     titles->addWidget(m_subtitle);
     m_subtitle->setVisible(!spec.subtitle.isEmpty());
-    titleRow->addLayout(titles, 1);
-    for (int i = 0; i < spec.actions.size(); ++i) {
-        if (i > 0)
-            titleRow->addSpacing(8);
-        titleRow->addWidget(spec.actions[i], 0, Qt::AlignVCenter);
-    }
-    column->addLayout(titleRow);
+    m_titleRow->addLayout(titles, 1);
+    for (QWidget* action : spec.actions)
+        addAction(action);
+    column->addLayout(m_titleRow);
     column->addSpacing(18);
     m_children = new QVBoxLayout;
     m_children->setSpacing(0);
@@ -87,6 +84,13 @@ void DeskPage::setSubtitle(const QString& subtitle)
 void DeskPage::addChild(QWidget* child)
 {
     m_children->addWidget(child);
+}
+
+void DeskPage::addAction(QWidget* action)
+{
+    if (m_actions++ > 0)
+        m_titleRow->addSpacing(8);
+    m_titleRow->addWidget(action, 0, Qt::AlignVCenter);
 }
 
 void DeskPage::followNavigator()

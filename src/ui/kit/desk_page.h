@@ -8,6 +8,7 @@
 
 class DeskIconButton;
 class DeskLabel;
+class QHBoxLayout;
 class QScrollArea;
 class QSpacerItem;
 class QVBoxLayout;
@@ -29,6 +30,8 @@ class DeskPage : public QWidget {
     void setSubtitle(const QString& subtitle);
     // Adds a child under the others, stretched to the column's width.
     void addChild(QWidget* child);
+    // Adds an action after the others on the title row.
+    void addAction(QWidget* action);
 
     DeskLabel* titleLabel() const { return m_title; }
     DeskLabel* subtitleLabel() const { return m_subtitle; }
@@ -51,6 +54,8 @@ class DeskPage : public QWidget {
     QWidget* m_body;
     QWidget* m_column;
     QVBoxLayout* m_children;
+    QHBoxLayout* m_titleRow;
+    int m_actions = 0;
     DeskIconButton* m_back;
     QSpacerItem* m_backGap = nullptr;
     DeskLabel* m_title;

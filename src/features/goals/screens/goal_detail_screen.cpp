@@ -1,6 +1,5 @@
 #include "features/goals/screens/goal_detail_screen.h"
 
-#include "core/localization/localization_notifier.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "features/goals/providers/goals_providers.h"
@@ -15,8 +14,7 @@
 #include "features/goals/widgets/goal_widgets.h"
 #include "features/transactions/models/expense_prefill.h"
 #include "features/tutorial/goals_tutorial_keys.h"
-#include "features/tutorial/services/tutorial_registry.h"
-#include "features/tutorial/services/tutorial_service.h"
+#include "features/tutorial/services/screen_tour.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_empty.h"
 #include "ui/kit/desk_glyph.h"
@@ -32,8 +30,6 @@
 
 #include <QBoxLayout>
 #include <QPointer>
-#include <QResizeEvent>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -67,49 +63,25 @@ QWidget* tinted(const QString& name, const QString& css, QLayout* content)
 }
 } // namespace
 
-GoalDetailScreen::GoalDetailScreen(qint64 goalId, QWidget* parent) : QWidget(parent), m_id(goalId)
+GoalDetailScreen::GoalDetailScreen(qint64 goalId, QWidget* parent)
+    : DeskDetailPage(QStringLiteral("goalDetail"), parent), m_id(goalId),
+      m_tour(new ScreenTour(this, GoalsTutorialKeys::detailOwner, QStringLiteral("goal_detail"),
+                            [this] { scheduleRender(); }))
 {
-    setObjectName(QStringLiteral("goalDetailScreen"));
-    m_actions = new QWidget;
-    m_actionsLayout = new QHBoxLayout(m_actions);
-    m_actionsLayout->setContentsMargins(0, 0, 0, 0);
-    m_actionsLayout->setSpacing(8);
-    m_body = new QWidget;
-    m_body->setObjectName(QStringLiteral("goalDetailBody"));
-    m_bodyLayout = new QVBoxLayout(m_body);
-    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
-    m_page = new DeskPage({.actions = {m_actions}, .children = {m_body}, .maxWidth = 1100});
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_page);
-
-    ProviderContainer& container = ProviderContainer::current();
-    m_goals = container.listen(goalsProvider, [this](const GoalsState& before, const GoalsState& after) {
-        // The refreshing flag matters only to a page whose goal is not there (yet).
-        const std::optional<Goal> goal = after.byId(m_id);
-        if (before.byId(m_id) != goal || before.hasLoaded != after.hasLoaded ||
-            (!goal && before.isRefreshing != after.isRefreshing))
-            scheduleRender();
-    });
-    m_language =
-        container.listen(localizationProvider, [this](AppLanguage, AppLanguage) { scheduleRender(); });
-    m_hideAmounts = container.listen(hideAmountsProvider, [this](bool, bool) { scheduleRender(); });
+    m_goals = ProviderContainer::current().listen(
+        goalsProvider, [this](const GoalsState& before, const GoalsState& after) {
+            // The refreshing flag matters only to a page whose goal is not there (yet).
+            const std::optional<Goal> goal = after.byId(m_id);
+            if (before.byId(m_id) != goal || before.hasLoaded != after.hasLoaded ||
+                (!goal && before.isRefreshing != after.isRefreshing))
+                scheduleRender();
+        });
     render();
 }
 
-GoalDetailScreen::~GoalDetailScreen()
+bool GoalDetailScreen::ownsTutorialKeys() const
 {
-    GoalsTutorialKeys::detailOwner.release(this);
-}
-
-QString GoalDetailScreen::language() const
-{
-    return appLanguageCode(ProviderContainer::current().read(localizationProvider));
-}
-
-bool GoalDetailScreen::hidden() const
-{
-    return ProviderContainer::current().read(hideAmountsProvider);
+    return m_tour->ownsKeys();
 }
 
 std::optional<Goal> GoalDetailScreen::goal() const
@@ -117,40 +89,9 @@ std::optional<Goal> GoalDetailScreen::goal() const
     return ProviderContainer::current().read(goalsProvider).byId(m_id);
 }
 
-void GoalDetailScreen::showEvent(QShowEvent* event)
+void GoalDetailScreen::started()
 {
-    QWidget::showEvent(event);
-    if (m_started)
-        return;
-    m_started = true;
-    m_ownsKeys = GoalsTutorialKeys::detailOwner.claim(this);
-    if (m_ownsKeys)
-        scheduleRender();
-    QPointer<GoalDetailScreen> guard(this);
-    QTimer::singleShot(0, this, [guard] {
-        if (!guard)
-            return;
-        startDetached(ProviderContainer::current().notifier(goalsProvider)->ensureLoaded());
-        if (!guard->m_ownsKeys)
-            return;
-        if (const std::optional<TutorialTour> tour = tutorialTourById(QStringLiteral("goal_detail")))
-            startDetached(TutorialService::instance().maybeShow(guard, *tour));
-    });
-}
-
-void GoalDetailScreen::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    placeColumns();
-}
-
-void GoalDetailScreen::placeColumns()
-{
-    if (!m_columns)
-        return;
-    m_sideBySide = m_body->width() >= kTwoColumnsFrom;
-    m_columns->setDirection(m_sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    m_columns->setSpacing(m_sideBySide ? 16 : 14);
+    startDetached(ProviderContainer::current().notifier(goalsProvider)->ensureLoaded());
 }
 
 // Keeps the analyses of the goal as the page needs them: the history always,
@@ -229,34 +170,29 @@ void GoalDetailScreen::render()
 {
     const std::optional<Goal> current = goal();
     const GoalsState state = ProviderContainer::current().read(goalsProvider);
-    const QString code = language();
+    const QString code = languageCode();
     const bool french = isFrench(code);
     follow(current);
-    clearLayout(m_actionsLayout);
-    clearLayout(m_bodyLayout);
-    m_columns = nullptr;
+    const auto shown = rebuild();
 
     if (!current) {
-        m_page->setTitle(pick(french, "Objectif", "Goal"));
-        m_page->setSubtitle(QString());
+        QWidget* placeholder = nullptr;
         if (state.hasLoaded && !state.isRefreshing) {
-            auto* empty = new DeskEmpty(
+            placeholder = new DeskEmpty(
                 {.icon = QStringLiteral("flag"),
                  .title = pick(french, "Cet objectif n'existe plus.", "This goal no longer exists.")});
-            empty->setObjectName(QStringLiteral("goalGone"));
-            m_bodyLayout->addWidget(empty);
+            placeholder->setObjectName(QStringLiteral("goalGone"));
         } else {
-            auto* skeleton = new DeskSkeletonGrid(2, false);
-            skeleton->setObjectName(QStringLiteral("goalLoading"));
-            m_bodyLayout->addWidget(skeleton);
+            placeholder = new DeskSkeletonGrid(2, false);
+            placeholder->setObjectName(QStringLiteral("goalLoading"));
         }
-        showNewChildren(m_body);
+        showMissing(pick(french, "Objectif", "Goal"), placeholder);
         return;
     }
 
     const Goal goal = *current;
-    m_page->setTitle(goal.name);
-    m_page->setSubtitle(deadlineLine(goal, code));
+    page()->setTitle(goal.name);
+    page()->setSubtitle(deadlineLine(goal, code));
     const bool archived = goal.status == GoalStatus::Archived;
     if (!archived) {
         const bool canRelease = !goal.heldAllocations().isEmpty();
@@ -266,13 +202,14 @@ void GoalDetailScreen::render()
                             .onPressed = canRelease ? std::function<void()>([this] { allocate(true); })
                                                     : std::function<void()>()});
         release->setObjectName(QStringLiteral("releaseButton"));
-        m_actionsLayout->addWidget(release);
+        actionsLayout()->addWidget(release);
         auto* reserve = new DeskButton({.label = pick(french, "Réserver", "Reserve"),
                                         .icon = QStringLiteral("add"),
                                         .onPressed = [this] { allocate(false); },
                                         .primary = true});
-        reserve->setObjectName(m_ownsKeys ? GoalsTutorialKeys::actions : QStringLiteral("reserveButton"));
-        m_actionsLayout->addWidget(reserve);
+        reserve->setObjectName(ownsTutorialKeys() ? GoalsTutorialKeys::actions
+                                                  : QStringLiteral("reserveButton"));
+        actionsLayout()->addWidget(reserve);
     }
     QList<DeskMenuItem> items;
     if (!archived)
@@ -284,11 +221,8 @@ void GoalDetailScreen::render()
     items.append({pick(french, "Supprimer", "Delete"), [this] { remove(); }, true});
     auto* menu = new DeskMenu(items);
     menu->setObjectName(QStringLiteral("goalMenu"));
-    m_actionsLayout->addWidget(menu);
+    actionsLayout()->addWidget(menu);
 
-    auto* columns = new QWidget;
-    m_columns = new QBoxLayout(QBoxLayout::LeftToRight, columns);
-    m_columns->setContentsMargins(0, 0, 0, 0);
     auto* left = new QWidget;
     left->setObjectName(QStringLiteral("leftColumn"));
     auto* leftLayout = new QVBoxLayout(left);
@@ -299,8 +233,6 @@ void GoalDetailScreen::render()
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->setSpacing(14);
-    m_columns->addWidget(left, 1, Qt::AlignTop);
-    m_columns->addWidget(right, 1, Qt::AlignTop);
 
     auto* heroCard = new GoalDetailCard;
     heroCard->setObjectName(QStringLiteral("goalHero"));
@@ -316,26 +248,26 @@ void GoalDetailScreen::render()
         QWidget* plan = buildGoalPlanCard(
             {.goal = goal,
              .languageCode = code,
-             .hideAmounts = hidden(),
+             .hideAmounts = amountsHidden(),
              .plan = m_plan,
              .error = m_planError,
              .onAdopt = [this](QDate date) { adoptDeadline(date); },
              .onEdit = [this] { edit(); },
              .onRetry = [this] { ProviderContainer::current().invalidate(goalPlanProvider(m_id)); }});
-        if (m_ownsKeys)
+        if (ownsTutorialKeys())
             plan->setObjectName(GoalsTutorialKeys::plan);
         leftLayout->addWidget(plan);
     }
 
     QWidget* wallets = buildGoalAllocationsCard(
-        goal, code, hidden(), archived ? std::function<void()>() : [this] { allocate(false); });
-    if (m_ownsKeys)
+        goal, code, amountsHidden(), archived ? std::function<void()>() : [this] { allocate(false); });
+    if (ownsTutorialKeys())
         wallets->setObjectName(GoalsTutorialKeys::wallets);
     rightLayout->addWidget(wallets);
     rightLayout->addWidget(buildGoalMovementsCard(
         {.goal = goal,
          .languageCode = code,
-         .hideAmounts = hidden(),
+         .hideAmounts = amountsHidden(),
          .movements = m_movements,
          .error = m_movementsError,
          .expanded = m_movementsExpanded,
@@ -354,17 +286,14 @@ void GoalDetailScreen::render()
         note->addContent(text);
         rightLayout->addWidget(note);
     }
-    m_bodyLayout->addWidget(columns);
-    placeColumns();
-    showNewChildren(m_body);
-    showNewChildren(m_actions);
+    setColumns({.first = left, .second = right, .stackedGap = 14});
 }
 
 QWidget* GoalDetailScreen::hero(const Goal& goal)
 {
-    const QString code = language();
+    const QString code = languageCode();
     const bool french = isFrench(code);
-    const bool masked = hidden();
+    const bool masked = amountsHidden();
     const bool achieved = goal.status == GoalStatus::Achieved;
     const QColor accent = goalAccent(goal);
     const auto money = [&](double value) {
@@ -390,7 +319,7 @@ QWidget* GoalDetailScreen::hero(const Goal& goal)
     under->setAlignment(Qt::AlignCenter);
     centerLayout->addWidget(under);
     auto* ring = new GoalProgressRing(goal.progress, accent, 112, 10, center);
-    if (m_ownsKeys)
+    if (ownsTutorialKeys())
         ring->setObjectName(GoalsTutorialKeys::ring);
     row->addWidget(ring, 0, Qt::AlignVCenter);
 
@@ -427,7 +356,7 @@ QWidget* GoalDetailScreen::hero(const Goal& goal)
 
 QWidget* GoalDetailScreen::archivedBanner()
 {
-    const bool french = isFrench(language());
+    const bool french = isFrench(languageCode());
     auto* row = new QHBoxLayout;
     row->setContentsMargins(14, 12, 10, 12);
     row->setSpacing(10);
@@ -447,7 +376,7 @@ QWidget* GoalDetailScreen::archivedBanner()
 
 QWidget* GoalDetailScreen::achievedCard(const Goal& goal)
 {
-    const bool french = isFrench(language());
+    const bool french = isFrench(languageCode());
     const QColor brown(0xFF3D2E00);
     auto* column = new QVBoxLayout;
     column->setContentsMargins(18, 16, 18, 16);
@@ -461,7 +390,7 @@ QWidget* GoalDetailScreen::achievedCard(const Goal& goal)
                                  DeskTextStyle(17, 800, DeskTextTone::text, brown)),
                    1);
     column->addLayout(top);
-    const QString target = hidden() ? kAmountMask : formatGoalAmount(goal.targetAmount, goal.devise);
+    const QString target = amountsHidden() ? kAmountMask : formatGoalAmount(goal.targetAmount, goal.devise);
     const bool purchase = goal.kind == GoalKind::Purchase;
     QString text = pick(french, "Les ", "The ") + target;
     if (purchase)
@@ -525,12 +454,12 @@ QString GoalDetailScreen::uncoveredWalletNames(const Goal& goal,
 
 QWidget* GoalDetailScreen::uncoveredBanner(const Goal& goal)
 {
-    const bool french = isFrench(language());
+    const bool french = isFrench(languageCode());
     const QList<WalletAvailability> availability =
         m_availability.hasValue() ? m_availability.value() : QList<WalletAvailability>();
     std::optional<qint64> first;
     const QString names = uncoveredWalletNames(goal, availability, &first);
-    const QString amount = hidden() ? kAmountMask : formatGoalAmount(goal.uncovered, goal.devise);
+    const QString amount = amountsHidden() ? kAmountMask : formatGoalAmount(goal.uncovered, goal.devise);
     QString plain = amount + pick(french, " réservés ont été dépensés", " of reserved money has been spent");
     const QString tail = names.isEmpty() ? QStringLiteral(". ")
                                          : pick(french, " depuis ", " from ") + names + QStringLiteral(". ");
@@ -586,7 +515,7 @@ QCoro::Task<bool> GoalDetailScreen::guarded(std::function<QCoro::Task<void>()> a
         co_return false;
     m_busy = true;
     QPointer<GoalDetailScreen> guard(this);
-    const QString code = language();
+    const QString code = languageCode();
     bool ok = false;
     try {
         co_await action();
@@ -612,13 +541,13 @@ QCoro::Task<void> GoalDetailScreen::runAllocate(Goal before, bool release, std::
     const std::optional<Goal> after = co_await showGoalAllocationSheet(this, before, release, walletId);
     if (!after || !guard)
         co_return;
-    const bool french = isFrench(language());
+    const bool french = isFrench(languageCode());
     if (before.status != GoalStatus::Achieved && after->status == GoalStatus::Achieved) {
         snack(pick(french, "Objectif atteint ! Bravo.", "Goal achieved! Well done."), Celebration);
         co_return;
     }
     const double moved = std::abs(after->allocated - before.allocated);
-    const QString amount = hidden() ? kAmountMask : formatGoalAmount(moved, after->devise);
+    const QString amount = amountsHidden() ? kAmountMask : formatGoalAmount(moved, after->devise);
     if (release)
         snack(amount + pick(french, " libérés : de nouveau disponibles.", " released: available again."));
     else
@@ -641,7 +570,7 @@ void GoalDetailScreen::adoptDeadline(const QDate& date)
 QCoro::Task<void> GoalDetailScreen::runAdopt(Goal goal, QDate date)
 {
     QPointer<GoalDetailScreen> guard(this);
-    const QString code = language();
+    const QString code = languageCode();
     const qint64 id = goal.id;
     std::function<QCoro::Task<void>()> action = [id, date]() -> QCoro::Task<void> {
         GoalChanges changes;
@@ -663,7 +592,7 @@ void GoalDetailScreen::archive(bool done)
 QCoro::Task<void> GoalDetailScreen::runArchive(Goal goal, bool done)
 {
     QPointer<GoalDetailScreen> guard(this);
-    const bool french = isFrench(language());
+    const bool french = isFrench(languageCode());
     ConfirmDialog::Spec question;
     question.title =
         done ? (french ? QStringLiteral("Marquer « ") + goal.name + QStringLiteral(" » comme terminé ?")
@@ -702,7 +631,7 @@ void GoalDetailScreen::reactivate()
 QCoro::Task<void> GoalDetailScreen::runReactivate(Goal goal)
 {
     QPointer<GoalDetailScreen> guard(this);
-    const bool french = isFrench(language());
+    const bool french = isFrench(languageCode());
     const qint64 id = goal.id;
     std::function<QCoro::Task<void>()> action = [id]() -> QCoro::Task<void> {
         const std::shared_ptr<GoalsNotifier> goals = ProviderContainer::current().notifier(goalsProvider);
@@ -722,7 +651,7 @@ void GoalDetailScreen::remove()
 QCoro::Task<void> GoalDetailScreen::runDelete(Goal goal)
 {
     QPointer<GoalDetailScreen> guard(this);
-    const bool french = isFrench(language());
+    const bool french = isFrench(languageCode());
     ConfirmDialog::Spec question;
     question.title = french ? QStringLiteral("Supprimer « ") + goal.name + QStringLiteral(" » ?")
                             : QStringLiteral("Delete “") + goal.name + QStringLiteral("”?");

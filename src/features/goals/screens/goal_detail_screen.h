@@ -9,33 +9,23 @@
 #include "features/goals/models/goal_movement.h"
 #include "features/goals/models/goal_plan.h"
 #include "features/goals/models/wallet_availability.h"
-#include "ui/widgets/deferred_render.h"
+#include "ui/kit/desk_detail_page.h"
 
 #include <QCoro/QCoroTask>
-#include <QWidget>
 #include <exception>
 #include <functional>
 #include <optional>
 
-class DeskPage;
-class QBoxLayout;
-class QHBoxLayout;
-class QVBoxLayout;
+class ScreenTour;
 
-class GoalDetailScreen : public QWidget {
+class GoalDetailScreen : public DeskDetailPage {
     Q_OBJECT
   public:
-    // Below this body width the two columns stand one above the other.
-    static constexpr int kTwoColumnsFrom = 860;
-
     explicit GoalDetailScreen(qint64 goalId, QWidget* parent = nullptr);
-    ~GoalDetailScreen() override;
 
     qint64 goalId() const { return m_id; }
-    DeskPage* page() const { return m_page; }
-    bool ownsTutorialKeys() const { return m_ownsKeys; }
+    bool ownsTutorialKeys() const;
     bool movementsExpanded() const { return m_movementsExpanded; }
-    bool columnsSideBySide() const { return m_sideBySide; }
     // An archive, reactivation, deletion or new deadline is being sent.
     bool isBusy() const { return m_busy; }
 
@@ -55,17 +45,12 @@ class GoalDetailScreen : public QWidget {
                                         std::optional<qint64>* firstUncovered = nullptr);
 
   protected:
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void started() override;
+    void render() override;
 
   private:
-    QString language() const;
-    bool hidden() const;
     std::optional<Goal> goal() const;
-    void scheduleRender() { m_render.schedule(); }
-    void render();
     void follow(const std::optional<Goal>& goal);
-    void placeColumns();
     QWidget* hero(const Goal& goal);
     QWidget* archivedBanner();
     QWidget* achievedCard(const Goal& goal);
@@ -81,16 +66,7 @@ class GoalDetailScreen : public QWidget {
     QCoro::Task<bool> guarded(std::function<QCoro::Task<void>()> action);
 
     qint64 m_id;
-    DeskPage* m_page;
-    QWidget* m_actions;
-    QHBoxLayout* m_actionsLayout;
-    QWidget* m_body;
-    QVBoxLayout* m_bodyLayout;
-    QBoxLayout* m_columns = nullptr;
-    bool m_sideBySide = true;
-    bool m_ownsKeys = false;
-    bool m_started = false;
-    DeferredRender m_render{this, [this] { render(); }};
+    ScreenTour* m_tour;
     bool m_movementsExpanded = false;
     bool m_busy = false;
     bool m_followPlan = false;
@@ -104,8 +80,6 @@ class GoalDetailScreen : public QWidget {
     AsyncValue<QList<WalletAvailability>> m_availability = AsyncValue<QList<WalletAvailability>>::loading();
 
     Subscription m_goals;
-    Subscription m_language;
-    Subscription m_hideAmounts;
     Subscription m_planListener;
     Subscription m_movementsListener;
     Subscription m_availabilityListener;

@@ -1,6 +1,5 @@
 #include "features/goals/screens/goals_screen.h"
 
-#include "core/localization/localization_notifier.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "features/goals/providers/goals_providers.h"
@@ -10,14 +9,11 @@
 #include "features/goals/widgets/goal_ui.h"
 #include "features/goals/widgets/goal_widgets.h"
 #include "features/tutorial/goals_tutorial_keys.h"
-#include "features/tutorial/services/tutorial_registry.h"
-#include "features/tutorial/services/tutorial_service.h"
+#include "features/tutorial/services/screen_tour.h"
 #include "ui/kit/desk_button.h"
-#include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_icon_button.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_page.h"
-#include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
@@ -26,8 +22,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -104,63 +98,32 @@ QCoro::Task<void> refreshGoals()
 }
 } // namespace
 
-GoalsScreen::GoalsScreen(QWidget* parent) : QWidget(parent)
+GoalsScreen::GoalsScreen(QWidget* parent)
+    : DeskListPage({.name = QStringLiteral("goals"), .bodySpacing = 12, .maxWidth = 900}, 40, parent),
+      m_tour(new ScreenTour(this, GoalsTutorialKeys::listOwner, QStringLiteral("goals"),
+                            [this] { scheduleRender(); }))
 {
-    setObjectName(QStringLiteral("goalsScreen"));
     auto* refreshButton = new DeskIconButton(QStringLiteral("refresh"), QString(), [this] { refresh(); });
     refreshButton->setObjectName(QStringLiteral("refreshGoals"));
+    page()->addAction(refreshButton);
     m_newGoal = new DeskButton(
         {.icon = QStringLiteral("add"), .onPressed = [this] { openCreate(); }, .primary = true});
     m_newGoal->setObjectName(QStringLiteral("newGoalButton"));
-    m_body = new QWidget;
-    m_body->setObjectName(QStringLiteral("goalsBody"));
-    m_bodyLayout = new QVBoxLayout(m_body);
-    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
-    m_bodyLayout->setSpacing(12);
-    m_page = new DeskPage({.actions = {refreshButton, m_newGoal}, .children = {m_body}, .maxWidth = 900});
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_page);
-
-    ProviderContainer& container = ProviderContainer::current();
-    m_goals =
-        container.listen(goalsProvider, [this](const GoalsState&, const GoalsState&) { scheduleRender(); });
-    m_language =
-        container.listen(localizationProvider, [this](AppLanguage, AppLanguage) { scheduleRender(); });
-    m_hideAmounts = container.listen(hideAmountsProvider, [this](bool, bool) { scheduleRender(); });
+    page()->addAction(m_newGoal);
+    m_goals = ProviderContainer::current().listen(
+        goalsProvider, [this](const GoalsState&, const GoalsState&) { scheduleRender(); });
     render();
 }
 
-GoalsScreen::~GoalsScreen()
+bool GoalsScreen::ownsTutorialKeys() const
 {
-    GoalsTutorialKeys::listOwner.release(this);
+    return m_tour->ownsKeys();
 }
 
-QString GoalsScreen::language() const
+void GoalsScreen::started()
 {
-    return appLanguageCode(ProviderContainer::current().read(localizationProvider));
-}
-
-void GoalsScreen::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_started)
-        return;
-    m_started = true;
-    m_ownsKeys = GoalsTutorialKeys::listOwner.claim(this);
-    if (m_ownsKeys)
-        scheduleRender();
-    QPointer<GoalsScreen> guard(this);
-    QTimer::singleShot(0, this, [guard] {
-        if (!guard)
-            return;
-        startDetached(
-            ProviderContainer::current().notifier(goalsProvider)->ensureLoaded(std::chrono::milliseconds(0)));
-        if (!guard->m_ownsKeys)
-            return;
-        if (const std::optional<TutorialTour> tour = tutorialTourById(QStringLiteral("goals")))
-            startDetached(TutorialService::instance().maybeShow(guard, *tour));
-    });
+    startDetached(
+        ProviderContainer::current().notifier(goalsProvider)->ensureLoaded(std::chrono::milliseconds(0)));
 }
 
 void GoalsScreen::refresh()
@@ -178,47 +141,49 @@ void GoalsScreen::openGoal(qint64 goalId)
     pushGoalDetailPage(goalId);
 }
 
-void GoalsScreen::render()
+DeskListPage::Status GoalsScreen::status() const
 {
     const GoalsState state = ProviderContainer::current().read(goalsProvider);
-    const bool french = isFrench(language());
-    m_page->setTitle(pick(french, "Objectifs", "Goals"));
+    return {.loading = !state.hasLoaded, .empty = state.goals.isEmpty(), .failed = bool(state.error)};
+}
+
+void GoalsScreen::renderHead()
+{
+    const bool hasGoals = !ProviderContainer::current().read(goalsProvider).goals.isEmpty();
+    const bool french = isFrench(languageCode());
+    page()->setTitle(pick(french, "Objectifs", "Goals"));
     m_newGoal->setLabel(pick(french, "Nouvel objectif", "New goal"));
-    m_newGoal->setVisible(!state.goals.isEmpty());
-    m_newGoal->setObjectName(m_ownsKeys && !state.goals.isEmpty() ? GoalsTutorialKeys::addButton
-                                                                  : QStringLiteral("newGoalButton"));
-    clearLayout(m_bodyLayout);
+    m_newGoal->setVisible(hasGoals);
+    m_newGoal->setObjectName(ownsTutorialKeys() && hasGoals ? GoalsTutorialKeys::addButton
+                                                            : QStringLiteral("newGoalButton"));
+}
 
-    if (!state.hasLoaded) {
-        m_bodyLayout->addWidget(loadingView());
-        showNewChildren(m_body);
-        return;
-    }
-    if (state.goals.isEmpty()) {
-        m_bodyLayout->addWidget(state.error ? errorView(state) : emptyView());
-        showNewChildren(m_body);
-        return;
-    }
-
+void GoalsScreen::renderContent()
+{
+    const GoalsState state = ProviderContainer::current().read(goalsProvider);
+    const bool french = isFrench(languageCode());
+    QVBoxLayout* body = bodyLayout();
     QWidget* header = summaryHeader(state);
-    if (m_ownsKeys)
+    if (ownsTutorialKeys())
         header->setObjectName(GoalsTutorialKeys::header);
-    m_bodyLayout->addWidget(header);
+    body->addWidget(header);
 
-    const QString code = language();
+    const QString code = languageCode();
     const QList<Goal> active = state.active();
     const QList<Goal> achieved = state.achieved();
     const QList<Goal> archived = state.archived();
-    const std::optional<qint64> tourCard = !active.isEmpty()     ? std::optional<qint64>(active.first().id)
-                                           : !achieved.isEmpty() ? std::optional<qint64>(achieved.first().id)
-                                                                 : std::nullopt;
+    // The tour points at the first card in progress, else at the first achieved one.
+    const bool ownsKeys = ownsTutorialKeys();
+    const Goal* tourGoal = !active.isEmpty()     ? &active.first()
+                           : !achieved.isEmpty() ? &achieved.first()
+                                                 : nullptr;
     const auto addCards = [&](const QList<Goal>& goals) {
         for (const Goal& goal : goals) {
             const qint64 id = goal.id;
             auto* card = new GoalCard(goal, code, [this, id] { openGoal(id); });
-            if (m_ownsKeys && tourCard == id && (goal.status != GoalStatus::Archived))
+            if (ownsKeys && tourGoal && tourGoal->id == id && goal.status != GoalStatus::Archived)
                 card->setObjectName(GoalsTutorialKeys::card);
-            m_bodyLayout->addWidget(card);
+            body->addWidget(card);
         }
     };
 
@@ -234,38 +199,36 @@ void GoalsScreen::render()
         link->setObjectName(QStringLiteral("createOneLink"));
         row->addWidget(link);
         row->addStretch(1);
-        m_bodyLayout->addWidget(hint);
+        body->addWidget(hint);
     } else {
-        m_bodyLayout->addWidget(new GoalSectionHeader(pick(french, "En cours", "In progress"),
-                                                      int(active.size()), kInProgressDot));
+        body->addWidget(new GoalSectionHeader(pick(french, "En cours", "In progress"), int(active.size()),
+                                              kInProgressDot));
         addCards(active);
     }
     if (!achieved.isEmpty()) {
-        m_bodyLayout->addWidget(new GoalSectionHeader(
-            pick(french, "Atteints", "Achieved"), int(achieved.size()), kGold, m_achievedExpanded, [this] {
-                m_achievedExpanded = !m_achievedExpanded;
-                scheduleRender();
-            }));
+        body->addWidget(new GoalSectionHeader(pick(french, "Atteints", "Achieved"), int(achieved.size()),
+                                              kGold, m_achievedExpanded, [this] {
+                                                  m_achievedExpanded = !m_achievedExpanded;
+                                                  scheduleRender();
+                                              }));
         if (m_achievedExpanded)
             addCards(achieved);
     }
     if (!archived.isEmpty()) {
-        m_bodyLayout->addWidget(new GoalSectionHeader(pick(french, "Archivés", "Archived"),
-                                                      int(archived.size()), kArchivedDot, m_archivedExpanded,
-                                                      [this] {
-                                                          m_archivedExpanded = !m_archivedExpanded;
-                                                          scheduleRender();
-                                                      }));
+        body->addWidget(new GoalSectionHeader(pick(french, "Archivés", "Archived"), int(archived.size()),
+                                              kArchivedDot, m_archivedExpanded, [this] {
+                                                  m_archivedExpanded = !m_archivedExpanded;
+                                                  scheduleRender();
+                                              }));
         if (m_archivedExpanded)
             addCards(archived);
     }
-    showNewChildren(m_body);
 }
 
 QWidget* GoalsScreen::summaryHeader(const GoalsState& state)
 {
-    const bool french = isFrench(language());
-    const bool hidden = ProviderContainer::current().read(hideAmountsProvider);
+    const bool french = isFrench(languageCode());
+    const bool hidden = amountsHidden();
     const QList<QPair<QString, double>> byDevise = state.reservedByDevise();
     QString main = QStringLiteral("MGA");
     const bool hasMga = std::any_of(byDevise.begin(), byDevise.end(),
@@ -339,43 +302,21 @@ QWidget* GoalsScreen::summaryHeader(const GoalsState& state)
     return card;
 }
 
-QWidget* GoalsScreen::loadingView()
+QWidget* GoalsScreen::loadingShapes()
 {
-    auto* inner = column({new SkeletonBox(std::nullopt, 150, 22), new SkeletonLine(110, 14),
-                          new GoalCardSkeleton, new GoalCardSkeleton, new GoalCardSkeleton},
-                         12);
-    auto* skeleton = new Skeleton(inner);
-    skeleton->setObjectName(QStringLiteral("goalsLoading"));
-    return skeleton;
+    return column({new SkeletonBox(std::nullopt, 150, 22), new SkeletonLine(110, 14), new GoalCardSkeleton,
+                   new GoalCardSkeleton, new GoalCardSkeleton},
+                  12);
 }
 
-QWidget* GoalsScreen::errorView(const GoalsState& state)
+QString GoalsScreen::errorMessage() const
 {
-    const QString code = language();
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("goalsError"));
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 40, 0, 40);
-    layout->setSpacing(12);
-    auto* icon = new DeskGlyph(QStringLiteral("cloud_off"), 40, DeskTextTone::danger, 48);
-    icon->setColor(kRed);
-    layout->addWidget(icon, 0, Qt::AlignHCenter);
-    auto* message = new DeskLabel(goalErrorMessage(state.error, code), DeskTextStyle(14, 500));
-    message->setObjectName(QStringLiteral("goalsErrorText"));
-    message->setWrap(true);
-    message->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    layout->addWidget(message);
-    auto* retry = new DeskButton({.label = pick(isFrench(code), "Réessayer", "Retry"),
-                                  .icon = QStringLiteral("refresh"),
-                                  .onPressed = [this] { refresh(); }});
-    retry->setObjectName(QStringLiteral("goalsRetry"));
-    layout->addWidget(retry, 0, Qt::AlignHCenter);
-    return box;
+    return goalErrorMessage(ProviderContainer::current().read(goalsProvider).error, languageCode());
 }
 
 QWidget* GoalsScreen::emptyView()
 {
-    const bool french = isFrench(language());
+    const bool french = isFrench(languageCode());
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("goalsEmpty"));
     auto* layout = new QVBoxLayout(box);
@@ -414,7 +355,8 @@ QWidget* GoalsScreen::emptyView()
                         .icon = QStringLiteral("add"),
                         .onPressed = [this] { openCreate(); },
                         .primary = true});
-    create->setObjectName(m_ownsKeys ? GoalsTutorialKeys::addButton : QStringLiteral("createFirstGoal"));
+    create->setObjectName(ownsTutorialKeys() ? GoalsTutorialKeys::addButton
+                                             : QStringLiteral("createFirstGoal"));
     layout->addWidget(create, 0, Qt::AlignHCenter);
     return box;
 }

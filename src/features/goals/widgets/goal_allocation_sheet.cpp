@@ -157,7 +157,8 @@ GoalAllocationSheet::GoalAllocationSheet(Goal goal, bool release, std::optional<
     form->addWidget(m_submit);
     column->addWidget(m_form);
 
-    m_frame = new GoalSheetFrame(QString(), QString(), content);
+    m_frame = new DeskSheetFrame({.body = content});
+    m_frame->setObjectName(QStringLiteral("goalSheetFrame"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);

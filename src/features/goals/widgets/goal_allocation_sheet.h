@@ -6,6 +6,7 @@
 #include "core/providers/subscription.h"
 #include "features/goals/models/goal.h"
 #include "features/goals/models/wallet_availability.h"
+#include "ui/kit/desk_sheet_frame.h"
 #include "ui/widgets/deferred_render.h"
 
 #include <QCoro/QCoroTask>
@@ -16,7 +17,6 @@
 class DeskButton;
 class DeskLabel;
 class GoalAmountField;
-class GoalSheetFrame;
 class QLineEdit;
 class QVBoxLayout;
 
@@ -46,7 +46,7 @@ class GoalAllocationSheet : public QWidget {
     QList<qint64> shownWalletIds() const { return m_shownIds; }
     QString errorText() const { return m_error.value_or(QString()); }
     bool isBusy() const { return m_busy; }
-    GoalSheetFrame* frame() const { return m_frame; }
+    DeskSheetFrame* frame() const { return m_frame; }
     GoalAmountField* amountField() const { return m_amount; }
     QLineEdit* noteField() const { return m_note; }
     DeskButton* submitButton() const { return m_submit; }
@@ -88,7 +88,7 @@ class GoalAllocationSheet : public QWidget {
     QList<qint64> m_shownIds;
     std::shared_ptr<std::optional<Goal>> m_result;
 
-    GoalSheetFrame* m_frame;
+    DeskSheetFrame* m_frame;
     QWidget* m_dynamic;
     QVBoxLayout* m_dynamicLayout;
     QWidget* m_form;

@@ -1,6 +1,8 @@
 #include "features/goals/widgets/goal_detail_card.h"
 
+#include "ui/kit/desk_button.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/skeleton.h"
 #include "ui/theme/app_theme.h"
 
 #include <QHBoxLayout>
@@ -32,6 +34,32 @@ GoalDetailCard::GoalDetailCard(const QString& title, QWidget* trailing, QWidget*
 void GoalDetailCard::addContent(QWidget* child)
 {
     m_content->addWidget(child);
+}
+
+void GoalDetailCard::addLoading(QLayout* shapes, const QString& name)
+{
+    auto* inner = new QWidget;
+    shapes->setContentsMargins(0, 0, 0, 0);
+    inner->setLayout(shapes);
+    auto* skeleton = new Skeleton(inner);
+    skeleton->setObjectName(name);
+    addContent(skeleton);
+}
+
+void GoalDetailCard::addLoadError(const QString& prefix, const QString& message, const QString& retryLabel,
+                                  std::function<void()> onRetry)
+{
+    auto* row = new QWidget;
+    row->setObjectName(prefix + QStringLiteral("Error"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* text = new DeskLabel(message, DeskTextStyle(12.5, 400, DeskTextTone::muted));
+    text->setWrap(true);
+    layout->addWidget(text, 1);
+    auto* retry = new DeskButton({.label = retryLabel, .onPressed = std::move(onRetry)});
+    retry->setObjectName(prefix + QStringLiteral("Retry"));
+    layout->addWidget(retry);
+    addContent(row);
 }
 
 QString GoalDetailCard::title() const

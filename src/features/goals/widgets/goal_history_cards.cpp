@@ -9,7 +9,6 @@
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
-#include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
@@ -206,24 +205,11 @@ QWidget* buildGoalMovementsCard(const GoalMovementsCardSpec& spec)
 
     if (!spec.movements) {
         if (spec.error) {
-            auto* row = new QWidget;
-            row->setObjectName(QStringLiteral("movementsError"));
-            auto* layout = new QHBoxLayout(row);
-            layout->setContentsMargins(0, 0, 0, 0);
-            auto* text = new DeskLabel(goalErrorMessage(spec.error, spec.languageCode),
-                                       DeskTextStyle(12.5, 400, DeskTextTone::muted));
-            text->setWrap(true);
-            layout->addWidget(text, 1);
-            auto* retry =
-                new DeskButton({.label = pick(french, "Réessayer", "Retry"), .onPressed = spec.onRetry});
-            retry->setObjectName(QStringLiteral("movementsRetry"));
-            layout->addWidget(retry);
-            card->addContent(row);
+            card->addLoadError(QStringLiteral("movements"), goalErrorMessage(spec.error, spec.languageCode),
+                               pick(french, "Réessayer", "Retry"), spec.onRetry);
         } else {
-            auto* inner = new QWidget;
-            auto* layout = new QVBoxLayout(inner);
-            layout->setContentsMargins(0, 0, 0, 0);
-            layout->setSpacing(12);
+            auto* shapes = new QVBoxLayout;
+            shapes->setSpacing(12);
             for (int i = 0; i < 2; ++i) {
                 auto* row = new QHBoxLayout;
                 row->setSpacing(12);
@@ -234,11 +220,9 @@ QWidget* buildGoalMovementsCard(const GoalMovementsCardSpec& spec)
                 lines->addWidget(new SkeletonLine(90, 10));
                 row->addLayout(lines, 1);
                 row->addWidget(new SkeletonLine(70, 12));
-                layout->addLayout(row);
+                shapes->addLayout(row);
             }
-            auto* skeleton = new Skeleton(inner);
-            skeleton->setObjectName(QStringLiteral("movementsLoading"));
-            card->addContent(skeleton);
+            card->addLoading(shapes, QStringLiteral("movementsLoading"));
         }
         return card;
     }

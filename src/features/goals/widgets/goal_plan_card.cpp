@@ -8,7 +8,6 @@
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
-#include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
 
 #include <QHBoxLayout>
@@ -160,31 +159,16 @@ QWidget* buildGoalPlanCard(const GoalPlanCardSpec& spec)
 
     if (!spec.plan) {
         if (spec.error) {
-            auto* row = new QWidget;
-            row->setObjectName(QStringLiteral("planError"));
-            auto* layout = new QHBoxLayout(row);
-            layout->setContentsMargins(0, 0, 0, 0);
-            auto* text = new DeskLabel(goalErrorMessage(spec.error, spec.languageCode),
-                                       DeskTextStyle(12.5, 400, DeskTextTone::muted));
-            text->setWrap(true);
-            layout->addWidget(text, 1);
-            auto* retry =
-                new DeskButton({.label = pick(french, "Réessayer", "Retry"), .onPressed = spec.onRetry});
-            retry->setObjectName(QStringLiteral("planRetry"));
-            layout->addWidget(retry);
-            card->addContent(row);
+            card->addLoadError(QStringLiteral("plan"), goalErrorMessage(spec.error, spec.languageCode),
+                               pick(french, "Réessayer", "Retry"), spec.onRetry);
         } else {
-            auto* inner = new QWidget;
-            auto* layout = new QVBoxLayout(inner);
-            layout->setContentsMargins(0, 0, 0, 0);
-            layout->setSpacing(10);
-            layout->addWidget(new SkeletonLine(260, 16));
-            layout->addWidget(new SkeletonBox(std::nullopt, 8, 4));
-            layout->addWidget(new SkeletonLine(220, 11));
-            layout->addWidget(new SkeletonLine(180, 11));
-            auto* skeleton = new Skeleton(inner);
-            skeleton->setObjectName(QStringLiteral("planLoading"));
-            card->addContent(skeleton);
+            auto* shapes = new QVBoxLayout;
+            shapes->setSpacing(10);
+            shapes->addWidget(new SkeletonLine(260, 16));
+            shapes->addWidget(new SkeletonBox(std::nullopt, 8, 4));
+            shapes->addWidget(new SkeletonLine(220, 11));
+            shapes->addWidget(new SkeletonLine(180, 11));
+            card->addLoading(shapes, QStringLiteral("planLoading"));
         }
         return card;
     }

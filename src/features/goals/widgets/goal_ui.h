@@ -1,11 +1,11 @@
 #pragma once
 // Small helpers shared by the goal views: the two-language texts written next
-// to the code, the fixed colours of the goal screens and emptying a layout
-// whose widgets may still be handling an event.
+// to the code and the fixed colours of the goal screens (with the kit's way
+// of rebuilding a layout, which they all use).
+#include "ui/kit/layout_rebuild.h"
+
 #include <QColor>
-#include <QLayout>
 #include <QString>
-#include <QWidget>
 
 namespace GoalUi {
 inline const QColor kBlue{0xFF0A66C2};
@@ -32,30 +32,4 @@ inline QColor withAlpha(QColor color, qreal alpha)
     return color;
 }
 
-// Removes every item of `layout`; widgets go later, so that one whose click
-// started the rebuild is not deleted under its own handler.
-inline void clearLayout(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        } else if (QLayout* inner = item->layout()) {
-            clearLayout(inner);
-        }
-        delete item;
-    }
-}
-// Shows at once the children just added to a shown widget, instead of on
-// the next turn of the event loop, so that a rebuild never draws a blank frame.
-inline void showNewChildren(QWidget* parent)
-{
-    if (!parent || !parent->isVisible())
-        return;
-    for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!child->isWindow() && child->isHidden() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
-            child->show();
-    }
-}
 } // namespace GoalUi

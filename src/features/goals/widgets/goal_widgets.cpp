@@ -9,26 +9,21 @@
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
-#include "ui/kit/desk_plain_icon_button.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
 #include "ui/theme/motion.h"
-#include "ui/widgets/page_navigator.h"
 #include "ui/widgets/remote_wallet_logo.h"
-#include "ui/widgets/zelk_sheet.h"
 
 #include <QConicalGradient>
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLinearGradient>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollArea>
 #include <QVariantAnimation>
 #include <algorithm>
 #include <cmath>
@@ -493,84 +488,6 @@ void GoalSectionHeader::mouseReleaseEvent(QMouseEvent* event)
 {
     if (m_onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         m_onTap();
-}
-
-// ---- GoalSheetFrame
-
-namespace {
-class FittingScrollArea : public QScrollArea {
-  public:
-    QSize sizeHint() const override
-    {
-        const QSize content = widget() ? widget()->sizeHint() : QSize();
-        return {content.width(), content.height() + 2 * frameWidth()};
-    }
-};
-} // namespace
-
-GoalSheetFrame::GoalSheetFrame(const QString& title, const QString& subtitle, QWidget* content,
-                               QWidget* parent)
-    : QWidget(parent)
-{
-    setObjectName(QStringLiteral("goalSheetFrame"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(20, 16, 12, 4);
-    header->setSpacing(8);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(4);
-    m_title = new DeskLabel(title, DeskTextStyle(20, 700));
-    m_title->setObjectName(QStringLiteral("sheetTitle"));
-    m_title->setWrap(true);
-    titles->addWidget(m_title);
-    m_subtitle = new DeskLabel(subtitle, DeskTextStyle(13, 400, DeskTextTone::muted));
-    m_subtitle->setObjectName(QStringLiteral("sheetSubtitle"));
-    m_subtitle->setWrap(true);
-    m_subtitle->setVisible(!subtitle.isEmpty());
-    titles->addWidget(m_subtitle);
-    header->addLayout(titles, 1);
-    auto* close = new DeskPlainIconButton(QStringLiteral("close"), 20, 32);
-    close->setObjectName(QStringLiteral("sheetClose"));
-    close->setToolTip(QLocale().language() == QLocale::French ? QStringLiteral("Fermer")
-                                                              : QStringLiteral("Close"));
-    connect(close, &QAbstractButton::clicked, this, [this] {
-        if (PageNavigator* navigator = PageNavigator::of(this))
-            navigator->maybePop();
-    });
-    m_close = close;
-    header->addWidget(close, 0, Qt::AlignTop);
-    column->addLayout(header);
-
-    auto* body = new QWidget;
-    body->setAttribute(Qt::WA_TranslucentBackground);
-    auto* bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins(16, 12, 16, 16);
-    bodyLayout->addWidget(content);
-    auto* scroll = new FittingScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(body);
-    m_scroll = scroll;
-    column->addWidget(scroll, 1);
-}
-
-void GoalSheetFrame::setTexts(const QString& title, const QString& subtitle)
-{
-    m_title->setText(title);
-    m_subtitle->setText(subtitle);
-    m_subtitle->setVisible(!subtitle.isEmpty());
-}
-
-QSize GoalSheetFrame::sizeHint() const
-{
-    QSize hint = QWidget::sizeHint();
-    if (const QWidget* top = window())
-        hint.setHeight(std::min(hint.height(), int(top->height() * 0.88)));
-    return hint;
 }
 
 // ---- GoalWalletLogo

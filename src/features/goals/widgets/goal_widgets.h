@@ -169,27 +169,6 @@ class GoalSectionHeader : public QWidget {
     DeskLabel* m_title;
 };
 
-// The frame of goal sheets: the title with a close button, the subtitle, then
-// the content, scrolling within 88 % of the window's height.
-class GoalSheetFrame : public QWidget {
-    Q_OBJECT
-  public:
-    GoalSheetFrame(const QString& title, const QString& subtitle, QWidget* content,
-                   QWidget* parent = nullptr);
-    void setTexts(const QString& title, const QString& subtitle);
-    DeskLabel* titleLabel() const { return m_title; }
-    DeskLabel* subtitleLabel() const { return m_subtitle; }
-    QWidget* closeButton() const { return m_close; }
-
-    QSize sizeHint() const override;
-
-  private:
-    DeskLabel* m_title;
-    DeskLabel* m_subtitle;
-    QWidget* m_close;
-    QWidget* m_scroll;
-};
-
 // A wallet's logo in goal views: the packaged image named by the icon text,
 // else the server's logo, else a blue wallet square; names that are not plain
 // asset names go straight to the fallback.

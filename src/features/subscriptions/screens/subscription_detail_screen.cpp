@@ -1,6 +1,5 @@
 #include "features/subscriptions/screens/subscription_detail_screen.h"
 
-#include "core/localization/localization_notifier.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "features/subscriptions/providers/subscriptions_providers.h"
@@ -8,10 +7,10 @@
 #include "features/subscriptions/utils/subscription_format.h"
 #include "features/subscriptions/utils/subscriptions_tutorial_keys.h"
 #include "features/subscriptions/widgets/reference_price_sheet.h"
+#include "features/subscriptions/widgets/subscription_panel.h"
 #include "features/subscriptions/widgets/subscription_widgets.h"
 #include "features/transactions/models/expense_prefill.h"
-#include "features/tutorial/services/tutorial_registry.h"
-#include "features/tutorial/services/tutorial_service.h"
+#include "features/tutorial/services/screen_tour.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_empty.h"
 #include "ui/kit/desk_glyph.h"
@@ -23,12 +22,9 @@
 
 #include <QBoxLayout>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QScopeGuard>
-#include <QTimer>
 #include <cmath>
 
 namespace {
@@ -43,45 +39,6 @@ QString pick(bool french, const char* fr, const char* en)
 QColor secondary(bool dark)
 {
     return dark ? QColor(0xFF9CA3AF) : QColor(0xFF6B7280);
-}
-
-void clearLayout(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        } else if (QLayout* inner = item->layout()) {
-            clearLayout(inner);
-        }
-        delete item;
-    }
-}
-
-void showNewChildren(QWidget* parent)
-{
-    if (!parent || !parent->isVisible())
-        return;
-    for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!child->isWindow() && child->isHidden() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
-            child->show();
-    }
-}
-
-QString cycleLabel(SubscriptionCycle cycle, bool french)
-{
-    switch (cycle) {
-    case SubscriptionCycle::weekly:
-        return pick(french, "Hebdomadaire", "Weekly");
-    case SubscriptionCycle::monthly:
-        return pick(french, "Mensuel", "Monthly");
-    case SubscriptionCycle::quarterly:
-        return pick(french, "Trimestriel", "Quarterly");
-    case SubscriptionCycle::yearly:
-        break;
-    }
-    return pick(french, "Annuel", "Yearly");
 }
 
 QString priceSuffix(SubscriptionCycle cycle, bool french)
@@ -121,41 +78,20 @@ double roundHalfAway(double value)
     return value < 0 ? -std::floor(-value + 0.5) : std::floor(value + 0.5);
 }
 
-// A plain rounded card; clickable when given an action.
-class Card : public QWidget {
+// A subscription panel with its content in a column.
+class Card : public SubscriptionPanel {
   public:
-    explicit Card(const QString& name, std::function<void()> onTap = {}) : m_onTap(std::move(onTap))
+    explicit Card(const QString& name, std::function<void()> onTap = {})
+        : SubscriptionPanel(name, 18, std::move(onTap))
     {
-        setObjectName(name);
-        if (m_onTap)
-            setCursor(Qt::PointingHandCursor);
         m_layout = new QVBoxLayout(this);
         m_layout->setContentsMargins(18, 16, 18, 16);
         m_layout->setSpacing(10);
     }
     QVBoxLayout* column() const { return m_layout; }
 
-  protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const bool dark = AppTheme::isDark(this);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
-        painter.fillPath(path, dark ? QColor(0xFF1C1C1E) : QColor(Qt::white));
-        painter.setPen(dark ? QPen(QColor(255, 255, 255, 22), 0.5) : QPen(QColor(0, 0, 0, 16), 1));
-        painter.drawPath(path);
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (m_onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_onTap();
-    }
-
   private:
     QVBoxLayout* m_layout;
-    std::function<void()> m_onTap;
 };
 
 DeskLabel* named(DeskLabel* label, const QString& name)
@@ -181,50 +117,24 @@ class Divider : public QWidget {
 } // namespace
 
 SubscriptionDetailScreen::SubscriptionDetailScreen(QString key, QWidget* parent)
-    : QWidget(parent), m_key(std::move(key))
+    : DeskDetailPage(QStringLiteral("subscriptionDetail"), parent), m_key(std::move(key)),
+      m_tour(new ScreenTour(this, SubscriptionsTutorialKeys::detailOwner,
+                            QStringLiteral("subscription_detail"), [this] { scheduleRender(); }))
 {
-    setObjectName(QStringLiteral("subscriptionDetailScreen"));
-    m_actions = new QWidget;
-    m_actionsLayout = new QHBoxLayout(m_actions);
-    m_actionsLayout->setContentsMargins(0, 0, 0, 0);
-    m_actionsLayout->setSpacing(8);
-    m_body = new QWidget;
-    m_body->setObjectName(QStringLiteral("subscriptionDetailBody"));
-    m_bodyLayout = new QVBoxLayout(m_body);
-    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
-    m_page = new DeskPage({.actions = {m_actions}, .children = {m_body}, .maxWidth = 1100});
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_page);
-
-    ProviderContainer& container = ProviderContainer::current();
-    m_state = container.listen(subscriptionsProvider,
-                               [this](const SubscriptionsState& before, const SubscriptionsState& after) {
-                                   const auto was = before.byKey(m_key);
-                                   const auto now = after.byKey(m_key);
-                                   // Subscriptions carry no equality: compare what the page draws.
-                                   if (was.has_value() != now.has_value() || now)
-                                       scheduleRender();
-                               });
-    m_language =
-        container.listen(localizationProvider, [this](AppLanguage, AppLanguage) { scheduleRender(); });
-    m_hideAmounts = container.listen(hideAmountsProvider, [this](bool, bool) { scheduleRender(); });
+    m_state = ProviderContainer::current().listen(
+        subscriptionsProvider, [this](const SubscriptionsState& before, const SubscriptionsState& after) {
+            const auto was = before.byKey(m_key);
+            const auto now = after.byKey(m_key);
+            // Subscriptions carry no equality: compare what the page draws.
+            if (was.has_value() != now.has_value() || now)
+                scheduleRender();
+        });
     render();
 }
 
-SubscriptionDetailScreen::~SubscriptionDetailScreen()
+bool SubscriptionDetailScreen::ownsTutorialKeys() const
 {
-    SubscriptionsTutorialKeys::detailOwner.release(this);
-}
-
-QString SubscriptionDetailScreen::language() const
-{
-    return appLanguageCode(ProviderContainer::current().read(localizationProvider));
-}
-
-bool SubscriptionDetailScreen::hidden() const
-{
-    return ProviderContainer::current().read(hideAmountsProvider);
+    return m_tour->ownsKeys();
 }
 
 std::optional<DetectedSubscription> SubscriptionDetailScreen::subscription() const
@@ -232,68 +142,29 @@ std::optional<DetectedSubscription> SubscriptionDetailScreen::subscription() con
     return ProviderContainer::current().read(subscriptionsProvider).byKey(m_key);
 }
 
-void SubscriptionDetailScreen::showEvent(QShowEvent* event)
+void SubscriptionDetailScreen::started()
 {
-    QWidget::showEvent(event);
-    if (m_started)
-        return;
-    m_started = true;
-    m_ownsKeys = SubscriptionsTutorialKeys::detailOwner.claim(this);
-    if (m_ownsKeys)
-        scheduleRender();
-    QPointer<SubscriptionDetailScreen> guard(this);
-    QTimer::singleShot(0, this, [guard] {
-        if (!guard)
-            return;
-        startDetached(ProviderContainer::current().notifier(subscriptionsProvider)->ensureLoaded());
-        if (!guard->m_ownsKeys)
-            return;
-        if (const std::optional<TutorialTour> tour = tutorialTourById(QStringLiteral("subscription_detail")))
-            startDetached(TutorialService::instance().maybeShow(guard, *tour));
-    });
-}
-
-void SubscriptionDetailScreen::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    placeColumns();
-}
-
-void SubscriptionDetailScreen::placeColumns()
-{
-    if (!m_columns)
-        return;
-    m_sideBySide = m_body->width() >= kTwoColumnsFrom;
-    m_columns->setDirection(m_sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    m_columns->setSpacing(m_sideBySide ? 16 : 12);
+    startDetached(ProviderContainer::current().notifier(subscriptionsProvider)->ensureLoaded());
 }
 
 void SubscriptionDetailScreen::render()
 {
     const std::optional<DetectedSubscription> current = subscription();
-    const QString code = language();
+    const QString code = languageCode();
     const bool french = code == u"fr";
-    clearLayout(m_actionsLayout);
-    clearLayout(m_bodyLayout);
-    m_columns = nullptr;
-    const auto shown = qScopeGuard([this] {
-        showNewChildren(m_body);
-        showNewChildren(m_actions);
-    });
+    const auto shown = rebuild();
 
     if (!current) {
-        m_page->setTitle(pick(french, "Abonnement", "Subscription"));
-        m_page->setSubtitle(QString());
         auto* empty = new DeskEmpty({.icon = QStringLiteral("autorenew"),
                                      .title = pick(french, "Cet abonnement n'est plus suivi.",
                                                    "This subscription is no longer tracked.")});
         empty->setObjectName(QStringLiteral("subscriptionGone"));
-        m_bodyLayout->addWidget(empty);
+        showMissing(pick(french, "Abonnement", "Subscription"), empty);
         return;
     }
     const DetectedSubscription& s = *current;
-    m_page->setTitle(s.name(code));
-    m_page->setSubtitle(cycleLabel(s.cycle, french) + QStringLiteral(" · ") + statusLabel(s.status, french) +
+    page()->setTitle(s.name(code));
+    page()->setSubtitle(cycleName(s.cycle, code) + QStringLiteral(" · ") + statusLabel(s.status, french) +
                         QStringLiteral(" · ") + dueLabel(s, code));
 
     auto* stop = new DeskButton({.label = pick(french, "Ne plus suivre", "Stop tracking"),
@@ -301,17 +172,14 @@ void SubscriptionDetailScreen::render()
                                  .onPressed = [this] { confirmStopTracking(); },
                                  .danger = true});
     stop->setObjectName(QStringLiteral("stopTrackingButton"));
-    m_actionsLayout->addWidget(stop);
+    actionsLayout()->addWidget(stop);
     auto* pay = new DeskButton({.label = pick(french, "J'ai payé", "I paid"),
                                 .icon = QStringLiteral("check"),
                                 .onPressed = [this] { recordPayment(); },
                                 .primary = true});
     pay->setObjectName(QStringLiteral("paidActionButton"));
-    m_actionsLayout->addWidget(pay);
+    actionsLayout()->addWidget(pay);
 
-    auto* columns = new QWidget;
-    m_columns = new QBoxLayout(QBoxLayout::LeftToRight, columns);
-    m_columns->setContentsMargins(0, 0, 0, 0);
     auto* main = new QWidget;
     main->setObjectName(QStringLiteral("mainColumn"));
     auto* mainLayout = new QVBoxLayout(main);
@@ -322,17 +190,15 @@ void SubscriptionDetailScreen::render()
     if (s.recentAmounts.size() > 1)
         mainLayout->addWidget(trendCard(s));
     mainLayout->addWidget(referenceCard(s));
-    m_columns->addWidget(main, 3, Qt::AlignTop);
-    m_columns->addWidget(history(s), 2, Qt::AlignTop);
-    m_bodyLayout->addWidget(columns);
-    placeColumns();
+    setColumns(
+        {.first = main, .second = history(s), .firstStretch = 3, .secondStretch = 2, .stackedGap = 12});
 }
 
 QWidget* SubscriptionDetailScreen::nextPaymentCard(const DetectedSubscription& s)
 {
-    const QString code = language();
+    const QString code = languageCode();
     const bool french = code == u"fr";
-    const bool masked = hidden();
+    const bool masked = amountsHidden();
     const bool inactive = s.status == SubscriptionStatus::inactive;
     const auto money = [&](double value) {
         return masked ? kAmountMask : formatSubscriptionAmount(s.devise, value);
@@ -379,7 +245,8 @@ QWidget* SubscriptionDetailScreen::nextPaymentCard(const DetectedSubscription& s
                                 .icon = QStringLiteral("check"),
                                 .onPressed = [this] { recordPayment(); },
                                 .primary = true});
-    pay->setObjectName(m_ownsKeys ? SubscriptionsTutorialKeys::payButton : QStringLiteral("paidButton"));
+    pay->setObjectName(ownsTutorialKeys() ? SubscriptionsTutorialKeys::payButton
+                                          : QStringLiteral("paidButton"));
     pay->setMinimumHeight(40);
     pay->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     card->column()->addWidget(pay);
@@ -393,8 +260,8 @@ QWidget* SubscriptionDetailScreen::nextPaymentCard(const DetectedSubscription& s
 
 QWidget* SubscriptionDetailScreen::statsRow(const DetectedSubscription& s)
 {
-    const bool french = language() == u"fr";
-    const bool masked = hidden();
+    const bool french = languageCode() == u"fr";
+    const bool masked = amountsHidden();
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("statsRow"));
     auto* row = new QHBoxLayout(box);
@@ -430,7 +297,7 @@ QColor SubscriptionDetailScreen::changeColor(double percent, bool dark)
 
 QWidget* SubscriptionDetailScreen::trendCard(const DetectedSubscription& s)
 {
-    const QString code = language();
+    const QString code = languageCode();
     const bool french = code == u"fr";
     const bool dark = AppTheme::isDark(this);
     auto* card = new Card(QStringLiteral("trendCard"));
@@ -474,12 +341,12 @@ QWidget* SubscriptionDetailScreen::trendCard(const DetectedSubscription& s)
 
 QWidget* SubscriptionDetailScreen::referenceCard(const DetectedSubscription& s)
 {
-    const QString code = language();
+    const QString code = languageCode();
     const bool french = code == u"fr";
     const bool dark = AppTheme::isDark(this);
-    auto* card =
-        new Card(m_ownsKeys ? SubscriptionsTutorialKeys::referencePrice : QStringLiteral("referenceCard"),
-                 [this] { openReferencePrice(); });
+    auto* card = new Card(ownsTutorialKeys() ? SubscriptionsTutorialKeys::referencePrice
+                                             : QStringLiteral("referenceCard"),
+                          [this] { openReferencePrice(); });
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
     auto* icon = new DeskGlyph(QStringLiteral("currency_exchange"), 20, DeskTextTone::accent, 36);
@@ -496,8 +363,9 @@ QWidget* SubscriptionDetailScreen::referenceCard(const DetectedSubscription& s)
         value = pick(french, "Non défini", "Not set");
         valueStyle = DeskTextStyle(14, 500, DeskTextTone::text, secondary(dark));
     } else {
-        value = (hidden() ? kAmountMask
-                          : formatSubscriptionAmount(s.referencePrice->currency, s.referencePrice->amount)) +
+        value = (amountsHidden()
+                     ? kAmountMask
+                     : formatSubscriptionAmount(s.referencePrice->currency, s.referencePrice->amount)) +
                 u' ' + priceSuffix(s.cycle, french);
     }
     titleRow->addWidget(named(new DeskLabel(value, valueStyle), QStringLiteral("referenceValue")));
@@ -541,9 +409,9 @@ QWidget* SubscriptionDetailScreen::referenceCard(const DetectedSubscription& s)
 
 QWidget* SubscriptionDetailScreen::history(const DetectedSubscription& s)
 {
-    const QString code = language();
+    const QString code = languageCode();
     const bool french = code == u"fr";
-    const bool masked = hidden();
+    const bool masked = amountsHidden();
     const bool dark = AppTheme::isDark(this);
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("historyColumn"));
@@ -631,7 +499,7 @@ void SubscriptionDetailScreen::recordPayment()
     if (!current)
         return;
     pushSubscriptionLocation(QStringLiteral("/add-expense"),
-                             QVariant::fromValue(prefillFor(*current, language())));
+                             QVariant::fromValue(prefillFor(*current, languageCode())));
 }
 
 void SubscriptionDetailScreen::openReferencePrice()
@@ -651,8 +519,8 @@ void SubscriptionDetailScreen::confirmStopTracking()
 QCoro::Task<void> SubscriptionDetailScreen::runStopTracking(DetectedSubscription subscription)
 {
     QPointer<SubscriptionDetailScreen> guard(this);
-    const bool french = language() == u"fr";
-    const QString name = subscription.name(language());
+    const bool french = languageCode() == u"fr";
+    const QString name = subscription.name(languageCode());
     ConfirmDialog::Spec question;
     question.title = french ? QStringLiteral("Ne plus suivre ") + name + QStringLiteral(" ?")
                             : QStringLiteral("Stop tracking ") + name + u'?';

@@ -6,31 +6,22 @@
 // redraw takes the subscription from the subscriptions state.
 #include "core/providers/subscription.h"
 #include "features/subscriptions/models/detected_subscription.h"
-#include "ui/widgets/deferred_render.h"
+#include "ui/kit/desk_detail_page.h"
 
 #include <QCoro/QCoroTask>
-#include <QWidget>
 #include <optional>
 
-class DeskPage;
-class QBoxLayout;
-class QHBoxLayout;
-class QVBoxLayout;
+class ScreenTour;
 struct ExpensePrefill;
 
-class SubscriptionDetailScreen : public QWidget {
+// Below kTwoColumnsFrom px of body width the history goes under the main column.
+class SubscriptionDetailScreen : public DeskDetailPage {
     Q_OBJECT
   public:
-    // Below this body width the history goes under the main column.
-    static constexpr int kTwoColumnsFrom = 860;
-
     explicit SubscriptionDetailScreen(QString key, QWidget* parent = nullptr);
-    ~SubscriptionDetailScreen() override;
 
     const QString& key() const { return m_key; }
-    DeskPage* page() const { return m_page; }
-    bool ownsTutorialKeys() const { return m_ownsKeys; }
-    bool columnsSideBySide() const { return m_sideBySide; }
+    bool ownsTutorialKeys() const;
     // The stop confirmation or the untracking is under way; repeats are ignored.
     bool isStopping() const { return m_stopping; }
 
@@ -44,16 +35,11 @@ class SubscriptionDetailScreen : public QWidget {
     static QColor changeColor(double percent, bool dark);
 
   protected:
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void started() override;
+    void render() override;
 
   private:
     std::optional<DetectedSubscription> subscription() const;
-    QString language() const;
-    bool hidden() const;
-    void scheduleRender() { m_render.schedule(); }
-    void render();
-    void placeColumns();
     QWidget* nextPaymentCard(const DetectedSubscription& subscription);
     QWidget* statsRow(const DetectedSubscription& subscription);
     QWidget* trendCard(const DetectedSubscription& subscription);
@@ -62,18 +48,7 @@ class SubscriptionDetailScreen : public QWidget {
     QCoro::Task<void> runStopTracking(DetectedSubscription subscription);
 
     QString m_key;
-    DeskPage* m_page;
-    QWidget* m_actions;
-    QHBoxLayout* m_actionsLayout;
-    QWidget* m_body;
-    QVBoxLayout* m_bodyLayout;
-    QBoxLayout* m_columns = nullptr;
-    bool m_sideBySide = true;
-    bool m_ownsKeys = false;
-    bool m_started = false;
-    DeferredRender m_render{this, [this] { render(); }};
+    ScreenTour* m_tour;
     bool m_stopping = false;
     Subscription m_state;
-    Subscription m_language;
-    Subscription m_hideAmounts;
 };

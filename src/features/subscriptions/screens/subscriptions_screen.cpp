@@ -1,6 +1,5 @@
 #include "features/subscriptions/screens/subscriptions_screen.h"
 
-#include "core/localization/localization_notifier.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/utils/app_error_mapper.h"
@@ -9,17 +8,16 @@
 #include "features/subscriptions/utils/subscription_detection.h"
 #include "features/subscriptions/utils/subscription_format.h"
 #include "features/subscriptions/utils/subscriptions_tutorial_keys.h"
+#include "features/subscriptions/widgets/subscription_panel.h"
 #include "features/subscriptions/widgets/subscription_switch.h"
 #include "features/subscriptions/widgets/subscription_widgets.h"
 #include "features/subscriptions/widgets/track_categories_sheet.h"
-#include "features/tutorial/services/tutorial_registry.h"
-#include "features/tutorial/services/tutorial_service.h"
+#include "features/tutorial/services/screen_tour.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_icon_button.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_page.h"
-#include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
@@ -29,44 +27,16 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
-#include <QScopeGuard>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
 const QColor kPurple{0xFF7C3AED};
-const QColor kRed{0xFFEF4444};
 constexpr int kCardGap = 10;
 
 QString pick(bool french, const char* fr, const char* en)
 {
     return QString::fromUtf8(french ? fr : en);
-}
-
-void clearLayout(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        } else if (QLayout* inner = item->layout()) {
-            clearLayout(inner);
-        }
-        delete item;
-    }
-}
-
-void showNewChildren(QWidget* parent)
-{
-    if (!parent || !parent->isVisible())
-        return;
-    for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!child->isWindow() && child->isHidden() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
-            child->show();
-    }
 }
 
 // Two columns of cards, each (width − 10) / 2 wide, 10 apart both ways; as
@@ -146,25 +116,6 @@ class SummaryCard : public QWidget {
     }
 };
 
-// A rounded panel behind a row.
-class Panel : public QWidget {
-  public:
-    explicit Panel(const QString& name) { setObjectName(name); }
-
-  protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const bool dark = AppTheme::isDark(this);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-        painter.fillPath(path, dark ? QColor(0xFF1C1C1E) : QColor(Qt::white));
-        painter.setPen(dark ? QPen(QColor(255, 255, 255, 22), 0.5) : QPen(QColor(0, 0, 0, 16), 1));
-        painter.drawPath(path);
-    }
-};
-
 // The round dot before a section title.
 class Dot : public QWidget {
   public:
@@ -229,62 +180,31 @@ QCoro::Task<void> runSetReminders(bool enabled)
 }
 } // namespace
 
-SubscriptionsScreen::SubscriptionsScreen(QWidget* parent) : QWidget(parent)
+SubscriptionsScreen::SubscriptionsScreen(QWidget* parent)
+    : DeskListPage({.name = QStringLiteral("subscriptions"), .bodySpacing = 14, .maxWidth = 900}, 48, parent),
+      m_tour(new ScreenTour(this, SubscriptionsTutorialKeys::listOwner, QStringLiteral("subscriptions"),
+                            [this] { scheduleRender(); }))
 {
-    setObjectName(QStringLiteral("subscriptionsScreen"));
     auto* refreshButton = new DeskIconButton(QStringLiteral("refresh"), QString(), [this] { refresh(); });
     refreshButton->setObjectName(QStringLiteral("refreshSubscriptions"));
-    auto* tune = new DeskIconButton(QStringLiteral("tune"), QString(), [this] { openTrackCategories(); });
-    tune->setObjectName(QStringLiteral("trackedCategoriesButton"));
-    m_body = new QWidget;
-    m_body->setObjectName(QStringLiteral("subscriptionsBody"));
-    m_bodyLayout = new QVBoxLayout(m_body);
-    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
-    m_bodyLayout->setSpacing(14);
-    m_page = new DeskPage({.actions = {refreshButton, tune}, .children = {m_body}, .maxWidth = 900});
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_page);
-
-    ProviderContainer& container = ProviderContainer::current();
-    m_state =
-        container.listen(subscriptionsProvider,
-                         [this](const SubscriptionsState&, const SubscriptionsState&) { scheduleRender(); });
-    m_language =
-        container.listen(localizationProvider, [this](AppLanguage, AppLanguage) { scheduleRender(); });
-    m_hideAmounts = container.listen(hideAmountsProvider, [this](bool, bool) { scheduleRender(); });
+    page()->addAction(refreshButton);
+    m_tune = new DeskIconButton(QStringLiteral("tune"), QString(), [this] { openTrackCategories(); });
+    m_tune->setObjectName(QStringLiteral("trackedCategoriesButton"));
+    page()->addAction(m_tune);
+    m_state = ProviderContainer::current().listen(
+        subscriptionsProvider,
+        [this](const SubscriptionsState&, const SubscriptionsState&) { scheduleRender(); });
     render();
 }
 
-SubscriptionsScreen::~SubscriptionsScreen()
+bool SubscriptionsScreen::ownsTutorialKeys() const
 {
-    SubscriptionsTutorialKeys::listOwner.release(this);
+    return m_tour->ownsKeys();
 }
 
-QString SubscriptionsScreen::language() const
+void SubscriptionsScreen::started()
 {
-    return appLanguageCode(ProviderContainer::current().read(localizationProvider));
-}
-
-void SubscriptionsScreen::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_started)
-        return;
-    m_started = true;
-    m_ownsKeys = SubscriptionsTutorialKeys::listOwner.claim(this);
-    if (m_ownsKeys)
-        scheduleRender();
-    QPointer<SubscriptionsScreen> guard(this);
-    QTimer::singleShot(0, this, [guard] {
-        if (!guard)
-            return;
-        startDetached(runRefresh(false));
-        if (!guard->m_ownsKeys)
-            return;
-        if (const std::optional<TutorialTour> tour = tutorialTourById(QStringLiteral("subscriptions")))
-            startDetached(TutorialService::instance().maybeShow(guard, *tour));
-    });
+    startDetached(runRefresh(false));
 }
 
 void SubscriptionsScreen::refresh()
@@ -312,37 +232,38 @@ void SubscriptionsScreen::setRemindersEnabled(bool enabled)
     startDetached(runSetReminders(enabled));
 }
 
-void SubscriptionsScreen::render()
+DeskListPage::Status SubscriptionsScreen::status() const
 {
     const SubscriptionsState state = ProviderContainer::current().read(subscriptionsProvider);
-    const QString code = language();
-    const bool french = code == u"fr";
-    m_page->setTitle(pick(french, "Mes abonnements", "My subscriptions"));
-    if (auto* tune = m_page->findChild<DeskIconButton*>(QStringLiteral("trackedCategoriesButton")))
-        tune->setToolTip(pick(french, "Catégories suivies", "Tracked categories"));
-    clearLayout(m_bodyLayout);
-    const auto shown = qScopeGuard([this] { showNewChildren(m_body); });
-
     const bool empty = state.subscriptions.isEmpty();
-    if (!state.hasLoaded || (empty && state.isRefreshing && !state.hasFullHistory)) {
-        m_bodyLayout->addWidget(loadingView());
-        return;
-    }
-    if (empty) {
-        m_bodyLayout->addWidget(state.error ? errorView(state) : emptyView());
-        return;
-    }
+    return {.loading = !state.hasLoaded || (empty && state.isRefreshing && !state.hasFullHistory),
+            .empty = empty,
+            .failed = bool(state.error)};
+}
 
+void SubscriptionsScreen::renderHead()
+{
+    const bool french = languageCode() == u"fr";
+    page()->setTitle(pick(french, "Mes abonnements", "My subscriptions"));
+    m_tune->setToolTip(pick(french, "Catégories suivies", "Tracked categories"));
+}
+
+void SubscriptionsScreen::renderContent()
+{
+    const SubscriptionsState state = ProviderContainer::current().read(subscriptionsProvider);
+    const QString code = languageCode();
+    const bool french = code == u"fr";
+    QVBoxLayout* body = bodyLayout();
     QWidget* header = summaryHeader(state);
-    if (m_ownsKeys)
+    if (ownsTutorialKeys())
         header->setObjectName(SubscriptionsTutorialKeys::header);
-    m_bodyLayout->addWidget(header);
-    m_bodyLayout->addWidget(remindersRow(state));
+    body->addWidget(header);
+    body->addWidget(remindersRow(state));
 
-    const bool masked = ProviderContainer::current().read(hideAmountsProvider);
+    const bool masked = amountsHidden();
     auto* sections = new QWidget;
-    sections->setObjectName(m_ownsKeys ? SubscriptionsTutorialKeys::sections
-                                       : QStringLiteral("subscriptionSections"));
+    sections->setObjectName(ownsTutorialKeys() ? SubscriptionsTutorialKeys::sections
+                                               : QStringLiteral("subscriptionSections"));
     auto* sectionsLayout = new QVBoxLayout(sections);
     sectionsLayout->setContentsMargins(0, 0, 0, 0);
     sectionsLayout->setSpacing(18);
@@ -359,7 +280,7 @@ void SubscriptionsScreen::render()
                                                .width = 200,
                                                .maskAmounts = masked,
                                                .showBars = true});
-            if (m_ownsKeys && key == firstKey)
+            if (ownsTutorialKeys() && key == firstKey)
                 card->setObjectName(SubscriptionsTutorialKeys::card);
             cards.append(card);
         }
@@ -390,20 +311,20 @@ void SubscriptionsScreen::render()
         column->addWidget(new CardGrid(cards));
         sectionsLayout->addWidget(section);
     }
-    m_bodyLayout->addWidget(sections);
+    body->addWidget(sections);
 
     auto* more =
         new DeskButton({.label = pick(french, "Suivre une autre catégorie", "Track another category"),
                         .icon = QStringLiteral("add"),
                         .onPressed = [this] { openTrackCategories(); }});
     more->setObjectName(QStringLiteral("trackAnotherCategory"));
-    m_bodyLayout->addWidget(more, 0, Qt::AlignHCenter);
+    body->addWidget(more, 0, Qt::AlignHCenter);
 }
 
 QWidget* SubscriptionsScreen::summaryHeader(const SubscriptionsState& state)
 {
-    const bool french = language() == u"fr";
-    const bool hidden = ProviderContainer::current().read(hideAmountsProvider);
+    const bool french = languageCode() == u"fr";
+    const bool hidden = amountsHidden();
     const QList<CurrencyTotal> totals = monthlyTotals(state.subscriptions);
     const bool hasMga = std::any_of(totals.begin(), totals.end(),
                                     [](const CurrencyTotal& t) { return t.currency == u"MGA"; });
@@ -477,8 +398,8 @@ QWidget* SubscriptionsScreen::summaryHeader(const SubscriptionsState& state)
 
 QWidget* SubscriptionsScreen::remindersRow(const SubscriptionsState& state)
 {
-    const bool french = language() == u"fr";
-    auto* panel = new Panel(QStringLiteral("remindersRow"));
+    const bool french = languageCode() == u"fr";
+    auto* panel = new SubscriptionPanel(QStringLiteral("remindersRow"), 16);
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(14, 8, 14, 8);
     row->setSpacing(10);
@@ -494,10 +415,10 @@ QWidget* SubscriptionsScreen::remindersRow(const SubscriptionsState& state)
     return panel;
 }
 
-QWidget* SubscriptionsScreen::loadingView()
+QWidget* SubscriptionsScreen::loadingShapes()
 {
-    auto* inner = new QWidget;
-    auto* column = new QVBoxLayout(inner);
+    auto* shapes = new QWidget;
+    auto* column = new QVBoxLayout(shapes);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
     column->addWidget(new SkeletonBox(std::nullopt, 132, 22));
@@ -505,38 +426,15 @@ QWidget* SubscriptionsScreen::loadingView()
     column->addWidget(new SkeletonLine(120, 14));
     column->addWidget(new CardGrid({new SubscriptionCardSkeleton(200), new SubscriptionCardSkeleton(200),
                                     new SubscriptionCardSkeleton(200), new SubscriptionCardSkeleton(200)}));
-    auto* skeleton = new Skeleton(inner);
-    skeleton->setObjectName(QStringLiteral("subscriptionsLoading"));
-    return skeleton;
+    return shapes;
 }
 
-QWidget* SubscriptionsScreen::errorView(const SubscriptionsState& state)
+QString SubscriptionsScreen::errorMessage() const
 {
-    const QString code = language();
-    const bool french = code == u"fr";
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("subscriptionsError"));
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 48, 0, 48);
-    layout->setSpacing(12);
-    auto* icon = new DeskGlyph(QStringLiteral("cloud_off"), 40, DeskTextTone::danger, 48);
-    icon->setColor(kRed);
-    layout->addWidget(icon, 0, Qt::AlignHCenter);
-    auto* message = new DeskLabel(
-        AppErrorMapper::toUserMessage(state.error, code,
-                                      {.en = QStringLiteral("Unable to load your expenses."),
-                                       .fr = QStringLiteral("Impossible de charger vos dépenses.")}),
-        DeskTextStyle(14, 500));
-    message->setObjectName(QStringLiteral("subscriptionsErrorText"));
-    message->setWrap(true);
-    message->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    layout->addWidget(message);
-    auto* retry = new DeskButton({.label = pick(french, "Réessayer", "Retry"),
-                                  .icon = QStringLiteral("refresh"),
-                                  .onPressed = [this] { refresh(); }});
-    retry->setObjectName(QStringLiteral("subscriptionsRetry"));
-    layout->addWidget(retry, 0, Qt::AlignHCenter);
-    return box;
+    return AppErrorMapper::toUserMessage(ProviderContainer::current().read(subscriptionsProvider).error,
+                                         languageCode(),
+                                         {.en = QStringLiteral("Unable to load your expenses."),
+                                          .fr = QStringLiteral("Impossible de charger vos dépenses.")});
 }
 
 namespace {
@@ -561,7 +459,7 @@ class Badge : public QWidget {
 
 QWidget* SubscriptionsScreen::emptyView()
 {
-    const bool french = language() == u"fr";
+    const bool french = languageCode() == u"fr";
     auto* box = new QWidget;
     box->setObjectName(QStringLiteral("subscriptionsEmpty"));
     auto* layout = new QVBoxLayout(box);

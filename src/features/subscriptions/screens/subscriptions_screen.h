@@ -4,52 +4,40 @@
 // and the way to choose the tracked categories. Everything comes from the
 // subscriptions state; a failed load with nothing known shows an error with
 // a retry instead of an empty page.
-#include "core/providers/subscription.h"
-#include "ui/widgets/deferred_render.h"
+#include "ui/kit/desk_list_page.h"
 
-#include <QWidget>
-
-class DeskPage;
-class QVBoxLayout;
+class DeskIconButton;
+class ScreenTour;
 struct SubscriptionsState;
-class DetectedSubscription;
 
-class SubscriptionsScreen : public QWidget {
+class SubscriptionsScreen : public DeskListPage {
     Q_OBJECT
   public:
     explicit SubscriptionsScreen(QWidget* parent = nullptr);
-    ~SubscriptionsScreen() override;
 
-    DeskPage* page() const { return m_page; }
-    bool ownsTutorialKeys() const { return m_ownsKeys; }
+    bool ownsTutorialKeys() const;
 
     // Pull-to-refresh's and the retry's work: a forced history fetch.
-    void refresh();
+    void refresh() override;
     void openTrackCategories();
     void openDetail(const QString& key);
     void recordPayment();
     void setRemindersEnabled(bool enabled);
 
   protected:
-    void showEvent(QShowEvent* event) override;
+    void started() override;
+    Status status() const override;
+    void renderHead() override;
+    QWidget* loadingShapes() override;
+    QString errorMessage() const override;
+    QWidget* emptyView() override;
+    void renderContent() override;
 
   private:
-    void scheduleRender() { m_render.schedule(); }
-    void render();
     QWidget* summaryHeader(const SubscriptionsState& state);
     QWidget* remindersRow(const SubscriptionsState& state);
-    QWidget* loadingView();
-    QWidget* errorView(const SubscriptionsState& state);
-    QWidget* emptyView();
-    QString language() const;
 
-    DeskPage* m_page;
-    QWidget* m_body;
-    QVBoxLayout* m_bodyLayout;
-    bool m_ownsKeys = false;
-    bool m_started = false;
-    DeferredRender m_render{this, [this] { render(); }};
+    DeskIconButton* m_tune;
+    ScreenTour* m_tour;
     Subscription m_state;
-    Subscription m_language;
-    Subscription m_hideAmounts;
 };

@@ -29,6 +29,22 @@ QString groupedNumber(double value, bool whole)
 }
 } // namespace
 
+QString cycleName(SubscriptionCycle cycle, const QString& language)
+{
+    const bool french = isFrench(language);
+    switch (cycle) {
+    case SubscriptionCycle::weekly:
+        return french ? QStringLiteral("Hebdomadaire") : QStringLiteral("Weekly");
+    case SubscriptionCycle::monthly:
+        return french ? QStringLiteral("Mensuel") : QStringLiteral("Monthly");
+    case SubscriptionCycle::quarterly:
+        return french ? QStringLiteral("Trimestriel") : QStringLiteral("Quarterly");
+    case SubscriptionCycle::yearly:
+        break;
+    }
+    return french ? QStringLiteral("Annuel") : QStringLiteral("Yearly");
+}
+
 QString formatSubscriptionAmount(const QString& currency, double amount)
 {
     const bool whole = currency.toUpper() == u"MGA" || std::trunc(amount) == amount;

@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QString>
 
+// "Mensuel", "Monthly"...
+QString cycleName(SubscriptionCycle cycle, const QString& language);
 // "15 000 MGA", "12.50 EUR": whole amounts and MGA without decimals.
 QString formatSubscriptionAmount(const QString& currency, double amount);
 // "Aujourd'hui", "En retard · 3 j", "Dans 12 j", "Le 5 mars", "Dernier : mars 2025"...

@@ -4,14 +4,16 @@
 #include "core/platform/crash_hooks.h"
 #include "features/subscriptions/providers/subscriptions_providers.h"
 #include "features/subscriptions/utils/subscription_detection.h"
-#include "features/subscriptions/widgets/subscription_sheet_frame.h"
+#include "features/subscriptions/utils/subscription_format.h"
+#include "features/subscriptions/widgets/subscription_sheet.h"
 #include "features/transactions/utils/amount_input.h"
 #include "features/transactions/utils/amount_input_formatter.h"
 #include "features/wallets/services/wallet_service.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
-#include "ui/kit/desk_plain_icon_button.h"
+#include "ui/kit/desk_sheet_close_button.h"
+#include "ui/kit/plain_scroll_area.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/page_navigator.h"
@@ -20,13 +22,11 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QRegularExpressionValidator>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -37,21 +37,6 @@ const QColor kBlue{0xFF0A66C2};
 QString pick(bool french, const char* fr, const char* en)
 {
     return QString::fromUtf8(french ? fr : en);
-}
-
-QString cycleChipName(SubscriptionCycle cycle, bool french)
-{
-    switch (cycle) {
-    case SubscriptionCycle::weekly:
-        return pick(french, "Hebdomadaire", "Weekly");
-    case SubscriptionCycle::monthly:
-        return pick(french, "Mensuel", "Monthly");
-    case SubscriptionCycle::quarterly:
-        return pick(french, "Trimestriel", "Quarterly");
-    case SubscriptionCycle::yearly:
-        break;
-    }
-    return pick(french, "Annuel", "Yearly");
 }
 
 // A choice pill: blue-tinted with a blue label when selected.
@@ -213,7 +198,8 @@ ReferencePriceSheet::ReferencePriceSheet(DetectedSubscription subscription, QWid
         buttons->addWidget(m_reset);
     }
 
-    auto* frame = new SubscriptionSheetFrame(
+    frameSubscriptionSheet(
+        this,
         {.title = pick(french, "Prix de référence", "Reference price"),
          .subtitle = pick(french,
                           "Le prix affiché par le service (ex. 5,99 € pour Spotify). Zelk en déduit le taux "
@@ -222,9 +208,6 @@ ReferencePriceSheet::ReferencePriceSheet(DetectedSubscription subscription, QWid
                           "your card actually paid on each payment."),
          .body = body,
          .footer = footer});
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame);
 
     renderChips();
     if (!price)
@@ -308,11 +291,11 @@ void ReferencePriceSheet::renderChips()
         dates.append(payment.date);
     const SubscriptionCycle inferred = inferCycle(dates);
     QList<QWidget*> cycleTiles;
-    cycleTiles.append(new Chip(QStringLiteral("Auto (") + cycleChipName(inferred, french).toLower() + u')',
+    cycleTiles.append(new Chip(QStringLiteral("Auto (") + cycleName(inferred, language()).toLower() + u')',
                                !m_cycle, [this] { chooseCycle(std::nullopt); }));
     for (const SubscriptionCycle cycle : SubscriptionCycles::kAll)
         cycleTiles.append(
-            new Chip(cycleChipName(cycle, french), m_cycle == cycle, [this, cycle] { chooseCycle(cycle); }));
+            new Chip(cycleName(cycle, language()), m_cycle == cycle, [this, cycle] { chooseCycle(cycle); }));
     m_cycleChips->setTiles(cycleTiles);
     updateGeometry();
 }
@@ -480,15 +463,7 @@ CurrencySearchSheet::CurrencySearchSheet(QStringList codes, QString chosen, cons
     column->setSpacing(10);
     auto* header = new QHBoxLayout;
     header->addWidget(new DeskLabel(title, DeskTextStyle(18, 700)), 1);
-    auto* close = new DeskPlainIconButton(QStringLiteral("close"), 20, 32);
-    close->setObjectName(QStringLiteral("sheetClose"));
-    close->setToolTip(QLocale().language() == QLocale::French ? QStringLiteral("Fermer")
-                                                              : QStringLiteral("Close"));
-    connect(close, &QAbstractButton::clicked, this, [this] {
-        if (PageNavigator* navigator = PageNavigator::of(this))
-            navigator->maybePop();
-    });
-    header->addWidget(close);
+    header->addWidget(new DeskSheetCloseButton);
     column->addLayout(header);
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("currencySearch"));
@@ -503,12 +478,7 @@ CurrencySearchSheet::CurrencySearchSheet(QStringList codes, QString chosen, cons
     m_rows = new QVBoxLayout(list);
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(list);
+    auto* scroll = new PlainScrollArea(list);
     scroll->setMinimumHeight(320);
     column->addWidget(scroll, 1);
     m_search->setFocus();

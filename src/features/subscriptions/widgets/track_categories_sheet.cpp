@@ -4,12 +4,14 @@
 #include "core/platform/crash_hooks.h"
 #include "features/subscriptions/providers/subscriptions_providers.h"
 #include "features/subscriptions/utils/subscription_detection.h"
-#include "features/subscriptions/widgets/subscription_sheet_frame.h"
+#include "features/subscriptions/widgets/subscription_sheet.h"
 #include "features/subscriptions/widgets/subscription_switch.h"
 #include "features/transactions/providers/transaction_category_providers.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/layout_rebuild.h"
+#include "ui/kit/plain_scroll_area.h"
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/category_icon.h"
@@ -20,7 +22,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -29,18 +30,6 @@ namespace {
 QString pick(bool french, const char* fr, const char* en)
 {
     return QString::fromUtf8(french ? fr : en);
-}
-
-void clearLayout(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete item;
-    }
 }
 
 // One category with its switch; a click anywhere on the row flips it.
@@ -144,15 +133,10 @@ TrackCategoriesSheet::TrackCategoriesSheet(QWidget* parent) : QWidget(parent)
     m_listLayout = new QVBoxLayout(m_list);
     m_listLayout->setContentsMargins(0, 0, 0, 0);
     m_listLayout->setSpacing(0);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(m_list);
-    column->addWidget(scroll, 1);
+    column->addWidget(new PlainScrollArea(m_list), 1);
 
-    auto* frame = new SubscriptionSheetFrame(
+    frameSubscriptionSheet(
+        this,
         {.title = pick(french, "Suivre une autre catégorie", "Track another category"),
          .subtitle = pick(french,
                           "Les dépenses des catégories cochées deviennent des abonnements. Les catégories "
@@ -161,9 +145,6 @@ TrackCategoriesSheet::TrackCategoriesSheet(QWidget* parent) : QWidget(parent)
                           "“VPS”, “Hosting”… categories are checked automatically."),
          .body = body,
          .expand = true});
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame);
 
     ProviderContainer& container = ProviderContainer::current();
     m_settings = container.listenSelected(
