@@ -20,8 +20,7 @@
 #include "features/transactions/utils/category_visuals.h"
 #include "features/transactions/utils/transaction_flow.h"
 #include "features/tutorial/analytics_tutorial_keys.h"
-#include "features/tutorial/services/tutorial_registry.h"
-#include "features/tutorial/services/tutorial_service.h"
+#include "features/tutorial/services/screen_tour.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_page.h"
@@ -34,8 +33,6 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -93,7 +90,9 @@ QTimeZone analyticsZone()
 } // namespace
 
 DesktopAnalyticsScreen::DesktopAnalyticsScreen(QWidget* parent)
-    : QWidget(parent), m_history(new AnalyticsHistory(this))
+    : QWidget(parent), m_history(new AnalyticsHistory(this)),
+      m_tour(new ScreenTour(this, AnalyticsTutorialKeys::owner, QStringLiteral("analytics"),
+                            [this] { render(); }))
 {
     setObjectName(QStringLiteral("desktopAnalyticsScreen"));
     auto* root = new QVBoxLayout(this);
@@ -118,11 +117,6 @@ DesktopAnalyticsScreen::DesktopAnalyticsScreen(QWidget* parent)
     m_subscriptions.push_back(container.listen(hideAmountsProvider, rerender));
     render();
     startDetached(m_history->load());
-}
-
-DesktopAnalyticsScreen::~DesktopAnalyticsScreen()
-{
-    AnalyticsTutorialKeys::owner.release(this);
 }
 
 void DesktopAnalyticsScreen::setRange(AnalyticsRange range)
@@ -157,25 +151,6 @@ void DesktopAnalyticsScreen::changeEvent(QEvent* event)
     if (event->type() == QEvent::PaletteChange && !m_rendering)
         render();
     QWidget::changeEvent(event);
-}
-
-void DesktopAnalyticsScreen::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_started)
-        return;
-    m_started = true;
-    m_ownsKeys = AnalyticsTutorialKeys::owner.claim(this);
-    if (!m_ownsKeys)
-        return;
-    render();
-    QPointer<DesktopAnalyticsScreen> guard(this);
-    QTimer::singleShot(0, this, [guard] {
-        if (!guard)
-            return;
-        if (const std::optional<TutorialTour> tour = tutorialTourById(QStringLiteral("analytics")))
-            startDetached(TutorialService::instance().maybeShow(guard, *tour));
-    });
 }
 
 void DesktopAnalyticsScreen::clearBody()
@@ -229,8 +204,8 @@ void DesktopAnalyticsScreen::render()
         ranges.append({int(range), text(analyticsRangeLabelKey(range))});
     m_rangeControl->setSegments(ranges);
     m_rangeControl->setValue(int(m_range));
-    m_rangeControl->setObjectName(m_ownsKeys ? AnalyticsTutorialKeys::periods
-                                             : QStringLiteral("analyticsRanges"));
+    m_rangeControl->setObjectName(m_tour->ownsKeys() ? AnalyticsTutorialKeys::periods
+                                                     : QStringLiteral("analyticsRanges"));
     QList<DeskSegmented::Segment> codes;
     for (const QString& code : devises.mid(0, 4))
         codes.append({code, code});
@@ -240,7 +215,7 @@ void DesktopAnalyticsScreen::render()
 
     clearBody();
     const auto keyed = [this](QWidget* w, const QString& key) {
-        if (m_ownsKeys)
+        if (m_tour->ownsKeys())
             w->setObjectName(key);
         return w;
     };

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class ScreenTour;
 class AnalyticsChartSeries;
 class AnalyticsDonut;
 class AnalyticsFlowsChart;
@@ -28,7 +29,6 @@ class DesktopAnalyticsScreen : public QWidget {
     enum class Shown { placeholders, content };
 
     explicit DesktopAnalyticsScreen(QWidget* parent = nullptr);
-    ~DesktopAnalyticsScreen() override;
 
     void setRange(AnalyticsRange range);
     void setDevise(const QString& devise);
@@ -63,7 +63,6 @@ class DesktopAnalyticsScreen : public QWidget {
 
   protected:
     void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
   private:
     void render();
@@ -77,6 +76,7 @@ class DesktopAnalyticsScreen : public QWidget {
     QWidget* nothing();
 
     AnalyticsHistory* m_history;
+    ScreenTour* m_tour;
     DeskPage* m_page;
     QWidget* m_body;
     QVBoxLayout* m_bodyLayout;
@@ -85,8 +85,6 @@ class DesktopAnalyticsScreen : public QWidget {
     AnalyticsRange m_range = AnalyticsRange::month;
     std::optional<QString> m_pickedDevise;
     std::vector<Subscription> m_subscriptions;
-    bool m_started = false;
-    bool m_ownsKeys = false;
     bool m_rendering = false;
 
     // Read at each render.
