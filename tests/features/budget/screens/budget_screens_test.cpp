@@ -496,29 +496,6 @@ TEST_F(BudgetScreens, TheTransactionsBlockRetriesAfterAFailure)
     EXPECT_TRUE(section->summary().isEmpty());
 }
 
-namespace {
-QJsonObject row(int id, const char* description, double amount, const char* date)
-{
-    return QJsonObject{{"id", id},
-                       {"userId", 1},
-                       {"typeId", 1},
-                       {"montant", amount},
-                       {"description", description},
-                       {"dateTransaction", date},
-                       {"dateCreation", date},
-                       {"categorieId", 1},
-                       {"walletId", 1},
-                       {"wallet", QJsonObject{{"id", 1},
-                                              {"type", 1},
-                                              {"name", "Espèces"},
-                                              {"userId", 1},
-                                              {"devise", "MGA"},
-                                              {"montant", 150000},
-                                              {"status", "active"},
-                                              {"dateCreation", "2026-01-01T00:00:00.000Z"}}}};
-}
-} // namespace
-
 TEST_F(BudgetScreens, TheTransactionsBlockGroupsByLocalDayAndReloadsAfterASavedEdit)
 {
     HttpPeer peer;
@@ -526,9 +503,9 @@ TEST_F(BudgetScreens, TheTransactionsBlockGroupsByLocalDayAndReloadsAfterASavedE
     // 21:30 UTC on the 13th is past midnight on the 14th three hours east of UTC.
     const QJsonObject body{
         {"total", 68500},
-        {"transactions", QJsonArray{row(31, "Marché", 42000, "2026-03-13T21:30:00.000Z"),
-                                    row(30, "", 6500, "2026-03-13T06:10:00.000Z"),
-                                    row(29, "Supermarché", 20000, "2026-03-11T15:45:00.000Z")}}};
+        {"transactions", QJsonArray{BudgetSamples::expense(31, "Marché", 42000, "2026-03-13T21:30:00.000Z"),
+                                    BudgetSamples::expense(30, "", 6500, "2026-03-13T06:10:00.000Z"),
+                                    BudgetSamples::expense(29, "Supermarché", 20000, "2026-03-11T15:45:00.000Z")}}};
     peer.on("GET", "/budget/9/transactions", HttpPeer::json(200, QJsonDocument(body).toJson()));
     int edits = 0;
     bool saveEdit = false;
