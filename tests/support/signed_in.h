@@ -6,13 +6,25 @@
 #include "support/platform_doubles.h"
 #include "support/stand_in_server.h"
 
-inline void signInAt(TestPlatform& platform, const QString& apiUrl, const QString& token, const QString& userId)
+// The server the app calls.
+inline void pointAt(const QString& apiUrl)
 {
     AppConfig config;
     config.set(QStringLiteral("API_URL"), apiUrl);
     AppConfig::setCurrent(config);
+}
+
+// What signing in stores: the session's token and the user's id.
+inline void storeSession(TestPlatform& platform, const QString& token, const QString& userId)
+{
     platform.secureStorage->values.insert(SecureStorageKeys::kAccessToken, token);
     platform.secureStorage->values.insert(SecureStorageKeys::kUserId, userId);
+}
+
+inline void signInAt(TestPlatform& platform, const QString& apiUrl, const QString& token, const QString& userId)
+{
+    pointAt(apiUrl);
+    storeSession(platform, token, userId);
 }
 
 // The stand-in server's data restored and its user `userId` signed in; gives the session's token.

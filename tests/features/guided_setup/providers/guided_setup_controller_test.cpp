@@ -6,6 +6,7 @@
 #include "support/http_peer.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 
 #include <QJsonArray>
@@ -59,12 +60,8 @@ class GuidedSetupControllerTest : public testing::Test {
   protected:
     void SetUp() override
     {
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), peer.baseUrl());
-        AppConfig::setCurrent(config);
+        signInAt(*platform, peer.baseUrl(), QStringLiteral("tok"), QString::number(kUser));
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
-        platform->secureStorage->values.insert(QStringLiteral("access_token"), QStringLiteral("tok"));
-        platform->secureStorage->values.insert(QStringLiteral("user_id"), QString::number(kUser));
         platform->secureStorage->values.insert(QStringLiteral("user_first_name"),
                                                QStringLiteral("  Ana  Maria "));
         peer.on("GET", "/wallet/categories/user/5", HttpPeer::json(200, json(kCatalogue)));

@@ -7,6 +7,7 @@
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "support/task_failure.h"
 
@@ -220,8 +221,7 @@ class WalletServiceAgainstServer : public testing::Test {
     }
     void signIn(int userId)
     {
-        platform->secureStorage->values.insert(QStringLiteral("access_token"), server.tokenFor(userId));
-        platform->secureStorage->values.insert(QStringLiteral("user_id"), QString::number(userId));
+        storeSession(*platform, server.tokenFor(userId), QString::number(userId));
     }
 
     const StandInServer& server = StandInServer::shared();
