@@ -20,7 +20,7 @@ struct WalletsHost : LayerHost {
 
     WalletsHost()
     {
-        token = signInToStandIn(*platform);
+        token = signInToStandIn();
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
         TransactionApiService::clearMemoryCaches();
     }

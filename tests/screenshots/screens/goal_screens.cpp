@@ -1,6 +1,5 @@
 // Savings goals: the list, a goal's page, the goal form at two steps, the
 // allocation sheet and the home strip, with goals held by the stand-in server.
-#include "core/config/app_config.h"
 #include "core/platform/crash_hooks.h"
 #include "features/goals/providers/goals_providers.h"
 #include "features/goals/screens/goal_detail_screen.h"
@@ -12,8 +11,8 @@
 #include "features/goals/widgets/home_goals_strip.h"
 #include "screenshots/screenshot_app.h"
 #include "screenshots/screenshot_registry.h"
-#include "support/platform_doubles.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "ui/kit/desktop_backdrop.h"
 #include "ui/widgets/zelk_sheet.h"
@@ -52,15 +51,7 @@ qint64 seedGoals()
 {
     holds().clear();
     const StandInServer& server = StandInServer::shared();
-    server.reset();
-    AppConfig config;
-    config.set(QStringLiteral("API_URL"), server.baseUrl());
-    AppConfig::setCurrent(config);
-    const QString token = server.tokenFor(1);
-    if (auto* storage = dynamic_cast<MemorySecureStorage*>(Platform::current().secureStorage.get())) {
-        storage->values.insert(QStringLiteral("access_token"), token);
-        storage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
-    }
+    const QString token = signInToStandIn();
     const qint64 moto = create(server, token,
                                {{"name", "Moto"},
                                 {"icon", "moto"},

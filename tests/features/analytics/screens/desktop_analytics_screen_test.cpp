@@ -101,7 +101,7 @@ class DesktopAnalyticsScreenTest : public testing::Test {
   protected:
     void SetUp() override
     {
-        signInAt(*platform, peer.baseUrl(), QStringLiteral("token-7"), QStringLiteral("7"));
+        signInAt(peer.baseUrl(), QStringLiteral("token-7"), QStringLiteral("7"));
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
         TransactionApiService::clearMemoryCaches();
     }

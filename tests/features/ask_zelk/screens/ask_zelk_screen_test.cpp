@@ -52,7 +52,7 @@ class AskZelkScreenTest : public testing::Test {
     void SetUp() override
     {
         Motion::setReduced(true);
-        token = signInToStandIn(*platform);
+        token = signInToStandIn();
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
         ProviderContainer::current().notifier(selectedBottomNavIndexProvider)->set(1);
     }

@@ -49,7 +49,7 @@ class BudgetsAgainstServer : public testing::Test {
     void signIn(int userId)
     {
         token = server.tokenFor(userId);
-        storeSession(*platform, token, QString::number(userId));
+        storeSession(token, QString::number(userId));
     }
 
     const StandInServer& server = StandInServer::shared();

@@ -39,7 +39,7 @@ class GoalScreens : public testing::Test, protected RoutedWindow {
     {
         Motion::setReduced(true);
         QLocale::setDefault(QLocale(QLocale::French));
-        token = signInToStandIn(*platform);
+        token = signInToStandIn();
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
         ASSERT_TRUE(showRouter());
     }

@@ -60,7 +60,7 @@ class GuidedSetupControllerTest : public testing::Test {
   protected:
     void SetUp() override
     {
-        signInAt(*platform, peer.baseUrl(), QStringLiteral("tok"), QString::number(kUser));
+        signInAt(peer.baseUrl(), QStringLiteral("tok"), QString::number(kUser));
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
         platform->secureStorage->values.insert(QStringLiteral("user_first_name"),
                                                QStringLiteral("  Ana  Maria "));

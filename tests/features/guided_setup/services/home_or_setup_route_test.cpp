@@ -38,7 +38,7 @@ class HomeOrSetupRouteTest : public testing::Test {
   protected:
     void SetUp() override
     {
-        signInAt(*platform, peer.baseUrl(), QStringLiteral("tok"), QStringLiteral("5"));
+        signInAt(peer.baseUrl(), QStringLiteral("tok"), QStringLiteral("5"));
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
     }
     void TearDown() override { ProviderContainer::setCurrent(nullptr); }

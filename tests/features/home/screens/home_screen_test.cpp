@@ -46,7 +46,7 @@ class HomeScreenTest : public testing::Test {
   protected:
     void SetUp() override
     {
-        token = signInToStandIn(*host.platform);
+        token = signInToStandIn();
         TransactionApiService::clearMemoryCaches();
         container = std::make_shared<ProviderContainer>();
         container->overrideWith(homeServicesProvider,

@@ -35,7 +35,7 @@ class QuickAdd : public testing::Test {
   protected:
     void SetUp() override
     {
-        token = signInToStandIn(*host.platform);
+        token = signInToStandIn();
         container = std::make_shared<ProviderContainer>();
         container->overrideWith(homePagesProvider,
                                 [this](Ref&) -> std::shared_ptr<HomePages> { return pages; });

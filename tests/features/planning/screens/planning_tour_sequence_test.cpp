@@ -21,7 +21,7 @@ class PlanningTourSequence : public testing::Test {
     void SetUp() override
     {
         Motion::setReduced(true);
-        signInToStandIn(*platform);
+        signInToStandIn();
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
         ProviderContainer::current().notifier(selectedBottomNavIndexProvider)->set(3);
         window.resize(1200, 860);

@@ -116,7 +116,7 @@ class PlanningViews : public testing::Test, protected RoutedWindow {
     {
         Motion::setReduced(true);
         QLocale::setDefault(QLocale(QLocale::French));
-        token = signInToStandIn(*platform);
+        token = signInToStandIn();
         TransactionApiService::clearMemoryCaches();
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
         SubscriptionReminderNotifications::install(reminders);

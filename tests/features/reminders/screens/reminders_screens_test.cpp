@@ -28,7 +28,7 @@ class RemindersScreens : public testing::Test {
   protected:
     void SetUp() override
     {
-        token = signInToStandIn(*host.platform, kUser);
+        token = signInToStandIn(kUser);
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
         scheduler()->clear();
     }

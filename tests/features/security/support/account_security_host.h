@@ -25,7 +25,7 @@ struct AccountSecurityHost {
 
     AccountSecurityHost()
     {
-        token = signInToStandIn(*host.platform);
+        token = signInToStandIn();
         AppConfig config = AppConfig::current();
         config.set(QStringLiteral("CODE_VERSION"), QStringLiteral("7"));
         AppConfig::setCurrent(config);

@@ -114,7 +114,7 @@ class SubscriptionScreens : public testing::Test, protected RoutedWindow {
     void SetUp() override
     {
         Motion::setReduced(true);
-        signInAt(*platform, peer.baseUrl(), QStringLiteral("tok"), QStringLiteral("5"));
+        signInAt(peer.baseUrl(), QStringLiteral("tok"), QStringLiteral("5"));
         TransactionApiService::clearMemoryCaches();
         SubscriptionReminderNotifications::install(reminders);
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());

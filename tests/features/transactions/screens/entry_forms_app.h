@@ -28,7 +28,7 @@ class EntryFormsApp : public testing::Test {
   protected:
     void SetUp() override
     {
-        token = signInToStandIn(*platform);
+        token = signInToStandIn();
         AppConfig config = AppConfig::current();
         config.set(QStringLiteral("CODE_VERSION"), QStringLiteral("7"));
         AppConfig::setCurrent(config);

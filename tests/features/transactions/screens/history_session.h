@@ -27,7 +27,7 @@ struct HistorySession {
 
     HistorySession()
     {
-        token = signInToStandIn(*host.platform);
+        token = signInToStandIn();
         TransactionApiService::clearMemoryCaches();
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
     }

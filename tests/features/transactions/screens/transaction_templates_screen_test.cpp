@@ -53,7 +53,7 @@ struct TemplatesHost : LayerHost {
 
     TemplatesHost()
     {
-        token = signInToStandIn(*platform);
+        token = signInToStandIn();
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
         TransactionApiService::clearMemoryCaches();
         TemplateNotices::install(notices);

@@ -35,7 +35,7 @@ class RecurringAgainstServer : public testing::Test {
     }
     void signIn(int userId)
     {
-        storeSession(*platform, server.tokenFor(userId), QString::number(userId));
+        storeSession(server.tokenFor(userId), QString::number(userId));
     }
 
     const StandInServer& server = StandInServer::shared();

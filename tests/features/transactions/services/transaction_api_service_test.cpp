@@ -679,7 +679,7 @@ class TransactionApiAgainstServer : public testing::Test {
     }
     void signIn(int userId)
     {
-        storeSession(*platform, server.tokenFor(userId), QString::number(userId));
+        storeSession(server.tokenFor(userId), QString::number(userId));
     }
     NewTransaction taxi(qint64 userId) const
     {

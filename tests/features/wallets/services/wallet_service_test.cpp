@@ -221,7 +221,7 @@ class WalletServiceAgainstServer : public testing::Test {
     }
     void signIn(int userId)
     {
-        storeSession(*platform, server.tokenFor(userId), QString::number(userId));
+        storeSession(server.tokenFor(userId), QString::number(userId));
     }
 
     const StandInServer& server = StandInServer::shared();
