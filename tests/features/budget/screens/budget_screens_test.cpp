@@ -1,4 +1,3 @@
-#include "core/config/app_config.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/services/auth_storage_service.h"
@@ -15,6 +14,7 @@
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_label.h"
@@ -92,9 +92,7 @@ class BudgetScreens : public testing::Test {
 
     void signIn(const QString& baseUrl, const QString& token)
     {
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), baseUrl);
-        AppConfig::setCurrent(config);
+        pointAt(baseUrl);
         platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
         runTask(AuthStorageService().saveAccessToken(token));
         container->notifier(walletsProvider)

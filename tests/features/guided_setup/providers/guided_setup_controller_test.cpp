@@ -1,4 +1,3 @@
-#include "core/config/app_config.h"
 #include "core/utils/app_exception.h"
 #include "features/guided_setup/providers/guided_setup_controller.h"
 #include "features/guided_setup/services/guided_setup_prefs.h"
@@ -392,9 +391,7 @@ TEST_F(GuidedSetupControllerTest, CreatesTheWalletsOnTheStandInServer)
 {
     StandInServer& server = StandInServer::shared();
     server.reset();
-    AppConfig config;
-    config.set(QStringLiteral("API_URL"), server.baseUrl());
-    AppConfig::setCurrent(config);
+    pointAt(server.baseUrl());
     platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("2"));
     platform->secureStorage->values.insert(QStringLiteral("access_token"), server.tokenFor(2));
     open();

@@ -1,4 +1,3 @@
-#include "core/config/app_config.h"
 #include "core/network/http_client.h"
 #include "core/services/session_resets.h"
 #include "core/utils/app_exception.h"
@@ -43,9 +42,7 @@ class WalletServiceTest : public testing::Test {
   protected:
     void SetUp() override
     {
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), peer.baseUrl());
-        AppConfig::setCurrent(config);
+        pointAt(peer.baseUrl());
         platform->secureStorage->values.insert(QStringLiteral("access_token"), QStringLiteral("tok"));
     }
     QString cache() const
@@ -213,9 +210,7 @@ class WalletServiceAgainstServer : public testing::Test {
     void SetUp() override
     {
         server.reset();
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), server.baseUrl());
-        AppConfig::setCurrent(config);
+        pointAt(server.baseUrl());
         service = std::make_unique<WalletService>();
         signIn(1);
     }
