@@ -2,11 +2,11 @@
 // prints signs in to home from the sign-in screen, the two-factor demo account
 // asks for its second factor, and the test-only routes do not exist.
 #include "app/main_app.h"
-#include "core/config/app_config.h"
 #include "features/auth/screens/auth_entry_screen.h"
 #include "features/auth/screens/totp_login_screen.h"
 #include "features/auth/widgets/entry_button.h"
 #include "support/platform_doubles.h"
+#include "support/signed_in.h"
 #include "ui/navigation/route_table.h"
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_provider.h"
@@ -59,9 +59,7 @@ class RunModeServer : public testing::Test {
         }
         ASSERT_FALSE(baseUrl.isEmpty()) << output.toStdString();
         ASSERT_TRUE(demoAccount && twoFactorAccount) << output.toStdString();
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), baseUrl);
-        AppConfig::setCurrent(config);
+        pointAt(baseUrl);
         Motion::setReduced(true);
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
         // Straight to sign-in: the start-up chain of "/splash" would navigate on its own.

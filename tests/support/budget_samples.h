@@ -49,6 +49,28 @@ inline QJsonObject status(const QJsonObject& budgetJson = budget(), const QJsonO
                 changes);
 }
 
+// An expense of user 1 from wallet 1 ("Espèces", MGA) on category 1, as a budget's transactions list it.
+inline QJsonObject expense(int id, const char* description, double amount, const char* date)
+{
+    return QJsonObject{{"id", id},
+                       {"userId", 1},
+                       {"typeId", 1},
+                       {"montant", amount},
+                       {"description", description},
+                       {"dateTransaction", date},
+                       {"dateCreation", date},
+                       {"categorieId", 1},
+                       {"walletId", 1},
+                       {"wallet", QJsonObject{{"id", 1},
+                                              {"type", 1},
+                                              {"name", "Espèces"},
+                                              {"userId", 1},
+                                              {"devise", "MGA"},
+                                              {"montant", 150000},
+                                              {"status", "active"},
+                                              {"dateCreation", "2026-01-01T00:00:00.000Z"}}}};
+}
+
 inline QByteArray text(const QJsonArray& array)
 {
     return QJsonDocument(array).toJson(QJsonDocument::Compact);

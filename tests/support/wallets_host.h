@@ -2,12 +2,11 @@
 // A shown window signed in as the stand-in server's demo user 1 (wallets 1
 // and 2 everyday in MGA, 3 savings), with a fresh provider container; the
 // server's data is restored for each test.
-#include "core/config/app_config.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/provider_container.h"
-#include "core/services/secure_storage_keys.h"
 #include "features/transactions/services/transaction_api_service.h"
 #include "support/layer_host.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "ui/widgets/floating_message_bar.h"
 #include "ui/widgets/zelk_sheet.h"
@@ -21,15 +20,9 @@ struct WalletsHost : LayerHost {
 
     WalletsHost()
     {
-        server.reset();
+        token = signInToStandIn();
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), server.baseUrl());
-        AppConfig::setCurrent(config);
         TransactionApiService::clearMemoryCaches();
-        token = server.tokenFor(1);
-        platform->secureStorage->values.insert(SecureStorageKeys::kAccessToken, token);
-        platform->secureStorage->values.insert(SecureStorageKeys::kUserId, QStringLiteral("1"));
     }
     ~WalletsHost()
     {

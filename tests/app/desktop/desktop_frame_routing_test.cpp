@@ -4,13 +4,13 @@
 #include "app/desktop/sidebar_item.h"
 #include "app/desktop/toolbar.h"
 #include "app/splash/splash_services.h"
-#include "core/config/app_config.h"
 #include "core/localization/localization_notifier.h"
 #include "core/platform/crash_hooks.h"
 #include "core/services/auth_storage_service.h"
 #include "features/tutorial/desk_tutorial_keys.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "ui/navigation/planning_segment_provider.h"
 #include "ui/navigation/router_provider.h"
 #include "ui/navigation/router_view.h"
@@ -37,9 +37,7 @@ class RoutedFrame : public testing::Test {
         platform = TestPlatform::install();
         // The splash stays until a test navigates, however slowly the window shows.
         platform->preferences->values.insert(LocalizationNotifier::kLanguageKey, QStringLiteral("fr"));
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), QStringLiteral("http://127.0.0.1:1"));
-        AppConfig::setCurrent(config);
+        pointAt(QStringLiteral("http://127.0.0.1:1"));
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
         ProviderContainer::current().overrideWith(
             splashServicesProvider,

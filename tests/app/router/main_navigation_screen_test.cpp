@@ -1,10 +1,10 @@
 #include "app/router/main_navigation_screen.h"
 #include "app/router/main_navigation_services.h"
 #include "app/router/placeholder_page.h"
-#include "core/config/app_config.h"
 #include "features/ask_zelk/screens/ask_zelk_screen.h"
 #include "features/home/screens/home_screen.h"
 #include "support/qt_printers.h"
+#include "support/signed_in.h"
 #include "ui/navigation/router_provider.h"
 #include "ui/navigation/router_view.h"
 #include "ui/navigation/selected_bottom_nav_index_provider.h"
@@ -58,9 +58,7 @@ class MainNavigation : public testing::Test {
     void SetUp() override
     {
         // The planning slot's views read the budget and goal clients; nothing answers there.
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), QStringLiteral("http://127.0.0.1:9"));
-        AppConfig::setCurrent(config);
+        pointAt(QStringLiteral("http://127.0.0.1:9"));
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
         ProviderContainer::current().overrideWith(mainNavigationServicesProvider,
                                                   [this](Ref&) { return services; });

@@ -1,7 +1,6 @@
 // Taps on notifications routed through the application's router: the page or
 // slot of each kind, a push over the main screen, and taps that wait for it.
 #include "app/router/router_notification_navigation.h"
-#include "core/config/app_config.h"
 #include "core/services/firebase_messaging_service.h"
 #include "core/services/local_notification_service.h"
 #include "core/services/secure_storage_keys.h"
@@ -11,6 +10,7 @@
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "ui/navigation/planning_segment_provider.h"
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_provider.h"
@@ -37,9 +37,7 @@ class NotificationTapRoutingTest : public testing::Test {
   protected:
     void SetUp() override
     {
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), peer.baseUrl());
-        AppConfig::setCurrent(config);
+        pointAt(peer.baseUrl());
         peer.on("GET", QStringLiteral("/notifications/user/5"), HttpPeer::json(200, "[]"));
         peer.on("GET", QStringLiteral("/notifications/user/5/unread-count"),
                 HttpPeer::json(200, R"({"count":0})"));

@@ -1,10 +1,10 @@
-#include "core/config/app_config.h"
 #include "core/localization/localization_notifier.h"
 #include "core/services/reminder_notifications.h"
 #include "support/http_peer.h"
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +30,7 @@ TEST(LanguageChangeReminders, SignedInTheServersRemindersAreScheduledAgain)
 {
     const auto platform = TestPlatform::install();
     HttpPeer peer;
-    AppConfig config;
-    config.set(QStringLiteral("API_URL"), peer.baseUrl());
-    AppConfig::setCurrent(config);
+    pointAt(peer.baseUrl());
     ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
     const auto scheduler = std::make_shared<RecordingSync>();
     ReminderNotifications::install(scheduler);

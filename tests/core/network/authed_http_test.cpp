@@ -1,4 +1,3 @@
-#include "core/config/app_config.h"
 #include "core/network/api_origin.h"
 #include "core/network/authed_http.h"
 #include "core/network/http_error.h"
@@ -8,6 +7,7 @@
 #include "support/http_peer.h"
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
+#include "support/signed_in.h"
 #include "support/task_failure.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +19,7 @@ class AuthedHttpTest : public testing::Test {
   protected:
     void SetUp() override
     {
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), api.baseUrl() + u'/');
-        AppConfig::setCurrent(config);
+        pointAt(api.baseUrl() + u'/');
         platform->secureStorage->values.insert("access_token", "tok-1");
         SessionExpiry::setOnSessionExpired([this]() -> QCoro::Task<void> {
             ++signOuts;
@@ -125,9 +123,7 @@ TEST(HttpTransport, ALimitOnTheWholeTransferEndsAStalledAnswer)
 
 TEST(ApiOrigin, MatchesOnlyTheSchemeHostAndPortOfApiUrl)
 {
-    AppConfig config;
-    config.set(QStringLiteral("API_URL"), QStringLiteral("https://api.zelk.test/v1/"));
-    AppConfig::setCurrent(config);
+    pointAt(QStringLiteral("https://api.zelk.test/v1/"));
     const struct {
         const char* url;
         bool matches;

@@ -1,4 +1,3 @@
-#include "core/config/app_config.h"
 #include "core/models/json_reader.h"
 #include "core/network/http_error.h"
 #include "core/network/notification_service.h"
@@ -7,6 +6,7 @@
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "support/task_failure.h"
 
@@ -28,9 +28,7 @@ class NotificationServiceTest : public testing::Test {
   protected:
     void useServer(const QString& baseUrl, const QString& token)
     {
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), baseUrl);
-        AppConfig::setCurrent(config);
+        pointAt(baseUrl);
         platform->secureStorage->values.insert(QStringLiteral("access_token"), token);
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
     }

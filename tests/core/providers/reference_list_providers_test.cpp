@@ -1,10 +1,10 @@
-#include "core/config/app_config.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/reference_list_providers.h"
 #include "core/utils/app_exception.h"
 #include "support/http_peer.h"
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
+#include "support/signed_in.h"
 #include "support/task_failure.h"
 
 #include <QElapsedTimer>
@@ -19,9 +19,7 @@ class ReferenceListProvidersTest : public testing::Test {
   protected:
     void SetUp() override
     {
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), api.baseUrl());
-        AppConfig::setCurrent(config);
+        pointAt(api.baseUrl());
     }
     int requestsTo(const QString& path) const
     {

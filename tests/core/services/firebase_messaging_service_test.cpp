@@ -1,12 +1,12 @@
 // The push service over a platform whose push layer hands out a token: the
 // verdict, and the token told to the server only while a session is stored.
-#include "core/config/app_config.h"
 #include "core/services/firebase_messaging_service.h"
 #include "core/services/secure_storage_keys.h"
 #include "support/http_peer.h"
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,9 +18,7 @@ class FirebaseMessagingServiceTest : public testing::Test {
   protected:
     void SetUp() override
     {
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), peer.baseUrl());
-        AppConfig::setCurrent(config);
+        pointAt(peer.baseUrl());
         platform->pushMessaging->available = true;
         platform->pushMessaging->permission = true;
         platform->pushMessaging->pushToken = QStringLiteral("device-token-1");

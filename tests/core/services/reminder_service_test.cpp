@@ -1,4 +1,3 @@
-#include "core/config/app_config.h"
 #include "core/models/json_reader.h"
 #include "core/network/authed_http.h"
 #include "core/network/http_error.h"
@@ -8,6 +7,7 @@
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "support/task_failure.h"
 
@@ -23,9 +23,7 @@ class ReminderServiceTest : public testing::Test {
   protected:
     void useServer(const QString& baseUrl, const QString& token)
     {
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), baseUrl);
-        AppConfig::setCurrent(config);
+        pointAt(baseUrl);
         platform->secureStorage->values.insert(QStringLiteral("access_token"), token);
     }
     void TearDown() override { AuthedHttp::setTimeout(30s); }

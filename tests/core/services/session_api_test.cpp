@@ -1,4 +1,3 @@
-#include "core/config/app_config.h"
 #include "core/models/json_reader.h"
 #include "core/network/auth_interceptor.h"
 #include "core/network/http_client.h"
@@ -7,6 +6,7 @@
 #include "support/http_peer.h"
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
+#include "support/signed_in.h"
 #include "support/task_failure.h"
 
 #include <QElapsedTimer>
@@ -23,9 +23,7 @@ class SessionApiTest : public testing::Test {
   protected:
     void SetUp() override
     {
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), api.baseUrl());
-        AppConfig::setCurrent(config);
+        pointAt(api.baseUrl());
         platform->secureStorage->values.insert("access_token", "legacy-token");
         auto client = std::make_shared<HttpClient>(HttpClientOptions{.baseUrl = api.baseUrl()});
         client->addInterceptor(std::make_shared<AuthInterceptor>());

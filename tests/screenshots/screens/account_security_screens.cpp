@@ -4,14 +4,13 @@
 // backup codes).
 #include "core/config/app_config.h"
 #include "core/localization/text_tables.h"
-#include "core/platform/platform_registry.h"
 #include "features/security/screens/change_password_screen.h"
 #include "features/security/screens/connected_devices_screen.h"
 #include "features/security/screens/two_factor_backup_codes_screen.h"
 #include "features/security/screens/two_factor_settings_screen.h"
 #include "features/security/screens/two_factor_setup_screen.h"
 #include "screenshots/screenshot_registry.h"
-#include "support/platform_doubles.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "ui/kit/desktop_backdrop.h"
 
@@ -37,17 +36,10 @@ QWidget* framed(QWidget* page)
 // User 1 signed in to a fresh stand-in server; gives the token.
 QString signInDemo()
 {
-    const StandInServer& server = StandInServer::shared();
-    server.reset();
-    AppConfig config;
-    config.set(QStringLiteral("API_URL"), server.baseUrl());
+    const QString token = signInToStandIn();
+    AppConfig config = AppConfig::current();
     config.set(QStringLiteral("CODE_VERSION"), QStringLiteral("7"));
     AppConfig::setCurrent(config);
-    const QString token = server.tokenFor(1);
-    if (auto* storage = dynamic_cast<MemorySecureStorage*>(Platform::current().secureStorage.get())) {
-        storage->values.insert(QStringLiteral("access_token"), token);
-        storage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
-    }
     return token;
 }
 

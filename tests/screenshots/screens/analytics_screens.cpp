@@ -1,10 +1,8 @@
 // The analytics page on a month of the demo user's rows, compared with the
 // month before.
-#include "core/config/app_config.h"
-#include "core/platform/platform_registry.h"
 #include "features/analytics/screens/desktop_analytics_screen.h"
 #include "screenshots/screenshot_registry.h"
-#include "support/platform_doubles.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "ui/kit/desktop_backdrop.h"
 
@@ -18,15 +16,7 @@ namespace {
 void seedRows(const ScreenshotVariant& v)
 {
     const StandInServer& server = StandInServer::shared();
-    server.reset();
-    AppConfig config;
-    config.set(QStringLiteral("API_URL"), server.baseUrl());
-    AppConfig::setCurrent(config);
-    const QString token = server.tokenFor(1);
-    if (auto* storage = dynamic_cast<MemorySecureStorage*>(Platform::current().secureStorage.get())) {
-        storage->values.insert(QStringLiteral("access_token"), token);
-        storage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
-    }
+    const QString token = signInToStandIn();
     struct Row {
         int type;
         int category;

@@ -64,28 +64,9 @@ void sampleState()
     c.overrideWith(budgetTransactionsProvider(9), [](Ref&) -> QCoro::Task<BudgetTransactions> {
         QJsonObject body{{"total", 68500}};
         QJsonArray rows;
-        const auto row = [](int id, const char* description, double amount, const char* date) {
-            return QJsonObject{{"id", id},
-                               {"userId", 1},
-                               {"typeId", 1},
-                               {"montant", amount},
-                               {"description", description},
-                               {"dateTransaction", date},
-                               {"dateCreation", date},
-                               {"categorieId", 1},
-                               {"walletId", 1},
-                               {"wallet", QJsonObject{{"id", 1},
-                                                      {"type", 1},
-                                                      {"name", "Espèces"},
-                                                      {"userId", 1},
-                                                      {"devise", "MGA"},
-                                                      {"montant", 150000},
-                                                      {"status", "active"},
-                                                      {"dateCreation", "2026-01-01T00:00:00.000Z"}}}};
-        };
-        rows.append(row(31, "Marché d'Analakely", 42000, "2026-03-14T07:30:00.000Z"));
-        rows.append(row(30, "Boulangerie", 6500, "2026-03-13T06:10:00.000Z"));
-        rows.append(row(29, "Supermarché", 20000, "2026-03-11T15:45:00.000Z"));
+        rows.append(BudgetSamples::expense(31, "Marché d'Analakely", 42000, "2026-03-14T07:30:00.000Z"));
+        rows.append(BudgetSamples::expense(30, "Boulangerie", 6500, "2026-03-13T06:10:00.000Z"));
+        rows.append(BudgetSamples::expense(29, "Supermarché", 20000, "2026-03-11T15:45:00.000Z"));
         body.insert("transactions", rows);
         co_return BudgetTransactions::fromJson(body);
     });

@@ -14,8 +14,8 @@
 #include "features/planning/screens/desktop_goals_view.h"
 #include "screenshots/screenshot_app.h"
 #include "screenshots/screenshot_registry.h"
-#include "support/platform_doubles.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "ui/kit/desktop_backdrop.h"
 #include "ui/widgets/zelk_sheet.h"
@@ -54,15 +54,7 @@ qint64 seedGoals()
 {
     holds().clear();
     const StandInServer& server = StandInServer::shared();
-    server.reset();
-    AppConfig config;
-    config.set(QStringLiteral("API_URL"), server.baseUrl());
-    AppConfig::setCurrent(config);
-    const QString token = server.tokenFor(1);
-    if (auto* storage = dynamic_cast<MemorySecureStorage*>(Platform::current().secureStorage.get())) {
-        storage->values.insert(QStringLiteral("access_token"), token);
-        storage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
-    }
+    const QString token = signInToStandIn();
     const qint64 moto = create(server, token,
                                {{"name", "Moto"},
                                 {"icon", "moto"},

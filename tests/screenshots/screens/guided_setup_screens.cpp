@@ -1,6 +1,5 @@
 // The guided setup on each of its pages, over a wallet server that answers
 // the catalogue, the currencies and the creations.
-#include "core/config/app_config.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/provider_container.h"
 #include "core/services/secure_storage_keys.h"
@@ -14,6 +13,7 @@
 #include "screenshots/screenshot_registry.h"
 #include "support/http_peer.h"
 #include "support/platform_doubles.h"
+#include "support/signed_in.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -96,9 +96,7 @@ enum class Page {
 // The setup at "/setup", driven to `page` with a few answers.
 QWidget* setupAt(Page page)
 {
-    AppConfig config;
-    config.set(QStringLiteral("API_URL"), peer().baseUrl());
-    AppConfig::setCurrent(config);
+    pointAt(peer().baseUrl());
     if (auto* storage = dynamic_cast<MemorySecureStorage*>(Platform::current().secureStorage.get())) {
         storage->values.insert(SecureStorageKeys::kAccessToken, QStringLiteral("token"));
         storage->values.insert(SecureStorageKeys::kUserId, QStringLiteral("1"));

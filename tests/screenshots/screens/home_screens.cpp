@@ -1,6 +1,5 @@
 // The home dashboard with a month of activity, its widgets sheet, the
 // quick-add chooser and the panel shown when no account could be loaded.
-#include "core/config/app_config.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/provider_container.h"
 #include "features/home/screens/home_screen.h"
@@ -12,6 +11,7 @@
 #include "screenshots/screenshot_app.h"
 #include "screenshots/screenshot_registry.h"
 #include "support/platform_doubles.h"
+#include "support/signed_in.h"
 
 #include <QTest>
 #include <QTimeZone>
@@ -68,9 +68,7 @@ Transaction row(qint64 id, const Wallet& from, double amount, int daysAgo, int h
 // so what shows is what the caches gave.
 void seedHome(bool withWallets = true)
 {
-    AppConfig config;
-    config.set(QStringLiteral("API_URL"), QStringLiteral("http://127.0.0.1:9"));
-    AppConfig::setCurrent(config);
+    pointAt(QStringLiteral("http://127.0.0.1:9"));
     if (auto* storage = dynamic_cast<MemorySecureStorage*>(Platform::current().secureStorage.get()))
         storage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
     TransactionApiService::clearMemoryCaches();

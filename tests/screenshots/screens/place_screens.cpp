@@ -9,7 +9,7 @@
 #include "features/places/widgets/place_picker_row.h"
 #include "screenshots/screenshot_app.h"
 #include "screenshots/screenshot_registry.h"
-#include "support/platform_doubles.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "ui/kit/desk_row.h"
 #include "ui/kit/desktop_backdrop.h"
@@ -44,19 +44,13 @@ class FixedLocation : public LocationServices {
 Place seedPlaces(bool locationAllowed)
 {
     const StandInServer& server = StandInServer::shared();
-    server.reset();
-    AppConfig config;
-    config.set(QStringLiteral("API_URL"), server.baseUrl());
+    const QString token = signInToStandIn();
+    AppConfig config = AppConfig::current();
     config.set(QStringLiteral("MAP_TILE_URL"), server.baseUrl() + QStringLiteral("/tiles/{z}/{x}/{y}.png"));
     AppConfig::setCurrent(config);
     PlatformRegistry registry = Platform::current();
     registry.location = std::make_shared<FixedLocation>(locationAllowed);
     Platform::install(registry);
-    const QString token = server.tokenFor(1);
-    if (auto* storage = dynamic_cast<MemorySecureStorage*>(Platform::current().secureStorage.get())) {
-        storage->values.insert(QStringLiteral("access_token"), token);
-        storage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
-    }
     const QJsonObject bakery{{"name", "Boulangerie du Lac"},
                              {"address", "Route du Lac, Anosy"},
                              {"latitude", -18.9142},

@@ -13,6 +13,7 @@
 #include "features/transactions/screens/widgets/upcoming_transactions_card.h"
 #include "features/transactions/widgets/recurrence_field.h"
 #include "screenshots/screenshot_registry.h"
+#include "support/recurring_samples.h"
 #include "ui/kit/desk_page.h"
 #include "ui/kit/desktop_backdrop.h"
 #include "ui/widgets/zelk_sheet.h"
@@ -28,32 +29,15 @@ QString tr2(const ScreenshotVariant& v, const char* french, const char* english)
     return QString::fromUtf8(v.french ? french : english);
 }
 
-QJsonObject wallet(qint64 id, const char* name, const char* devise)
-{
-    return {{"id", id},    {"type", 1},        {"name", name}, {"dateCreation", "2025-01-01T00:00:00Z"},
-            {"userId", 1}, {"devise", devise}, {"montant", 0}, {"status", "active"}};
-}
-
-QJsonObject typeJson(qint64 id)
-{
-    static const char* const fr[] = {"", "Dépense", "Revenu", "Transfert"};
-    static const char* const en[] = {"", "Expense", "Income", "Transfer"};
-    return {{"id", id},
-            {"value", QJsonObject{{"fr", QString::fromUtf8(fr[id])}, {"en", en[id]}}},
-            {"is_transfer", id == 3},
-            {"status", "active"},
-            {"date_creation", "2025-01-01T00:00:00Z"}};
-}
-
 RecurringTransaction sampleRule(qint64 id, qint64 type, const char* frequency, const char* description,
                                 double amount, const char* next, const char* status = "active")
 {
     QJsonObject json{{"id", id},
                      {"montant", amount},
                      {"typeId", type},
-                     {"type", typeJson(type)},
+                     {"type", RecurringSamples::type(type)},
                      {"walletId", 1},
-                     {"wallet", wallet(1, "Mvola", "MGA")},
+                     {"wallet", RecurringSamples::wallet(1, "Mvola", "MGA")},
                      {"frequency", frequency},
                      {"interval", 1},
                      {"daysOfWeek", QJsonArray{1, 4}},
@@ -74,7 +58,7 @@ QList<RecurringTransaction> sampleRules()
     RecurringTransaction transfer =
         sampleRule(4, 3, "monthly", "Épargne du mois", 100000, "2026-04-05T05:30:00.000Z");
     transfer.walletReceiverId = 2;
-    transfer.walletReceiver = Wallet::fromJson(wallet(2, "Épargne", "MGA"));
+    transfer.walletReceiver = Wallet::fromJson(RecurringSamples::wallet(2, "Épargne", "MGA"));
     RecurringTransaction paused = sampleRule(5, 1, "daily", "Taxi", 6000, nullptr, "paused");
     paused.pausedReason = QStringLiteral("WALLET_INACTIVE");
     return {sampleRule(1, 1, "monthly", "Loyer", 450000, "2026-04-05T05:30:00.000Z"),
@@ -201,7 +185,7 @@ ZELK_SCREENSHOT(QStringLiteral("template-create-sheet"), [](const ScreenshotVari
     QTimer::singleShot(0, root, [root] {
         QList<TransactionType> types;
         for (qint64 id : {1, 2, 3})
-            types.append(TransactionType::fromJson(typeJson(id)));
+            types.append(TransactionType::fromJson(RecurringSamples::type(id)));
         TransactionCategory food;
         food.id = 1;
         food.value = {{QStringLiteral("fr"), QStringLiteral("Alimentation")},

@@ -20,6 +20,7 @@
 #include "screenshots/screenshot_registry.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "ui/kit/desktop_backdrop.h"
 #include "ui/widgets/zelk_sheet.h"
@@ -64,16 +65,8 @@ void expense(const StandInServer& server, const QString& token, qint64 categoryI
 QString seedSubscriptions(bool withPrice)
 {
     const StandInServer& server = StandInServer::shared();
-    server.reset();
-    AppConfig config;
-    config.set(QStringLiteral("API_URL"), server.baseUrl());
-    AppConfig::setCurrent(config);
+    const QString token = signInToStandIn();
     TransactionApiService::clearMemoryCaches();
-    const QString token = server.tokenFor(1);
-    if (auto* storage = dynamic_cast<MemorySecureStorage*>(Platform::current().secureStorage.get())) {
-        storage->values.insert(QStringLiteral("access_token"), token);
-        storage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
-    }
     const QDate now = today();
     const qint64 spotify = category(server, token, QStringLiteral("Abonnement Spotify"));
     const double amounts[] = {14500, 14500, 15000, 15000, 15500, 16000};
@@ -172,16 +165,8 @@ ZELK_SCREENSHOT(
 ZELK_SCREENSHOT(
     QStringLiteral("subscriptions-empty"),
     [](const ScreenshotVariant&) {
-        const StandInServer& server = StandInServer::shared();
-        server.reset();
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), server.baseUrl());
-        AppConfig::setCurrent(config);
+        signInToStandIn();
         TransactionApiService::clearMemoryCaches();
-        if (auto* storage = dynamic_cast<MemorySecureStorage*>(Platform::current().secureStorage.get())) {
-            storage->values.insert(QStringLiteral("access_token"), server.tokenFor(1));
-            storage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
-        }
         return ScreenshotApp::at(QStringLiteral("/subscriptions"));
     },
     [](QWidget* app, const ScreenshotVariant&) {

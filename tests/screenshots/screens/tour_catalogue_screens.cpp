@@ -1,7 +1,6 @@
 // Tours of the catalogue over their own screens: the home tour on the balance
 // panel, the planning tour on the sidebar's goals entry, and the expense tour
 // on the amount field of the expense form.
-#include "core/config/app_config.h"
 #include "core/providers/provider_container.h"
 #include "features/home/screens/home_screen.h"
 #include "features/transactions/providers/today_transactions_notifier.h"
@@ -17,6 +16,7 @@
 #include "screenshots/screenshot_app.h"
 #include "screenshots/screenshot_registry.h"
 #include "support/platform_doubles.h"
+#include "support/signed_in.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -38,9 +38,7 @@ Wallet wallet(qint64 id, const QString& name, double balance)
 // A signed-in user with two accounts and no server (the address leads nowhere).
 void seedHome()
 {
-    AppConfig config;
-    config.set(QStringLiteral("API_URL"), QStringLiteral("http://127.0.0.1:9"));
-    AppConfig::setCurrent(config);
+    pointAt(QStringLiteral("http://127.0.0.1:9"));
     if (auto* storage = dynamic_cast<MemorySecureStorage*>(Platform::current().secureStorage.get()))
         storage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
     TransactionApiService::clearMemoryCaches();

@@ -1,10 +1,8 @@
 // Screens of the wallets: the wallets page (with wallets and empty), the
 // add-wallet wizard on each step, a savings wallet's details with goals
 // holding more than its balance, the edit sheet and the interest sheet.
-#include "core/config/app_config.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/provider_container.h"
-#include "core/services/secure_storage_keys.h"
 #include "features/transactions/widgets/add_interest_sheet.h"
 #include "features/wallets/providers/wallets_notifier.h"
 #include "features/wallets/screens/add_wallet_screen.h"
@@ -15,7 +13,7 @@
 #include "screenshots/screenshot_app.h"
 #include "screenshots/screenshot_registry.h"
 #include "support/http_peer.h"
-#include "support/platform_doubles.h"
+#include "support/signed_in.h"
 #include "ui/widgets/zelk_sheet.h"
 
 #include <QJsonArray>
@@ -52,13 +50,7 @@ HttpPeer& peer()
 
 void signIn()
 {
-    AppConfig config;
-    config.set(QStringLiteral("API_URL"), peer().baseUrl());
-    AppConfig::setCurrent(config);
-    if (auto* storage = dynamic_cast<MemorySecureStorage*>(Platform::current().secureStorage.get())) {
-        storage->values.insert(SecureStorageKeys::kAccessToken, QStringLiteral("token"));
-        storage->values.insert(SecureStorageKeys::kUserId, QStringLiteral("1"));
-    }
+    signInAt(peer().baseUrl(), QStringLiteral("token"), QStringLiteral("1"));
 }
 
 std::shared_ptr<const WalletCategory> typeOf(qint64 id)

@@ -1,4 +1,3 @@
-#include "core/config/app_config.h"
 #include "core/localization/localization_notifier.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/providers/user_profile_provider.h"
@@ -6,6 +5,7 @@
 #include "support/http_peer.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "ui/kit/desk_menu_popup.h"
 #include "ui/widgets/amount_text.h"
 #include "ui/widgets/app_back_button.h"
@@ -122,9 +122,7 @@ TEST(LanguageSwitcher, SwitchesAtOnceAndTellsTheServerOnlyWhenSignedIn)
     Fresh fresh;
     HttpPeer peer;
     peer.on("PUT", QStringLiteral("/auth/update-language/7"), HttpPeer::json(500, "{}"));
-    AppConfig config;
-    config.set(QStringLiteral("API_URL"), peer.baseUrl());
-    AppConfig::setCurrent(config);
+    pointAt(peer.baseUrl());
     ProviderContainer& container = ProviderContainer::current();
 
     // Signed out: no request.

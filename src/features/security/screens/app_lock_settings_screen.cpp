@@ -9,6 +9,7 @@
 #include "features/security/screens/passcode_setup_screen.h"
 #include "features/security/widgets/grace_picker_dialog.h"
 #include "features/security/widgets/lock_switch.h"
+#include "features/security/widgets/security_page_frame.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_plain_icon_button.h"
@@ -26,8 +27,6 @@
 #include "ui/widgets/zelk_snack_bar.h"
 
 #include <QPointer>
-#include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -65,28 +64,13 @@ class ClosableFlow : public QWidget {
 } // namespace
 
 AppLockSettingsScreen::AppLockSettingsScreen(QWidget* parent)
-    : QWidget(parent), m_header(deskWindowHeader(QString())), m_list(nullptr)
+    : QWidget(parent), m_frame(new SecurityPageFrame(QString()))
 {
     setObjectName(QStringLiteral("appLockSettingsScreen"));
     setAttribute(Qt::WA_TranslucentBackground);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    page->addWidget(m_header);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
-    auto* content = new QWidget;
-    content->setAttribute(Qt::WA_TranslucentBackground);
-    m_list = new QVBoxLayout(content);
-    m_list->setContentsMargins(20, 8, 20, 24);
-    m_list->setSpacing(0);
-    m_list->addStretch(1);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
-    page->addWidget(scroll, 1);
+    page->addWidget(m_frame);
 
     m_language = ProviderContainer::current().listen(localizationProvider,
                                                      [this](const auto&, const auto&) { render(); });
@@ -95,6 +79,11 @@ AppLockSettingsScreen::AppLockSettingsScreen(QWidget* parent)
 }
 
 AppLockSettingsScreen::~AppLockSettingsScreen() = default;
+
+DeskWindowHeader* AppLockSettingsScreen::header() const
+{
+    return m_frame->header();
+}
 
 QCoro::Task<void> AppLockSettingsScreen::open(QWidget* context)
 {
@@ -215,69 +204,66 @@ QCoro::Task<bool> AppLockSettingsScreen::confirmCurrentCode()
 
 void AppLockSettingsScreen::enableLock()
 {
-    if (m_flowOpen)
-        return;
-    startDetached(runEnable());
-}
-
-QCoro::Task<void> AppLockSettingsScreen::runEnable()
-{
-    QPointer<AppLockSettingsScreen> guard(this);
-    m_flowOpen = true;
-    std::function<QWidget*()> builder = [] { return new PasscodeSetupScreen; };
-    const std::optional<bool> stored = co_await openFlow(std::move(builder));
-    if (!guard)
-        co_return;
-    m_flowOpen = false;
-    if (stored.value_or(false))
-        co_await load();
+    startFlow(&AppLockSettingsScreen::chooseNewCode);
 }
 
 void AppLockSettingsScreen::changeCode()
 {
-    if (m_flowOpen)
-        return;
-    startDetached(runChangeCode());
-}
-
-QCoro::Task<void> AppLockSettingsScreen::runChangeCode()
-{
-    QPointer<AppLockSettingsScreen> guard(this);
-    m_flowOpen = true;
-    const bool confirmed = co_await confirmCurrentCode();
-    if (!guard)
-        co_return;
-    if (!confirmed) {
-        m_flowOpen = false;
-        co_return;
-    }
-    std::function<QWidget*()> builder = [] { return new PasscodeSetupScreen; };
-    const std::optional<bool> stored = co_await openFlow(std::move(builder));
-    if (!guard)
-        co_return;
-    m_flowOpen = false;
-    if (stored.value_or(false))
-        co_await load();
+    startFlow(&AppLockSettingsScreen::runChangeCode);
 }
 
 void AppLockSettingsScreen::disableLock()
 {
-    if (m_flowOpen)
-        return;
-    startDetached(runDisable());
+    startFlow(&AppLockSettingsScreen::runDisable);
 }
 
-QCoro::Task<void> AppLockSettingsScreen::runDisable()
+void AppLockSettingsScreen::pickGrace()
+{
+    startFlow(&AppLockSettingsScreen::runPickGrace);
+}
+
+void AppLockSettingsScreen::startFlow(Flow flow)
+{
+    if (m_flowOpen)
+        return;
+    startDetached(runFlow(flow));
+}
+
+QCoro::Task<void> AppLockSettingsScreen::runFlow(Flow flow)
 {
     QPointer<AppLockSettingsScreen> guard(this);
     m_flowOpen = true;
-    const bool confirmed = co_await confirmCurrentCode();
+    const bool changed = co_await (this->*flow)();
     if (!guard)
         co_return;
-    if (!confirmed) {
-        m_flowOpen = false;
-        co_return;
-    }
+    m_flowOpen = false;
+    if (changed)
+        co_await load();
+}
+
+QCoro::Task<bool> AppLockSettingsScreen::chooseNewCode()
+{
+    std::function<QWidget*()> builder = [] { return new PasscodeSetupScreen; };
+    const std::optional<bool> stored = co_await openFlow(std::move(builder));
+    co_return stored.value_or(false);
+}
+
+QCoro::Task<bool> AppLockSettingsScreen::runChangeCode()
+{
+    QPointer<AppLockSettingsScreen> guard(this);
+    const bool confirmed = co_await confirmCurrentCode();
+    if (!guard || !confirmed)
+        co_return false;
+    const bool stored = co_await chooseNewCode();
+    co_return stored;
+}
+
+QCoro::Task<bool> AppLockSettingsScreen::runDisable()
+{
+    QPointer<AppLockSettingsScreen> guard(this);
+    const bool confirmed = co_await confirmCurrentCode();
+    if (!guard || !confirmed)
+        co_return false;
     std::exception_ptr failure;
     try {
         co_await AppLockService::instance().disable();
@@ -286,50 +272,34 @@ QCoro::Task<void> AppLockSettingsScreen::runDisable()
     }
     // Whatever the store did, readers must see the lock as it now is.
     ProviderContainer::current().invalidate(appLockEnabledProvider);
-    if (!guard)
-        co_return;
-    m_flowOpen = false;
-    if (failure)
+    if (guard && failure)
         showError(failure);
-    co_await load();
+    co_return true;
 }
 
-void AppLockSettingsScreen::pickGrace()
-{
-    if (m_flowOpen)
-        return;
-    startDetached(runPickGrace());
-}
-
-QCoro::Task<void> AppLockSettingsScreen::runPickGrace()
+QCoro::Task<bool> AppLockSettingsScreen::runPickGrace()
 {
     QPointer<AppLockSettingsScreen> guard(this);
-    m_flowOpen = true;
     const int current = m_grace;
     const bool french = isFrench();
     std::function<QWidget*()> builder = [current, french] { return new GracePickerDialog(current, french); };
     const std::optional<int> chosen = co_await showAppDialog<int>(std::move(builder), this);
-    if (!guard)
-        co_return;
-    if (!chosen || *chosen == m_grace) {
-        m_flowOpen = false;
-        co_return;
-    }
+    if (!guard || !chosen || *chosen == m_grace)
+        co_return false;
     try {
         co_await AppLockService::instance().setGraceSeconds(*chosen);
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        if (guard) {
-            m_flowOpen = false;
+        if (guard)
             showError(error);
-        }
-        co_return;
+        co_return false;
     }
-    if (!guard)
-        co_return;
-    m_flowOpen = false;
-    m_grace = *chosen;
-    render();
+    // The one value changed is known: no need to read the settings again.
+    if (guard) {
+        m_grace = *chosen;
+        render();
+    }
+    co_return false;
 }
 
 void AppLockSettingsScreen::toggleBiometric(bool on)
@@ -377,20 +347,14 @@ QCoro::Task<void> AppLockSettingsScreen::runToggleBiometric(bool on)
 
 void AppLockSettingsScreen::render()
 {
-    m_header->setTitle(text(QStringLiteral("app_lock_3")));
-    // The rows may be running the click that led here: the old ones go later.
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
+    m_frame->header()->setTitle(text(QStringLiteral("app_lock_3")));
+    // The rows may be running the click that led here: the frame lets the old ones go later.
+    m_frame->clearBody();
     m_pill = nullptr;
     m_enableRow = m_biometricRow = m_upgradeRow = m_changeCodeRow = m_graceRow = m_disableRow = nullptr;
     m_biometricSwitch = nullptr;
 
-    m_body = new QWidget;
-    auto* column = new QVBoxLayout(m_body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout* column = m_frame->body();
     if (!m_loading && m_loadError.isEmpty())
         m_pill =
             new DeskStatusPill(text(m_enabled ? QStringLiteral("on") : QStringLiteral("off")), m_enabled);
@@ -464,5 +428,4 @@ void AppLockSettingsScreen::render()
             new DeskSettingsGroup({.children = {m_disableRow},
                                    .footer = text(QStringLiteral("your_current_code_will_be_required"))}));
     }
-    m_list->insertWidget(0, m_body);
 }

@@ -17,7 +17,7 @@ class DeskStatusPill;
 class DeskWindowHeader;
 class LockSwitch;
 class ProgressSpinner;
-class QVBoxLayout;
+class SecurityPageFrame;
 
 class AppLockSettingsScreen : public QWidget {
     Q_OBJECT
@@ -42,7 +42,7 @@ class AppLockSettingsScreen : public QWidget {
     // "Face ID", the fingerprint name or the generic one, after the kinds enrolled.
     QString biometricLabel() const;
 
-    DeskWindowHeader* header() const { return m_header; }
+    DeskWindowHeader* header() const;
     DeskStatusPill* statusPill() const { return m_pill; }
     // The rows as shown now; null when absent.
     DeskSettingsRow* enableRow() const { return m_enableRow; }
@@ -66,10 +66,16 @@ class AppLockSettingsScreen : public QWidget {
     // close button over its top right corner that gives false.
     QCoro::Task<std::optional<bool>> openFlow(std::function<QWidget*()> builder, bool closable = false);
     QCoro::Task<bool> confirmCurrentCode();
-    QCoro::Task<void> runEnable();
-    QCoro::Task<void> runChangeCode();
-    QCoro::Task<void> runDisable();
-    QCoro::Task<void> runPickGrace();
+    // A flow of this screen; gives whether the settings are to be read again.
+    using Flow = QCoro::Task<bool> (AppLockSettingsScreen::*)();
+    // Runs `flow` unless one is open, which keeps further clicks waiting.
+    void startFlow(Flow flow);
+    QCoro::Task<void> runFlow(Flow flow);
+    // Opens the set-up; gives whether a new code was stored.
+    QCoro::Task<bool> chooseNewCode();
+    QCoro::Task<bool> runChangeCode();
+    QCoro::Task<bool> runDisable();
+    QCoro::Task<bool> runPickGrace();
     QCoro::Task<void> runToggleBiometric(bool on);
     void showError(std::exception_ptr error);
     void render();
@@ -88,9 +94,7 @@ class AppLockSettingsScreen : public QWidget {
     // A flow (sheet or dialog) of this screen is open: further clicks wait for it.
     bool m_flowOpen = false;
 
-    DeskWindowHeader* m_header;
-    QVBoxLayout* m_list;
-    QWidget* m_body = nullptr;
+    SecurityPageFrame* m_frame;
     DeskStatusPill* m_pill = nullptr;
     DeskSettingsRow* m_enableRow = nullptr;
     DeskSettingsRow* m_biometricRow = nullptr;

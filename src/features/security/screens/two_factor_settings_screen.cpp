@@ -170,29 +170,23 @@ QCoro::Task<void> TwoFactorSettingsScreen::startSetup()
     co_await std::move(reading);
 }
 
-QCoro::Task<void> TwoFactorSettingsScreen::disable()
+QCoro::Task<void> TwoFactorSettingsScreen::withCurrentCode(QString title, CodeAction action)
 {
     if (m_busy)
         co_return;
     QPointer<TwoFactorSettingsScreen> guard(this);
-    QCoro::Task<std::optional<QString>> asking = promptForTwoFactorCode(this, text("disable_2fa"));
+    QCoro::Task<std::optional<QString>> asking = promptForTwoFactorCode(this, title);
     const std::optional<QString> code = co_await std::move(asking);
     if (!guard || !code || code->isEmpty() || m_busy)
         co_return;
     m_busy = true;
     render();
-    std::shared_ptr<AuthService> service = m_authService;
     std::exception_ptr failure;
     try {
-        co_await service->disableTwoFactor(*code);
+        QCoro::Task<void> acting = (this->*action)(*code);
+        co_await std::move(acting);
     } catch (...) {
         failure = std::current_exception();
-    }
-    if (!guard)
-        co_return;
-    if (!failure) {
-        QCoro::Task<void> reading = loadStatus();
-        co_await std::move(reading);
     }
     if (!guard)
         co_return;
@@ -202,45 +196,43 @@ QCoro::Task<void> TwoFactorSettingsScreen::disable()
     render();
 }
 
-QCoro::Task<void> TwoFactorSettingsScreen::regenerateBackupCodes()
+QCoro::Task<void> TwoFactorSettingsScreen::disable()
 {
-    if (m_busy)
-        co_return;
+    return withCurrentCode(text("disable_2fa"), &TwoFactorSettingsScreen::disableWith);
+}
+
+QCoro::Task<void> TwoFactorSettingsScreen::disableWith(QString code)
+{
     QPointer<TwoFactorSettingsScreen> guard(this);
-    QCoro::Task<std::optional<QString>> asking = promptForTwoFactorCode(this, text("regenerate_codes"));
-    const std::optional<QString> code = co_await std::move(asking);
-    if (!guard || !code || code->isEmpty() || m_busy)
-        co_return;
-    m_busy = true;
-    render();
     std::shared_ptr<AuthService> service = m_authService;
-    std::exception_ptr failure;
-    std::optional<QStringList> codes;
-    try {
-        codes = co_await service->regenerateBackupCodes(*code);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    co_await service->disableTwoFactor(code);
     if (!guard)
         co_return;
-    if (codes) {
-        const QStringList issued = *codes;
-        PageBuilder builder = [issued](const RouteMatch&, Router&) -> QWidget* {
-            return new TwoFactorBackupCodesScreen(issued);
-        };
-        QCoro::Task<QVariant> page = pushSettingsPage(std::move(builder));
-        co_await std::move(page);
-        if (!guard)
-            co_return;
-        QCoro::Task<void> reading = loadStatus();
-        co_await std::move(reading);
-        if (!guard)
-            co_return;
-    }
-    if (failure)
-        showError(failure);
-    m_busy = false;
-    render();
+    QCoro::Task<void> reading = loadStatus();
+    co_await std::move(reading);
+}
+
+QCoro::Task<void> TwoFactorSettingsScreen::regenerateBackupCodes()
+{
+    return withCurrentCode(text("regenerate_codes"), &TwoFactorSettingsScreen::regenerateWith);
+}
+
+QCoro::Task<void> TwoFactorSettingsScreen::regenerateWith(QString code)
+{
+    QPointer<TwoFactorSettingsScreen> guard(this);
+    std::shared_ptr<AuthService> service = m_authService;
+    const QStringList issued = co_await service->regenerateBackupCodes(code);
+    if (!guard)
+        co_return;
+    PageBuilder builder = [issued](const RouteMatch&, Router&) -> QWidget* {
+        return new TwoFactorBackupCodesScreen(issued);
+    };
+    QCoro::Task<QVariant> page = pushSettingsPage(std::move(builder));
+    co_await std::move(page);
+    if (!guard)
+        co_return;
+    QCoro::Task<void> reading = loadStatus();
+    co_await std::move(reading);
 }
 
 void TwoFactorSettingsScreen::showError(std::exception_ptr error)

@@ -32,6 +32,12 @@ class TwoFactorSettingsScreen : public QWidget {
     QCoro::Task<void> startSetup();
     QCoro::Task<void> disable();
     QCoro::Task<void> regenerateBackupCodes();
+    // Asks for a current code under `title`, then runs `action` with it, the
+    // screen busy meanwhile; a failure of the action is shown.
+    using CodeAction = QCoro::Task<void> (TwoFactorSettingsScreen::*)(QString code);
+    QCoro::Task<void> withCurrentCode(QString title, CodeAction action);
+    QCoro::Task<void> disableWith(QString code);
+    QCoro::Task<void> regenerateWith(QString code);
     void showError(std::exception_ptr error);
     void render();
 

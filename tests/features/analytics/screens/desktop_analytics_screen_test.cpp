@@ -1,4 +1,3 @@
-#include "core/config/app_config.h"
 #include "core/localization/localization_notifier.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "features/analytics/analytics_test_rows.h"
@@ -12,6 +11,7 @@
 #include "support/qt_printers.h"
 #include "support/run_task.h"
 #include "support/scoped_time_zone.h"
+#include "support/signed_in.h"
 #include "ui/kit/desk_segmented.h"
 
 #include <QJsonArray>
@@ -101,12 +101,8 @@ class DesktopAnalyticsScreenTest : public testing::Test {
   protected:
     void SetUp() override
     {
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), peer.baseUrl());
-        AppConfig::setCurrent(config);
+        signInAt(peer.baseUrl(), QStringLiteral("token-7"), QStringLiteral("7"));
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
-        platform->secureStorage->values.insert(QStringLiteral("access_token"), QStringLiteral("token-7"));
-        platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("7"));
         TransactionApiService::clearMemoryCaches();
     }
 

@@ -1,4 +1,3 @@
-#include "core/config/app_config.h"
 #include "core/providers/provider_container.h"
 #include "core/services/session_generation.h"
 #include "features/analytics/services/analytics_history.h"
@@ -8,6 +7,7 @@
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -48,12 +48,8 @@ class AnalyticsHistoryTest : public testing::Test {
   protected:
     void SetUp() override
     {
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), peer.baseUrl());
-        AppConfig::setCurrent(config);
+        signInAt(peer.baseUrl(), QStringLiteral("token-7"), QStringLiteral("7"));
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
-        platform->secureStorage->values.insert(QStringLiteral("access_token"), QStringLiteral("token-7"));
-        platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("7"));
         TransactionApiService::clearMemoryCaches();
         QCoreApplication::processEvents();
         QObject::connect(&history, &AnalyticsHistory::changed, [this] {

@@ -2,7 +2,6 @@
 // that arrives through the channel, keys of the input, a recap asked through
 // the menu, deleting messages (and a refused deletion), feedback votes and
 // the width at which the side panel appears.
-#include "core/config/app_config.h"
 #include "core/localization/localization_notifier.h"
 #include "features/ask_zelk/providers/ask_zelk_providers.h"
 #include "features/ask_zelk/screens/ask_zelk_screen.h"
@@ -11,6 +10,7 @@
 #include "features/ask_zelk/widgets/message_delete_dialogs.h"
 #include "features/ask_zelk/widgets/recap_card.h"
 #include "support/platform_doubles.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "support/widget_queries.h"
 #include "ui/kit/desk_label.h"
@@ -52,13 +52,7 @@ class AskZelkScreenTest : public testing::Test {
     void SetUp() override
     {
         Motion::setReduced(true);
-        server.reset();
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), server.baseUrl());
-        AppConfig::setCurrent(config);
-        token = server.tokenFor(1);
-        platform->secureStorage->values.insert(QStringLiteral("access_token"), token);
-        platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
+        token = signInToStandIn();
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
         ProviderContainer::current().notifier(selectedBottomNavIndexProvider)->set(1);
     }

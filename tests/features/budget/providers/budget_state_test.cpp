@@ -1,4 +1,3 @@
-#include "core/config/app_config.h"
 #include "core/services/session_resets.h"
 #include "core/utils/app_exception.h"
 #include "features/budget/providers/active_budgets.h"
@@ -12,6 +11,7 @@
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "support/task_failure.h"
 
 #include <QElapsedTimer>
@@ -42,9 +42,7 @@ class BudgetState : public testing::Test {
   protected:
     void SetUp() override
     {
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), peer.baseUrl());
-        AppConfig::setCurrent(config);
+        pointAt(peer.baseUrl());
         platform->secureStorage->values.insert(QStringLiteral("access_token"), QStringLiteral("tok"));
         platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
         ProviderContainer::setCurrent(container);

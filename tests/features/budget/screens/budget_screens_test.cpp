@@ -1,4 +1,3 @@
-#include "core/config/app_config.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/services/auth_storage_service.h"
@@ -15,6 +14,7 @@
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_label.h"
@@ -92,9 +92,7 @@ class BudgetScreens : public testing::Test {
 
     void signIn(const QString& baseUrl, const QString& token)
     {
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), baseUrl);
-        AppConfig::setCurrent(config);
+        pointAt(baseUrl);
         platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
         runTask(AuthStorageService().saveAccessToken(token));
         container->notifier(walletsProvider)
@@ -496,29 +494,6 @@ TEST_F(BudgetScreens, TheTransactionsBlockRetriesAfterAFailure)
     EXPECT_TRUE(section->summary().isEmpty());
 }
 
-namespace {
-QJsonObject row(int id, const char* description, double amount, const char* date)
-{
-    return QJsonObject{{"id", id},
-                       {"userId", 1},
-                       {"typeId", 1},
-                       {"montant", amount},
-                       {"description", description},
-                       {"dateTransaction", date},
-                       {"dateCreation", date},
-                       {"categorieId", 1},
-                       {"walletId", 1},
-                       {"wallet", QJsonObject{{"id", 1},
-                                              {"type", 1},
-                                              {"name", "Espèces"},
-                                              {"userId", 1},
-                                              {"devise", "MGA"},
-                                              {"montant", 150000},
-                                              {"status", "active"},
-                                              {"dateCreation", "2026-01-01T00:00:00.000Z"}}}};
-}
-} // namespace
-
 TEST_F(BudgetScreens, TheTransactionsBlockGroupsByLocalDayAndReloadsAfterASavedEdit)
 {
     HttpPeer peer;
@@ -526,9 +501,9 @@ TEST_F(BudgetScreens, TheTransactionsBlockGroupsByLocalDayAndReloadsAfterASavedE
     // 21:30 UTC on the 13th is past midnight on the 14th three hours east of UTC.
     const QJsonObject body{
         {"total", 68500},
-        {"transactions", QJsonArray{row(31, "Marché", 42000, "2026-03-13T21:30:00.000Z"),
-                                    row(30, "", 6500, "2026-03-13T06:10:00.000Z"),
-                                    row(29, "Supermarché", 20000, "2026-03-11T15:45:00.000Z")}}};
+        {"transactions", QJsonArray{BudgetSamples::expense(31, "Marché", 42000, "2026-03-13T21:30:00.000Z"),
+                                    BudgetSamples::expense(30, "", 6500, "2026-03-13T06:10:00.000Z"),
+                                    BudgetSamples::expense(29, "Supermarché", 20000, "2026-03-11T15:45:00.000Z")}}};
     peer.on("GET", "/budget/9/transactions", HttpPeer::json(200, QJsonDocument(body).toJson()));
     int edits = 0;
     bool saveEdit = false;

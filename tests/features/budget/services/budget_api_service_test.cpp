@@ -1,4 +1,3 @@
-#include "core/config/app_config.h"
 #include "core/models/json_reader.h"
 #include "core/network/api_service.h"
 #include "core/network/http_error.h"
@@ -10,6 +9,7 @@
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "support/task_failure.h"
 
@@ -18,13 +18,6 @@
 
 namespace {
 const QString kCacheOf1 = QStringLiteral("budget_status_cache_1");
-
-void pointAt(const QString& baseUrl)
-{
-    AppConfig config;
-    config.set(QStringLiteral("API_URL"), baseUrl);
-    AppConfig::setCurrent(config);
-}
 
 BudgetApiService service()
 {
@@ -56,8 +49,7 @@ class BudgetsAgainstServer : public testing::Test {
     void signIn(int userId)
     {
         token = server.tokenFor(userId);
-        platform->secureStorage->values.insert(QStringLiteral("access_token"), token);
-        platform->secureStorage->values.insert(QStringLiteral("user_id"), QString::number(userId));
+        storeSession(token, QString::number(userId));
     }
 
     const StandInServer& server = StandInServer::shared();

@@ -1,4 +1,3 @@
-#include "core/config/app_config.h"
 #include "core/services/auth_storage_service.h"
 #include "core/services/session_resets.h"
 #include "features/goals/providers/goals_providers.h"
@@ -8,6 +7,7 @@
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "support/task_failure.h"
 
 #include <QCoro/QCoroTimer>
@@ -57,9 +57,7 @@ class GoalsNotifierTest : public testing::Test {
   protected:
     void SetUp() override
     {
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), peer.baseUrl());
-        AppConfig::setCurrent(config);
+        pointAt(peer.baseUrl());
         signIn(5);
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
         keep = ProviderContainer::current().listen(

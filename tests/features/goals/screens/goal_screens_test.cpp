@@ -1,7 +1,6 @@
 // The goal screens against the stand-in server: creating a goal with a first
 // reservation, the allocation sheet's limits, editing, the detail page's
 // cards and actions, the goals list and the home strip.
-#include "core/config/app_config.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "features/goals/providers/goals_providers.h"
@@ -14,82 +13,41 @@
 #include "features/goals/widgets/home_goals_strip.h"
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
+#include "support/routed_window.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "support/widget_queries.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_label.h"
-#include "ui/navigation/router_provider.h"
-#include "ui/navigation/router_view.h"
 #include "ui/theme/motion.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/dialog_button.h"
 #include "ui/widgets/page_navigator.h"
-#include "ui/widgets/zelk_sheet.h"
-#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTest>
-#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
-class GoalScreens : public testing::Test {
+class GoalScreens : public testing::Test, protected RoutedWindow {
   protected:
     void SetUp() override
     {
         Motion::setReduced(true);
         QLocale::setDefault(QLocale(QLocale::French));
-        server.reset();
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), server.baseUrl());
-        AppConfig::setCurrent(config);
-        token = server.tokenFor(1);
-        platform->secureStorage->values.insert(QStringLiteral("access_token"), token);
-        platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
+        token = signInToStandIn();
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
-        router = ProviderContainer::current().read(routerProvider);
-        window = std::make_unique<QWidget>();
-        auto* layout = new QVBoxLayout(window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        view = new RouterView(router);
-        layout->addWidget(view);
-        window->resize(1200, 860);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(showRouter());
     }
     void TearDown() override
     {
         window.reset();
         ProviderContainer::setCurrent(nullptr);
         Motion::setReduced(false);
-    }
-
-    QWidget* page() const { return view->currentPage(); }
-    template <typename T> T* sheet() const
-    {
-        const QList<ModalLayer*> layers = ModalLayer::openOn(window.get());
-        for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
-            if (auto* zelk = qobject_cast<ZelkSheet*>(*it))
-                return qobject_cast<T*>(zelk->content());
-        }
-        return nullptr;
-    }
-    ConfirmDialog* confirmation() const
-    {
-        for (ModalLayer* layer : ModalLayer::openOn(window.get())) {
-            if (auto* dialog = qobject_cast<ConfirmDialog*>(layer->panel()))
-                return dialog;
-        }
-        return nullptr;
-    }
-    QString snack() const
-    {
-        const ZelkSnackBar* bar = ZelkSnackBar::current(window.get());
-        return bar ? bar->text() : QString();
     }
 
     QJsonArray serverGoals() const
@@ -141,9 +99,6 @@ class GoalScreens : public testing::Test {
     std::shared_ptr<TestPlatform> platform = TestPlatform::install();
     const StandInServer& server = StandInServer::shared();
     QString token;
-    std::shared_ptr<Router> router;
-    std::unique_ptr<QWidget> window;
-    RouterView* view = nullptr;
 };
 } // namespace
 

@@ -1,4 +1,3 @@
-#include "core/config/app_config.h"
 #include "core/models/json_reader.h"
 #include "core/network/http_error.h"
 #include "core/services/session_generation.h"
@@ -8,6 +7,7 @@
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "support/task_failure.h"
 
@@ -23,9 +23,7 @@ class GoalApiServiceTest : public testing::Test {
   protected:
     void SetUp() override
     {
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), peer.baseUrl());
-        AppConfig::setCurrent(config);
+        pointAt(peer.baseUrl());
         platform->secureStorage->values.insert(QStringLiteral("access_token"), QStringLiteral("tok"));
     }
     QVariant cache(qint64 userId = 5) const
@@ -213,9 +211,7 @@ TEST(GoalApiServiceFlow, CreatesReservesReleasesAndIsRefusedLikeTheServer)
     auto platform = TestPlatform::install();
     const StandInServer& server = StandInServer::shared();
     server.reset();
-    AppConfig config;
-    config.set(QStringLiteral("API_URL"), server.baseUrl());
-    AppConfig::setCurrent(config);
+    pointAt(server.baseUrl());
     platform->secureStorage->values.insert(QStringLiteral("access_token"), server.tokenFor(1));
     GoalApiService api;
 

@@ -1,4 +1,3 @@
-#include "core/config/app_config.h"
 #include "core/utils/app_exception.h"
 #include "features/guided_setup/providers/guided_setup_controller.h"
 #include "features/guided_setup/services/guided_setup_prefs.h"
@@ -6,6 +5,7 @@
 #include "support/http_peer.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 
 #include <QJsonArray>
@@ -59,12 +59,8 @@ class GuidedSetupControllerTest : public testing::Test {
   protected:
     void SetUp() override
     {
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), peer.baseUrl());
-        AppConfig::setCurrent(config);
+        signInAt(peer.baseUrl(), QStringLiteral("tok"), QString::number(kUser));
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
-        platform->secureStorage->values.insert(QStringLiteral("access_token"), QStringLiteral("tok"));
-        platform->secureStorage->values.insert(QStringLiteral("user_id"), QString::number(kUser));
         platform->secureStorage->values.insert(QStringLiteral("user_first_name"),
                                                QStringLiteral("  Ana  Maria "));
         peer.on("GET", "/wallet/categories/user/5", HttpPeer::json(200, json(kCatalogue)));
@@ -395,9 +391,7 @@ TEST_F(GuidedSetupControllerTest, CreatesTheWalletsOnTheStandInServer)
 {
     StandInServer& server = StandInServer::shared();
     server.reset();
-    AppConfig config;
-    config.set(QStringLiteral("API_URL"), server.baseUrl());
-    AppConfig::setCurrent(config);
+    pointAt(server.baseUrl());
     platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("2"));
     platform->secureStorage->values.insert(QStringLiteral("access_token"), server.tokenFor(2));
     open();

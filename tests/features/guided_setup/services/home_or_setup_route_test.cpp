@@ -1,10 +1,10 @@
-#include "core/config/app_config.h"
 #include "features/guided_setup/services/guided_setup_prefs.h"
 #include "features/guided_setup/services/home_or_setup_route.h"
 #include "features/wallets/providers/wallets_notifier.h"
 #include "support/http_peer.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -38,12 +38,8 @@ class HomeOrSetupRouteTest : public testing::Test {
   protected:
     void SetUp() override
     {
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), peer.baseUrl());
-        AppConfig::setCurrent(config);
+        signInAt(peer.baseUrl(), QStringLiteral("tok"), QStringLiteral("5"));
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
-        platform->secureStorage->values.insert(QStringLiteral("access_token"), QStringLiteral("tok"));
-        platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("5"));
     }
     void TearDown() override { ProviderContainer::setCurrent(nullptr); }
 

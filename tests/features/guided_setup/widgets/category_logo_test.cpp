@@ -1,9 +1,9 @@
 // A wallet type's logo in the setup: no third-party image ships with the
 // application, so a type the server has no logo for shows its initials.
-#include "core/config/app_config.h"
 #include "features/guided_setup/widgets/category_logo.h"
 #include "ui/widgets/remote_wallet_logo.h"
 #include "support/http_peer.h"
+#include "support/signed_in.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -42,9 +42,7 @@ TEST(CategoryLogo, ATypeWithoutAnyLogoFallsBackToItsInitials)
 {
     HttpPeer peer;
     peer.on("GET", "/uploads/wallet-icons/bni.png", HttpPeer::json(404, "{}"));
-    AppConfig config;
-    config.set(QStringLiteral("API_URL"), peer.baseUrl());
-    AppConfig::setCurrent(config);
+    pointAt(peer.baseUrl());
 
     // No key: the initials at once, nothing asked.
     CategoryLogo plain(category(QStringLiteral("Mon coffre"), {}, std::nullopt), 44);

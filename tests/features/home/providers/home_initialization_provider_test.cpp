@@ -1,4 +1,3 @@
-#include "core/config/app_config.h"
 #include "core/providers/provider_container.h"
 #include "core/services/session_resets.h"
 #include "features/budget/providers/budget_status_notifier.h"
@@ -13,6 +12,7 @@
 #include "support/http_peer.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -22,9 +22,7 @@ class HomeInitializationRun : public testing::Test {
   protected:
     void SetUp() override
     {
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), peer.baseUrl());
-        AppConfig::setCurrent(config);
+        pointAt(peer.baseUrl());
         platform->secureStorage->values.insert(QStringLiteral("access_token"), QStringLiteral("tok"));
         platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
         TransactionApiService::clearMemoryCaches();

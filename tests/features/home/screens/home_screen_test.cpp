@@ -1,7 +1,6 @@
 // The home screen against the stand-in server: what it shows of the wallets,
 // today's rows and the month, with amounts shown and hidden, and the home
 // widgets sheet saving the order and visibility of the wallets.
-#include "core/config/app_config.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/providers/provider_container.h"
 #include "features/home/screens/home_screen.h"
@@ -17,6 +16,7 @@
 #include "support/qt_printers.h"
 #include "support/run_task.h"
 #include "support/scoped_time_zone.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_label.h"
@@ -46,13 +46,7 @@ class HomeScreenTest : public testing::Test {
   protected:
     void SetUp() override
     {
-        server.reset();
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), server.baseUrl());
-        AppConfig::setCurrent(config);
-        token = server.tokenFor(1);
-        host.platform->secureStorage->values.insert(QStringLiteral("access_token"), token);
-        host.platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
+        token = signInToStandIn();
         TransactionApiService::clearMemoryCaches();
         container = std::make_shared<ProviderContainer>();
         container->overrideWith(homeServicesProvider,

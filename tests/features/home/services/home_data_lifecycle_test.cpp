@@ -1,4 +1,3 @@
-#include "core/config/app_config.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/provider_container.h"
 #include "core/providers/user_profile_provider.h"
@@ -15,6 +14,7 @@
 #include "support/http_peer.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "support/socket_rooms.h"
 
 #include <QSignalSpy>
@@ -71,9 +71,7 @@ class HomeLifecycle : public testing::Test {
     }
     void setUpAgainst(const QString& baseUrl, const QString& token)
     {
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), baseUrl);
-        AppConfig::setCurrent(config);
+        pointAt(baseUrl);
         platform->secureStorage->values.insert(QStringLiteral("access_token"), token);
         platform->secureStorage->values.insert(QStringLiteral("user_id"), QString::number(kUser));
         TransactionApiService::clearMemoryCaches();

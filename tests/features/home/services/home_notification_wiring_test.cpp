@@ -1,7 +1,6 @@
 // The home's notices and refreshes with nothing replaced: the stand-in
 // server's events reach the desktop notification service (a double on a
 // private D-Bus session bus) and the unread count.
-#include "core/config/app_config.h"
 #include "core/providers/provider_container.h"
 #include "features/home/screens/home_screen.h"
 #include "features/home/services/home_data_lifecycle.h"
@@ -14,6 +13,7 @@
 #include "support/notification_bus.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "support/socket_rooms.h"
 #include "support/stand_in_server.h"
 
@@ -33,9 +33,7 @@ class HomeNotificationWiring : public testing::Test {
         registry.notifications = notifications;
         Platform::install(registry);
         server.reset();
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), server.baseUrl());
-        AppConfig::setCurrent(config);
+        pointAt(server.baseUrl());
         token = server.tokenFor(kUser);
         host.platform->secureStorage->values.insert(QStringLiteral("access_token"), token);
         host.platform->secureStorage->values.insert(QStringLiteral("user_id"), QString::number(kUser));

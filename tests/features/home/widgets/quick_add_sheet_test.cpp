@@ -1,6 +1,5 @@
 // The quick-add chooser over a routed page, with the goals of the stand-in
 // server: each choice opens its entry page or the goal flow.
-#include "core/config/app_config.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/provider_container.h"
 #include "features/goals/providers/goals_providers.h"
@@ -10,6 +9,7 @@
 #include "support/layer_host.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_provider.h"
@@ -35,13 +35,7 @@ class QuickAdd : public testing::Test {
   protected:
     void SetUp() override
     {
-        server.reset();
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), server.baseUrl());
-        AppConfig::setCurrent(config);
-        token = server.tokenFor(1);
-        host.platform->secureStorage->values.insert(QStringLiteral("access_token"), token);
-        host.platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
+        token = signInToStandIn();
         container = std::make_shared<ProviderContainer>();
         container->overrideWith(homePagesProvider,
                                 [this](Ref&) -> std::shared_ptr<HomePages> { return pages; });

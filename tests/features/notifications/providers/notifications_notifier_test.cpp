@@ -1,10 +1,10 @@
-#include "core/config/app_config.h"
 #include "core/services/session_resets.h"
 #include "features/notifications/providers/notification_providers.h"
 #include "support/http_peer.h"
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -40,9 +40,7 @@ class NotificationsNotifierTest : public testing::Test {
   protected:
     void SetUp() override
     {
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), peer.baseUrl());
-        AppConfig::setCurrent(config);
+        pointAt(peer.baseUrl());
         signIn(5);
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
     }

@@ -1,9 +1,9 @@
-#include "core/config/app_config.h"
 #include "core/services/session_resets.h"
 #include "features/notifications/providers/notification_providers.h"
 #include "support/http_peer.h"
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
+#include "support/signed_in.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -15,9 +15,7 @@ class UnreadCountTest : public testing::Test {
   protected:
     void SetUp() override
     {
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), peer.baseUrl());
-        AppConfig::setCurrent(config);
+        pointAt(peer.baseUrl());
         platform->secureStorage->values.insert(QStringLiteral("access_token"), QStringLiteral("tok"));
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
     }

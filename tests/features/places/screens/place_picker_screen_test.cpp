@@ -1,4 +1,3 @@
-#include "core/config/app_config.h"
 #include "core/platform/location_services.h"
 #include "core/platform/platform_registry.h"
 #include "core/providers/provider_container.h"
@@ -6,6 +5,7 @@
 #include "features/places/widgets/place_picker_row.h"
 #include "support/layer_host.h"
 #include "support/qt_printers.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "ui/widgets/zelk_sheet.h"
 #include "ui/widgets/zelk_snack_bar.h"
@@ -63,9 +63,7 @@ struct PickerHost : LayerHost {
     {
         server.reset();
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), server.baseUrl());
-        AppConfig::setCurrent(config);
+        pointAt(server.baseUrl());
         PlatformRegistry registry = platform->registry();
         registry.location = location;
         Platform::install(registry);

@@ -1,4 +1,3 @@
-#include "core/config/app_config.h"
 #include "core/network/api_providers.h"
 #include "core/network/http_error.h"
 #include "core/providers/provider_container.h"
@@ -7,6 +6,7 @@
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "support/task_failure.h"
 
@@ -15,13 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-void pointAt(const QString& baseUrl)
-{
-    AppConfig config;
-    config.set(QStringLiteral("API_URL"), baseUrl);
-    AppConfig::setCurrent(config);
-}
-
 const QByteArray kPlace = R"({"id": 7, "userId": 1, "name": "Shop", "latitude": -18.9, "longitude": 47.5})";
 
 class PlaceServiceTest : public testing::Test {

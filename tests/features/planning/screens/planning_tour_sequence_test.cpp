@@ -1,11 +1,10 @@
 // The planning tab's tour sequence: the planning tour, then the section's
 // tour; a skipped planning tour does not start the next one at once.
-#include "core/config/app_config.h"
 #include "features/planning/screens/planning_screen.h"
 #include "features/tutorial/services/tutorial_service.h"
 #include "features/tutorial/widgets/tutorial_overlay.h"
 #include "support/platform_doubles.h"
-#include "support/stand_in_server.h"
+#include "support/signed_in.h"
 #include "ui/kit/desktop_layout.h"
 #include "ui/navigation/selected_bottom_nav_index_provider.h"
 #include "ui/theme/motion.h"
@@ -22,13 +21,7 @@ class PlanningTourSequence : public testing::Test {
     void SetUp() override
     {
         Motion::setReduced(true);
-        const StandInServer& server = StandInServer::shared();
-        server.reset();
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), server.baseUrl());
-        AppConfig::setCurrent(config);
-        platform->secureStorage->values.insert(QStringLiteral("access_token"), server.tokenFor(1));
-        platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
+        signInToStandIn();
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
         ProviderContainer::current().notifier(selectedBottomNavIndexProvider)->set(3);
         window.resize(1200, 860);

@@ -4,7 +4,6 @@
 // failed first load with its retry, the tab's segments and tours, and what
 // the views hide without the links to the budget, goals and subscriptions pages.
 #include "app/feature_links.h"
-#include "core/config/app_config.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "features/budget/providers/active_budgets.h"
@@ -28,7 +27,9 @@
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
 #include "support/recording_subscription_reminders.h"
+#include "support/routed_window.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "support/widget_queries.h"
 #include "ui/kit/desk_button.h"
@@ -38,8 +39,6 @@
 #include "ui/kit/desk_row.h"
 #include "ui/kit/desk_segmented.h"
 #include "ui/navigation/planning_segment_provider.h"
-#include "ui/navigation/router_provider.h"
-#include "ui/navigation/router_view.h"
 #include "ui/navigation/selected_bottom_nav_index_provider.h"
 #include "ui/theme/motion.h"
 #include "ui/widgets/zelk_snack_bar.h"
@@ -50,7 +49,6 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QTest>
-#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -115,33 +113,19 @@ QJsonObject wallet(const QString& devise)
     return QJsonObject{{"id", devise == u"MGA" ? 4 : 6}, {"name", "Portefeuille"}, {"devise", devise}};
 }
 
-class PlanningViews : public testing::Test {
+class PlanningViews : public testing::Test, protected RoutedWindow {
   protected:
     void SetUp() override
     {
         Motion::setReduced(true);
         QLocale::setDefault(QLocale(QLocale::French));
-        server.reset();
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), server.baseUrl());
-        AppConfig::setCurrent(config);
-        token = server.tokenFor(1);
-        platform->secureStorage->values.insert(QStringLiteral("access_token"), token);
-        platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
+        token = signInToStandIn();
         TransactionApiService::clearMemoryCaches();
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
         // The views open the budget, goal and subscription pages through the app's links.
         FeatureLinks::install(ProviderContainer::current());
         SubscriptionReminderNotifications::install(reminders);
-        router = ProviderContainer::current().read(routerProvider);
-        window = std::make_unique<QWidget>();
-        auto* layout = new QVBoxLayout(window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        view = new RouterView(router);
-        layout->addWidget(view);
-        window->resize(1200, 860);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(showRouter());
     }
     void TearDown() override
     {
@@ -166,11 +150,6 @@ class PlanningViews : public testing::Test {
         }(router->pushPage(QStringLiteral("planning"), std::move(builder))));
         EXPECT_TRUE(waitFor([&] { return *shown && (*shown)->isVisible(); }));
         return *shown;
-    }
-    QString snack() const
-    {
-        const ZelkSnackBar* bar = ZelkSnackBar::current(window.get());
-        return bar ? bar->text() : QString();
     }
     // From now on `path` answers `body`, in place of what it was scripted to answer.
     void serve(const QString& path, const QJsonArray& body, int times = 100)
@@ -241,9 +220,6 @@ class PlanningViews : public testing::Test {
         std::make_shared<RecordingSubscriptionReminders>();
     const StandInServer& server = StandInServer::shared();
     QString token;
-    std::shared_ptr<Router> router;
-    std::unique_ptr<QWidget> window;
-    RouterView* view = nullptr;
 };
 } // namespace
 

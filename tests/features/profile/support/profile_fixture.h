@@ -8,6 +8,7 @@
 #include "core/services/auth_storage_service.h"
 #include "core/services/session_end_services.h"
 #include "support/platform_doubles.h"
+#include "support/recording_session_end.h"
 #include "support/run_task.h"
 #include "support/stand_in_server.h"
 #include "ui/navigation/route_table.h"
@@ -22,21 +23,6 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
-
-class RecordingSessionEnd : public SessionEndServices {
-  public:
-    QCoro::Task<void> removePushToken() override
-    {
-        calls.append(QStringLiteral("removePushToken"));
-        co_return;
-    }
-    QCoro::Task<void> cancelAllReminderNotifications() override
-    {
-        calls.append(QStringLiteral("cancelAllReminderNotifications"));
-        co_return;
-    }
-    QStringList calls;
-};
 
 class ProfileFixture : public testing::Test {
   protected:

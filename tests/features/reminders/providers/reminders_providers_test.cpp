@@ -1,4 +1,3 @@
-#include "core/config/app_config.h"
 #include "core/services/reminder_notifications.h"
 #include "core/services/session_resets.h"
 #include "features/reminders/providers/reminders_providers.h"
@@ -6,6 +5,7 @@
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -51,9 +51,7 @@ class RemindersProvidersTest : public testing::Test {
   protected:
     void SetUp() override
     {
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), peer.baseUrl());
-        AppConfig::setCurrent(config);
+        pointAt(peer.baseUrl());
         platform->secureStorage->values.insert(QStringLiteral("access_token"), QStringLiteral("tok"));
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
         ReminderNotifications::install(scheduler);

@@ -1,6 +1,5 @@
 // The reminders screens against the stand-in server, with this computer's own
 // scheduler: what they show, and that what they change is armed or cancelled here.
-#include "core/config/app_config.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/provider_container.h"
 #include "core/services/local_notification_service.h"
@@ -10,6 +9,7 @@
 #include "support/layer_host.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_page.h"
@@ -28,13 +28,7 @@ class RemindersScreens : public testing::Test {
   protected:
     void SetUp() override
     {
-        server.reset();
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), server.baseUrl());
-        AppConfig::setCurrent(config);
-        token = server.tokenFor(kUser);
-        host.platform->secureStorage->values.insert(QStringLiteral("access_token"), token);
-        host.platform->secureStorage->values.insert(QStringLiteral("user_id"), QString::number(kUser));
+        token = signInToStandIn(kUser);
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
         scheduler()->clear();
     }

@@ -5,15 +5,13 @@
 #include "core/config/app_config.h"
 #include "core/providers/provider_container.h"
 #include "support/layer_host.h"
+#include "support/routed_window.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
-#include "ui/navigation/router.h"
-#include "ui/navigation/router_provider.h"
-#include "ui/navigation/router_view.h"
 #include "ui/widgets/zelk_snack_bar.h"
 
 #include <QLineEdit>
 #include <QTest>
-#include <QVBoxLayout>
 
 struct AccountSecurityHost {
     LayerHost host;
@@ -27,26 +25,13 @@ struct AccountSecurityHost {
 
     AccountSecurityHost()
     {
-        server.reset();
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), server.baseUrl());
+        token = signInToStandIn();
+        AppConfig config = AppConfig::current();
         config.set(QStringLiteral("CODE_VERSION"), QStringLiteral("7"));
         AppConfig::setCurrent(config);
-        token = server.tokenFor(1);
-        host.platform->secureStorage->values.insert(QStringLiteral("access_token"), token);
-        host.platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
-        RouteDefinition first;
-        first.path = QStringLiteral("/under-test");
-        first.name = QStringLiteral("under-test");
-        first.builder = [](const RouteMatch&, Router&) -> QWidget* { return new QWidget; };
-        router = std::make_shared<Router>(QList<RouteDefinition>{first}, QStringLiteral("/under-test"));
-        const std::shared_ptr<Router> shown = router;
-        ProviderContainer::current().overrideWith(routerProvider, [shown](Ref&) { return shown; });
-        view = new RouterView(router);
-        auto* layout = new QVBoxLayout(&host.window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(view);
+        router = underTestRouter([] { return new QWidget; });
+        view = fillWithRouterView(&host.window, router);
     }
     ~AccountSecurityHost()
     {

@@ -15,6 +15,7 @@
 #include "support/http_peer.h"
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
+#include "support/recording_session_end.h"
 #include "support/run_task.h"
 #include "ui/navigation/router_provider.h"
 
@@ -28,21 +29,6 @@
 
 namespace {
 const QString kToken = QStringLiteral("token-of-ada");
-
-class RecordingSessionEnd : public SessionEndServices {
-  public:
-    QCoro::Task<void> removePushToken() override
-    {
-        calls.append(QStringLiteral("removePushToken"));
-        co_return;
-    }
-    QCoro::Task<void> cancelAllReminderNotifications() override
-    {
-        calls.append(QStringLiteral("cancelAllReminderNotifications"));
-        co_return;
-    }
-    QStringList calls;
-};
 
 // Reads of the grace period wait for the next delay in line, to overlap evaluations.
 class SlowGraceStorage : public MemorySecureStorage {

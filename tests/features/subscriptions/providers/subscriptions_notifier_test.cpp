@@ -1,4 +1,3 @@
-#include "core/config/app_config.h"
 #include "core/localization/localization_notifier.h"
 #include "core/services/auth_storage_service.h"
 #include "core/services/session_resets.h"
@@ -12,6 +11,7 @@
 #include "support/qt_printers.h"
 #include "support/recording_subscription_reminders.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 
 #include <QCoro/QCoroTimer>
 #include <QJsonArray>
@@ -93,9 +93,7 @@ class SubscriptionsNotifierTest : public testing::Test {
   protected:
     void SetUp() override
     {
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), peer.baseUrl());
-        AppConfig::setCurrent(config);
+        pointAt(peer.baseUrl());
         signIn(5);
         TransactionApiService::clearMemoryCaches();
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());

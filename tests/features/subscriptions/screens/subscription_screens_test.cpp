@@ -1,7 +1,6 @@
 // The subscription screens against an in-process HTTP peer that serves the
 // expense history, the categories and the currencies: the list's states, the
 // two sheets, the detail page and the home strip.
-#include "core/config/app_config.h"
 #include "core/localization/localization_notifier.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "features/subscriptions/providers/subscriptions_providers.h"
@@ -22,19 +21,18 @@
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
 #include "support/recording_subscription_reminders.h"
+#include "support/routed_window.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "support/widget_queries.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_page.h"
 #include "ui/navigation/planning_segment_provider.h"
-#include "ui/navigation/router_provider.h"
-#include "ui/navigation/router_view.h"
 #include "ui/theme/motion.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/dialog_button.h"
 #include "ui/widgets/zelk_sheet.h"
-#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -111,30 +109,18 @@ QByteArray categoriesJson(const QList<QPair<qint64, QString>>& categories)
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 
-class SubscriptionScreens : public testing::Test {
+class SubscriptionScreens : public testing::Test, protected RoutedWindow {
   protected:
     void SetUp() override
     {
         Motion::setReduced(true);
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), peer.baseUrl());
-        AppConfig::setCurrent(config);
-        platform->secureStorage->values.insert(QStringLiteral("access_token"), QStringLiteral("tok"));
-        platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("5"));
+        signInAt(peer.baseUrl(), QStringLiteral("tok"), QStringLiteral("5"));
         TransactionApiService::clearMemoryCaches();
         SubscriptionReminderNotifications::install(reminders);
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
         runTask(
             ProviderContainer::current().notifier(localizationProvider)->setLanguage(AppLanguage::french));
-        router = ProviderContainer::current().read(routerProvider);
-        window = std::make_unique<QWidget>();
-        auto* layout = new QVBoxLayout(window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        view = new RouterView(router);
-        layout->addWidget(view);
-        window->resize(1200, 860);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(showRouter());
     }
     void TearDown() override
     {
@@ -148,17 +134,7 @@ class SubscriptionScreens : public testing::Test {
     }
 
     QDate day(int offset) const { return platform->clock->current.date().addDays(offset); }
-    QWidget* page() const { return view->currentPage(); }
     SubscriptionsState state() const { return ProviderContainer::current().read(subscriptionsProvider); }
-    template <typename T> T* sheet() const
-    {
-        const QList<ModalLayer*> layers = ModalLayer::openOn(window.get());
-        for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
-            if (auto* zelk = qobject_cast<ZelkSheet*>(*it))
-                return qobject_cast<T*>(zelk->content());
-        }
-        return nullptr;
-    }
     template <typename T> T* sheetWidget() const
     {
         const QList<ModalLayer*> layers = ModalLayer::openOn(window.get());
@@ -171,19 +147,6 @@ class SubscriptionScreens : public testing::Test {
             }
         }
         return nullptr;
-    }
-    ConfirmDialog* confirmation() const
-    {
-        for (ModalLayer* layer : ModalLayer::openOn(window.get())) {
-            if (auto* dialog = qobject_cast<ConfirmDialog*>(layer->panel()))
-                return dialog;
-        }
-        return nullptr;
-    }
-    QString snack() const
-    {
-        const ZelkSnackBar* bar = ZelkSnackBar::current(window.get());
-        return bar ? bar->text() : QString();
     }
     // The summary carries the tour's name while the screen holds the tour targets.
     QWidget* summary() const
@@ -230,9 +193,6 @@ class SubscriptionScreens : public testing::Test {
     std::shared_ptr<RecordingSubscriptionReminders> reminders =
         std::make_shared<RecordingSubscriptionReminders>();
     HttpPeer peer;
-    std::shared_ptr<Router> router;
-    std::unique_ptr<QWidget> window;
-    RouterView* view = nullptr;
 };
 } // namespace
 

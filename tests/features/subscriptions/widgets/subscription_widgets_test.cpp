@@ -1,10 +1,10 @@
 // The subscription display kit, built from values.
-#include "core/config/app_config.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/providers/provider_container.h"
 #include "features/subscriptions/widgets/subscription_widgets.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "ui/theme/motion.h"
 
 #include <QTest>
@@ -42,9 +42,7 @@ class SubscriptionWidgets : public testing::Test {
     void SetUp() override
     {
         Motion::setReduced(true);
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), QStringLiteral("http://127.0.0.1:9"));
-        AppConfig::setCurrent(config);
+        pointAt(QStringLiteral("http://127.0.0.1:9"));
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
     }
     void TearDown() override

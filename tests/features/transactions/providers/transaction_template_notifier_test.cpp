@@ -1,10 +1,10 @@
-#include "core/config/app_config.h"
 #include "core/services/session_generation.h"
 #include "features/transactions/providers/transaction_template_providers.h"
 #include "support/http_peer.h"
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 
 #include <QCoro/QCoroTimer>
 #include <gtest/gtest.h>
@@ -46,9 +46,7 @@ class TemplateNotifierTest : public testing::Test {
   protected:
     void SetUp() override
     {
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), peer.baseUrl());
-        AppConfig::setCurrent(config);
+        pointAt(peer.baseUrl());
         platform->secureStorage->values.insert(QStringLiteral("access_token"), QStringLiteral("token-1"));
         platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("7"));
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());

@@ -11,6 +11,7 @@
 #include "features/transactions/services/transaction_api_service.h"
 #include "features/wallets/providers/wallets_notifier.h"
 #include "support/platform_doubles.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "ui/navigation/route_table.h"
 #include "ui/navigation/router.h"
@@ -27,15 +28,11 @@ class EntryFormsApp : public testing::Test {
   protected:
     void SetUp() override
     {
-        server.reset();
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), server.baseUrl());
+        token = signInToStandIn();
+        AppConfig config = AppConfig::current();
         config.set(QStringLiteral("CODE_VERSION"), QStringLiteral("7"));
         AppConfig::setCurrent(config);
         Motion::setReduced(true);
-        token = server.tokenFor(1);
-        platform->secureStorage->values.insert(QStringLiteral("access_token"), token);
-        platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
         platform->clock->current = QDateTime::currentDateTime().toTimeZone(platform->clock->zone);
         TransactionApiService::clearMemoryCaches();
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());

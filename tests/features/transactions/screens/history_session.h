@@ -2,22 +2,19 @@
 // A signed-in demo user of the stand-in server (user 1: wallets 1 "Espèces",
 // 2 "Mobile Money", 3 "Épargne", all MGA), a shown window, a fresh container
 // and the test clock at 14 March 2026, 10:00 in Antananarivo.
-#include "core/config/app_config.h"
 #include "core/providers/provider_container.h"
 #include "features/transactions/services/transaction_api_service.h"
 #include "features/wallets/providers/wallets_notifier.h"
 #include "features/wallets/services/wallet_service.h"
 #include "support/layer_host.h"
+#include "support/routed_window.h"
 #include "support/run_task.h"
 #include "support/scoped_time_zone.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
-#include "ui/navigation/router.h"
-#include "ui/navigation/router_provider.h"
-#include "ui/navigation/router_view.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 struct HistorySession {
@@ -30,13 +27,7 @@ struct HistorySession {
 
     HistorySession()
     {
-        server.reset();
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), server.baseUrl());
-        AppConfig::setCurrent(config);
-        token = server.tokenFor(1);
-        host.platform->secureStorage->values.insert(QStringLiteral("access_token"), token);
-        host.platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
+        token = signInToStandIn();
         TransactionApiService::clearMemoryCaches();
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
     }
@@ -50,17 +41,8 @@ struct HistorySession {
     // Shows `page` as the first page of a router, so that pages can be pushed over it.
     template <typename Page> Page* show(std::function<Page*()> build)
     {
-        RouteDefinition first;
-        first.path = QStringLiteral("/under-test");
-        first.name = QStringLiteral("under-test");
-        first.builder = [build](const RouteMatch&, Router&) -> QWidget* { return build(); };
-        router = std::make_shared<Router>(QList<RouteDefinition>{first}, QStringLiteral("/under-test"));
-        const std::shared_ptr<Router> shown = router;
-        ProviderContainer::current().overrideWith(routerProvider, [shown](Ref&) { return shown; });
-        view = new RouterView(router);
-        auto* layout = new QVBoxLayout(&host.window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(view);
+        router = underTestRouter(std::move(build));
+        view = fillWithRouterView(&host.window, router);
         return qobject_cast<Page*>(view->currentPage());
     }
 

@@ -1,4 +1,3 @@
-#include "core/config/app_config.h"
 #include "core/providers/provider_container.h"
 #include "features/transactions/providers/recurring_transaction_providers.h"
 #include "features/transactions/screens/recurring_transactions_screen.h"
@@ -9,8 +8,10 @@
 #include "features/transactions/services/recurring_transaction_service.h"
 #include "support/http_peer.h"
 #include "support/layer_host.h"
+#include "support/recurring_samples.h"
 #include "support/run_task.h"
 #include "support/scoped_time_zone.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_cell_text.h"
@@ -31,13 +32,6 @@
 
 namespace {
 const QTimeZone kTana("Indian/Antananarivo");
-
-void pointAt(const QString& baseUrl)
-{
-    AppConfig config;
-    config.set(QStringLiteral("API_URL"), baseUrl);
-    AppConfig::setCurrent(config);
-}
 
 struct ScreenHost : LayerHost {
     ScopedTimeZone zone{"Indian/Antananarivo"};
@@ -67,22 +61,8 @@ bool waitFor(const std::function<bool()>& condition)
     return QTest::qWaitFor(condition, 15000);
 }
 
-QJsonObject wallet(qint64 id, const QString& name, const QString& devise)
-{
-    return {{"id", id},    {"type", 1},        {"name", name}, {"dateCreation", "2025-01-01T00:00:00Z"},
-            {"userId", 1}, {"devise", devise}, {"montant", 0}, {"status", "active"}};
-}
-
-QJsonObject type(qint64 id)
-{
-    static const char* const fr[] = {"", "Dépense", "Revenu", "Transfert"};
-    static const char* const en[] = {"", "Expense", "Income", "Transfer"};
-    return {{"id", id},
-            {"value", QJsonObject{{"fr", QString::fromUtf8(fr[id])}, {"en", en[id]}}},
-            {"is_transfer", id == 3},
-            {"status", "active"},
-            {"date_creation", "2025-01-01T00:00:00Z"}};
-}
+using RecurringSamples::type;
+using RecurringSamples::wallet;
 
 QJsonObject rule(qint64 id, qint64 typeId, const QString& frequency, const QString& status)
 {

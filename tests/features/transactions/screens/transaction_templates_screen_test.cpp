@@ -1,4 +1,3 @@
-#include "core/config/app_config.h"
 #include "core/providers/provider_container.h"
 #include "features/transactions/providers/transaction_template_providers.h"
 #include "features/transactions/screens/transaction_templates_screen.h"
@@ -9,6 +8,7 @@
 #include "features/transactions/services/transaction_api_service.h"
 #include "support/layer_host.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_cell_text.h"
@@ -53,15 +53,9 @@ struct TemplatesHost : LayerHost {
 
     TemplatesHost()
     {
-        server.reset();
+        token = signInToStandIn();
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), server.baseUrl());
-        AppConfig::setCurrent(config);
         TransactionApiService::clearMemoryCaches();
-        token = server.tokenFor(1);
-        platform->secureStorage->values.insert(QStringLiteral("access_token"), token);
-        platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
         TemplateNotices::install(notices);
     }
     ~TemplatesHost()

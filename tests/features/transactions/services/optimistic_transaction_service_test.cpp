@@ -1,4 +1,3 @@
-#include "core/config/app_config.h"
 #include "core/network/authed_http.h"
 #include "core/providers/provider_container.h"
 #include "core/services/session_resets.h"
@@ -13,6 +12,7 @@
 #include "support/http_peer.h"
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "ui/widgets/floating_message_bar.h"
 #include "ui/widgets/widget_message_host.h"
@@ -118,9 +118,7 @@ class OptimisticSubmission : public testing::Test {
 
     void setUpAgainst(const QString& baseUrl, const QString& token)
     {
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), baseUrl);
-        AppConfig::setCurrent(config);
+        pointAt(baseUrl);
         platform->secureStorage->values.insert(QStringLiteral("access_token"), token);
         platform->secureStorage->values.insert(QStringLiteral("user_id"), QString::number(kUser));
         // Today is 14 March 2026 in Antananarivo (UTC+3).

@@ -1,4 +1,3 @@
-#include "core/config/app_config.h"
 #include "core/network/http_error.h"
 #include "core/providers/provider_container.h"
 #include "features/transactions/providers/recurring_transaction_providers.h"
@@ -7,6 +6,7 @@
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "support/task_failure.h"
 
@@ -16,13 +16,6 @@
 
 namespace {
 const QTimeZone kTana("Indian/Antananarivo");
-
-void pointAt(const QString& baseUrl)
-{
-    AppConfig config;
-    config.set(QStringLiteral("API_URL"), baseUrl);
-    AppConfig::setCurrent(config);
-}
 
 RecurrenceConfig monthlyOn(int day)
 {
@@ -42,8 +35,7 @@ class RecurringAgainstServer : public testing::Test {
     }
     void signIn(int userId)
     {
-        platform->secureStorage->values.insert(QStringLiteral("access_token"), server.tokenFor(userId));
-        platform->secureStorage->values.insert(QStringLiteral("user_id"), QString::number(userId));
+        storeSession(server.tokenFor(userId), QString::number(userId));
     }
 
     const StandInServer& server = StandInServer::shared();

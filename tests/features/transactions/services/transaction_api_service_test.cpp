@@ -1,4 +1,3 @@
-#include "core/config/app_config.h"
 #include "core/network/http_error.h"
 #include "core/platform/preferences_store.h"
 #include "core/providers/provider_container.h"
@@ -11,6 +10,7 @@
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "support/task_failure.h"
 
@@ -22,13 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-void pointAt(const QString& baseUrl)
-{
-    AppConfig config;
-    config.set(QStringLiteral("API_URL"), baseUrl);
-    AppConfig::setCurrent(config);
-}
-
 // A server row in camelCase; `day` and `minute` set the operation date.
 QJsonObject serverRow(qint64 id, int day = 1, int minute = 0, double montant = 100,
                       const QString& description = "Taxi")
@@ -686,8 +679,7 @@ class TransactionApiAgainstServer : public testing::Test {
     }
     void signIn(int userId)
     {
-        platform->secureStorage->values.insert(QStringLiteral("access_token"), server.tokenFor(userId));
-        platform->secureStorage->values.insert(QStringLiteral("user_id"), QString::number(userId));
+        storeSession(server.tokenFor(userId), QString::number(userId));
     }
     NewTransaction taxi(qint64 userId) const
     {

@@ -1,4 +1,3 @@
-#include "core/config/app_config.h"
 #include "core/network/http_error.h"
 #include "core/providers/provider_container.h"
 #include "core/services/session_generation.h"
@@ -12,6 +11,7 @@
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "support/task_failure.h"
 
@@ -26,13 +26,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-void pointAt(const QString& baseUrl)
-{
-    AppConfig config;
-    config.set(QStringLiteral("API_URL"), baseUrl);
-    AppConfig::setCurrent(config);
-}
-
 TransactionFile fileOf(qint64 id, const QString& mimeType)
 {
     TransactionFile file;

@@ -1,10 +1,10 @@
-#include "core/config/app_config.h"
 #include "core/network/http_error.h"
 #include "features/transactions/services/transaction_template_service.h"
 #include "support/http_peer.h"
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "support/task_failure.h"
 
@@ -12,13 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-void pointAt(const QString& baseUrl)
-{
-    AppConfig config;
-    config.set(QStringLiteral("API_URL"), baseUrl);
-    AppConfig::setCurrent(config);
-}
-
 void signIn(TestPlatform& platform, const QString& token, int userId)
 {
     platform.secureStorage->values.insert(QStringLiteral("access_token"), token);

@@ -2,6 +2,7 @@
 #include "core/providers/category_photo_overrides.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "support/qt_printers.h"
+#include "support/signed_in.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +33,7 @@ class CategoryVisualsTest : public testing::Test {
   protected:
     void SetUp() override
     {
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), QStringLiteral("https://api.zelk.test"));
-        AppConfig::setCurrent(config);
+        pointAt(QStringLiteral("https://api.zelk.test"));
     }
 };
 } // namespace

@@ -1,4 +1,3 @@
-#include "core/config/app_config.h"
 #include "core/providers/provider_container.h"
 #include "core/services/secure_storage_keys.h"
 #include "features/transactions/services/transaction_api_service.h"
@@ -7,6 +6,7 @@
 #include "support/http_peer.h"
 #include "support/layer_host.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "ui/widgets/zelk_sheet.h"
 #include "ui/widgets/zelk_snack_bar.h"
 
@@ -49,9 +49,7 @@ struct ExportHost : LayerHost {
     ExportHost()
     {
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), peer.baseUrl());
-        AppConfig::setCurrent(config);
+        pointAt(peer.baseUrl());
         TransactionApiService::clearMemoryCaches();
         platform->secureStorage->values.insert(SecureStorageKeys::kAccessToken, QStringLiteral("token-42"));
         platform->secureStorage->values.insert(SecureStorageKeys::kUserId, QStringLiteral("42"));

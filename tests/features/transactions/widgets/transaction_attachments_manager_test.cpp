@@ -1,4 +1,3 @@
-#include "core/config/app_config.h"
 #include "core/providers/provider_container.h"
 #include "core/services/session_generation.h"
 #include "core/utils/private_directory.h"
@@ -10,6 +9,7 @@
 #include "support/http_peer.h"
 #include "support/layer_host.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "ui/kit/desk_label.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/dialog_button.h"
@@ -47,9 +47,7 @@ struct ManagerHost : LayerHost {
     ManagerHost()
     {
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), peer.baseUrl());
-        AppConfig::setCurrent(config);
+        pointAt(peer.baseUrl());
         platform->secureStorage->values.insert(QStringLiteral("access_token"), QStringLiteral("token-1"));
         platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
         PrivateDirectory::remove(PrivateDirectory::transactionFiles());

@@ -1,56 +1,29 @@
-#include "core/services/auth_storage_service.h"
 #include "core/services/session_generation.h"
 #include "features/tutorial/services/tutorial_service.h"
+#include "features/tutorial/support/tour_window.h"
 #include "features/tutorial/widgets/tutorial_card.h"
 #include "features/tutorial/widgets/tutorial_overlay.h"
-#include "support/layer_host.h"
 #include "support/run_task.h"
-#include "ui/kit/desktop_layout.h"
 
 #include <QPushButton>
 
 namespace {
 using namespace std::chrono_literals;
 
-// A desktop window with one screen on it, and a service of its own.
-struct TourHost : LayerHost {
-    QWidget* screen = new QWidget(&window);
-    TutorialService service{platform->preferences,
-                            std::make_shared<AuthStorageService>(platform->secureStorage)};
+// Signed in as user 42; a tour that comes on screen is skipped at once.
+struct TourHost : TourWindow {
+    TourHost() { signIn(42); }
 
-    TourHost()
-    {
-        (new DesktopLayout(&window))->set(true, false);
-        screen->setGeometry(0, 0, 1000, 800);
-        screen->show();
-        service.setShowDelay(10ms);
-        signIn(42);
-    }
-
-    void signIn(qint64 userId)
-    {
-        platform->secureStorage->values.insert(QStringLiteral("user_id"), QString::number(userId));
-    }
-
-    TutorialOverlay* overlay() const
-    {
-        const QList<ModalLayer*> layers = ModalLayer::openOn(&window);
-        return layers.isEmpty() ? nullptr : qobject_cast<TutorialOverlay*>(layers.last());
-    }
-
-    // Starts maybeShow; answers whether its tour came on screen (then skipped).
     bool plays(const TutorialTour& tour)
     {
-        QCoro::Task<void> task = service.maybeShow(screen, tour);
-        if (!QTest::qWaitFor([&] { return overlay() || task.isReady(); }, 5000) || !overlay()) {
-            runTask(std::move(task));
-            return false;
+        const bool shown = TourWindow::plays(tour, [this](TutorialOverlay* overlay) {
+            EXPECT_TRUE(service.isShowing());
+            QTest::keyClick(overlay, Qt::Key_Escape);
+        });
+        if (shown) {
+            EXPECT_FALSE(service.isShowing());
         }
-        EXPECT_TRUE(service.isShowing());
-        QTest::keyClick(overlay(), Qt::Key_Escape);
-        runTask(std::move(task));
-        EXPECT_FALSE(service.isShowing());
-        return true;
+        return shown;
     }
 
     bool seen(const QString& key) const { return platform->preferences->values.value(key).toBool(); }

@@ -1,4 +1,3 @@
-#include "core/services/auth_storage_service.h"
 #include "features/budget/screens/create_budget_screen.h"
 #include "features/tutorial/analytics_tutorial_keys.h"
 #include "features/tutorial/desk_tutorial_keys.h"
@@ -6,6 +5,7 @@
 #include "features/tutorial/home_tutorial_keys.h"
 #include "features/tutorial/services/tutorial_registry.h"
 #include "features/tutorial/services/tutorial_service.h"
+#include "features/tutorial/support/tour_window.h"
 #include "features/tutorial/tours/entry_tours.h"
 #include "features/tutorial/tours/history_tours.h"
 #include "features/tutorial/tours/planning_tours.h"
@@ -13,16 +13,11 @@
 #include "features/tutorial/tours/wallet_tours.h"
 #include "features/tutorial/utils/tutorial_desktop_wording.h"
 #include "features/tutorial/widgets/tutorial_overlay.h"
-#include "support/layer_host.h"
-#include "support/run_task.h"
-#include "ui/kit/desktop_layout.h"
 
 #include <QRegularExpression>
 #include <QSet>
 
 namespace {
-using namespace std::chrono_literals;
-
 const QSet<QString> kSidebar{
     DeskTutorialKeys::navHome,          DeskTutorialKeys::navTransactions, DeskTutorialKeys::navInsights,
     DeskTutorialKeys::navZelk,          DeskTutorialKeys::navBudgets,      DeskTutorialKeys::navGoals,
@@ -192,51 +187,21 @@ TEST(TourCatalogue, PlanningSectionsHaveTheirTours)
 }
 
 namespace {
-// A desktop window with every anchor of one tour on it, and a service of its own.
-struct TourHost : LayerHost {
-    QWidget* screen = new QWidget(&window);
-    TutorialService service{platform->preferences,
-                            std::make_shared<AuthStorageService>(platform->secureStorage)};
-
-    TourHost()
-    {
-        (new DesktopLayout(&window))->set(true, false);
-        screen->setGeometry(0, 0, 1000, 800);
-        screen->show();
-        service.setShowDelay(10ms);
-    }
-
-    void signIn(qint64 userId)
-    {
-        platform->secureStorage->values.insert(QStringLiteral("user_id"), QString::number(userId));
-    }
-
-    TutorialOverlay* overlay() const
-    {
-        const QList<ModalLayer*> layers = ModalLayer::openOn(&window);
-        return layers.isEmpty() ? nullptr : qobject_cast<TutorialOverlay*>(layers.last());
-    }
-
-    // Starts maybeShow; answers whether the tour came on screen, then walks it to its end.
+// A tour that comes on screen is walked to its end, its controls lit.
+struct TourHost : TourWindow {
     bool plays(const TutorialTour& tour)
     {
-        QCoro::Task<void> task = service.maybeShow(screen, tour);
-        if (!QTest::qWaitFor([&] { return overlay() || task.isReady(); }, 5000) || !overlay()) {
-            runTask(std::move(task));
-            return false;
-        }
-        TutorialOverlay* shown = overlay();
-        const int steps = static_cast<int>(tour.stepsFor(true).size());
-        for (int i = 0; i < steps; ++i) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !shown->isMoving() && shown->index() == i; }, 5000));
-            // Every named control of the step is on the window: the spotlight finds it.
-            if (!tour.stepsFor(true)[i].target.isEmpty()) {
-                EXPECT_TRUE(shown->spotlight().has_value()) << i;
+        return TourWindow::plays(tour, [&tour](TutorialOverlay* shown) {
+            const int steps = static_cast<int>(tour.stepsFor(true).size());
+            for (int i = 0; i < steps; ++i) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !shown->isMoving() && shown->index() == i; }, 5000));
+                // Every named control of the step is on the window: the spotlight finds it.
+                if (!tour.stepsFor(true)[i].target.isEmpty()) {
+                    EXPECT_TRUE(shown->spotlight().has_value()) << i;
+                }
+                QTest::keyClick(shown, Qt::Key_Right);
             }
-            QTest::keyClick(shown, Qt::Key_Right);
-        }
-        runTask(std::move(task));
-        return true;
+        });
     }
 };
 } // namespace

@@ -1,12 +1,12 @@
 // Against the stand-in server: recording, editing and deleting transactions
 // moves the balances of the wallets involved, and the wallet channel says so.
-#include "core/config/app_config.h"
 #include "core/services/auth_storage_service.h"
 #include "features/transactions/services/transaction_api_service.h"
 #include "features/wallets/services/wallet_service.h"
 #include "features/wallets/services/wallet_socket_service.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "support/socket_rooms.h"
 #include "support/stand_in_server.h"
 
@@ -25,9 +25,7 @@ class WalletBalances : public testing::Test {
     void SetUp() override
     {
         server.reset();
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), server.baseUrl());
-        AppConfig::setCurrent(config);
+        pointAt(server.baseUrl());
         platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
         runTask(AuthStorageService().saveAccessToken(server.tokenFor(1)));
         TransactionApiService::clearMemoryCaches();

@@ -1,4 +1,3 @@
-#include "core/config/app_config.h"
 #include "core/network/http_client.h"
 #include "core/services/session_resets.h"
 #include "core/utils/app_exception.h"
@@ -7,6 +6,7 @@
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "support/task_failure.h"
 
@@ -42,9 +42,7 @@ class WalletServiceTest : public testing::Test {
   protected:
     void SetUp() override
     {
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), peer.baseUrl());
-        AppConfig::setCurrent(config);
+        pointAt(peer.baseUrl());
         platform->secureStorage->values.insert(QStringLiteral("access_token"), QStringLiteral("tok"));
     }
     QString cache() const
@@ -212,16 +210,13 @@ class WalletServiceAgainstServer : public testing::Test {
     void SetUp() override
     {
         server.reset();
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), server.baseUrl());
-        AppConfig::setCurrent(config);
+        pointAt(server.baseUrl());
         service = std::make_unique<WalletService>();
         signIn(1);
     }
     void signIn(int userId)
     {
-        platform->secureStorage->values.insert(QStringLiteral("access_token"), server.tokenFor(userId));
-        platform->secureStorage->values.insert(QStringLiteral("user_id"), QString::number(userId));
+        storeSession(server.tokenFor(userId), QString::number(userId));
     }
 
     const StandInServer& server = StandInServer::shared();

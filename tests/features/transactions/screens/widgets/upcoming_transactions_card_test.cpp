@@ -1,4 +1,3 @@
-#include "core/config/app_config.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/providers/provider_container.h"
 #include "features/transactions/screens/widgets/upcoming_transaction_row.h"
@@ -7,6 +6,7 @@
 #include "support/layer_host.h"
 #include "support/run_task.h"
 #include "support/scoped_time_zone.h"
+#include "support/signed_in.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -56,9 +56,7 @@ struct CardHost : LayerHost {
     CardHost()
     {
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
-        AppConfig config;
-        config.set(QStringLiteral("API_URL"), peer.baseUrl());
-        AppConfig::setCurrent(config);
+        pointAt(peer.baseUrl());
     }
     ~CardHost() { ProviderContainer::setCurrent(nullptr); }
     void serve(const QList<QJsonObject>& rules)
