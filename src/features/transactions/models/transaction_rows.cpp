@@ -909,6 +909,15 @@ TransactionRows TransactionRows::read(const QByteArray& json)
     ListParser parser;
     parser.parse(begin, begin + json.size(), 0, true,
                  [&](Transaction row, std::string_view text, qint64 offset) {
+                     // Sized once from the first row: growing a long list moves every
+                     // record and touches twice its memory. Space not used is never
+                     // touched, so it costs no resident memory.
+                     if (result.m_rows.isEmpty()) {
+                         const qsizetype estimate =
+                             json.size() / std::max<qsizetype>(qsizetype(text.size()), 128) * 5 / 4 + 1;
+                         result.m_rows.reserve(estimate);
+                         result.m_spans.reserve(estimate);
+                     }
                      result.m_rows.append(std::move(row));
                      result.m_spans.append({offset, qsizetype(text.size())});
                  });
