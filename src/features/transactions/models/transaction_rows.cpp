@@ -978,22 +978,35 @@ void TransactionRowsReader::feed(QByteArrayView bytes)
         const auto take = [&](Transaction row, std::string_view text, qint64) {
             state.take(std::move(row), text, m_keepNewest);
         };
-        // The bytes are read where they are; only the cut row at their end is copied.
-        const char* begin = bytes.data();
-        qsizetype size = bytes.size();
-        if (!state.pending.isEmpty()) {
-            state.pending.append(bytes);
-            begin = state.pending.constData();
-            size = state.pending.size();
+        const auto parse = [&](const char* begin, qsizetype size) {
+            const size_t used = state.parser.parse(begin, begin + size, state.consumed, false, take);
+            state.consumed += qint64(used);
+            return qsizetype(used);
+        };
+        // A row cut by the previous piece is completed with as few of these
+        // bytes as it needs (a piece is far longer than a row): copying every
+        // piece behind it would copy the whole answer twice. The buffer keeps
+        // its capacity: a long answer is not a fresh allocation per piece.
+        qsizetype from = 0;
+        while (!state.pending.isEmpty() && from < bytes.size()) {
+            const qsizetype kept = state.pending.size();
+            const qsizetype more = std::min(bytes.size() - from, std::max<qsizetype>(kept, 4096));
+            state.pending.append(bytes.data() + from, more);
+            from += more;
+            const qsizetype used = parse(state.pending.constData(), state.pending.size());
+            if (used >= kept) {
+                // What was kept is read: the rest is read where it is.
+                from -= state.pending.size() - used;
+                state.pending.resize(0);
+                break;
+            }
+            state.pending.remove(0, used);
         }
-        const size_t used = state.parser.parse(begin, begin + size, state.consumed, false, take);
-        state.consumed += qint64(used);
-        // The buffer keeps its capacity: a long answer is not a fresh
-        // allocation (and fresh pages) per piece.
-        if (begin == state.pending.constData())
-            state.pending.remove(0, qsizetype(used));
-        else
-            state.pending.append(begin + used, size - qsizetype(used));
+        // The bytes are read where they are; only the cut row at their end is copied.
+        if (state.pending.isEmpty() && from < bytes.size()) {
+            const qsizetype used = parse(bytes.data() + from, bytes.size() - from);
+            state.pending.append(bytes.data() + from + used, bytes.size() - from - used);
+        }
     } catch (...) {
         state.failure = std::current_exception();
         state.pending.clear();
