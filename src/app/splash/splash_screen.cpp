@@ -14,6 +14,7 @@
 #include "core/services/version_check_service.h"
 #include "features/guided_setup/services/home_or_setup_route.h"
 #include "ui/navigation/router.h"
+#include "ui/theme/font_warm_up.h"
 #include "ui/widgets/progress_spinner.h"
 
 #include <QCoro/QCoroTimer>
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPropertyAnimation>
+#include <QSslSocket>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <utility>
@@ -90,6 +92,20 @@ SplashScreen::SplashScreen(Router& router, QWidget* parent)
 }
 
 SplashScreen::~SplashScreen() = default;
+
+void SplashScreen::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    // Once the splash is on screen, its wait is idle time.
+    if (!std::exchange(m_warmUpQueued, true))
+        QTimer::singleShot(0, this, &SplashScreen::warmUp);
+}
+
+void SplashScreen::warmUp()
+{
+    FontWarmUp::run();
+    QSslSocket::supportsSsl();
+}
 
 void SplashScreen::showSpinner()
 {

@@ -26,6 +26,7 @@ class SplashScreen : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     QCoro::Task<void> runChain();
@@ -37,6 +38,9 @@ class SplashScreen : public QWidget {
     static QCoro::Task<void> recheckInBackground(std::shared_ptr<VersionCheckService> service,
                                                  QPointer<QWidget> window, QString codeVersion);
     void showSpinner();
+    // Opens, during the wait, what the first page after the splash would open
+    // before it can show: the fonts' files and the TLS library of the sockets.
+    static void warmUp();
 
     QPointer<Router> m_router;
     std::shared_ptr<VersionCheckService> m_versionCheck;
@@ -44,4 +48,5 @@ class SplashScreen : public QWidget {
     ProgressSpinner* m_spinner;
     bool m_spinnerShown = false;
     bool m_resumeWhenShown = false;
+    bool m_warmUpQueued = false;
 };

@@ -11,6 +11,8 @@
 namespace {
 // The size of the pieces a streamed body is handed over in.
 constexpr qsizetype kSinkPiece = 256 * 1024;
+// How far Qt's network thread may read a streamed body ahead of its reader.
+constexpr qint64 kReadAhead = 4 * kSinkPiece;
 using std::chrono::milliseconds;
 
 struct DeleteLater {
@@ -169,6 +171,11 @@ QCoro::Task<HttpResponse> HttpTransport::perform(std::shared_ptr<QNetworkAccessM
         return r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
     };
     if (transfer.onSuccessBody) {
+        // Unbounded, the network thread buffers whatever the reader has not
+        // taken yet: tens of megabytes of a long body when the UI thread is
+        // busy. Bounded, the socket waits (the memory stays flat), and each
+        // readyRead hands over at most this much, so paints come in between.
+        reply->setReadBufferSize(kReadAhead);
         // Handed over through one small buffer: Qt may deliver a long body
         // at once, and copying it out whole would touch as many fresh pages.
         QObject::connect(reply.get(), &QNetworkReply::readyRead, watch,

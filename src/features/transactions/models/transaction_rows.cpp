@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -49,6 +50,9 @@ class Scanner {
 
     void skipSpace()
     {
+        // A compact text has none: one test in the usual case.
+        if (m_pos == m_end || static_cast<unsigned char>(*m_pos) > ' ')
+            return;
         while (m_pos < m_end && (*m_pos == ' ' || *m_pos == '\n' || *m_pos == '\r' || *m_pos == '\t'))
             ++m_pos;
     }
@@ -107,7 +111,9 @@ class Scanner {
     }
 
     // Skips 8 bytes at a time while none of them is a quote, a backslash, a
-    // control character or part of a multi-byte character (most of a text).
+    // control character or part of a multi-byte character (most of a text),
+    // then goes straight to the first such byte. A borrow can only mark bytes
+    // after a truly special one, so the lowest mark is exact.
     void skipPlainBytes()
     {
         constexpr quint64 kOnes = 0x0101010101010101ULL;
@@ -119,8 +125,10 @@ class Scanner {
             const quint64 backslash = v ^ (kOnes * '\\');
             const quint64 special = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) |
                                     ((v - kOnes * 0x20) & ~v) | v;
-            if (special & kHighs)
+            if (const quint64 found = special & kHighs) {
+                m_pos += std::countr_zero(found) / 8;
                 return;
+            }
             m_pos += 8;
         }
     }
@@ -346,59 +354,79 @@ enum Field : int {
     FieldCount
 };
 
+// Each field's key, in the order of Field.
+constexpr std::array<std::string_view, FieldCount> kFieldNames = {"id",
+                                                                  "userId",
+                                                                  "user_id",
+                                                                  "typeId",
+                                                                  "type_id",
+                                                                  "montant",
+                                                                  "description",
+                                                                  "dateTransaction",
+                                                                  "date_transaction",
+                                                                  "dateCreation",
+                                                                  "date_creation",
+                                                                  "categorieId",
+                                                                  "categorie_id",
+                                                                  "walletId",
+                                                                  "wallet_id",
+                                                                  "walletReceiverId",
+                                                                  "wallet_receiver_id",
+                                                                  "fee",
+                                                                  "isFeeInternal",
+                                                                  "is_fee_internal",
+                                                                  "isFeeExternal",
+                                                                  "is_fee_external",
+                                                                  "recurringId",
+                                                                  "recurring_id",
+                                                                  "placeId",
+                                                                  "place_id",
+                                                                  "place",
+                                                                  "files",
+                                                                  "type",
+                                                                  "categorie",
+                                                                  "wallet",
+                                                                  "walletReceiver"};
+
 int fieldOf(std::string_view key)
 {
     // By length first: a handful of comparisons instead of hashing every key.
-    struct Name {
-        std::string_view text;
-        int field;
-    };
-    static const std::vector<std::vector<Name>> byLength = [] {
-        const Name names[] = {{"id", Id},
-                              {"userId", UserId},
-                              {"user_id", UserIdSnake},
-                              {"typeId", TypeId},
-                              {"type_id", TypeIdSnake},
-                              {"montant", Montant},
-                              {"description", Description},
-                              {"dateTransaction", DateTransaction},
-                              {"date_transaction", DateTransactionSnake},
-                              {"dateCreation", DateCreation},
-                              {"date_creation", DateCreationSnake},
-                              {"categorieId", CategorieId},
-                              {"categorie_id", CategorieIdSnake},
-                              {"walletId", WalletId},
-                              {"wallet_id", WalletIdSnake},
-                              {"walletReceiverId", WalletReceiverId},
-                              {"wallet_receiver_id", WalletReceiverIdSnake},
-                              {"fee", Fee},
-                              {"isFeeInternal", IsFeeInternal},
-                              {"is_fee_internal", IsFeeInternalSnake},
-                              {"isFeeExternal", IsFeeExternal},
-                              {"is_fee_external", IsFeeExternalSnake},
-                              {"recurringId", RecurringId},
-                              {"recurring_id", RecurringIdSnake},
-                              {"placeId", PlaceId},
-                              {"place_id", PlaceIdSnake},
-                              {"place", PlaceField},
-                              {"files", Files},
-                              {"type", TypeField},
-                              {"categorie", Categorie},
-                              {"wallet", WalletField},
-                              {"walletReceiver", WalletReceiver}};
-        std::vector<std::vector<Name>> table(24);
-        for (const Name& name : names)
-            table[name.text.size()].push_back(name);
+    static const std::vector<std::vector<int>> byLength = [] {
+        std::vector<std::vector<int>> table(24);
+        for (int field = 0; field < FieldCount; ++field)
+            table[kFieldNames[field].size()].push_back(field);
         return table;
     }();
     if (key.size() >= byLength.size())
         return -1;
-    for (const Name& name : byLength[key.size()]) {
-        if (name.text == key)
-            return name.field;
+    for (const int field : byLength[key.size()]) {
+        if (kFieldNames[field] == key)
+            return field;
     }
     return -1;
 }
+
+// The keys in the order the previous row gave them: the rows of one list
+// share it, so a key is compared with one name instead of looked up.
+class KeyOrder {
+  public:
+    int fieldAt(size_t position, std::string_view key)
+    {
+        if (position < m_fields.size() && m_fields[position] >= 0 && kFieldNames[m_fields[position]] == key)
+            return m_fields[position];
+        const int field = fieldOf(key);
+        if (position < m_fields.size())
+            m_fields[position] = field;
+        return field;
+    }
+
+  private:
+    std::array<int, 48> m_fields = [] {
+        std::array<int, 48> none;
+        none.fill(-1);
+        return none;
+    }();
+};
 
 // Signals that the row must be read the ordinary way.
 struct NotUsual {};
@@ -417,6 +445,17 @@ double numberOf(const Token& token)
 {
     if (token.kind != Kind::Number)
         throw NotUsual{};
+    // Ids and most amounts are plain integers, exact in a double up to 15
+    // digits: no floating-point reading needed (the scanner checked the syntax).
+    if (const std::string_view text = token.text; text.size() <= 16) {
+        const bool negative = text.front() == '-';
+        qint64 whole = 0;
+        size_t i = negative ? 1 : 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+            whole = whole * 10 + (text[i] - '0');
+        if (i == text.size() && text.size() - (negative ? 1 : 0) <= 15)
+            return negative ? -double(whole) : double(whole);
+    }
     double value = 0;
     const auto [end, error] =
         std::from_chars(token.text.data(), token.text.data() + token.text.size(), value);
@@ -626,22 +665,51 @@ class SeenValues {
     // The length of the remembered value that the text at `at` starts with, or 0.
     size_t match(const char* at, const char* end) const
     {
-        for (const std::string& seen : m_seen) {
-            if (!seen.empty() && size_t(end - at) >= seen.size() &&
-                std::memcmp(at, seen.data(), seen.size()) == 0)
-                return seen.size();
+        const size_t left = size_t(end - at);
+        const Head head = headOf(at, left);
+        for (size_t i = 0; i < m_count; ++i) {
+            const Seen& seen = m_seen[i];
+            // The heads tell most values apart (their ids differ) without a call.
+            if (left < seen.text.size() || (seen.text.size() >= sizeof(Head) && seen.head != head))
+                continue;
+            if (std::memcmp(at, seen.text.data(), seen.text.size()) == 0)
+                return seen.text.size();
         }
         return 0;
     }
     void remember(std::string_view value)
     {
-        m_seen[m_next].assign(value);
+        Seen& seen = m_seen[m_next];
+        seen.text.assign(value);
+        seen.head = headOf(value.data(), value.size());
         m_next = (m_next + 1) % m_seen.size();
+        m_count = std::max(m_count, m_next == 0 ? m_seen.size() : m_next);
     }
 
   private:
-    std::array<std::string, 4> m_seen{};
+    // The first 16 bytes (zeros after a shorter text, whose head is not used).
+    struct Head {
+        quint64 a = 0, b = 0;
+        bool operator==(const Head&) const = default;
+    };
+    static Head headOf(const char* at, size_t size)
+    {
+        Head head;
+        char bytes[16] = {};
+        std::memcpy(bytes, at, std::min<size_t>(size, 16));
+        std::memcpy(&head.a, bytes, 8);
+        std::memcpy(&head.b, bytes + 8, 8);
+        return head;
+    }
+    struct Seen {
+        std::string text;
+        Head head;
+    };
+    // A user's wallets, categories and types: enough for most lists to step
+    // over every repeated value.
+    std::array<Seen, 32> m_seen{};
     size_t m_next = 0;
+    size_t m_count = 0;
 };
 
 bool isNested(int field)
@@ -650,9 +718,10 @@ bool isNested(int field)
            field == PlaceField || field == Files;
 }
 
-bool scanRow(Scanner& scanner, Token* fields, SeenValues* seen)
+bool scanRow(Scanner& scanner, Token* fields, SeenValues* seen, KeyOrder& order)
 {
     bool usual = true;
+    size_t position = 0;
     scanner.expect('{');
     scanner.skipSpace();
     if (scanner.peek() == '}') {
@@ -665,7 +734,8 @@ bool scanRow(Scanner& scanner, Token* fields, SeenValues* seen)
         const std::string_view key = scanner.string(escapedKey);
         scanner.expect(':');
         scanner.skipSpace();
-        const int field = escapedKey ? -1 : fieldOf(key);
+        const int field = escapedKey ? -1 : order.fieldAt(position, key);
+        ++position;
         if (escapedKey)
             usual = false; // the key may spell a known field
         Token token;
@@ -775,7 +845,7 @@ class ListParser {
                 Token fields[FieldCount];
                 bool usual = false;
                 try {
-                    usual = scanRow(scanner, fields, m_seen);
+                    usual = scanRow(scanner, fields, m_seen, m_order);
                 } catch (const NeedMore&) {
                     return size_t(used - begin);
                 }
@@ -827,6 +897,7 @@ class ListParser {
     qsizetype m_rows = 0;
     Memos m_memos;
     SeenValues m_seen[FieldCount];
+    KeyOrder m_order;
 };
 } // namespace
 
@@ -838,6 +909,15 @@ TransactionRows TransactionRows::read(const QByteArray& json)
     ListParser parser;
     parser.parse(begin, begin + json.size(), 0, true,
                  [&](Transaction row, std::string_view text, qint64 offset) {
+                     // Sized once from the first row: growing a long list moves every
+                     // record and touches twice its memory. Space not used is never
+                     // touched, so it costs no resident memory.
+                     if (result.m_rows.isEmpty()) {
+                         const qsizetype estimate =
+                             json.size() / std::max<qsizetype>(qsizetype(text.size()), 128) * 5 / 4 + 1;
+                         result.m_rows.reserve(estimate);
+                         result.m_spans.reserve(estimate);
+                     }
                      result.m_rows.append(std::move(row));
                      result.m_spans.append({offset, qsizetype(text.size())});
                  });
@@ -898,22 +978,35 @@ void TransactionRowsReader::feed(QByteArrayView bytes)
         const auto take = [&](Transaction row, std::string_view text, qint64) {
             state.take(std::move(row), text, m_keepNewest);
         };
-        // The bytes are read where they are; only the cut row at their end is copied.
-        const char* begin = bytes.data();
-        qsizetype size = bytes.size();
-        if (!state.pending.isEmpty()) {
-            state.pending.append(bytes);
-            begin = state.pending.constData();
-            size = state.pending.size();
+        const auto parse = [&](const char* begin, qsizetype size) {
+            const size_t used = state.parser.parse(begin, begin + size, state.consumed, false, take);
+            state.consumed += qint64(used);
+            return qsizetype(used);
+        };
+        // A row cut by the previous piece is completed with as few of these
+        // bytes as it needs (a piece is far longer than a row): copying every
+        // piece behind it would copy the whole answer twice. The buffer keeps
+        // its capacity: a long answer is not a fresh allocation per piece.
+        qsizetype from = 0;
+        while (!state.pending.isEmpty() && from < bytes.size()) {
+            const qsizetype kept = state.pending.size();
+            const qsizetype more = std::min(bytes.size() - from, std::max<qsizetype>(kept, 4096));
+            state.pending.append(bytes.data() + from, more);
+            from += more;
+            const qsizetype used = parse(state.pending.constData(), state.pending.size());
+            if (used >= kept) {
+                // What was kept is read: the rest is read where it is.
+                from -= state.pending.size() - used;
+                state.pending.resize(0);
+                break;
+            }
+            state.pending.remove(0, used);
         }
-        const size_t used = state.parser.parse(begin, begin + size, state.consumed, false, take);
-        state.consumed += qint64(used);
-        // The buffer keeps its capacity: a long answer is not a fresh
-        // allocation (and fresh pages) per piece.
-        if (begin == state.pending.constData())
-            state.pending.remove(0, qsizetype(used));
-        else
-            state.pending.append(begin + used, size - qsizetype(used));
+        // The bytes are read where they are; only the cut row at their end is copied.
+        if (state.pending.isEmpty() && from < bytes.size()) {
+            const qsizetype used = parse(bytes.data() + from, bytes.size() - from);
+            state.pending.append(bytes.data() + from + used, bytes.size() - from - used);
+        }
     } catch (...) {
         state.failure = std::current_exception();
         state.pending.clear();
