@@ -9,7 +9,9 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <numeric>
 
@@ -27,6 +29,33 @@ QDate firstOfMonth(int year, int month)
 QString wholeAmount(double montant)
 {
     return QString::number(montant, 'f', 0);
+}
+
+// As `texts += wholeAmount(montant)`; a whole amount (most are) is written
+// without the general conversion of a double.
+void appendWholeAmount(QString& texts, double montant)
+{
+    if (montant == std::trunc(montant) && std::abs(montant) < 1e15 &&
+        !(montant == 0 && std::signbit(montant)))
+        texts += QString::number(qint64(montant));
+    else
+        texts += wholeAmount(montant);
+}
+
+// As `texts += text.toLower()`, without a lowered copy of a text in ASCII.
+void appendLowered(QString& texts, const QString& text)
+{
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        texts += text.toLower();
+        return;
+    }
+    const qsizetype from = texts.size();
+    texts += text;
+    for (QChar* c = texts.data() + from; c != texts.data() + texts.size(); ++c) {
+        if (c->unicode() >= u'A' && c->unicode() <= u'Z')
+            *c = QChar(c->unicode() + (u'a' - u'A'));
+    }
 }
 
 enum KindBits : quint8 { kTransfer = 1, kExpenseCategory = 2, kIncomeCategory = 4, kFeeExternal = 8 };
@@ -222,16 +251,14 @@ void HistoryIndex::prepare(const QList<Transaction>& rows, const QString& langua
 {
     if (m_language != languageCode) {
         m_language = languageCode;
-        m_textStarts.clear();
-        m_texts.clear();
+        m_search.clear();
         m_lastFilter.reset();
     }
     if (m_prepared && m_rows.constData() == rows.constData() && m_rows.size() == rows.size())
         return;
     m_rows = rows;
     m_prepared = true;
-    m_textStarts.clear();
-    m_texts.clear();
+    m_search.clear();
     m_lastFilter.reset();
     m_currencies.clear();
     const qsizetype count = rows.size();
@@ -268,9 +295,19 @@ void HistoryIndex::prepare(const QList<Transaction>& rows, const QString& langua
 
 void HistoryIndex::prepareSearch()
 {
-    if (!m_textStarts.empty() && m_textLanguage == m_language)
+    if (!m_search.empty() && m_textLanguage == m_language)
         return;
     m_textLanguage = m_language;
+    // The first query pays for every row's text: the runs are built on all cores.
+    m_search.assign((m_order.size() + kSearchRun - 1) / kSearchRun, {});
+    QtConcurrent::blockingMap(m_search, [this](SearchTexts& run) {
+        const size_t from = size_t(&run - m_search.data()) * kSearchRun;
+        buildSearchTexts(run, from, std::min(from + kSearchRun, m_order.size()));
+    });
+}
+
+void HistoryIndex::buildSearchTexts(SearchTexts& run, size_t from, size_t to) const
+{
     // Nested records are shared between rows: their lower-cased names are made once.
     QHash<const void*, QString> names;
     const auto lowered = [&names](const void* key, auto name) -> const QString& {
@@ -279,33 +316,34 @@ void HistoryIndex::prepareSearch()
             it = names.insert(key, name().toLower());
         return *it;
     };
-    m_texts.clear();
-    m_texts.reserve(qsizetype(m_order.size()) * 64);
-    m_textStarts.assign(1, 0);
-    m_textStarts.reserve(m_order.size() + 1);
-    for (const int row : m_order) {
+    QString& texts = run.texts;
+    texts.reserve(qsizetype(to - from) * 64);
+    run.starts.reserve(to - from + 1);
+    run.starts.push_back(0);
+    for (size_t position = from; position < to; ++position) {
         // at(): the list is shared with the screen and the caches; never detach it.
-        const Transaction& t = m_rows.at(row);
+        const Transaction& t = m_rows.at(m_order[position]);
         if (t.description)
-            m_texts += t.description->toLower();
-        m_texts += u' ';
+            appendLowered(texts, *t.description);
+        texts += u' ';
         if (t.categorie)
-            m_texts += lowered(&*t.categorie, [&] { return t.categorie->getName(m_language); });
-        m_texts += u' ';
+            texts += lowered(&*t.categorie, [&] { return t.categorie->getName(m_language); });
+        texts += u' ';
         if (t.wallet)
-            m_texts += lowered(&*t.wallet, [&] { return t.wallet->name; });
-        m_texts += u' ';
+            texts += lowered(&*t.wallet, [&] { return t.wallet->name; });
+        texts += u' ';
         if (t.place)
-            m_texts += lowered(&*t.place, [&] { return t.place->name; });
-        m_texts += u' ';
+            texts += lowered(&*t.place, [&] { return t.place->name; });
+        texts += u' ';
         const std::optional<QString> currency =
             t.wallet ? std::optional<QString>(t.wallet->devise) : std::nullopt;
         // Digits, spaces, signs and points: nothing to lower.
-        m_texts += formatZelkAmount(currency, t.montant);
-        m_texts += u' ';
-        m_texts += wholeAmount(t.montant);
-        m_textStarts.push_back(m_texts.size());
+        texts += formatZelkAmount(currency, t.montant);
+        texts += u' ';
+        appendWholeAmount(texts, t.montant);
+        run.starts.push_back(texts.size());
     }
+    texts.squeeze();
 }
 
 bool HistoryIndex::passes(int row, const HistoryFilter& filter, qint64 fromDay, qint64 toDay) const
@@ -331,8 +369,10 @@ bool HistoryIndex::passes(int row, const HistoryFilter& filter, qint64 fromDay, 
 
 bool HistoryIndex::matches(int position, QStringView query) const
 {
-    const qsizetype start = m_textStarts[size_t(position)];
-    return QStringView(m_texts).mid(start, m_textStarts[size_t(position) + 1] - start).contains(query);
+    const SearchTexts& run = m_search[size_t(position) / kSearchRun];
+    const size_t i = size_t(position) % kSearchRun;
+    const qsizetype start = run.starts[i];
+    return QStringView(run.texts).mid(start, run.starts[i + 1] - start).contains(query);
 }
 
 QList<int> HistoryIndex::filter(const HistoryFilter& filter, const QDateTime& now)

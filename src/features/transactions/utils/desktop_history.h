@@ -78,6 +78,7 @@ class HistoryIndex {
     QList<HistoryLine> lines(const QList<int>& shown) const;
 
   private:
+    static constexpr size_t kSearchRun = 4096;
     struct Facts {
         qint64 day = 0; // the operation's calendar day in its own time zone (Julian day)
         qint64 wallet = 0;
@@ -86,8 +87,15 @@ class HistoryIndex {
         int currency = 0; // into m_currencies
         quint8 kind = 0;
     };
+    // The lower-cased search texts of a run of rows in display order, one
+    // after another; the runs are built side by side.
+    struct SearchTexts {
+        QString texts;
+        std::vector<qsizetype> starts; // one more than the rows of the run
+    };
     bool passes(int row, const HistoryFilter& filter, qint64 fromDay, qint64 toDay) const;
     bool matches(int position, QStringView query) const;
+    void buildSearchTexts(SearchTexts& run, size_t from, size_t to) const;
 
     QList<Transaction> m_rows; // shared, so that its buffer cannot be reused by another list
     bool m_prepared = false;
@@ -96,9 +104,8 @@ class HistoryIndex {
     std::vector<int> m_positionOf; // row -> display position
     std::vector<Facts> m_facts;    // by row
     QStringList m_currencies;
-    // Every row's lower-cased search text in display order, one after another.
-    QString m_texts;
-    std::vector<qsizetype> m_textStarts; // one more than the rows; empty until built
+    // Every row's search text in display order, kSearchRun rows per run; empty until built.
+    std::vector<SearchTexts> m_search;
     QString m_textLanguage;
     // The last answer: a query that contains the last one, with the other
     // filters unchanged, only looks among the rows it kept.
