@@ -753,8 +753,8 @@ void DesktopTransactionsScreen::renderEntries()
             first = true;
             continue;
         }
-        layout.append(
-            {TransactionEntry::Kind::row, i, first, false, 1, m_history.at(m_shown.at(line.row)).id});
+        // The id from the index: no walk over the records themselves.
+        layout.append({TransactionEntry::Kind::row, i, first, false, 1, line.id});
         first = false;
     }
     const int scroll = m_table->verticalScrollBar()->value();

@@ -204,10 +204,10 @@ class CurrencySums {
     QStringList m_outCurrencies;
 };
 
-// Day headings before each new day; `dayOf(i)`, `flowOf(i)` and `isMga(i)`
-// describe the i-th shown row.
-template <typename Day, typename Flow, typename IsMga>
-QList<HistoryLine> groupByDay(qsizetype count, Day dayOf, Flow flowOf, IsMga isMga)
+// Day headings before each new day; `dayOf(i)`, `flowOf(i)`, `isMga(i)` and
+// `idOf(i)` describe the i-th shown row.
+template <typename Day, typename Flow, typename IsMga, typename Id>
+QList<HistoryLine> groupByDay(qsizetype count, Day dayOf, Flow flowOf, IsMga isMga, Id idOf)
 {
     QList<HistoryLine> lines;
     lines.reserve(count + count / 4 + 1);
@@ -220,7 +220,7 @@ QList<HistoryLine> groupByDay(qsizetype count, Day dayOf, Flow flowOf, IsMga isM
         }
         if (isMga(i))
             lines[heading].dayNet += flowOf(i);
-        lines.append({day, int(i), 0});
+        lines.append({day, int(i), 0, idOf(i)});
     }
     return lines;
 }
@@ -244,7 +244,8 @@ QList<HistoryLine> historyLines(const QList<Transaction>& rows)
     return groupByDay(
         rows.size(), [&](qsizetype i) { return rows[i].dateTransaction.date(); },
         [&](qsizetype i) { return transactionFlow(rows[i]); },
-        [&](qsizetype i) { return historyCurrencyOf(rows[i]) == u"MGA"; });
+        [&](qsizetype i) { return historyCurrencyOf(rows[i]) == u"MGA"; },
+        [&](qsizetype i) { return rows[i].id; });
 }
 
 void HistoryIndex::prepare(const QList<Transaction>& rows, const QString& languageCode)
@@ -267,6 +268,7 @@ void HistoryIndex::prepare(const QList<Transaction>& rows, const QString& langua
     for (qsizetype i = 0; i < count; ++i) {
         const Transaction& row = rows[i];
         Facts& facts = m_facts[size_t(i)];
+        facts.id = row.id;
         instants[size_t(i)] = row.dateTransaction.toMSecsSinceEpoch();
         facts.day = row.dateTransaction.date().toJulianDay();
         facts.wallet = row.wallet ? row.wallet->id : kNoWallet;
@@ -430,7 +432,8 @@ QList<HistoryLine> HistoryIndex::lines(const QList<int>& shown) const
     return groupByDay(
         shown.size(), [&](qsizetype i) { return QDate::fromJulianDay(m_facts[size_t(shown[i])].day); },
         [&](qsizetype i) { return m_facts[size_t(shown[i])].flow; },
-        [&](qsizetype i) { return m_facts[size_t(shown[i])].currency == mga; });
+        [&](qsizetype i) { return m_facts[size_t(shown[i])].currency == mga; },
+        [&](qsizetype i) { return m_facts[size_t(shown[i])].id; });
 }
 
 QString historyDayLabel(const QDate& day, const QDate& today, bool french)

@@ -56,6 +56,7 @@ struct HistoryLine {
     QDate day;         // the heading's day, or the row's
     int row = -1;      // index into the shown rows; -1 for a heading
     double dayNet = 0; // headings: the sum of the day's MGA effects
+    qint64 id = 0;     // rows: the operation's id
 };
 QList<HistoryLine> historyLines(const QList<Transaction>& rows);
 
@@ -80,6 +81,7 @@ class HistoryIndex {
   private:
     static constexpr size_t kSearchRun = 4096;
     struct Facts {
+        qint64 id = 0;
         qint64 day = 0; // the operation's calendar day in its own time zone (Julian day)
         qint64 wallet = 0;
         qint64 receiver = 0;

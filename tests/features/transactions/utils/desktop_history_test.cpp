@@ -287,6 +287,7 @@ TEST(DesktopHistory, TheIndexAgreesWithTheRowRulesAsTheUserTypesAndFilters)
             EXPECT_EQ(lines[i].day, expectedLines[i].day);
             EXPECT_EQ(lines[i].row, expectedLines[i].row);
             EXPECT_DOUBLE_EQ(lines[i].dayNet, expectedLines[i].dayNet);
+            EXPECT_EQ(lines[i].id, expectedLines[i].id);
         }
     }
     // Another list, or the same one grown, is indexed again.
