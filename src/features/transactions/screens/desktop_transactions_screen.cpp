@@ -696,6 +696,9 @@ void DesktopTransactionsScreen::render()
     m_reset->setVisible(filtersActive());
 
     m_index.prepare(m_history, code);
+    // The whole list is shown: its texts are made ready for the first keystroke.
+    if (!m_loading)
+        m_index.prepareSearchSoon();
     m_shown = m_index.filter(currentFilter(), historyNow());
     m_totals = m_index.totals(m_shown);
     m_count->setText(

@@ -248,14 +248,27 @@ QList<HistoryLine> historyLines(const QList<Transaction>& rows)
         [&](qsizetype i) { return rows[i].id; });
 }
 
+HistoryIndex::~HistoryIndex()
+{
+    m_searchBuild.cancel();
+    m_searchBuild.waitForFinished();
+}
+
 void HistoryIndex::prepare(const QList<Transaction>& rows, const QString& languageCode)
 {
+    const bool sameRows =
+        m_prepared && m_rows.constData() == rows.constData() && m_rows.size() == rows.size();
+    if (m_language != languageCode || !sameRows) {
+        // The texts being built are for the rows and language that change.
+        m_searchBuild.cancel();
+        m_searchBuild.waitForFinished();
+    }
     if (m_language != languageCode) {
         m_language = languageCode;
         m_search.clear();
         m_lastFilter.reset();
     }
-    if (m_prepared && m_rows.constData() == rows.constData() && m_rows.size() == rows.size())
+    if (sameRows)
         return;
     m_rows = rows;
     m_prepared = true;
@@ -297,12 +310,18 @@ void HistoryIndex::prepare(const QList<Transaction>& rows, const QString& langua
 
 void HistoryIndex::prepareSearch()
 {
-    if (!m_search.empty() && m_textLanguage == m_language)
+    prepareSearchSoon();
+    m_searchBuild.waitForFinished();
+}
+
+void HistoryIndex::prepareSearchSoon()
+{
+    if (m_searchBuild.isRunning() || (!m_search.empty() && m_textLanguage == m_language))
         return;
     m_textLanguage = m_language;
-    // The first query pays for every row's text: the runs are built on all cores.
+    // Every row's text, in runs built side by side on the pool's threads.
     m_search.assign((m_order.size() + kSearchRun - 1) / kSearchRun, {});
-    QtConcurrent::blockingMap(m_search, [this](SearchTexts& run) {
+    m_searchBuild = QtConcurrent::map(m_search, [this](SearchTexts& run) {
         const size_t from = size_t(&run - m_search.data()) * kSearchRun;
         buildSearchTexts(run, from, std::min(from + kSearchRun, m_order.size()));
     });

@@ -5,6 +5,7 @@
 #include "features/transactions/models/transaction.h"
 
 #include <QDate>
+#include <QFuture>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -68,9 +69,16 @@ class HistoryIndex {
   public:
     // Rebuilds when the rows (another list or another size) differ from the
     // last call; the searchable texts are built for the language when a query
-    // first needs them (or by prepareSearch).
+    // first needs them (or by prepareSearch or prepareSearchSoon).
     void prepare(const QList<Transaction>& rows, const QString& languageCode);
     void prepareSearch();
+    // Starts building the searchable texts on other threads, so that the first
+    // query finds them ready; prepareSearch waits for what is left.
+    void prepareSearchSoon();
+    HistoryIndex() = default;
+    HistoryIndex(const HistoryIndex&) = delete;
+    HistoryIndex& operator=(const HistoryIndex&) = delete;
+    ~HistoryIndex();
     // The numbers (into the prepared rows) of the rows that pass, display order.
     QList<int> filter(const HistoryFilter& filter, const QDateTime& now);
     // As historyTotals and historyLines over those rows (a line's `row` is a
@@ -109,6 +117,7 @@ class HistoryIndex {
     // Every row's search text in display order, kSearchRun rows per run; empty until built.
     std::vector<SearchTexts> m_search;
     QString m_textLanguage;
+    QFuture<void> m_searchBuild; // reads the rows and writes m_search until finished
     // The last answer: a query that contains the last one, with the other
     // filters unchanged, only looks among the rows it kept.
     std::optional<HistoryFilter> m_lastFilter;

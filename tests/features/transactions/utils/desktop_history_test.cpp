@@ -323,7 +323,11 @@ TEST(DesktopHistory, ALongHistoryIsSearchedAsAShortOne)
     }
     const QDateTime now = at(2026, 3, 14);
     HistoryIndex index;
+    // A build started for another list is dropped when the list changes.
+    index.prepare(history.mid(0, 5000), QStringLiteral("fr"));
+    index.prepareSearchSoon();
     index.prepare(history, QStringLiteral("fr"));
+    index.prepareSearchSoon();
     for (const QString query : {"achat n°4096", "café n°4095", "n°8191", "n°8192", "8 3", "4 2", "3.5",
                                 "alimentation espèces  10"}) {
         SCOPED_TRACE(query.toStdString());
