@@ -34,6 +34,7 @@
 #include "ui/widgets/zelk_snack_bar.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -145,7 +146,7 @@ class HistoryDelegate : public QStyledItemDelegate {
             marks += 18;
         const qreal titleLeft = tile.right() + 10;
         const qreal titleMax = spans[0].first + spans[0].second - titleLeft - marks;
-        const qreal titleWidth = std::min(titleMax, m_strongMetrics.horizontalAdvance(entry.title) + 2);
+        const qreal titleWidth = std::min(titleMax, advance(m_strongMetrics, m_titleWidths, entry.title) + 2);
         TransactionEntryPainter::paintText(
             *painter, QRectF(titleLeft, option.rect.top(), titleWidth, option.rect.height()), entry.title,
             m_strong, DeskPalette::text(dark));
@@ -160,7 +161,8 @@ class HistoryDelegate : public QStyledItemDelegate {
                                  DeskPalette::muted(dark), 14);
         // Category chip.
         if (!entry.category.isEmpty()) {
-            const qreal chipWidth = std::min(spans[1].second, m_smallMetrics.horizontalAdvance(entry.category) + 20);
+            const qreal chipWidth =
+                std::min(spans[1].second, advance(m_smallMetrics, m_chipWidths, entry.category) + 20);
             const QRectF chip(spans[1].first, mid - 12, chipWidth, 24);
             QColor tint = entry.visual.color;
             tint.setAlphaF(dark ? 0.22 : 0.12);
@@ -187,12 +189,24 @@ class HistoryDelegate : public QStyledItemDelegate {
     }
 
   private:
+    // Every row on screen is painted at each scroll step: a text is measured once.
+    static qreal advance(const QFontMetricsF& metrics, QHash<QString, qreal>& widths, const QString& text)
+    {
+        if (const auto found = widths.constFind(text); found != widths.constEnd())
+            return *found;
+        if (widths.size() >= 4096)
+            widths.clear();
+        return *widths.insert(text, metrics.horizontalAdvance(text));
+    }
+
     // Made once: every row of every frame paints with them.
     const QFont m_small = TransactionEntryPainter::font(12, 600);
     const QFont m_strong = TransactionEntryPainter::font(14, 600);
     const QFont m_cell = TransactionEntryPainter::font(13, 400);
     const QFontMetricsF m_smallMetrics{m_small};
     const QFontMetricsF m_strongMetrics{m_strong};
+    mutable QHash<QString, qreal> m_titleWidths;
+    mutable QHash<QString, qreal> m_chipWidths;
 };
 } // namespace
 
@@ -682,6 +696,9 @@ void DesktopTransactionsScreen::render()
     m_reset->setVisible(filtersActive());
 
     m_index.prepare(m_history, code);
+    // The whole list is shown: its texts are made ready for the first keystroke.
+    if (!m_loading)
+        m_index.prepareSearchSoon();
     m_shown = m_index.filter(currentFilter(), historyNow());
     m_totals = m_index.totals(m_shown);
     m_count->setText(
@@ -739,8 +756,8 @@ void DesktopTransactionsScreen::renderEntries()
             first = true;
             continue;
         }
-        layout.append(
-            {TransactionEntry::Kind::row, i, first, false, 1, m_history.at(m_shown.at(line.row)).id});
+        // The id from the index: no walk over the records themselves.
+        layout.append({TransactionEntry::Kind::row, i, first, false, 1, line.id});
         first = false;
     }
     const int scroll = m_table->verticalScrollBar()->value();

@@ -9,7 +9,9 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <numeric>
 
@@ -27,6 +29,33 @@ QDate firstOfMonth(int year, int month)
 QString wholeAmount(double montant)
 {
     return QString::number(montant, 'f', 0);
+}
+
+// As `texts += wholeAmount(montant)`; a whole amount (most are) is written
+// without the general conversion of a double.
+void appendWholeAmount(QString& texts, double montant)
+{
+    if (montant == std::trunc(montant) && std::abs(montant) < 1e15 &&
+        !(montant == 0 && std::signbit(montant)))
+        texts += QString::number(qint64(montant));
+    else
+        texts += wholeAmount(montant);
+}
+
+// As `texts += text.toLower()`, without a lowered copy of a text in ASCII.
+void appendLowered(QString& texts, const QString& text)
+{
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        texts += text.toLower();
+        return;
+    }
+    const qsizetype from = texts.size();
+    texts += text;
+    for (QChar* c = texts.data() + from; c != texts.data() + texts.size(); ++c) {
+        if (c->unicode() >= u'A' && c->unicode() <= u'Z')
+            *c = QChar(c->unicode() + (u'a' - u'A'));
+    }
 }
 
 enum KindBits : quint8 { kTransfer = 1, kExpenseCategory = 2, kIncomeCategory = 4, kFeeExternal = 8 };
@@ -175,10 +204,10 @@ class CurrencySums {
     QStringList m_outCurrencies;
 };
 
-// Day headings before each new day; `dayOf(i)`, `flowOf(i)` and `isMga(i)`
-// describe the i-th shown row.
-template <typename Day, typename Flow, typename IsMga>
-QList<HistoryLine> groupByDay(qsizetype count, Day dayOf, Flow flowOf, IsMga isMga)
+// Day headings before each new day; `dayOf(i)`, `flowOf(i)`, `isMga(i)` and
+// `idOf(i)` describe the i-th shown row.
+template <typename Day, typename Flow, typename IsMga, typename Id>
+QList<HistoryLine> groupByDay(qsizetype count, Day dayOf, Flow flowOf, IsMga isMga, Id idOf)
 {
     QList<HistoryLine> lines;
     lines.reserve(count + count / 4 + 1);
@@ -191,7 +220,7 @@ QList<HistoryLine> groupByDay(qsizetype count, Day dayOf, Flow flowOf, IsMga isM
         }
         if (isMga(i))
             lines[heading].dayNet += flowOf(i);
-        lines.append({day, int(i), 0});
+        lines.append({day, int(i), 0, idOf(i)});
     }
     return lines;
 }
@@ -215,23 +244,35 @@ QList<HistoryLine> historyLines(const QList<Transaction>& rows)
     return groupByDay(
         rows.size(), [&](qsizetype i) { return rows[i].dateTransaction.date(); },
         [&](qsizetype i) { return transactionFlow(rows[i]); },
-        [&](qsizetype i) { return historyCurrencyOf(rows[i]) == u"MGA"; });
+        [&](qsizetype i) { return historyCurrencyOf(rows[i]) == u"MGA"; },
+        [&](qsizetype i) { return rows[i].id; });
+}
+
+HistoryIndex::~HistoryIndex()
+{
+    m_searchBuild.cancel();
+    m_searchBuild.waitForFinished();
 }
 
 void HistoryIndex::prepare(const QList<Transaction>& rows, const QString& languageCode)
 {
+    const bool sameRows =
+        m_prepared && m_rows.constData() == rows.constData() && m_rows.size() == rows.size();
+    if (m_language != languageCode || !sameRows) {
+        // The texts being built are for the rows and language that change.
+        m_searchBuild.cancel();
+        m_searchBuild.waitForFinished();
+    }
     if (m_language != languageCode) {
         m_language = languageCode;
-        m_textStarts.clear();
-        m_texts.clear();
+        m_search.clear();
         m_lastFilter.reset();
     }
-    if (m_prepared && m_rows.constData() == rows.constData() && m_rows.size() == rows.size())
+    if (sameRows)
         return;
     m_rows = rows;
     m_prepared = true;
-    m_textStarts.clear();
-    m_texts.clear();
+    m_search.clear();
     m_lastFilter.reset();
     m_currencies.clear();
     const qsizetype count = rows.size();
@@ -240,6 +281,7 @@ void HistoryIndex::prepare(const QList<Transaction>& rows, const QString& langua
     for (qsizetype i = 0; i < count; ++i) {
         const Transaction& row = rows[i];
         Facts& facts = m_facts[size_t(i)];
+        facts.id = row.id;
         instants[size_t(i)] = row.dateTransaction.toMSecsSinceEpoch();
         facts.day = row.dateTransaction.date().toJulianDay();
         facts.wallet = row.wallet ? row.wallet->id : kNoWallet;
@@ -268,9 +310,25 @@ void HistoryIndex::prepare(const QList<Transaction>& rows, const QString& langua
 
 void HistoryIndex::prepareSearch()
 {
-    if (!m_textStarts.empty() && m_textLanguage == m_language)
+    prepareSearchSoon();
+    m_searchBuild.waitForFinished();
+}
+
+void HistoryIndex::prepareSearchSoon()
+{
+    if (m_searchBuild.isRunning() || (!m_search.empty() && m_textLanguage == m_language))
         return;
     m_textLanguage = m_language;
+    // Every row's text, in runs built side by side on the pool's threads.
+    m_search.assign((m_order.size() + kSearchRun - 1) / kSearchRun, {});
+    m_searchBuild = QtConcurrent::map(m_search, [this](SearchTexts& run) {
+        const size_t from = size_t(&run - m_search.data()) * kSearchRun;
+        buildSearchTexts(run, from, std::min(from + kSearchRun, m_order.size()));
+    });
+}
+
+void HistoryIndex::buildSearchTexts(SearchTexts& run, size_t from, size_t to) const
+{
     // Nested records are shared between rows: their lower-cased names are made once.
     QHash<const void*, QString> names;
     const auto lowered = [&names](const void* key, auto name) -> const QString& {
@@ -279,33 +337,34 @@ void HistoryIndex::prepareSearch()
             it = names.insert(key, name().toLower());
         return *it;
     };
-    m_texts.clear();
-    m_texts.reserve(qsizetype(m_order.size()) * 64);
-    m_textStarts.assign(1, 0);
-    m_textStarts.reserve(m_order.size() + 1);
-    for (const int row : m_order) {
+    QString& texts = run.texts;
+    texts.reserve(qsizetype(to - from) * 64);
+    run.starts.reserve(to - from + 1);
+    run.starts.push_back(0);
+    for (size_t position = from; position < to; ++position) {
         // at(): the list is shared with the screen and the caches; never detach it.
-        const Transaction& t = m_rows.at(row);
+        const Transaction& t = m_rows.at(m_order[position]);
         if (t.description)
-            m_texts += t.description->toLower();
-        m_texts += u' ';
+            appendLowered(texts, *t.description);
+        texts += u' ';
         if (t.categorie)
-            m_texts += lowered(&*t.categorie, [&] { return t.categorie->getName(m_language); });
-        m_texts += u' ';
+            texts += lowered(&*t.categorie, [&] { return t.categorie->getName(m_language); });
+        texts += u' ';
         if (t.wallet)
-            m_texts += lowered(&*t.wallet, [&] { return t.wallet->name; });
-        m_texts += u' ';
+            texts += lowered(&*t.wallet, [&] { return t.wallet->name; });
+        texts += u' ';
         if (t.place)
-            m_texts += lowered(&*t.place, [&] { return t.place->name; });
-        m_texts += u' ';
+            texts += lowered(&*t.place, [&] { return t.place->name; });
+        texts += u' ';
         const std::optional<QString> currency =
             t.wallet ? std::optional<QString>(t.wallet->devise) : std::nullopt;
         // Digits, spaces, signs and points: nothing to lower.
-        m_texts += formatZelkAmount(currency, t.montant);
-        m_texts += u' ';
-        m_texts += wholeAmount(t.montant);
-        m_textStarts.push_back(m_texts.size());
+        texts += formatZelkAmount(currency, t.montant);
+        texts += u' ';
+        appendWholeAmount(texts, t.montant);
+        run.starts.push_back(texts.size());
     }
+    texts.squeeze();
 }
 
 bool HistoryIndex::passes(int row, const HistoryFilter& filter, qint64 fromDay, qint64 toDay) const
@@ -331,8 +390,10 @@ bool HistoryIndex::passes(int row, const HistoryFilter& filter, qint64 fromDay, 
 
 bool HistoryIndex::matches(int position, QStringView query) const
 {
-    const qsizetype start = m_textStarts[size_t(position)];
-    return QStringView(m_texts).mid(start, m_textStarts[size_t(position) + 1] - start).contains(query);
+    const SearchTexts& run = m_search[size_t(position) / kSearchRun];
+    const size_t i = size_t(position) % kSearchRun;
+    const qsizetype start = run.starts[i];
+    return QStringView(run.texts).mid(start, run.starts[i + 1] - start).contains(query);
 }
 
 QList<int> HistoryIndex::filter(const HistoryFilter& filter, const QDateTime& now)
@@ -390,7 +451,8 @@ QList<HistoryLine> HistoryIndex::lines(const QList<int>& shown) const
     return groupByDay(
         shown.size(), [&](qsizetype i) { return QDate::fromJulianDay(m_facts[size_t(shown[i])].day); },
         [&](qsizetype i) { return m_facts[size_t(shown[i])].flow; },
-        [&](qsizetype i) { return m_facts[size_t(shown[i])].currency == mga; });
+        [&](qsizetype i) { return m_facts[size_t(shown[i])].currency == mga; },
+        [&](qsizetype i) { return m_facts[size_t(shown[i])].id; });
 }
 
 QString historyDayLabel(const QDate& day, const QDate& today, bool french)

@@ -5,6 +5,7 @@
 #include "features/transactions/models/transaction.h"
 
 #include <QDate>
+#include <QFuture>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -56,6 +57,7 @@ struct HistoryLine {
     QDate day;         // the heading's day, or the row's
     int row = -1;      // index into the shown rows; -1 for a heading
     double dayNet = 0; // headings: the sum of the day's MGA effects
+    qint64 id = 0;     // rows: the operation's id
 };
 QList<HistoryLine> historyLines(const QList<Transaction>& rows);
 
@@ -67,9 +69,16 @@ class HistoryIndex {
   public:
     // Rebuilds when the rows (another list or another size) differ from the
     // last call; the searchable texts are built for the language when a query
-    // first needs them (or by prepareSearch).
+    // first needs them (or by prepareSearch or prepareSearchSoon).
     void prepare(const QList<Transaction>& rows, const QString& languageCode);
     void prepareSearch();
+    // Starts building the searchable texts on other threads, so that the first
+    // query finds them ready; prepareSearch waits for what is left.
+    void prepareSearchSoon();
+    HistoryIndex() = default;
+    HistoryIndex(const HistoryIndex&) = delete;
+    HistoryIndex& operator=(const HistoryIndex&) = delete;
+    ~HistoryIndex();
     // The numbers (into the prepared rows) of the rows that pass, display order.
     QList<int> filter(const HistoryFilter& filter, const QDateTime& now);
     // As historyTotals and historyLines over those rows (a line's `row` is a
@@ -78,7 +87,9 @@ class HistoryIndex {
     QList<HistoryLine> lines(const QList<int>& shown) const;
 
   private:
+    static constexpr size_t kSearchRun = 4096;
     struct Facts {
+        qint64 id = 0;
         qint64 day = 0; // the operation's calendar day in its own time zone (Julian day)
         qint64 wallet = 0;
         qint64 receiver = 0;
@@ -86,8 +97,15 @@ class HistoryIndex {
         int currency = 0; // into m_currencies
         quint8 kind = 0;
     };
+    // The lower-cased search texts of a run of rows in display order, one
+    // after another; the runs are built side by side.
+    struct SearchTexts {
+        QString texts;
+        std::vector<qsizetype> starts; // one more than the rows of the run
+    };
     bool passes(int row, const HistoryFilter& filter, qint64 fromDay, qint64 toDay) const;
     bool matches(int position, QStringView query) const;
+    void buildSearchTexts(SearchTexts& run, size_t from, size_t to) const;
 
     QList<Transaction> m_rows; // shared, so that its buffer cannot be reused by another list
     bool m_prepared = false;
@@ -96,10 +114,10 @@ class HistoryIndex {
     std::vector<int> m_positionOf; // row -> display position
     std::vector<Facts> m_facts;    // by row
     QStringList m_currencies;
-    // Every row's lower-cased search text in display order, one after another.
-    QString m_texts;
-    std::vector<qsizetype> m_textStarts; // one more than the rows; empty until built
+    // Every row's search text in display order, kSearchRun rows per run; empty until built.
+    std::vector<SearchTexts> m_search;
     QString m_textLanguage;
+    QFuture<void> m_searchBuild; // reads the rows and writes m_search until finished
     // The last answer: a query that contains the last one, with the other
     // filters unchanged, only looks among the rows it kept.
     std::optional<HistoryFilter> m_lastFilter;

@@ -7,22 +7,60 @@
 #include "ui/widgets/category_icon.h"
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <cmath>
 
-void TransactionEntryPainter::paintTile(QPainter& painter, const QRectF& box, const CategoryVisual& visual,
-                                        bool dark, qreal radius)
+namespace {
+// A list repaints every row on screen at each scroll step: a tile drawn once
+// is kept (the rounded shape's many edge spans and the glyph's shaping are
+// the dearest part of a row), and so is the elided form of a text.
+constexpr qsizetype kKeptTiles = 256;
+constexpr qsizetype kKeptTexts = 2048;
+
+void drawTile(QPainter& painter, const QRectF& box, const CategoryVisual& visual, bool dark, qreal radius)
 {
-    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath outline;
     if (radius > 0)
         outline.addRoundedRect(box, radius, radius);
     else
         outline.addEllipse(box);
+    painter.fillPath(outline, CategoryIcon::tileColor(visual, dark));
+    CategoryGlyph::paint(painter, box.center(), visual, box.width() * 0.5);
+}
+
+QString tileKey(const QRectF& box, const CategoryVisual& visual, bool dark, qreal radius, qreal ratio)
+{
+    const qreal dx = box.x() - std::floor(box.x());
+    const qreal dy = box.y() - std::floor(box.y());
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+        .arg(visual.icon, visual.logoAsset.value_or(QString()), visual.initial.value_or(QString()))
+        .arg(visual.color.rgba())
+        .arg(dark)
+        .arg(radius)
+        .arg(ratio)
+        .arg(QStringLiteral("%1x%2").arg(box.width()).arg(box.height()))
+        .arg(QStringLiteral("%1,%2").arg(dx).arg(dy));
+}
+} // namespace
+
+void TransactionEntryPainter::paintTile(QPainter& painter, const QRectF& box, const CategoryVisual& visual,
+                                        bool dark, qreal radius)
+{
+    painter.save();
     // A photo already in memory is drawn; a missing one is not fetched from a paint.
     if (const std::optional<QString> url = categoryTilePhotoUrl(visual)) {
         if (const auto image = RemoteImages::instance().cached(*url)) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPainterPath outline;
+            if (radius > 0)
+                outline.addRoundedRect(box, radius, radius);
+            else
+                outline.addEllipse(box);
             painter.setClipPath(outline);
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawImage(box, *image);
@@ -30,8 +68,35 @@ void TransactionEntryPainter::paintTile(QPainter& painter, const QRectF& box, co
             return;
         }
     }
-    painter.fillPath(outline, CategoryIcon::tileColor(visual, dark));
-    CategoryGlyph::paint(painter, box.center(), visual, box.width() * 0.5);
+    // Only a plain move keeps the kept tile exact; anything else is drawn.
+    const QTransform& transform = painter.worldTransform();
+    if (transform.type() > QTransform::TxTranslate || !painter.device()) {
+        drawTile(painter, box, visual, dark, radius);
+        painter.restore();
+        return;
+    }
+    // Drawn at the same fraction of a pixel as on the device, then copied whole.
+    const QRectF onDevice = transform.mapRect(box);
+    const QPointF origin(std::floor(onDevice.x()), std::floor(onDevice.y()));
+    const qreal ratio = painter.device()->devicePixelRatio();
+    static QHash<QString, QPixmap> kept;
+    const QString key = tileKey(onDevice, visual, dark, radius, ratio);
+    auto found = kept.constFind(key);
+    if (found == kept.constEnd()) {
+        const QSize size(int(std::ceil(onDevice.right() - origin.x())) + 1,
+                         int(std::ceil(onDevice.bottom() - origin.y())) + 1);
+        QPixmap tile(size * ratio);
+        tile.setDevicePixelRatio(ratio);
+        tile.fill(Qt::transparent);
+        QPainter tilePainter(&tile);
+        drawTile(tilePainter, onDevice.translated(-origin), visual, dark, radius);
+        tilePainter.end();
+        if (kept.size() >= kKeptTiles)
+            kept.clear();
+        found = kept.insert(key, tile);
+    }
+    painter.setWorldTransform(QTransform());
+    painter.drawPixmap(origin, *found);
     painter.restore();
 }
 
@@ -43,7 +108,15 @@ void TransactionEntryPainter::paintText(QPainter& painter, const QRectF& rect, c
     painter.save();
     painter.setFont(font);
     painter.setPen(color);
-    const QString shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width());
+    static QHash<QString, QString> elided;
+    const QString key = QStringLiteral("%1|%2|").arg(font.key()).arg(rect.width()) + text;
+    auto found = elided.constFind(key);
+    if (found == elided.constEnd()) {
+        if (elided.size() >= kKeptTexts)
+            elided.clear();
+        found = elided.insert(key, QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width()));
+    }
+    const QString& shown = *found;
     painter.drawText(rect, int(alignment) | Qt::TextSingleLine, shown);
     painter.restore();
 }

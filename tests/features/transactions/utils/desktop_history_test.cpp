@@ -1,6 +1,7 @@
 #include "features/transactions/utils/desktop_history.h"
 #include "support/qt_printers.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -251,8 +252,14 @@ TEST(DesktopHistory, TheIndexAgreesWithTheRowRulesAsTheUserTypesAndFilters)
         [&] { f.query = "tar"; },
         [&] { f.walletId = 5; },
         [&] { f.kind = HistoryKind::all; },
-        [&] { f.walletId = 2; f.query = " "; },
-        [&] { f.kind = HistoryKind::transfer; f.query = "espèces mob"; },
+        [&] {
+            f.walletId = 2;
+            f.query = " ";
+        },
+        [&] {
+            f.kind = HistoryKind::transfer;
+            f.query = "espèces mob";
+        },
         [&] { f = HistoryFilter{}; },
     };
     for (size_t step = 0; step < std::size(steps); ++step) {
@@ -280,6 +287,7 @@ TEST(DesktopHistory, TheIndexAgreesWithTheRowRulesAsTheUserTypesAndFilters)
             EXPECT_EQ(lines[i].day, expectedLines[i].day);
             EXPECT_EQ(lines[i].row, expectedLines[i].row);
             EXPECT_DOUBLE_EQ(lines[i].dayNet, expectedLines[i].dayNet);
+            EXPECT_EQ(lines[i].id, expectedLines[i].id);
         }
     }
     // Another list, or the same one grown, is indexed again.
@@ -297,4 +305,41 @@ TEST(DesktopHistory, TheIndexAgreesWithTheRowRulesAsTheUserTypesAndFilters)
     const qsizetype expenses = index.filter({.kind = HistoryKind::expense}, now).size();
     EXPECT_GT(expenses, 0);
     EXPECT_EQ(index.filter({.query = QStringLiteral("food")}, now).size(), expenses);
+}
+
+// A long history's texts are built in runs side by side: rows on each side of
+// a run's edge match as in a short one.
+TEST(DesktopHistory, ALongHistoryIsSearchedAsAShortOne)
+{
+    const auto expense = category("expense", "Alimentation", "Food");
+    const Wallet a = wallet(1, QStringLiteral("Espèces"));
+    QList<Transaction> history;
+    for (int i = 0; i < 9000; ++i) {
+        // Whole and cent amounts, texts in ASCII or not.
+        Transaction t = row(i + 1, at(2026, 1 + i % 3, 1 + i % 28, i % 24, i % 60),
+                            i % 7 ? 100 + i : 100.5 + i, expense, a);
+        t.description = (i % 2 ? QStringLiteral("Café N°%1") : QStringLiteral("Achat N°%1")).arg(i);
+        history.append(t);
+    }
+    const QDateTime now = at(2026, 3, 14);
+    HistoryIndex index;
+    // A build started for another list is dropped when the list changes.
+    index.prepare(history.mid(0, 5000), QStringLiteral("fr"));
+    index.prepareSearchSoon();
+    index.prepare(history, QStringLiteral("fr"));
+    index.prepareSearchSoon();
+    for (const QString query : {"achat n°4096", "café n°4095", "n°8191", "n°8192", "8 3", "4 2", "3.5",
+                                "alimentation espèces  10"}) {
+        SCOPED_TRACE(query.toStdString());
+        QSet<qint64> expected;
+        for (const Transaction& t : history) {
+            if (historySearchText(t, QStringLiteral("fr")).contains(query))
+                expected.insert(t.id);
+        }
+        QSet<qint64> found;
+        for (const int r : index.filter({.query = query}, now))
+            found.insert(history[r].id);
+        EXPECT_FALSE(expected.isEmpty());
+        EXPECT_EQ(found, expected);
+    }
 }
