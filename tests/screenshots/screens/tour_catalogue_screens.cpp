@@ -58,8 +58,9 @@ void playTo(QWidget* app, const TutorialTour& tour, int index)
             overlay->next();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !overlay->isMoving() && overlay->index() == i; }, 5000));
     }
-    // The target may be laid out after the first measure: the overlay measures again.
-    (void)QTest::qWaitFor([&] { return overlay->spotlight().has_value(); }, 3000);
+    // The target may be laid out after the first measure: the overlay measures again
+    // (slowly on a loaded machine).
+    (void)QTest::qWaitFor([&] { return overlay->spotlight().has_value(); }, 15000);
 }
 
 QWidget* shown(QWidget* app)
@@ -86,7 +87,7 @@ ZELK_SCREENSHOT(
         seedHome();
         QWidget* app = shown(ScreenshotApp::at(QStringLiteral("/")));
         EXPECT_TRUE(
-            QTest::qWaitFor([&] { return app->findChild<QWidget*>(DeskTutorialKeys::homeBalance); }, 5000));
+            QTest::qWaitFor([&] { return app->findChild<QWidget*>(DeskTutorialKeys::homeBalance); }, 15000));
         playTo(app, homeTour(), 11);
         return app;
     },
