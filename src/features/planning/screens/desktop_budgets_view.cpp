@@ -15,7 +15,6 @@
 #include "features/planning/widgets/planning_kpi_strip.h"
 #include "features/planning/widgets/planning_load_error.h"
 #include "features/planning/widgets/planning_money.h"
-#include "features/planning/widgets/planning_status_pill.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_empty.h"
@@ -25,6 +24,7 @@
 #include "ui/kit/desk_section.h"
 #include "ui/kit/desk_segmented.h"
 #include "ui/kit/desk_skeletons.h"
+#include "ui/kit/desk_status_pill.h"
 #include "ui/kit/desk_tile.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_opacity.h"
@@ -370,7 +370,7 @@ QWidget* DesktopBudgetsView::budgetCard(const BudgetStatus& status, bool french)
     periodLabel->setObjectName(QStringLiteral("budgetPeriod"));
     auto* content = new QWidget;
     QVBoxLayout* column =
-        cardColumn(content, budget, periodLabel, new PlanningStatusPill(look.label, look.color));
+        cardColumn(content, budget, periodLabel, new DeskStatusPill(look.label, look.color));
 
     auto* figure = new QVBoxLayout;
     figure->setSpacing(2);
@@ -427,7 +427,7 @@ QWidget* DesktopBudgetsView::upcomingCard(const Budget& budget, bool french)
                                 DeskTextStyle(12, 400, DeskTextTone::muted));
     auto* content = new QWidget;
     QVBoxLayout* column =
-        cardColumn(content, budget, dates, new PlanningStatusPill(text("upcoming"), QColor(0xFF0A66C2)));
+        cardColumn(content, budget, dates, new DeskStatusPill(text("upcoming"), QColor(0xFF0A66C2)));
 
     column->addWidget(new DeskLabel(text("budget_2"), DeskTextStyle(12, 500, DeskTextTone::muted)));
     auto* amount =

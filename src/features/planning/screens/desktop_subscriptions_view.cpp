@@ -7,7 +7,6 @@
 #include "features/planning/widgets/planning_kpi_strip.h"
 #include "features/planning/widgets/planning_load_error.h"
 #include "features/planning/widgets/planning_money.h"
-#include "features/planning/widgets/planning_status_pill.h"
 #include "features/subscriptions/providers/subscriptions_providers.h"
 #include "features/subscriptions/utils/subscription_format.h"
 #include "features/subscriptions/utils/subscription_status_color.h"
@@ -18,6 +17,7 @@
 #include "ui/kit/desk_row.h"
 #include "ui/kit/desk_section.h"
 #include "ui/kit/desk_skeletons.h"
+#include "ui/kit/desk_status_pill.h"
 #include "ui/kit/glass_panel.h"
 #include "ui/kit/hairline.h"
 #include "ui/theme/app_theme.h"
@@ -223,8 +223,8 @@ QWidget* DesktopSubscriptionsView::row(const DetectedSubscription& subscription,
     cycle->setObjectName(QStringLiteral("subscriptionCycle"));
     auto* due = new DeskLabel(shortDate(subscription.nextDate, language), DeskTextStyle(13, 400));
     due->setObjectName(QStringLiteral("subscriptionDue"));
-    auto* pill = new PlanningStatusPill(statusLabel(subscription.status, french),
-                                        subscriptionStatusColor(subscription.status));
+    auto* pill = new DeskStatusPill(statusLabel(subscription.status, french),
+                                    subscriptionStatusColor(subscription.status));
     auto* amount =
         new DeskLabel(planningMoney(subscription.devise, subscription.estimate), DeskTextStyle(14, 600));
     amount->setObjectName(QStringLiteral("subscriptionAmount"));
