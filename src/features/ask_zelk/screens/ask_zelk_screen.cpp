@@ -4,7 +4,7 @@
 #include "core/services/session_generation.h"
 #include "core/utils/app_error_mapper.h"
 #include "features/ask_zelk/providers/ask_zelk_providers.h"
-#include "features/ask_zelk/screens/ask_zelk_links.h"
+#include "features/ask_zelk/services/ask_zelk_links.h"
 #include "features/ask_zelk/utils/ask_zelk_tutorial_keys.h"
 #include "features/ask_zelk/widgets/chat_pressable.h"
 #include "features/ask_zelk/widgets/message_bubble.h"

@@ -11,7 +11,7 @@
 #include "features/budget/providers/budget_providers.h"
 #include "features/budget/services/budget_socket_service.h"
 #include "features/budget/utils/budget_tutorial_keys.h"
-#include "features/planning/screens/planning_links.h"
+#include "features/planning/services/planning_links.h"
 #include "features/planning/widgets/planning_kpi_strip.h"
 #include "features/planning/widgets/planning_load_error.h"
 #include "features/planning/widgets/planning_money.h"

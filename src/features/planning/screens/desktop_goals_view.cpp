@@ -4,7 +4,7 @@
 #include "features/goals/providers/goals_providers.h"
 #include "features/goals/utils/goal_colors.h"
 #include "features/goals/utils/goal_format.h"
-#include "features/planning/screens/planning_links.h"
+#include "features/planning/services/planning_links.h"
 #include "features/planning/utils/planning_figures.h"
 #include "features/planning/widgets/planning_kpi_strip.h"
 #include "features/planning/widgets/planning_load_error.h"

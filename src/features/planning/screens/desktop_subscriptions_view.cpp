@@ -2,7 +2,7 @@
 
 #include "core/platform/crash_hooks.h"
 #include "core/utils/app_error_mapper.h"
-#include "features/planning/screens/planning_links.h"
+#include "features/planning/services/planning_links.h"
 #include "features/planning/utils/planning_figures.h"
 #include "features/planning/widgets/planning_kpi_strip.h"
 #include "features/planning/widgets/planning_load_error.h"
