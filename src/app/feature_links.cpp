@@ -3,7 +3,6 @@
 #include "app/help_guide_actions.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/provider_container.h"
-#include "core/utils/format_zelk_amount.h"
 #include "features/ask_zelk/services/ask_zelk_links.h"
 #include "features/auth/screens/privacy_policy.h"
 #include "features/budget/screens/budget_detail_screen.h"
@@ -61,9 +60,7 @@ class AppHomePages : public HomePages {
     {
         TransactionDetailsSheet::Spec spec{.transaction = std::move(transaction),
                                            .languageCode = std::move(languageCode)};
-        spec.formatAmount = [](double amount, const QString& currency) {
-            return formatZelkAmount(currency, amount);
-        };
+        spec.formatAmount = TransactionDetailsSheet::zelkAmount;
         return showTransactionDetailsSheet(context, spec, std::move(onDelete), std::move(onEdit));
     }
     QCoro::Task<bool> editTransaction(QWidget* context, Transaction transaction) override
