@@ -3,13 +3,12 @@
 #include "app/help_guide_actions.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/provider_container.h"
-#include "core/utils/format_zelk_amount.h"
-#include "features/ask_zelk/screens/ask_zelk_links.h"
+#include "features/ask_zelk/services/ask_zelk_links.h"
 #include "features/auth/screens/privacy_policy.h"
 #include "features/budget/screens/budget_detail_screen.h"
 #include "features/budget/screens/budget_history_screen.h"
 #include "features/budget/screens/create_budget_screen.h"
-#include "features/budget/screens/widgets/budget_transactions_links.h"
+#include "features/budget/services/budget_transactions_links.h"
 #include "features/goals/providers/goals_providers.h"
 #include "features/goals/screens/goal_form_screen.h"
 #include "features/goals/screens/goal_navigation.h"
@@ -23,7 +22,7 @@
 #include "features/places/screens/place_picker_screen.h"
 #include "features/places/widgets/place_field.h"
 #include "features/places/widgets/place_mini_map.h"
-#include "features/planning/screens/planning_links.h"
+#include "features/planning/services/planning_links.h"
 #include "features/profile/utils/profile_destinations.h"
 #include "features/reminders/screens/reminders_screen.h"
 #include "features/security/screens/app_lock_settings_screen.h"
@@ -61,9 +60,7 @@ class AppHomePages : public HomePages {
     {
         TransactionDetailsSheet::Spec spec{.transaction = std::move(transaction),
                                            .languageCode = std::move(languageCode)};
-        spec.formatAmount = [](double amount, const QString& currency) {
-            return formatZelkAmount(currency, amount);
-        };
+        spec.formatAmount = TransactionDetailsSheet::zelkAmount;
         return showTransactionDetailsSheet(context, spec, std::move(onDelete), std::move(onEdit));
     }
     QCoro::Task<bool> editTransaction(QWidget* context, Transaction transaction) override

@@ -1,6 +1,7 @@
 #include "ui/kit/desk_rendered_page.h"
 
 #include "core/localization/localization_notifier.h"
+#include "core/localization/text_tables.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "ui/kit/desk_page.h"
 #include "ui/kit/layout_rebuild.h"
@@ -29,10 +30,8 @@ DeskRenderedPage::DeskRenderedPage(Spec spec, QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_page);
 
-    ProviderContainer& container = ProviderContainer::current();
-    m_language =
-        container.listen(localizationProvider, [this](AppLanguage, AppLanguage) { scheduleRender(); });
-    m_hideAmounts = container.listen(hideAmountsProvider, [this](bool, bool) { scheduleRender(); });
+    follow(localizationProvider);
+    follow(hideAmountsProvider);
 }
 
 QString DeskRenderedPage::languageCode() const
@@ -43,6 +42,11 @@ QString DeskRenderedPage::languageCode() const
 bool DeskRenderedPage::amountsHidden() const
 {
     return ProviderContainer::current().read(hideAmountsProvider);
+}
+
+QString DeskRenderedPage::text(const char* key) const
+{
+    return zelkText(french(), QString::fromLatin1(key));
 }
 
 void DeskRenderedPage::clearBody()

@@ -1,14 +1,17 @@
 #pragma once
 // The base of a desk page drawn from providers: a DeskPage whose body, and its
 // actions row when asked, each render rebuilds. The render requests of one
-// turn of the event loop fold into one, and a change of language or of the
-// hide-amounts setting asks for one. `started` runs once, on the loop's turn
-// after the page was first shown, if the page is still there.
+// turn of the event loop fold into one, and a change of language, of the
+// hide-amounts setting or of a provider the page follows asks for one.
+// `started` runs once, on the loop's turn after the page was first shown, if
+// the page is still there.
+#include "core/providers/provider_container.h"
 #include "core/providers/subscription.h"
 #include "ui/widgets/deferred_render.h"
 
 #include <QScopeGuard>
 #include <QWidget>
+#include <vector>
 
 class DeskPage;
 class QHBoxLayout;
@@ -32,10 +35,18 @@ class DeskRenderedPage : public QWidget {
     virtual void render() = 0;
     virtual void started() {}
     void scheduleRender() { m_render.schedule(); }
+    // Renders again, on the loop's next turn, whenever `provider` changes.
+    template <typename Provider> void follow(const Provider& provider)
+    {
+        m_followed.push_back(ProviderContainer::current().listen(
+            provider, [this](const auto&, const auto&) { scheduleRender(); }));
+    }
 
     QString languageCode() const;
     bool french() const { return languageCode() == u"fr"; }
     bool amountsHidden() const;
+    // The text of `key` in the page's language.
+    QString text(const char* key) const;
     QWidget* body() const { return m_body; }
     QVBoxLayout* bodyLayout() const { return m_bodyLayout; }
     // Null unless the spec asked for rebuilt actions.
@@ -62,6 +73,5 @@ class DeskRenderedPage : public QWidget {
     QHBoxLayout* m_actionsLayout = nullptr;
     bool m_shown = false;
     DeferredRender m_render{this, [this] { render(); }};
-    Subscription m_language;
-    Subscription m_hideAmounts;
+    std::vector<Subscription> m_followed;
 };

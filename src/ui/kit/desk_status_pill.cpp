@@ -7,6 +7,17 @@
 #include "ui/theme/color_opacity.h"
 
 #include <QPainter>
+#include <cmath>
+
+namespace {
+QColor toneLabel(QColor tone, bool dark)
+{
+    const QColor toward = dark ? QColor(Qt::white) : QColor(Qt::black);
+    const auto mix = [](int from, int to) { return int(std::lround(from + (to - from) * 0.12)); };
+    return QColor(mix(tone.red(), toward.red()), mix(tone.green(), toward.green()),
+                  mix(tone.blue(), toward.blue()));
+}
+} // namespace
 
 DeskStatusPill::DeskStatusPill(const QString& label, bool on, QWidget* parent) : QWidget(parent)
 {
@@ -14,6 +25,12 @@ DeskStatusPill::DeskStatusPill(const QString& label, bool on, QWidget* parent) :
     setFont(AppFonts::text(12, 600));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setState(label, on);
+}
+
+DeskStatusPill::DeskStatusPill(const QString& label, QColor tone, QWidget* parent)
+    : DeskStatusPill(label, false, parent)
+{
+    m_tone = tone;
 }
 
 void DeskStatusPill::setState(const QString& label, bool on)
@@ -35,14 +52,24 @@ QColor DeskStatusPill::color(bool on, bool dark)
 QSize DeskStatusPill::sizeHint() const
 {
     const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(m_label) + 16, metrics.height() + 6};
+    const QSize padding = m_tone.isValid() ? QSize(20, 8) : QSize(16, 6);
+    return {metrics.horizontalAdvance(m_label) + padding.width(), metrics.height() + padding.height()};
 }
 
 void DeskStatusPill::paintEvent(QPaintEvent*)
 {
-    const QColor tone = color(m_on, AppTheme::isDark(this));
+    const bool dark = AppTheme::isDark(this);
+    QColor fill;
+    QColor label;
+    if (m_tone.isValid()) {
+        fill = withOpacity(m_tone, dark ? 0.16 : 0.10);
+        label = toneLabel(m_tone, dark);
+    } else {
+        label = color(m_on, dark);
+        fill = withOpacity(label, 0.12);
+    }
     QPainter painter(this);
-    DeskDecoration{withOpacity(tone, 0.12), QColor(), height() / 2.0}.paint(painter, rect());
-    painter.setPen(tone);
+    DeskDecoration{fill, QColor(), height() / 2.0}.paint(painter, rect());
+    painter.setPen(label);
     painter.drawText(rect(), Qt::AlignCenter, m_label);
 }

@@ -3,7 +3,6 @@
 // a new attachment, the export sheet and the suggestions under a description.
 #include "core/platform/crash_hooks.h"
 #include "core/services/secure_storage_keys.h"
-#include "core/utils/format_zelk_amount.h"
 #include "features/transactions/widgets/attachment_picker.h"
 #include "features/transactions/widgets/attachments_field.h"
 #include "features/transactions/widgets/expense_suggestions_panel.h"
@@ -146,8 +145,7 @@ QWidget* detailsSheetScreen(const ScreenshotVariant& v, bool toEnd)
             root,
             {.transaction = sampleTransaction(v),
              .languageCode = v.french ? QStringLiteral("fr") : QStringLiteral("en"),
-             .formatAmount = [](double amount,
-                                const QString& currency) { return formatZelkAmount(currency, amount); },
+             .formatAmount = TransactionDetailsSheet::zelkAmount,
              .attachments = sampleBackend()},
             {}, {}));
         if (!toEnd)

@@ -1,6 +1,8 @@
 // The page kit's pages drawn from state: which view a list page shows for
-// each state, that a re-render replaces the body, and how a detail page
-// places its two columns.
+// each state, that a re-render replaces the body (the old content leaves the
+// tree at once but is deleted only on a later turn of the event loop, so that
+// a click that asked for the render can finish in its own handler), and how a
+// detail page places its two columns.
 #include "core/localization/localization_notifier.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/providers/provider_container.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -136,8 +139,13 @@ TEST(DeskListPage, EachRenderReplacesTheBodyWithTheStatesView)
     EXPECT_EQ(page.bodyNames(), (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
     // Shown at once, not on the next turn of the event loop.
     EXPECT_TRUE(page.findChild<QWidget*>(QStringLiteral("second"))->isVisible());
+    const QPointer<QWidget> first = page.findChild<QWidget*>(QStringLiteral("first"));
     page.set({.empty = true});
     EXPECT_EQ(page.bodyNames(), QStringList{QStringLiteral("empty")});
+    EXPECT_EQ(page.findChild<QWidget*>(QStringLiteral("first")), nullptr);
+    ASSERT_TRUE(first); // still there for the handler that asked for the render
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first);
 }
 
 TEST(DeskListPage, ALanguageOrHideAmountsChangeRendersOnceInTheNextTurn)

@@ -4,7 +4,7 @@
 #include "core/services/session_generation.h"
 #include "core/utils/app_error_mapper.h"
 #include "features/ask_zelk/providers/ask_zelk_providers.h"
-#include "features/ask_zelk/screens/ask_zelk_links.h"
+#include "features/ask_zelk/services/ask_zelk_links.h"
 #include "features/ask_zelk/utils/ask_zelk_tutorial_keys.h"
 #include "features/ask_zelk/widgets/chat_pressable.h"
 #include "features/ask_zelk/widgets/message_bubble.h"
@@ -13,6 +13,7 @@
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desktop_column.h"
+#include "ui/kit/layout_rebuild.h"
 #include "ui/kit/skeleton.h"
 #include "ui/navigation/planning_segment_provider.h"
 #include "ui/navigation/router.h"
@@ -72,17 +73,6 @@ const Pair kCapabilities[] = {
     {"Crée un budget ou un objectif avec vous", "Creates a budget or a goal with you"},
     {"Donne des conseils adaptés à vos habitudes", "Gives advice suited to your habits"},
 };
-
-void clearLayout(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        else if (QLayout* inner = item->layout())
-            clearLayout(inner);
-        delete item;
-    }
-}
 
 // Runs work the screen does not wait for; its failure is not the user's concern.
 void startQuietly(QCoro::Task<void> task)

@@ -22,6 +22,7 @@
 #include "ui/kit/desk_hoverable.h"
 #include "ui/kit/desk_icon_button.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/layout_rebuild.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/navigation/router_provider.h"
@@ -87,16 +88,6 @@ class OptionCard : public DeskHoverable {
   private:
     bool m_selected = false;
 };
-
-// Clears a layout's widgets.
-void clearLayout(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
-}
 
 QDateTime startOfDay(const QDateTime& value)
 {

@@ -110,8 +110,7 @@ GoalsScreen::GoalsScreen(QWidget* parent)
         {.icon = QStringLiteral("add"), .onPressed = [this] { openCreate(); }, .primary = true});
     m_newGoal->setObjectName(QStringLiteral("newGoalButton"));
     page()->addAction(m_newGoal);
-    m_goals = ProviderContainer::current().listen(
-        goalsProvider, [this](const GoalsState&, const GoalsState&) { scheduleRender(); });
+    follow(goalsProvider);
     render();
 }
 

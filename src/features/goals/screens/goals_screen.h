@@ -40,5 +40,4 @@ class GoalsScreen : public DeskListPage {
     ScreenTour* m_tour;
     bool m_achievedExpanded = true;
     bool m_archivedExpanded = false;
-    Subscription m_goals;
 };

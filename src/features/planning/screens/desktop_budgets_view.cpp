@@ -11,11 +11,10 @@
 #include "features/budget/providers/budget_providers.h"
 #include "features/budget/services/budget_socket_service.h"
 #include "features/budget/utils/budget_tutorial_keys.h"
-#include "features/planning/screens/planning_links.h"
+#include "features/planning/services/planning_links.h"
 #include "features/planning/widgets/planning_kpi_strip.h"
 #include "features/planning/widgets/planning_load_error.h"
 #include "features/planning/widgets/planning_money.h"
-#include "features/planning/widgets/planning_status_pill.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_empty.h"
@@ -25,6 +24,7 @@
 #include "ui/kit/desk_section.h"
 #include "ui/kit/desk_segmented.h"
 #include "ui/kit/desk_skeletons.h"
+#include "ui/kit/desk_status_pill.h"
 #include "ui/kit/desk_tile.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_opacity.h"
@@ -173,34 +173,32 @@ QCoro::Task<void> connectChannel()
 }
 } // namespace
 
-DesktopBudgetsView::DesktopBudgetsView(QWidget* parent) : PlanningView(parent)
+DesktopBudgetsView::DesktopBudgetsView(QWidget* parent)
+    : DeskRenderedPage({.name = QStringLiteral("planning"), .maxWidth = 1180}, parent)
 {
     setObjectName(QStringLiteral("desktopBudgetsView"));
-    const bool french = languageCode() == u"fr";
     const auto button = [&](const char* key, const QString& icon, const QString& name, bool primary,
                             std::function<void()> onPressed) {
-        auto* b = new DeskButton({.label = text(french, key),
-                                  .icon = icon,
-                                  .onPressed = std::move(onPressed),
-                                  .primary = primary});
+        auto* b = new DeskButton(
+            {.label = text(key), .icon = icon, .onPressed = std::move(onPressed), .primary = primary});
         b->setObjectName(name);
         return b;
     };
     const PlanningLinks& links = PlanningLinks::current();
-    QList<QWidget*> actions;
+    page()->setTitle(QStringLiteral("Budgets"));
     if (links.openBudgetHistory)
-        actions.append(button("history", QStringLiteral("history"), BudgetTutorialKeys::history, false,
-                              links.openBudgetHistory));
-    actions.append(button("refresh", QStringLiteral("refresh"), BudgetTutorialKeys::refresh, false,
-                          [this] { startDetached(refreshTracking()); }));
+        page()->addAction(button("history", QStringLiteral("history"), BudgetTutorialKeys::history, false,
+                                 links.openBudgetHistory));
+    page()->addAction(button("refresh", QStringLiteral("refresh"), BudgetTutorialKeys::refresh, false,
+                             [this] { startDetached(refreshTracking()); }));
     if (links.openBudgetForm)
-        actions.append(button("new_budget_2", QStringLiteral("add"), BudgetTutorialKeys::create, true,
-                              [this] { openCreate(std::nullopt); }));
-    setUpPage(QStringLiteral("Budgets"), actions);
+        page()->addAction(button("new_budget_2", QStringLiteral("add"), BudgetTutorialKeys::create, true,
+                                 [this] { openCreate(std::nullopt); }));
     follow(activeBudgetsProvider);
     follow(budgetsProvider);
     // Kept alive so that a recount in flight finds its notifier.
-    hold(ProviderContainer::current().listen(budgetActionsProvider, [](const auto&, const auto&) {}));
+    m_budgetActions =
+        ProviderContainer::current().listen(budgetActionsProvider, [](const auto&, const auto&) {});
     render();
     QTimer::singleShot(0, this, [] { startDetached(connectChannel()); });
 }
@@ -225,13 +223,14 @@ void DesktopBudgetsView::render()
     page()->setSubtitle(month + QStringLiteral(" · ") + budgetCount(count));
     for (QWidget* button : page()->findChildren<DeskButton*>()) {
         if (button->objectName() == BudgetTutorialKeys::history)
-            static_cast<DeskButton*>(button)->setLabel(text(french, "history"));
+            static_cast<DeskButton*>(button)->setLabel(text("history"));
         else if (button->objectName() == BudgetTutorialKeys::refresh)
-            static_cast<DeskButton*>(button)->setLabel(text(french, "refresh"));
+            static_cast<DeskButton*>(button)->setLabel(text("refresh"));
         else if (button->objectName() == BudgetTutorialKeys::create)
-            static_cast<DeskButton*>(button)->setLabel(text(french, "new_budget_2"));
+            static_cast<DeskButton*>(button)->setLabel(text("new_budget_2"));
     }
-    rebuildBody();
+    const auto shown = rebuild();
+    fillBody(bodyLayout());
 }
 
 void DesktopBudgetsView::fillBody(QVBoxLayout* layout)
@@ -263,15 +262,15 @@ void DesktopBudgetsView::fillBody(QVBoxLayout* layout)
         } else {
             DeskButton* create = nullptr;
             if (PlanningLinks::current().openBudgetForm) {
-                create = new DeskButton({.label = text(french, "create_a_budget"),
+                create = new DeskButton({.label = text("create_a_budget"),
                                          .icon = QStringLiteral("add"),
                                          .onPressed = [this] { openCreate(std::nullopt); },
                                          .primary = true});
                 create->setObjectName(QStringLiteral("createFirstBudget"));
             }
             auto* empty = new DeskEmpty({.icon = QStringLiteral("donut_large"),
-                                         .title = text(french, "no_budget_yet"),
-                                         .hint = text(french, "set_a_limit_per_category_zelk_warns_you_befo"),
+                                         .title = text("no_budget_yet"),
+                                         .hint = text("set_a_limit_per_category_zelk_warns_you_befo"),
                                          .action = create});
             empty->setObjectName(QStringLiteral("budgetsEmpty"));
             layout->addWidget(empty);
@@ -281,8 +280,8 @@ void DesktopBudgetsView::fillBody(QVBoxLayout* layout)
 
     if (active.hasError()) {
         // Kept statuses shown while the server cannot be reached.
-        auto* offline = new DeskLabel(text(french, "offline_saved_data") + QStringLiteral(" · ") +
-                                          text(french, "check_your_connection_and_try_again"),
+        auto* offline = new DeskLabel(text("offline_saved_data") + QStringLiteral(" · ") +
+                                          text("check_your_connection_and_try_again"),
                                       DeskTextStyle(13, 500, DeskTextTone::muted));
         offline->setObjectName(QStringLiteral("budgetsOffline"));
         layout->addWidget(offline);
@@ -294,27 +293,27 @@ void DesktopBudgetsView::fillBody(QVBoxLayout* layout)
         std::optional<QString> spentHint;
         if (figures.total > 0)
             spentHint = QString::number(roundWhole(figures.spent / figures.total * 100)) +
-                        QStringLiteral(" % ") + text(french, "of_total");
-        const QString watch = QString::number(figures.over) + u' ' + text(french, "over_2") +
+                        QStringLiteral(" % ") + text("of_total");
+        const QString watch = QString::number(figures.over) + u' ' + text("over_2") +
                               (french && figures.over > 1 ? QStringLiteral("s") : QString()) +
                               QStringLiteral(" · ") + QString::number(figures.warning) + u' ' +
-                              text(french, "warning_3");
+                              text("warning_3");
         auto* strip = new PlanningKpiStrip({
-            {text(french, figures.monthly ? "monthly_budgets" : "current_budgets"),
+            {text(figures.monthly ? "monthly_budgets" : "current_budgets"),
              planningMoney(figures.currency, figures.total)},
-            {text(french, "spent_2"), planningMoney(figures.currency, figures.spent), spentHint, red(dark)},
-            {text(french, "left"), planningMoney(figures.currency, left), std::nullopt,
+            {text("spent_2"), planningMoney(figures.currency, figures.spent), spentHint, red(dark)},
+            {text("left"), planningMoney(figures.currency, left), std::nullopt,
              left >= 0 ? green(dark) : red(dark)},
-            {text(french, "to_watch"), watch},
+            {text("to_watch"), watch},
         });
         strip->setObjectName(BudgetTutorialKeys::summary);
         layout->addWidget(strip);
 
         QList<DeskSegmented::Segment> segments{
-            {int(BudgetFilter::all), text(french, "all_2")},
-            {int(BudgetFilter::onTrack), text(french, "on_track")},
-            {int(BudgetFilter::alert), text(french, "warning_2")},
-            {int(BudgetFilter::over), text(french, "over")},
+            {int(BudgetFilter::all), text("all_2")},
+            {int(BudgetFilter::onTrack), text("on_track")},
+            {int(BudgetFilter::alert), text("warning_2")},
+            {int(BudgetFilter::over), text("over")},
         };
         auto* filter = new DeskSegmented(segments, int(m_filter), [this](const QVariant& value) {
             const auto chosen = BudgetFilter(value.toInt());
@@ -322,13 +321,13 @@ void DesktopBudgetsView::fillBody(QVBoxLayout* layout)
             QTimer::singleShot(0, this, [this, chosen] { setFilter(chosen); });
         });
         filter->setObjectName(BudgetTutorialKeys::filter);
-        layout->addWidget(new DeskSection(text(french, "your_budgets"), filter, DeskSection::kLaterSpacing));
+        layout->addWidget(new DeskSection(text("your_budgets"), filter, DeskSection::kLaterSpacing));
 
         const QList<BudgetStatus> shown = filteredBudgets(statuses, m_filter);
         if (shown.isEmpty()) {
             auto* empty = new DeskEmpty({.icon = QStringLiteral("filter_alt_off"),
-                                         .title = text(french, "no_budget_here"),
-                                         .hint = text(french, "try_another_filter")});
+                                         .title = text("no_budget_here"),
+                                         .hint = text("try_another_filter")});
             empty->setObjectName(QStringLiteral("budgetsFilterEmpty"));
             layout->addWidget(empty);
         } else {
@@ -341,8 +340,8 @@ void DesktopBudgetsView::fillBody(QVBoxLayout* layout)
         }
     }
     if (!upcoming.isEmpty()) {
-        layout->addWidget(new DeskSection(text(french, "upcoming"), nullptr,
-                                          statuses.isEmpty() ? 0 : DeskSection::kLaterSpacing));
+        layout->addWidget(
+            new DeskSection(text("upcoming"), nullptr, statuses.isEmpty() ? 0 : DeskSection::kLaterSpacing));
         QList<QWidget*> cards;
         for (const Budget& budget : upcoming)
             cards.append(upcomingCard(budget, french));
@@ -360,9 +359,9 @@ QWidget* DesktopBudgetsView::budgetCard(const BudgetStatus& status, bool french)
     const StatusLook look = statusLook(status, french);
     const double spent = budgetSpent(status);
 
-    QString period = text(french, budget.periode == BudgetPeriode::weekly   ? "weekly_2"
-                                  : budget.periode == BudgetPeriode::yearly ? "annual_2"
-                                                                            : "monthly_2");
+    QString period = text(budget.periode == BudgetPeriode::weekly   ? "weekly_2"
+                          : budget.periode == BudgetPeriode::yearly ? "annual_2"
+                                                                    : "monthly_2");
     if (const std::optional<qint64> days = budgetDaysLeft(budget.dateFin.toLocalTime(), now())) {
         period += QStringLiteral(" · ") + (french ? QStringLiteral("encore %1 j").arg(*days)
                                                   : QStringLiteral("%1 d left").arg(*days));
@@ -371,11 +370,11 @@ QWidget* DesktopBudgetsView::budgetCard(const BudgetStatus& status, bool french)
     periodLabel->setObjectName(QStringLiteral("budgetPeriod"));
     auto* content = new QWidget;
     QVBoxLayout* column =
-        cardColumn(content, budget, periodLabel, new PlanningStatusPill(look.label, look.color));
+        cardColumn(content, budget, periodLabel, new DeskStatusPill(look.label, look.color));
 
     auto* figure = new QVBoxLayout;
     figure->setSpacing(2);
-    auto* leftLabel = new DeskLabel(text(french, status.montantRestant >= 0 ? "left" : "over_by"),
+    auto* leftLabel = new DeskLabel(text(status.montantRestant >= 0 ? "left" : "over_by"),
                                     DeskTextStyle(12, 500, DeskTextTone::muted));
     leftLabel->setObjectName(QStringLiteral("budgetLeftLabel"));
     figure->addWidget(leftLabel);
@@ -395,8 +394,7 @@ QWidget* DesktopBudgetsView::budgetCard(const BudgetStatus& status, bool french)
     auto* footer = new QHBoxLayout;
     QString used = planningMoney(currency, spent) + QStringLiteral(" / ") + planningMoney(currency, limit);
     if (status.montantPrevu > 0)
-        used += QStringLiteral(" · ") + planningMoney(currency, status.montantPrevu) + u' ' +
-                text(french, "planned");
+        used += QStringLiteral(" · ") + planningMoney(currency, status.montantPrevu) + u' ' + text("planned");
     auto* usedLabel = new DeskLabel(used, DeskTextStyle(12, 400, DeskTextTone::muted));
     usedLabel->setObjectName(QStringLiteral("budgetUsed"));
     usedLabel->setMinimumWidth(0);
@@ -420,7 +418,7 @@ QWidget* DesktopBudgetsView::budgetCard(const BudgetStatus& status, bool french)
 QWidget* DesktopBudgetsView::upcomingCard(const Budget& budget, bool french)
 {
     const QLocale locale(french ? QLocale::French : QLocale::English);
-    const QString pattern = text(french, "mmmm_d");
+    const QString pattern = text("mmmm_d");
     const QString start = locale.toString(budget.dateDebut.toLocalTime().date(), pattern);
     const QString end = locale.toString(budget.dateFin.toLocalTime().date(), pattern);
 
@@ -428,10 +426,10 @@ QWidget* DesktopBudgetsView::upcomingCard(const Budget& budget, bool french)
                                        : QStringLiteral("%1 to %2").arg(start, end),
                                 DeskTextStyle(12, 400, DeskTextTone::muted));
     auto* content = new QWidget;
-    QVBoxLayout* column = cardColumn(content, budget, dates,
-                                     new PlanningStatusPill(text(french, "upcoming"), QColor(0xFF0A66C2)));
+    QVBoxLayout* column =
+        cardColumn(content, budget, dates, new DeskStatusPill(text("upcoming"), QColor(0xFF0A66C2)));
 
-    column->addWidget(new DeskLabel(text(french, "budget_2"), DeskTextStyle(12, 500, DeskTextTone::muted)));
+    column->addWidget(new DeskLabel(text("budget_2"), DeskTextStyle(12, 500, DeskTextTone::muted)));
     auto* amount =
         new DeskLabel(planningMoney(budgetCurrency(budget), budget.montant), DeskTextStyle(22, 600));
     amount->setObjectName(QStringLiteral("upcomingAmount"));
@@ -480,10 +478,9 @@ QCoro::Task<void> DesktopBudgetsView::refreshTracking()
     if (!guard)
         co_return;
     m_refreshing = false;
-    const bool french = languageCode() == u"fr";
     if (failure)
         ZelkSnackBar::show(this, AppErrorMapper::toUserMessage(failure, languageCode()),
                            ZelkSnackBar::Tone::Error);
     else
-        ZelkSnackBar::show(this, text(french, "budgets_updated"));
+        ZelkSnackBar::show(this, text("budgets_updated"));
 }

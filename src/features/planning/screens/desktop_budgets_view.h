@@ -5,11 +5,11 @@
 #include "features/budget/models/budget.h"
 #include "features/budget/models/budget_status.h"
 #include "features/planning/utils/planning_figures.h"
-#include "features/planning/widgets/planning_view.h"
+#include "ui/kit/desk_rendered_page.h"
 
 #include <QCoro/QCoroTask>
 
-class DesktopBudgetsView : public PlanningView {
+class DesktopBudgetsView : public DeskRenderedPage {
     Q_OBJECT
   public:
     explicit DesktopBudgetsView(QWidget* parent = nullptr);
@@ -23,7 +23,7 @@ class DesktopBudgetsView : public PlanningView {
 
   private:
     void render() override;
-    void fillBody(QVBoxLayout* layout) override;
+    void fillBody(QVBoxLayout* layout);
     QWidget* budgetCard(const BudgetStatus& status, bool french);
     QWidget* upcomingCard(const Budget& budget, bool french);
     void openCreate(std::optional<Budget> budget);
@@ -31,4 +31,5 @@ class DesktopBudgetsView : public PlanningView {
 
     PlanningFigures::BudgetFilter m_filter = PlanningFigures::BudgetFilter::all;
     bool m_refreshing = false;
+    Subscription m_budgetActions;
 };

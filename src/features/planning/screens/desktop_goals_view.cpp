@@ -4,7 +4,7 @@
 #include "features/goals/providers/goals_providers.h"
 #include "features/goals/utils/goal_colors.h"
 #include "features/goals/utils/goal_format.h"
-#include "features/planning/screens/planning_links.h"
+#include "features/planning/services/planning_links.h"
 #include "features/planning/utils/planning_figures.h"
 #include "features/planning/widgets/planning_kpi_strip.h"
 #include "features/planning/widgets/planning_load_error.h"
@@ -49,20 +49,18 @@ QCoro::Task<void> loadFresh()
 }
 } // namespace
 
-DesktopGoalsView::DesktopGoalsView(QWidget* parent) : PlanningView(parent)
+DesktopGoalsView::DesktopGoalsView(QWidget* parent)
+    : DeskRenderedPage({.name = QStringLiteral("planning"), .maxWidth = 1180}, parent)
 {
     setObjectName(QStringLiteral("desktopGoalsView"));
-    const bool french = languageCode() == u"fr";
-    QList<QWidget*> actions;
     if (PlanningLinks::current().openGoalForm) {
-        auto* add = new DeskButton({.label = text(french, "new_goal"),
+        auto* add = new DeskButton({.label = text("new_goal"),
                                     .icon = QStringLiteral("add"),
                                     .onPressed = [this] { openForm(); },
                                     .primary = true});
         add->setObjectName(GoalsTutorialKeys::addButton);
-        actions.append(add);
+        page()->addAction(add);
     }
-    setUpPage(text(french, "goals"), actions);
     follow(goalsProvider);
     render();
     QPointer<DesktopGoalsView> guard(this);
@@ -84,11 +82,12 @@ void DesktopGoalsView::render()
 {
     const bool french = languageCode() == u"fr";
     const GoalsState state = ProviderContainer::current().read(goalsProvider);
-    page()->setTitle(text(french, "goals"));
+    page()->setTitle(text("goals"));
     page()->setSubtitle(subtitleFor(state, french));
     if (auto* add = page()->findChild<DeskButton*>(GoalsTutorialKeys::addButton))
-        add->setLabel(text(french, "new_goal"));
-    rebuildBody();
+        add->setLabel(text("new_goal"));
+    const auto shown = rebuild();
+    fillBody(bodyLayout());
 }
 
 void DesktopGoalsView::fillBody(QVBoxLayout* layout)
@@ -111,15 +110,15 @@ void DesktopGoalsView::fillBody(QVBoxLayout* layout)
         } else {
             DeskButton* create = nullptr;
             if (PlanningLinks::current().openGoalForm) {
-                create = new DeskButton({.label = text(french, "create_a_goal"),
+                create = new DeskButton({.label = text("create_a_goal"),
                                          .icon = QStringLiteral("add"),
                                          .onPressed = [this] { openForm(); },
                                          .primary = true});
                 create->setObjectName(QStringLiteral("createFirstGoal"));
             }
             auto* empty = new DeskEmpty({.icon = QStringLiteral("flag"),
-                                         .title = text(french, "no_goal_yet"),
-                                         .hint = text(french, "set_money_aside_for_a_project_it_stays_in_yo"),
+                                         .title = text("no_goal_yet"),
+                                         .hint = text("set_money_aside_for_a_project_it_stays_in_yo"),
                                          .action = create});
             empty->setObjectName(QStringLiteral("goalsEmpty"));
             layout->addWidget(empty);
@@ -137,11 +136,11 @@ void DesktopGoalsView::fillBody(QVBoxLayout* layout)
             ? QString::number(roundWhole(figures.setAside / figures.target * 100)) + QStringLiteral(" %")
             : QStringLiteral("—");
     auto* strip = new PlanningKpiStrip({
-        {text(french, "money_set_aside"), planningMoney(figures.currency, figures.setAside), std::nullopt,
+        {text("money_set_aside"), planningMoney(figures.currency, figures.setAside), std::nullopt,
          dark ? QColor(0xFF90CA90) : QColor(0xFF2F7D33)},
-        {text(french, "target"), planningMoney(figures.currency, figures.target)},
-        {text(french, "left_to_set_aside"), planningMoney(figures.currency, left)},
-        {text(french, "overall_progress"), progress},
+        {text("target"), planningMoney(figures.currency, figures.target)},
+        {text("left_to_set_aside"), planningMoney(figures.currency, left)},
+        {text("overall_progress"), progress},
     });
     strip->setObjectName(GoalsTutorialKeys::header);
     layout->addWidget(strip);
@@ -155,16 +154,16 @@ void DesktopGoalsView::fillBody(QVBoxLayout* layout)
         return widget;
     };
     if (!active.isEmpty()) {
-        layout->addWidget(new DeskSection(text(french, "active_2"), nullptr, DeskSection::kLaterSpacing));
+        layout->addWidget(new DeskSection(text("active_2"), nullptr, DeskSection::kLaterSpacing));
         layout->addWidget(grid(active, GoalsTutorialKeys::card));
     }
     if (!achieved.isEmpty()) {
-        layout->addWidget(new DeskSection(text(french, "achieved"), nullptr, DeskSection::kLaterSpacing));
+        layout->addWidget(new DeskSection(text("achieved"), nullptr, DeskSection::kLaterSpacing));
         layout->addWidget(grid(achieved, QStringLiteral("achievedGoals")));
     }
     if (!archived.isEmpty()) {
         auto* toggle =
-            new DeskButton({.label = text(french, m_showArchived ? "hide" : "show"), .onPressed = [this] {
+            new DeskButton({.label = text(m_showArchived ? "hide" : "show"), .onPressed = [this] {
                                 QTimer::singleShot(0, this, [this] { setShowArchived(!m_showArchived); });
                             }});
         toggle->setObjectName(QStringLiteral("archivedToggle"));

@@ -3,9 +3,9 @@
 // goals in progress and achieved, the goals as cards by status (archived ones
 // on request), and the ways to create and open a goal.
 #include "features/goals/models/goal.h"
-#include "features/planning/widgets/planning_view.h"
+#include "ui/kit/desk_rendered_page.h"
 
-class DesktopGoalsView : public PlanningView {
+class DesktopGoalsView : public DeskRenderedPage {
     Q_OBJECT
   public:
     explicit DesktopGoalsView(QWidget* parent = nullptr);
@@ -16,7 +16,7 @@ class DesktopGoalsView : public PlanningView {
 
   private:
     void render() override;
-    void fillBody(QVBoxLayout* layout) override;
+    void fillBody(QVBoxLayout* layout);
     QWidget* goalCard(const Goal& goal, const QString& language);
     void openForm();
     void retry();

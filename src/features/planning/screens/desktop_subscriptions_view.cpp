@@ -2,12 +2,11 @@
 
 #include "core/platform/crash_hooks.h"
 #include "core/utils/app_error_mapper.h"
-#include "features/planning/screens/planning_links.h"
+#include "features/planning/services/planning_links.h"
 #include "features/planning/utils/planning_figures.h"
 #include "features/planning/widgets/planning_kpi_strip.h"
 #include "features/planning/widgets/planning_load_error.h"
 #include "features/planning/widgets/planning_money.h"
-#include "features/planning/widgets/planning_status_pill.h"
 #include "features/subscriptions/providers/subscriptions_providers.h"
 #include "features/subscriptions/utils/subscription_format.h"
 #include "features/subscriptions/utils/subscription_status_color.h"
@@ -18,6 +17,7 @@
 #include "ui/kit/desk_row.h"
 #include "ui/kit/desk_section.h"
 #include "ui/kit/desk_skeletons.h"
+#include "ui/kit/desk_status_pill.h"
 #include "ui/kit/glass_panel.h"
 #include "ui/kit/hairline.h"
 #include "ui/theme/app_theme.h"
@@ -77,10 +77,10 @@ QString DesktopSubscriptionsView::statusLabel(SubscriptionStatus status, bool fr
     return french ? QStringLiteral("Inactif") : QStringLiteral("Inactive");
 }
 
-DesktopSubscriptionsView::DesktopSubscriptionsView(QWidget* parent) : PlanningView(parent)
+DesktopSubscriptionsView::DesktopSubscriptionsView(QWidget* parent)
+    : DeskRenderedPage({.name = QStringLiteral("planning"), .maxWidth = 1180}, parent)
 {
     setObjectName(QStringLiteral("desktopSubscriptionsView"));
-    setUpPage(QString(), {});
     follow(subscriptionsProvider);
     render();
     runWhenFirstShown(this, [] { startDetached(refreshQuietly()); });
@@ -93,12 +93,13 @@ void DesktopSubscriptionsView::render()
     const bool french = languageCode() == u"fr";
     const SubscriptionsState state = ProviderContainer::current().read(subscriptionsProvider);
     const qsizetype running = state.current().size();
-    page()->setTitle(text(french, "subscriptions"));
+    page()->setTitle(text("subscriptions"));
     page()->setSubtitle(french ? QStringLiteral("Repérés automatiquement dans vos dépenses · %1 suivi%2")
                                      .arg(running)
                                      .arg(running >= 2 ? QStringLiteral("s") : QString())
                                : QStringLiteral("Detected from your spending · %1 tracked").arg(running));
-    rebuildBody();
+    const auto shown = rebuild();
+    fillBody(bodyLayout());
 }
 
 void DesktopSubscriptionsView::fillBody(QVBoxLayout* layout)
@@ -120,10 +121,9 @@ void DesktopSubscriptionsView::fillBody(QVBoxLayout* layout)
             layout->addWidget(planningLoadError(AppErrorMapper::toUserMessage(state.error, language), french,
                                                 [this] { retry(); }));
         } else {
-            auto* empty =
-                new DeskEmpty({.icon = QStringLiteral("autorenew"),
-                               .title = text(french, "no_subscription_found"),
-                               .hint = text(french, "zelk_spots_them_as_soon_as_the_same_expense")});
+            auto* empty = new DeskEmpty({.icon = QStringLiteral("autorenew"),
+                                         .title = text("no_subscription_found"),
+                                         .hint = text("zelk_spots_them_as_soon_as_the_same_expense")});
             empty->setObjectName(QStringLiteral("subscriptionsEmpty"));
             layout->addWidget(empty);
         }
@@ -137,17 +137,16 @@ void DesktopSubscriptionsView::fillBody(QVBoxLayout* layout)
             stopped.append(subscription);
     }
     const SubscriptionFigures figures = subscriptionFigures(running);
-    PlanningKpi next{text(french, "next_payment"), QStringLiteral("—")};
+    PlanningKpi next{text("next_payment"), QStringLiteral("—")};
     if (!running.isEmpty()) {
         next.value = running.constFirst().name(language);
         next.hint = dueLabel(running.constFirst(), language);
     }
     auto* strip = new PlanningKpiStrip({
-        {text(french, "monthly_cost"), planningMoney(figures.currency, figures.monthly), std::nullopt,
+        {text("monthly_cost"), planningMoney(figures.currency, figures.monthly), std::nullopt,
          dark ? QColor(0xFFFFAEA7) : QColor(0xFFC0262C)},
-        {text(french, "yearly_cost"), planningMoney(figures.currency, figures.monthly * 12),
-         text(french, "estimate")},
-        {text(french, "paid_this_year"), planningMoney(figures.currency, figures.paidThisYear)},
+        {text("yearly_cost"), planningMoney(figures.currency, figures.monthly * 12), text("estimate")},
+        {text("paid_this_year"), planningMoney(figures.currency, figures.paidThisYear)},
         next,
     });
     strip->setObjectName(SubscriptionsTutorialKeys::header);
@@ -155,7 +154,7 @@ void DesktopSubscriptionsView::fillBody(QVBoxLayout* layout)
     layout->addSpacing(16);
     layout->addWidget(table(running, language, SubscriptionsTutorialKeys::sections));
     if (!stopped.isEmpty()) {
-        layout->addWidget(new DeskSection(text(french, "inactive"), nullptr, DeskSection::kLaterSpacing));
+        layout->addWidget(new DeskSection(text("inactive"), nullptr, DeskSection::kLaterSpacing));
         QWidget* dimmed = table(stopped, language, QStringLiteral("stoppedSubscriptions"));
         auto* effect = new QGraphicsOpacityEffect(dimmed);
         effect->setOpacity(0.6);
@@ -167,7 +166,6 @@ void DesktopSubscriptionsView::fillBody(QVBoxLayout* layout)
 QWidget* DesktopSubscriptionsView::table(const QList<DetectedSubscription>& subscriptions,
                                          const QString& language, const QString& name)
 {
-    const bool french = language == u"fr";
     auto* panel = new GlassPanel(16);
     panel->setObjectName(name);
     auto* content = new QWidget;
@@ -178,7 +176,7 @@ QWidget* DesktopSubscriptionsView::table(const QList<DetectedSubscription>& subs
     QList<QWidget*> headers;
     const char* keys[] = {"subscription", "cycle", "due", "status", "amount_2"};
     for (const char* key : keys)
-        headers.append(new DeskLabel(text(french, key), DeskTextStyle(12, 500, DeskTextTone::muted)));
+        headers.append(new DeskLabel(text(key), DeskTextStyle(12, 500, DeskTextTone::muted)));
     auto* header = new DeskRow({.cells = headers,
                                 .flexes = {std::begin(kFlexes), std::end(kFlexes)},
                                 .endAligned = {4},
@@ -214,7 +212,7 @@ QWidget* DesktopSubscriptionsView::row(const DetectedSubscription& subscription,
     name->setMinimumWidth(0);
     names->addWidget(name);
     const qsizetype payments = subscription.payments.size();
-    auto* count = new DeskLabel(QString::number(payments) + u' ' + text(french, "payment") +
+    auto* count = new DeskLabel(QString::number(payments) + u' ' + text("payment") +
                                     (payments >= 2 ? QStringLiteral("s") : QString()),
                                 DeskTextStyle(12, 400, DeskTextTone::muted));
     count->setObjectName(QStringLiteral("subscriptionPayments"));
@@ -225,8 +223,8 @@ QWidget* DesktopSubscriptionsView::row(const DetectedSubscription& subscription,
     cycle->setObjectName(QStringLiteral("subscriptionCycle"));
     auto* due = new DeskLabel(shortDate(subscription.nextDate, language), DeskTextStyle(13, 400));
     due->setObjectName(QStringLiteral("subscriptionDue"));
-    auto* pill = new PlanningStatusPill(statusLabel(subscription.status, french),
-                                        subscriptionStatusColor(subscription.status));
+    auto* pill = new DeskStatusPill(statusLabel(subscription.status, french),
+                                    subscriptionStatusColor(subscription.status));
     auto* amount =
         new DeskLabel(planningMoney(subscription.devise, subscription.estimate), DeskTextStyle(14, 600));
     amount->setObjectName(QStringLiteral("subscriptionAmount"));

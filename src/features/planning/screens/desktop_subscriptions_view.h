@@ -3,10 +3,10 @@
 // (monthly and yearly cost, paid this year, next payment), the running
 // subscriptions soonest due first, the stopped ones dimmed, and a
 // subscription's page on a click.
-#include "features/planning/widgets/planning_view.h"
 #include "features/subscriptions/models/detected_subscription.h"
+#include "ui/kit/desk_rendered_page.h"
 
-class DesktopSubscriptionsView : public PlanningView {
+class DesktopSubscriptionsView : public DeskRenderedPage {
     Q_OBJECT
   public:
     explicit DesktopSubscriptionsView(QWidget* parent = nullptr);
@@ -17,7 +17,7 @@ class DesktopSubscriptionsView : public PlanningView {
 
   private:
     void render() override;
-    void fillBody(QVBoxLayout* layout) override;
+    void fillBody(QVBoxLayout* layout);
     QWidget* table(const QList<DetectedSubscription>& subscriptions, const QString& language,
                    const QString& name);
     QWidget* row(const DetectedSubscription& subscription, const QString& language);

@@ -825,12 +825,10 @@ void DesktopTransactionsScreen::openDetails(const Transaction& transaction)
         return;
     }
     QPointer<DesktopTransactionsScreen> guard(this);
-    TransactionDetailsSheet::Spec spec{
-        .transaction = transaction,
-        .languageCode = languageCode(),
-        .formatAmount = [](double amount,
-                           const QString& currency) { return formatZelkAmount(currency, amount); },
-        .attachments = AttachmentsBackend::fromServices()};
+    TransactionDetailsSheet::Spec spec{.transaction = transaction,
+                                       .languageCode = languageCode(),
+                                       .formatAmount = TransactionDetailsSheet::zelkAmount,
+                                       .attachments = AttachmentsBackend::fromServices()};
     const qint64 id = transaction.id;
     std::function<void()> onDelete = [guard, id] {
         if (guard)

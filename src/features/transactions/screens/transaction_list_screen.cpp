@@ -997,12 +997,10 @@ QCoro::Task<void> TransactionListScreen::deleteTransaction(qint64 id)
 void TransactionListScreen::openDetails(const Transaction& transaction)
 {
     QPointer<TransactionListScreen> guard(this);
-    TransactionDetailsSheet::Spec spec{
-        .transaction = transaction,
-        .languageCode = languageCode(),
-        .formatAmount = [](double amount,
-                           const QString& currency) { return formatZelkAmount(currency, amount); },
-        .attachments = AttachmentsBackend::fromServices()};
+    TransactionDetailsSheet::Spec spec{.transaction = transaction,
+                                       .languageCode = languageCode(),
+                                       .formatAmount = TransactionDetailsSheet::zelkAmount,
+                                       .attachments = AttachmentsBackend::fromServices()};
     const qint64 id = transaction.id;
     std::function<void()> onDelete = [guard, id] {
         if (guard)

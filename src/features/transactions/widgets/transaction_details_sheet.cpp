@@ -3,6 +3,7 @@
 #include "core/localization/text_tables.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/utils/date_pattern.h"
+#include "core/utils/format_zelk_amount.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_glyph.h"
@@ -193,6 +194,11 @@ QString TransactionDetailsSheet::subtitle() const
 QString TransactionDetailsSheet::currency() const
 {
     return currencyOf(m_spec.transaction);
+}
+
+QString TransactionDetailsSheet::zelkAmount(double amount, const QString& currency)
+{
+    return formatZelkAmount(currency, amount);
 }
 
 QString TransactionDetailsSheet::amountText() const

@@ -31,6 +31,9 @@ class TransactionDetailsSheet : public QWidget {
 
     explicit TransactionDetailsSheet(Spec spec, QWidget* parent = nullptr);
 
+    // The app's way of writing the sheet's amounts, for `Spec::formatAmount`.
+    static QString zelkAmount(double amount, const QString& currency);
+
     // The small map of the place card (140 high), owned by the places feature;
     // without one the card shows no map.
     using PlaceMapBuilder = std::function<QWidget*(const Place& place)>;

@@ -19,6 +19,7 @@
 #include "ui/kit/desk_icon_button.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
+#include "ui/kit/layout_rebuild.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/floating_message_bar.h"
@@ -94,20 +95,6 @@ template <typename T> QCoro::Task<std::optional<T>> settled(QCoro::Task<T> task)
         co_return value;
     } catch (...) {
         co_return std::nullopt;
-    }
-}
-
-void clearLayout(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            // Later: the click that asked for this may still be running inside it.
-            widget->hide();
-            widget->deleteLater();
-        } else if (QLayout* inner = item->layout()) {
-            clearLayout(inner);
-        }
-        delete item;
     }
 }
 

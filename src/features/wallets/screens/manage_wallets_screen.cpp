@@ -30,6 +30,7 @@
 #include "ui/kit/desk_plain_icon_button.h"
 #include "ui/kit/glass_panel.h"
 #include "ui/kit/hairline.h"
+#include "ui/kit/layout_rebuild.h"
 #include "ui/navigation/router.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/confirm_dialog.h"
@@ -108,20 +109,6 @@ class WalletDeletedDialog : public DialogPanel {
         column->addWidget(ok);
     }
 };
-
-void clearLayout(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            // Later: the click that changed the list may still be running inside it.
-            widget->hide();
-            widget->deleteLater();
-        } else if (QLayout* inner = item->layout()) {
-            clearLayout(inner);
-        }
-        delete item;
-    }
-}
 
 QCoro::Task<void> pushLocation(QPointer<Router> router, QString location)
 {

@@ -13,10 +13,9 @@
 #include "features/planning/screens/desktop_budgets_view.h"
 #include "features/planning/screens/desktop_goals_view.h"
 #include "features/planning/screens/desktop_subscriptions_view.h"
-#include "features/planning/screens/planning_links.h"
 #include "features/planning/screens/planning_screen.h"
+#include "features/planning/services/planning_links.h"
 #include "features/planning/widgets/planning_kpi_strip.h"
-#include "features/planning/widgets/planning_status_pill.h"
 #include "features/subscriptions/providers/subscriptions_providers.h"
 #include "features/subscriptions/services/subscription_reminder_service.h"
 #include "features/subscriptions/utils/subscriptions_tutorial_keys.h"
@@ -38,6 +37,7 @@
 #include "ui/kit/desk_page.h"
 #include "ui/kit/desk_row.h"
 #include "ui/kit/desk_segmented.h"
+#include "ui/kit/desk_status_pill.h"
 #include "ui/navigation/planning_segment_provider.h"
 #include "ui/navigation/selected_bottom_nav_index_provider.h"
 #include "ui/theme/motion.h"
@@ -246,7 +246,7 @@ TEST_F(PlanningViews, BudgetsShowTheFiguresCardsAndUpcomingBudgets)
               QStringLiteral("10 000 MGA"));
     EXPECT_EQ(cards[0]->findChild<DeskLabel*>(QStringLiteral("budgetPercent"))->text(),
               QStringLiteral("120 %"));
-    EXPECT_EQ(cards[0]->findChild<PlanningStatusPill*>()->label(), QStringLiteral("Dépassé"));
+    EXPECT_EQ(cards[0]->findChild<DeskStatusPill*>()->label(), QStringLiteral("Dépassé"));
     EXPECT_EQ(cards[0]->findChild<DeskLabel*>(QStringLiteral("budgetPeriod"))->text(),
               QStringLiteral("Mensuel · encore 17 j"));
     EXPECT_EQ(cards[2]->findChild<DeskLabel*>(QStringLiteral("budgetUsed"))->text(),
@@ -447,7 +447,7 @@ TEST_F(PlanningViews, SubscriptionsShowCostsSoonestFirstAndStoppedOnesApart)
     EXPECT_TRUE(shows(running, QStringLiteral("3 paiements")));
     EXPECT_TRUE(shows(running, QStringLiteral("Hebdomadaire")));
     QStringList pills;
-    for (const PlanningStatusPill* pill : running->findChildren<PlanningStatusPill*>())
+    for (const DeskStatusPill* pill : running->findChildren<DeskStatusPill*>())
         pills.append(pill->label());
     EXPECT_EQ(pills, QStringList({"En retard", "Aujourd'hui", "À venir"}));
 

@@ -1,6 +1,5 @@
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/providers/provider_container.h"
-#include "core/utils/format_zelk_amount.h"
 #include "features/transactions/widgets/transaction_details_sheet.h"
 #include "support/layer_host.h"
 #include "support/run_task.h"
@@ -54,9 +53,7 @@ TransactionDetailsSheet::Spec spec(const Transaction& t)
 {
     return {.transaction = t,
             .languageCode = QStringLiteral("fr"),
-            .formatAmount = [](double amount, const QString& currency) {
-                return formatZelkAmount(currency, amount);
-            }};
+            .formatAmount = TransactionDetailsSheet::zelkAmount};
 }
 
 QStringList labels(const TransactionDetailsSheet& sheet)

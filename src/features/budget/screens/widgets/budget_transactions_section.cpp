@@ -6,7 +6,7 @@
 #include "features/budget/providers/budget_live_sync.h"
 #include "features/budget/providers/budget_transactions_provider.h"
 #include "features/budget/screens/widgets/budget_texts.h"
-#include "features/budget/screens/widgets/budget_transactions_links.h"
+#include "features/budget/services/budget_transactions_links.h"
 #include "features/budget/utils/budget_formats.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "ui/kit/desk_button.h"

@@ -1,4 +1,4 @@
-#include "features/budget/screens/widgets/budget_transactions_links.h"
+#include "features/budget/services/budget_transactions_links.h"
 
 BudgetTransactionsLinks& BudgetTransactionsLinks::current()
 {

@@ -1,4 +1,4 @@
-#include "features/ask_zelk/screens/ask_zelk_links.h"
+#include "features/ask_zelk/services/ask_zelk_links.h"
 
 AskZelkLinks& AskZelkLinks::current()
 {

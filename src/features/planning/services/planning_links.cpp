@@ -1,4 +1,4 @@
-#include "features/planning/screens/planning_links.h"
+#include "features/planning/services/planning_links.h"
 
 PlanningLinks& PlanningLinks::current()
 {
