@@ -5,7 +5,6 @@
 #include "features/transactions/providers/recurring_transaction_providers.h"
 #include "features/transactions/screens/widgets/edit_recurring_sheet.h"
 #include "features/transactions/screens/widgets/recurring_rules_watch.h"
-#include "features/transactions/screens/widgets/rule_switch.h"
 #include "features/transactions/utils/recurring_rule_texts.h"
 #include "ui/kit/desk_cell_text.h"
 #include "ui/kit/desk_decoration.h"
@@ -13,6 +12,7 @@
 #include "ui/kit/desk_menu.h"
 #include "ui/kit/desk_menu_popup.h"
 #include "ui/kit/desk_row.h"
+#include "ui/kit/desk_switch.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/progress_spinner.h"
@@ -62,10 +62,12 @@ QString lang()
 RecurringRuleRow::RecurringRuleRow(const RecurringTransaction& rule, QWidget* parent)
     : QWidget(parent), m_rule(rule), m_tile(new KindTile), m_operation(new DeskCellText({})),
       m_repeat(new DeskCellText({})), m_next(new DeskCellText({})), m_amount(new DeskCellText({})),
-      m_switch(new RuleSwitch([this](bool on) { startDetached(setActive(on)); })),
+      m_switch(
+          new DeskSwitch(rule.isActive(), {.on = QColor(0xFF34C759), .disabledKnob = QColor(0xFFF2F2F2)})),
       m_spinner(new ProgressSpinner(16, QColor(0xFF0A66C2))), m_menu(new DeskMenu({}))
 {
     setObjectName(QStringLiteral("recurringRuleRow"));
+    connect(m_switch, &DeskSwitch::changeRequested, this, [this](bool on) { startDetached(setActive(on)); });
     auto* operation = new QWidget;
     auto* operationRow = new QHBoxLayout(operation);
     operationRow->setContentsMargins(0, 0, 0, 0);
