@@ -2,6 +2,7 @@
 #include "core/utils/avatar_url.h"
 #include "core/utils/extract_otp_code.h"
 #include "core/utils/fold_for_search.h"
+#include "core/utils/fold_french_letter.h"
 #include "core/utils/otp_code_input_formatter.h"
 
 #include <gtest/gtest.h>
@@ -85,4 +86,13 @@ TEST(FoldForSearch, LowersRemovesFrenchAccentsAndSqueezesBlanks)
     EXPECT_EQ(foldForSearch(QStringLiteral("Œuf À LA coque")), "oeuf a la coque");
     EXPECT_EQ(foldForSearch(QStringLiteral("Ça\nÇa")), QStringLiteral("ca ca"));
     EXPECT_EQ(foldForSearch(QStringLiteral("Åse Ærø ß")), QStringLiteral("åse aerø ß"));
+}
+
+TEST(FoldFrenchLetter, FoldsOnlyTheFrenchAccentsOfOneLetter)
+{
+    const QString from = QStringLiteral("àâäéèêëîïôöùûüç" "áñœÉa1");
+    const QString to = QStringLiteral("aaaeeeeiioouuuc" "áñœÉa1");
+    ASSERT_EQ(from.size(), to.size());
+    for (int i = 0; i < from.size(); ++i)
+        EXPECT_EQ(QChar(foldFrenchLetter(from[i].unicode())), to[i]) << i;
 }
