@@ -4,6 +4,7 @@
 #include "core/utils/app_error_mapper.h"
 #include "features/transactions/providers/recurring_transaction_providers.h"
 #include "features/transactions/screens/widgets/edit_recurring_sheet.h"
+#include "features/transactions/screens/widgets/recurring_delete_question.h"
 #include "features/transactions/screens/widgets/recurring_rules_watch.h"
 #include "features/transactions/utils/recurring_rule_texts.h"
 #include "ui/kit/desk_cell_text.h"
@@ -200,24 +201,9 @@ QCoro::Task<void> RecurringRuleRow::setActive(bool on)
 QCoro::Task<void> RecurringRuleRow::deleteRule()
 {
     QPointer<RecurringRuleRow> self = this;
-    const bool french = UiLanguage::isFrench();
-    ConfirmDialog::Spec spec{.cancel = french ? QStringLiteral("Annuler") : QStringLiteral("Cancel"),
-                             .confirm = french ? QStringLiteral("Supprimer") : QStringLiteral("Delete")};
-    if (m_rule.frequency == u"once") {
-        spec.title = french ? QStringLiteral("Supprimer cette transaction prévue ?")
-                            : QStringLiteral("Delete this planned transaction?");
-        spec.message = french ? QStringLiteral("Elle ne sera pas enregistrée.")
-                              : QStringLiteral("It will not be recorded.");
-    } else {
-        spec.title =
-            french ? QStringLiteral("Supprimer la récurrence ?") : QStringLiteral("Delete this recurrence?");
-        spec.message =
-            french ? QStringLiteral("Les prochaines échéances ne seront plus créées. Les transactions "
-                                    "déjà enregistrées sont conservées.")
-                   : QStringLiteral("Future occurrences will no longer be created. Transactions already "
-                                    "recorded are kept.");
-    }
-    auto asking = showConfirmDialog(this, spec);
+    // Named: a temporary inside co_await is destroyed twice by this compiler.
+    const ConfirmDialog::Spec question = recurringDeleteQuestion(m_rule, UiLanguage::isFrench());
+    auto asking = showConfirmDialog(this, question);
     const bool confirmed = co_await std::move(asking);
     if (!self || !confirmed || m_busy)
         co_return;
