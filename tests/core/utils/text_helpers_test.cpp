@@ -2,6 +2,8 @@
 #include "core/utils/avatar_url.h"
 #include "core/utils/extract_otp_code.h"
 #include "core/utils/fold_for_search.h"
+#include "core/utils/fold_french_letter.h"
+#include "core/utils/group_thousands.h"
 #include "core/utils/otp_code_input_formatter.h"
 
 #include <gtest/gtest.h>
@@ -85,4 +87,27 @@ TEST(FoldForSearch, LowersRemovesFrenchAccentsAndSqueezesBlanks)
     EXPECT_EQ(foldForSearch(QStringLiteral("Œuf À LA coque")), "oeuf a la coque");
     EXPECT_EQ(foldForSearch(QStringLiteral("Ça\nÇa")), QStringLiteral("ca ca"));
     EXPECT_EQ(foldForSearch(QStringLiteral("Åse Ærø ß")), QStringLiteral("åse aerø ß"));
+}
+
+TEST(FoldFrenchLetter, FoldsOnlyTheFrenchAccentsOfOneLetter)
+{
+    // The last six stay as they are.
+    const QString from = QStringLiteral("àâäéèêëîïôöùûüçáñœÉa1");
+    const QString to = QStringLiteral("aaaeeeeiioouuucáñœÉa1");
+    ASSERT_EQ(from.size(), to.size());
+    for (int i = 0; i < from.size(); ++i)
+        EXPECT_EQ(QChar(foldFrenchLetter(from[i].unicode())), to[i]) << i;
+}
+
+TEST(GroupThousands, GroupsByThreeFromTheRight)
+{
+    const QList<std::pair<QString, QString>> cases = {{"", ""},
+                                                      {"7", "7"},
+                                                      {"123", "123"},
+                                                      {"1234", "1 234"},
+                                                      {"123456", "123 456"},
+                                                      {"1234567", "1 234 567"}};
+    for (const auto& [digits, grouped] : cases)
+        EXPECT_EQ(groupThousands(digits), grouped) << digits.toStdString();
+    EXPECT_EQ(groupThousands(u"1234567", QChar(0x202F)), QStringLiteral("1\u202F234\u202F567"));
 }

@@ -8,6 +8,7 @@
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_section.h"
 #include "ui/kit/desk_segmented.h"
+#include "ui/kit/desk_switch.h"
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_view.h"
 #include "ui/theme/motion.h"
@@ -138,6 +139,28 @@ TEST(DeskSegmented, ShowsOnlyWhatItsValueSaysAndAsksOnEveryClick)
     EXPECT_EQ(asked, (QList<QVariant>{QStringLiteral("month"), QStringLiteral("year"), QStringLiteral("year"),
                                       QStringLiteral("week"), QStringLiteral("year")}));
     EXPECT_EQ(control.height(), 32);
+}
+
+TEST(DeskSwitch, AsksForTheOtherStateAndMovesOnlyWhenItsOwnerSetsIt)
+{
+    DeskSwitch control(true, {.size = {41, 25}});
+    QList<bool> asked;
+    QObject::connect(&control, &DeskSwitch::changeRequested, [&](bool on) { asked.append(on); });
+    control.show();
+    EXPECT_EQ(control.size(), QSize(41, 25));
+    EXPECT_EQ(control.accessibleDescription(), QStringLiteral("on"));
+    QTest::mouseClick(&control, Qt::LeftButton);
+    EXPECT_TRUE(control.isOn());
+    control.setOn(false);
+    EXPECT_EQ(control.accessibleDescription(), QStringLiteral("off"));
+    // Space asks as a click does; Tab reaches the switch, a click does not take the focus.
+    EXPECT_EQ(control.focusPolicy(), Qt::TabFocus);
+    control.setFocus();
+    QTest::keyClick(&control, Qt::Key_Space);
+    EXPECT_FALSE(control.isOn());
+    control.setEnabled(false);
+    QTest::mouseClick(&control, Qt::LeftButton);
+    EXPECT_EQ(asked, (QList<bool>{false, true}));
 }
 
 TEST(DeskButton, LooksAndClicksByItsFlags)

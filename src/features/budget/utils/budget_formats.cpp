@@ -2,29 +2,16 @@
 
 #include "core/platform/clock.h"
 #include "core/platform/platform_registry.h"
+#include "core/utils/group_thousands.h"
 
 #include <QLocale>
 #include <cmath>
-
-namespace {
-QString grouped(const QString& digits, QChar separator)
-{
-    QString out;
-    out.reserve(digits.size() + digits.size() / 3);
-    for (int i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out.append(separator);
-        out.append(digits.at(i));
-    }
-    return out;
-}
-} // namespace
 
 QString BudgetFormats::wholeFrench(double value)
 {
     const double rounded = std::round(value);
     const QString digits = QString::number(std::fabs(rounded), 'f', 0);
-    const QString text = grouped(digits, QChar(0x202F));
+    const QString text = groupThousands(digits, QChar(0x202F));
     return rounded < 0 ? QLocale(QLocale::French, QLocale::France).negativeSign() + text : text;
 }
 
@@ -38,7 +25,7 @@ QString BudgetFormats::sectionAmount(const QString& currency, double value)
     QString decimals = fixed.section(u'.', 1, 1);
     while (decimals.endsWith(u'0'))
         decimals.chop(1);
-    QString text = grouped(whole, QChar(0x202F));
+    QString text = groupThousands(whole, QChar(0x202F));
     if (!decimals.isEmpty())
         text += u',' + decimals;
     return cents < 0 ? QLocale(QLocale::French, QLocale::France).negativeSign() + text : text;
@@ -46,7 +33,7 @@ QString BudgetFormats::sectionAmount(const QString& currency, double value)
 
 QString BudgetFormats::groupDigits(const QString& digits)
 {
-    return grouped(digits, u' ');
+    return groupThousands(digits);
 }
 
 QString BudgetFormats::amountFull(double value)
@@ -56,7 +43,7 @@ QString BudgetFormats::amountFull(double value)
     const bool negative = whole.startsWith(u'-');
     if (negative)
         whole.remove(0, 1);
-    return (negative ? QStringLiteral("-") : QString()) + grouped(whole, u' ') + u'.' +
+    return (negative ? QStringLiteral("-") : QString()) + groupThousands(whole) + u'.' +
            fixed.section(u'.', 1, 1);
 }
 

@@ -16,6 +16,7 @@
 #include "features/home/services/home_services.h"
 #include "features/home/utils/home_rows.h"
 #include "features/home/utils/home_texts.h"
+#include "features/home/widgets/home_card.h"
 #include "features/home/widgets/home_widgets_sheet.h"
 #include "features/home/widgets/quick_add_sheet.h"
 #include "features/transactions/providers/today_transactions_notifier.h"
@@ -36,7 +37,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -66,13 +66,7 @@ class StateIcon : public QWidget {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const bool dark = AppTheme::isDark(this);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-        p.fillPath(path, dark ? QColor(0xFF1C1C1E) : QColor(Qt::white));
-        if (dark) {
-            p.setPen(QPen(QColor(255, 255, 255, 20), 1));
-            p.drawPath(path);
-        }
+        paintHomeCard(p, QRectF(rect()), dark);
         MaterialIcons::paint(p, QRectF(rect()), m_icon, m_color.isValid() ? m_color : QColor(0xFF0A66C2), 32);
     }
 

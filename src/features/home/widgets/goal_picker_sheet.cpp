@@ -4,6 +4,7 @@
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/providers/provider_container.h"
 #include "features/goals/utils/goal_format.h"
+#include "features/home/widgets/home_card.h"
 #include "ui/kit/desk_label.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -72,13 +72,7 @@ class GoalCard : public QWidget {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const bool dark = AppTheme::isDark(this);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-        p.fillPath(path, dark ? QColor(0xFF1C1C1E) : QColor(Qt::white));
-        if (dark) {
-            p.setPen(QPen(QColor(255, 255, 255, 20), 1));
-            p.drawPath(path);
-        }
+        paintHomeCard(p, QRectF(rect()), dark);
         MaterialIcons::paint(p, QRectF(m_chevron->geometry()), QStringLiteral("chevron_right"),
                              dark ? QColor(0xFF9E9E9E) : QColor(0xFF474747), 18);
     }

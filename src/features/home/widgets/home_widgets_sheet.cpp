@@ -12,6 +12,7 @@
 #include "features/wallets/services/wallet_service.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/desk_switch.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/page_navigator.h"
@@ -31,34 +32,6 @@
 
 namespace {
 const QColor kAccent(0xFF0A66C2);
-
-class ShowSwitch : public QAbstractButton {
-  public:
-    explicit ShowSwitch(bool on, QWidget* parent) : QAbstractButton(parent)
-    {
-        setCheckable(true);
-        setChecked(on);
-        setCursor(Qt::PointingHandCursor);
-        setFixedSize(36, 20);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const bool dark = AppTheme::isDark(this);
-        QColor track = isChecked() ? kAccent : (dark ? QColor(255, 255, 255, 50) : QColor(0, 0, 0, 40));
-        if (!isEnabled())
-            track.setAlphaF(track.alphaF() * 0.5);
-        p.setPen(Qt::NoPen);
-        p.setBrush(track);
-        p.drawRoundedRect(QRectF(rect()), 10, 10);
-        p.setBrush(Qt::white);
-        const qreal x = isChecked() ? width() - 18 : 2;
-        p.drawEllipse(QRectF(x, 2, 16, 16));
-    }
-};
 
 class Handle : public QWidget {
   public:
@@ -179,15 +152,19 @@ void HomeWidgetsSheet::rebuildRows()
         balance->setObjectName(QStringLiteral("balance"));
         texts->addWidget(balance);
         line->addLayout(texts, 1);
-        auto* toggle = new ShowSwitch(!entry.hidden, row);
+        auto* toggle = new DeskSwitch(!entry.hidden,
+                                      {.size = {36, 20},
+                                       .inset = {},
+                                       .offLight = QColor(0, 0, 0, 40),
+                                       .offDark = QColor(255, 255, 255, 50),
+                                       .disabledOpacity = 0.5},
+                                      row);
+        connect(toggle, &DeskSwitch::changeRequested, this, [this, position, toggle](bool on) {
+            if (setShown(position, on))
+                toggle->setOn(on);
+        });
         toggle->setObjectName(QStringLiteral("shown"));
         toggle->setEnabled(!m_saving);
-        connect(toggle, &QAbstractButton::toggled, this, [this, position, toggle](bool on) {
-            if (!setShown(position, on)) {
-                const QSignalBlocker block(toggle);
-                toggle->setChecked(!m_entries[position].hidden);
-            }
-        });
         line->addWidget(toggle);
         auto* handle = new Handle(this, position, row);
         handle->setObjectName(QStringLiteral("handle"));

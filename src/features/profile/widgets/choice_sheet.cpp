@@ -1,24 +1,20 @@
 #include "features/profile/widgets/choice_sheet.h"
 
+#include "features/profile/widgets/sheet_pick_row.h"
 #include "ui/kit/desk_button.h"
-#include "ui/kit/desk_hoverable.h"
 #include "ui/kit/desk_label.h"
-#include "ui/kit/desk_settings_row.h"
 #include "ui/kit/desk_window_header.h"
-#include "ui/theme/app_theme.h"
 #include "ui/widgets/country_flag_icon.h"
 #include "ui/widgets/page_navigator.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
-class ChoiceRow : public DeskHoverable {
+class ChoiceRow : public SheetPickRow {
   public:
-    ChoiceRow(const ChoiceSheet::Entry& entry, bool held) : DeskHoverable(120, nullptr)
+    ChoiceRow(const ChoiceSheet::Entry& entry, bool held) : SheetPickRow(QVariant::fromValue(entry.id))
     {
         setObjectName(QStringLiteral("choice-%1").arg(entry.id));
         setMinimumHeight(48);
@@ -30,24 +26,6 @@ class ChoiceRow : public DeskHoverable {
         auto* name = new DeskLabel(entry.name, held ? DeskTextStyle(15, 700, DeskTextTone::accent)
                                                     : DeskTextStyle(15, 400));
         row->addWidget(name, 1);
-        setOnTap([this, id = entry.id] {
-            if (PageNavigator* navigator = PageNavigator::of(this))
-                navigator->pop(QVariant::fromValue(id));
-        });
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (hoverLevel() <= 0)
-            return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QColor tint = DeskSettingsRow::hoverTint(AppTheme::isDark(this));
-        tint.setAlphaF(tint.alphaF() * hoverLevel());
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(4, 0, -4, 0), 10, 10);
-        p.fillPath(path, tint);
     }
 };
 } // namespace

@@ -1,18 +1,14 @@
 #include "features/profile/widgets/language_picker_sheet.h"
 
+#include "features/profile/widgets/sheet_pick_row.h"
 #include "ui/kit/desk_glyph.h"
-#include "ui/kit/desk_hoverable.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_menu_popup.h"
-#include "ui/kit/desk_settings_row.h"
 #include "ui/kit/desk_window_header.h"
-#include "ui/theme/app_theme.h"
 #include "ui/widgets/language_switcher.h"
-#include "ui/widgets/page_navigator.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,9 +39,9 @@ class LanguageCodeBadge : public QWidget {
     QString m_code;
 };
 
-class LanguageRow : public DeskHoverable {
+class LanguageRow : public SheetPickRow {
   public:
-    LanguageRow(AppLanguage language, bool checked) : DeskHoverable(120, nullptr)
+    LanguageRow(AppLanguage language, bool checked) : SheetPickRow(QVariant::fromValue(int(language)))
     {
         setObjectName(QStringLiteral("language-") + appLanguageCode(language));
         setMinimumHeight(52);
@@ -59,24 +55,6 @@ class LanguageRow : public DeskHoverable {
             check->setObjectName(QStringLiteral("languageCheck"));
             row->addWidget(check);
         }
-        setOnTap([this, language] {
-            if (PageNavigator* navigator = PageNavigator::of(this))
-                navigator->pop(QVariant::fromValue(int(language)));
-        });
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (hoverLevel() <= 0)
-            return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QColor tint = DeskSettingsRow::hoverTint(AppTheme::isDark(this));
-        tint.setAlphaF(tint.alphaF() * hoverLevel());
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(4, 0, -4, 0), 10, 10);
-        p.fillPath(path, tint);
     }
 };
 } // namespace

@@ -14,6 +14,7 @@
 #include "ui/kit/desk_menu_popup.h"
 #include "ui/kit/desk_page.h"
 #include "ui/kit/desk_skeletons.h"
+#include "ui/kit/desk_switch.h"
 #include "ui/kit/desk_tile.h"
 #include "ui/kit/desk_tone.h"
 #include "ui/theme/app_fonts.h"
@@ -54,28 +55,6 @@ class AlarmBadge : public QWidget {
     bool m_active;
 };
 } // namespace
-
-ReminderSwitch::ReminderSwitch(bool on, QWidget* parent) : QAbstractButton(parent)
-{
-    setCheckable(true);
-    setChecked(on);
-    setCursor(Qt::PointingHandCursor);
-    setFixedSize(sizeHint());
-}
-
-void ReminderSwitch::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF track = QRectF(rect()).adjusted(1, 2, -1, -2);
-    p.setPen(Qt::NoPen);
-    p.setBrush(isChecked() ? kAccent : QColor(0xFFBDBDBD));
-    p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
-    const qreal knob = track.height() - 4;
-    const qreal x = isChecked() ? track.right() - 2 - knob : track.left() + 2;
-    p.setBrush(Qt::white);
-    p.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
-}
 
 RemindersScreen::RemindersScreen(QWidget* parent)
     : QWidget(parent), m_content(new QWidget), m_contentLayout(new QVBoxLayout(m_content))
@@ -215,13 +194,15 @@ QWidget* RemindersScreen::tileFor(const Reminder& reminder)
     zone->setObjectName(QStringLiteral("reminderZone"));
     texts->addWidget(zone);
     row->addLayout(texts, 1);
-    auto* toggleSwitch = new ReminderSwitch(reminder.isActive);
+    // A switch at three quarters of its size, on a plain grey track. It shows the
+    // server's value: it moves only once the list is read again.
+    auto* toggleSwitch = new DeskSwitch(reminder.isActive, {.size = {39, 24},
+                                                            .inset = {1, 2, 1, 2},
+                                                            .offLight = QColor(0xFFBDBDBD),
+                                                            .offDark = QColor(0xFFBDBDBD)});
     toggleSwitch->setObjectName(QStringLiteral("reminderSwitch"));
-    connect(toggleSwitch, &QAbstractButton::clicked, this, [this, reminder, toggleSwitch](bool checked) {
-        // The switch shows the server's value: it moves only once the list is read again.
-        toggleSwitch->setChecked(reminder.isActive);
-        startDetached(toggle(reminder, checked));
-    });
+    connect(toggleSwitch, &DeskSwitch::changeRequested, this,
+            [this, reminder](bool on) { startDetached(toggle(reminder, on)); });
     row->addWidget(toggleSwitch, 0, Qt::AlignTop);
     auto* menu = new DeskMenu({{.label = text(QStringLiteral("delete")),
                                 .onTap = [this, reminder] { startDetached(remove(reminder)); },

@@ -6,7 +6,6 @@
 #include "core/providers/subscription.h"
 
 #include <QCoro/QCoroTask>
-#include <QAbstractButton>
 #include <QList>
 #include <QSet>
 #include <QWidget>
@@ -15,17 +14,6 @@
 class DeskButton;
 class DeskPage;
 class QVBoxLayout;
-
-// A switch drawn at three quarters of its size.
-class ReminderSwitch : public QAbstractButton {
-    Q_OBJECT
-  public:
-    explicit ReminderSwitch(bool on, QWidget* parent = nullptr);
-    QSize sizeHint() const override { return {39, 24}; }
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-};
 
 class RemindersScreen : public QWidget {
     Q_OBJECT

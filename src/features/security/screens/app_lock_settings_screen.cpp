@@ -8,7 +8,6 @@
 #include "features/security/screens/passcode_entry_screen.h"
 #include "features/security/screens/passcode_setup_screen.h"
 #include "features/security/widgets/grace_picker_dialog.h"
-#include "features/security/widgets/lock_switch.h"
 #include "features/security/widgets/security_page_frame.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
@@ -17,6 +16,7 @@
 #include "ui/kit/desk_settings_intro.h"
 #include "ui/kit/desk_settings_row.h"
 #include "ui/kit/desk_status_pill.h"
+#include "ui/kit/desk_switch.h"
 #include "ui/kit/desk_window_header.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
@@ -391,8 +391,12 @@ void AppLockSettingsScreen::render()
             if (m_biometricBusy) {
                 trailing = new ProgressSpinner(18, DeskPalette::accent(), 2);
             } else {
-                m_biometricSwitch = new LockSwitch([this](bool on) { toggleBiometric(on); });
-                m_biometricSwitch->setOn(m_biometricsEnabled);
+                // The platform's switch at 80 % size.
+                m_biometricSwitch =
+                    new DeskSwitch(m_biometricsEnabled, {.size = {41, 25}, .inset = {0.5, 0.5, 0.5, 0.5}});
+                m_biometricSwitch->setObjectName(QStringLiteral("lockSwitch"));
+                connect(m_biometricSwitch, &DeskSwitch::changeRequested, this,
+                        [this](bool on) { toggleBiometric(on); });
                 trailing = m_biometricSwitch;
             }
             m_biometricRow =

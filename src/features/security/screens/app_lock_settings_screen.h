@@ -15,7 +15,7 @@
 class DeskSettingsRow;
 class DeskStatusPill;
 class DeskWindowHeader;
-class LockSwitch;
+class DeskSwitch;
 class ProgressSpinner;
 class SecurityPageFrame;
 
@@ -51,7 +51,7 @@ class AppLockSettingsScreen : public QWidget {
     DeskSettingsRow* changeCodeRow() const { return m_changeCodeRow; }
     DeskSettingsRow* graceRow() const { return m_graceRow; }
     DeskSettingsRow* disableRow() const { return m_disableRow; }
-    LockSwitch* biometricSwitch() const { return m_biometricSwitch; }
+    DeskSwitch* biometricSwitch() const { return m_biometricSwitch; }
 
     void enableLock();
     void changeCode();
@@ -102,6 +102,6 @@ class AppLockSettingsScreen : public QWidget {
     DeskSettingsRow* m_changeCodeRow = nullptr;
     DeskSettingsRow* m_graceRow = nullptr;
     DeskSettingsRow* m_disableRow = nullptr;
-    LockSwitch* m_biometricSwitch = nullptr;
+    DeskSwitch* m_biometricSwitch = nullptr;
     Subscription m_language;
 };

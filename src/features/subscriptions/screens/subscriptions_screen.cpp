@@ -9,7 +9,6 @@
 #include "features/subscriptions/utils/subscription_format.h"
 #include "features/subscriptions/utils/subscriptions_tutorial_keys.h"
 #include "features/subscriptions/widgets/subscription_panel.h"
-#include "features/subscriptions/widgets/subscription_switch.h"
 #include "features/subscriptions/widgets/subscription_widgets.h"
 #include "features/subscriptions/widgets/track_categories_sheet.h"
 #include "features/tutorial/services/screen_tour.h"
@@ -408,9 +407,12 @@ QWidget* SubscriptionsScreen::remindersRow(const SubscriptionsState& state)
         new DeskLabel(pick(french, "Rappel le matin de l'échéance", "Reminder on the morning it's due"),
                       DeskTextStyle(14, 500)),
         1);
-    auto* toggle = new SubscriptionSwitch(state.settings.remindersEnabled);
+    auto* toggle = new DeskSwitch(state.settings.remindersEnabled, subscriptionSwitchLook());
     toggle->setObjectName(QStringLiteral("remindersSwitch"));
-    connect(toggle, &QAbstractButton::clicked, this, [this](bool on) { setRemindersEnabled(on); });
+    connect(toggle, &DeskSwitch::changeRequested, this, [this, toggle](bool on) {
+        toggle->setOn(on);
+        setRemindersEnabled(on);
+    });
     row->addWidget(toggle);
     return panel;
 }

@@ -1,5 +1,7 @@
 #include "features/subscriptions/utils/subscription_detection.h"
 
+#include "core/utils/fold_french_letter.h"
+
 #include <QRegularExpression>
 #include <QVarLengthArray>
 #include <algorithm>
@@ -61,37 +63,6 @@ bool isKeyCharacter(char16_t c)
 bool allDigits(QStringView word)
 {
     return std::all_of(word.begin(), word.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-// The folded form of an already lower-cased character; œ, which folds to two
-// letters, is left to the caller.
-char16_t foldedChar(char16_t c)
-{
-    switch (c) {
-    case u'à':
-    case u'â':
-    case u'ä':
-        return u'a';
-    case u'é':
-    case u'è':
-    case u'ê':
-    case u'ë':
-        return u'e';
-    case u'î':
-    case u'ï':
-        return u'i';
-    case u'ô':
-    case u'ö':
-        return u'o';
-    case u'ù':
-    case u'û':
-    case u'ü':
-        return u'u';
-    case u'ç':
-        return u'c';
-    default:
-        return c;
-    }
 }
 
 constexpr char16_t kLowerOe = u'œ';
@@ -221,7 +192,7 @@ QString normalizeText(const QString& text)
         if (c.unicode() == kLowerOe)
             out += QLatin1StringView("oe");
         else
-            out += QChar(foldedChar(c.unicode()));
+            out += QChar(foldFrenchLetter(c.unicode()));
     }
     return out;
 }
@@ -241,7 +212,7 @@ QString descriptionKey(const std::optional<QString>& description)
             if (u >= u'A' && u <= u'Z')
                 u = char16_t(u + (u'a' - u'A'));
         } else if (u < 0x100) {
-            u = foldedChar(QChar(u).toLower().unicode());
+            u = foldFrenchLetter(QChar(u).toLower().unicode());
         } else if (u == kLowerOe || u == u'Œ') {
             normalized.append(u'o');
             u = u'e';

@@ -7,6 +7,7 @@
 #include "core/providers/subscription.h"
 #include "features/subscriptions/models/detected_subscription.h"
 #include "features/subscriptions/utils/subscription_status_color.h"
+#include "ui/kit/desk_switch.h"
 
 #include <QColor>
 #include <QWidget>
@@ -15,6 +16,12 @@
 
 class DeskLabel;
 class CategoryIcon;
+
+// The subscription pages' switches: a little larger, on a cooler grey.
+inline DeskSwitchLook subscriptionSwitchLook()
+{
+    return {.size = {44, 26}, .offLight = QColor(0xFFD1D5DB)};
+}
 
 // The category's visual (its photo first); for a group split off by
 // description, the brand its label names when there is one.

@@ -5,7 +5,7 @@
 #include "features/subscriptions/providers/subscriptions_providers.h"
 #include "features/subscriptions/utils/subscription_detection.h"
 #include "features/subscriptions/widgets/subscription_sheet.h"
-#include "features/subscriptions/widgets/subscription_switch.h"
+#include "features/subscriptions/widgets/subscription_widgets.h"
 #include "features/transactions/providers/transaction_category_providers.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "ui/kit/desk_button.h"
@@ -58,13 +58,17 @@ class CategoryToggleRow : public QWidget {
             texts->addWidget(hint);
         }
         row->addLayout(texts, 1);
-        m_switch = new SubscriptionSwitch(tracked);
-        connect(m_switch, &QAbstractButton::clicked, this, [this](bool on) { m_onChanged(on); });
+        m_switch = new DeskSwitch(tracked, subscriptionSwitchLook());
+        m_switch->setObjectName(QStringLiteral("subscriptionSwitch"));
+        connect(m_switch, &DeskSwitch::changeRequested, this, [this](bool on) {
+            m_switch->setOn(on);
+            m_onChanged(on);
+        });
         row->addWidget(m_switch);
     }
     QString name() const { return m_name; }
-    bool isOn() const { return m_switch->isChecked(); }
-    void flip() { m_onChanged(!m_switch->isChecked()); }
+    bool isOn() const { return m_switch->isOn(); }
+    void flip() { m_onChanged(!m_switch->isOn()); }
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override
@@ -75,7 +79,7 @@ class CategoryToggleRow : public QWidget {
 
   private:
     QString m_name;
-    SubscriptionSwitch* m_switch;
+    DeskSwitch* m_switch;
     std::function<void(bool)> m_onChanged;
 };
 

@@ -20,6 +20,7 @@
 #include "ui/widgets/ui_language.h"
 #include "ui/widgets/widget_message_host.h"
 
+#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
@@ -62,6 +63,21 @@ void CategorizedEntryForm::setUpChoices()
     const Categories current = container.read(provider);
     if (current.hasValue())
         categoriesArrived(current.value());
+}
+
+QWidget* CategorizedEntryForm::walletAndCategoryRow()
+{
+    auto* choices = new QWidget;
+    auto* choiceRow = new QHBoxLayout(choices);
+    choiceRow->setContentsMargins(0, 0, 0, 0);
+    choiceRow->setSpacing(12);
+    choiceRow->addWidget(labelled(sectionLabel(QString(), QStringLiteral("walletLabel")), m_walletSelector,
+                                  anchor(QStringLiteral("-wallet"))),
+                         1);
+    choiceRow->addWidget(labelled(sectionLabel(QString(), QStringLiteral("categoryLabel")),
+                                  m_categorySelector, anchor(QStringLiteral("-category"))),
+                         1);
+    return choices;
 }
 
 QList<Wallet> CategorizedEntryForm::offeredWallets() const

@@ -48,6 +48,8 @@ class CategorizedEntryForm : public EntryFormBase {
 
     // Builds the selectors and the template button; the subclass lays them out.
     void setUpChoices();
+    // The wallet and category selectors side by side, each under its label.
+    QWidget* walletAndCategoryRow();
     // The category list arrived (not while loading, not after a failure).
     virtual void categoriesArrived(const QList<TransactionCategory>& categories);
     // The visual drawn for a category (or none).

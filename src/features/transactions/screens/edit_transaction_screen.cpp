@@ -7,6 +7,7 @@
 #include "core/services/operation_notices.h"
 #include "core/utils/app_error_mapper.h"
 #include "core/utils/app_exception.h"
+#include "core/utils/group_thousands.h"
 #include "core/utils/local_time.h"
 #include "features/transactions/screens/entry_form_hooks.h"
 #include "features/transactions/services/budget_local_update.h"
@@ -277,12 +278,7 @@ QString EditTransactionScreen::formatAmount(double amount)
         sign = QStringLiteral("-");
         integer.remove(0, 1);
     }
-    QString grouped;
-    for (qsizetype i = 0; i < integer.size(); ++i) {
-        if (i > 0 && (integer.size() - i) % 3 == 0)
-            grouped += u' ';
-        grouped += integer[i];
-    }
+    const QString grouped = groupThousands(integer);
     return sign + grouped + decimals;
 }
 

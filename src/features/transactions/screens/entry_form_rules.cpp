@@ -2,6 +2,7 @@
 
 #include "core/platform/clock.h"
 #include "core/platform/platform_registry.h"
+#include "core/utils/group_thousands.h"
 #include "features/transactions/utils/transaction_type_kind.h"
 
 #include <QLocale>
@@ -20,12 +21,7 @@ QString entryAmountText(double amount)
     const bool negative = integer.startsWith(u'-');
     if (negative)
         integer.remove(0, 1);
-    QString grouped;
-    for (qsizetype i = 0; i < integer.size(); ++i) {
-        if (i > 0 && (integer.size() - i) % 3 == 0)
-            grouped += u' ';
-        grouped += integer[i];
-    }
+    QString grouped = groupThousands(integer);
     if (negative)
         grouped.prepend(u'-');
     return decimals.isEmpty() ? grouped : grouped + u'.' + decimals;

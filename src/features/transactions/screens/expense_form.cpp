@@ -20,7 +20,6 @@
 #include "ui/widgets/ui_language.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
@@ -40,16 +39,7 @@ ExpenseForm::ExpenseForm(std::optional<ExpensePrefill> prefill, QWidget* parent)
         m_walletChosen = m_prefill->walletId.has_value();
     }
 
-    auto* choices = new QWidget;
-    auto* choiceRow = new QHBoxLayout(choices);
-    choiceRow->setContentsMargins(0, 0, 0, 0);
-    choiceRow->setSpacing(12);
-    choiceRow->addWidget(labelled(sectionLabel(QString(), QStringLiteral("walletLabel")), m_walletSelector,
-                                  anchor(QStringLiteral("-wallet"))),
-                         1);
-    choiceRow->addWidget(labelled(sectionLabel(QString(), QStringLiteral("categoryLabel")),
-                                  m_categorySelector, anchor(QStringLiteral("-category"))),
-                         1);
+    QWidget* choices = walletAndCategoryRow();
     QWidget* date =
         labelled(sectionLabel(QStringLiteral("Date")), m_dateSelector, anchor(QStringLiteral("-date")));
 

@@ -12,7 +12,6 @@
 #include "ui/kit/desk_label.h"
 #include "ui/widgets/ui_language.h"
 
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -21,16 +20,7 @@ IncomeForm::IncomeForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("incomeForm"));
     setUpChoices();
-    auto* choices = new QWidget;
-    auto* choiceRow = new QHBoxLayout(choices);
-    choiceRow->setContentsMargins(0, 0, 0, 0);
-    choiceRow->setSpacing(12);
-    choiceRow->addWidget(labelled(sectionLabel(QString(), QStringLiteral("walletLabel")), m_walletSelector,
-                                  anchor(QStringLiteral("-wallet"))),
-                         1);
-    choiceRow->addWidget(labelled(sectionLabel(QString(), QStringLiteral("categoryLabel")),
-                                  m_categorySelector, anchor(QStringLiteral("-category"))),
-                         1);
+    QWidget* choices = walletAndCategoryRow();
     QWidget* date =
         labelled(sectionLabel(QStringLiteral("Date")), m_dateSelector, anchor(QStringLiteral("-date")));
     QWidget* description = labelled(sectionLabel(QStringLiteral("Description")), m_description);

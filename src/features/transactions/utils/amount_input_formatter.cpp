@@ -1,5 +1,6 @@
 #include "features/transactions/utils/amount_input_formatter.h"
 
+#include "core/utils/group_thousands.h"
 #include "features/transactions/utils/amount_input.h"
 
 namespace {
@@ -15,14 +16,7 @@ TextEditingValue AmountInputFormatter::formatEditUpdate(const TextEditingValue&,
     if (newValue.text.trimmed().isEmpty())
         return newValue;
     const SplitAmount split = splitAmount(newValue.text);
-    const QString& digits = split.integerPart;
-    QString text;
-    text.reserve(digits.size() + digits.size() / 3 + (split.decimalPart ? split.decimalPart->size() + 1 : 0));
-    for (qsizetype i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            text.append(u' ');
-        text.append(digits.at(i));
-    }
+    QString text = groupThousands(split.integerPart);
     if (split.decimalPart)
         text += u'.' + *split.decimalPart;
 

@@ -3,6 +3,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/platform_registry.h"
 #include "core/utils/date_pattern.h"
+#include "core/utils/group_thousands.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -87,12 +88,7 @@ QString formatRecurringAmount(double amount)
         sign = QStringLiteral("-");
         integer.remove(0, 1);
     }
-    QString grouped;
-    for (qsizetype i = 0; i < integer.size(); ++i) {
-        if (i > 0 && (integer.size() - i) % 3 == 0)
-            grouped += u' ';
-        grouped += integer[i];
-    }
+    const QString grouped = groupThousands(integer);
     return sign + grouped + (fraction.isEmpty() ? QString() : QStringLiteral(".") + fraction);
 }
 

@@ -2,41 +2,13 @@
 
 #include "core/localization/text_tables.h"
 #include "core/providers/hide_amounts_notifier.h"
+#include "core/utils/fold_french_letter.h"
 
 #include <QLocale>
 #include <cmath>
 
 namespace {
 const QString kMinus = QString(QChar(0x2212));
-
-QChar fold(QChar c)
-{
-    switch (c.unicode()) {
-    case u'à':
-    case u'â':
-    case u'ä':
-        return u'a';
-    case u'é':
-    case u'è':
-    case u'ê':
-    case u'ë':
-        return u'e';
-    case u'î':
-    case u'ï':
-        return u'i';
-    case u'ô':
-    case u'ö':
-        return u'o';
-    case u'ù':
-    case u'û':
-    case u'ü':
-        return u'u';
-    case u'ç':
-        return u'c';
-    default:
-        return c;
-    }
-}
 
 bool isTransfer(const Transaction& t)
 {
@@ -82,7 +54,7 @@ QString normalizeSearchText(const QString& text)
 {
     QString folded = text.toLower();
     for (QChar& c : folded)
-        c = fold(c);
+        c = QChar(foldFrenchLetter(c.unicode()));
     return folded;
 }
 

@@ -1,20 +1,10 @@
 #include "features/wallets/utils/wallet_amount_input.h"
 
+#include "core/utils/group_thousands.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
-
-QString groupThousands(const QString& digits)
-{
-    QString out;
-    const int n = int(digits.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out.append(u' ');
-        out.append(digits[i]);
-    }
-    return out;
-}
 
 namespace {
 std::optional<double> parseDecimal(const QString& text)

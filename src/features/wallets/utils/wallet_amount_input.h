@@ -11,9 +11,6 @@ struct AmountEdit {
     int cursor = 0;
 };
 
-// Digits grouped by three from the right, with single blanks.
-QString groupThousands(const QString& digits);
-
 // The opening-balance field: nothing when the edit is refused (the old text stays).
 std::optional<AmountEdit> formatOpeningAmountEdit(const QString& newText, int cursor);
 // Blanks removed; empty is 0; nothing when the rest is not a number ("-", ".").

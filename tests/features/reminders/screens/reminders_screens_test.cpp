@@ -13,6 +13,7 @@
 #include "support/stand_in_server.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_page.h"
+#include "ui/kit/desk_switch.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/dialog_button.h"
 #include "ui/widgets/zelk_snack_bar.h"
@@ -148,7 +149,7 @@ TEST_F(RemindersScreens, TheLoadedListIsArmedAndSwitchesFollowIt)
     const qint64 off = create("21:00", false).value("id").toInteger();
     open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return armed() == QList<qint64>{on}; }, 5000));
-    EXPECT_EQ(screen->page()->findChildren<ReminderSwitch*>().size(), 2);
+    EXPECT_EQ(screen->page()->findChildren<DeskSwitch*>().size(), 2);
 
     runTask(screen->toggle(listed(off), true));
     ASSERT_TRUE(QTest::qWaitFor([&] { return armed() == (QList<qint64>{on, off}); }, 5000));
@@ -202,5 +203,5 @@ TEST_F(RemindersScreens, OnlyTheRedButtonDeletesAndDisarmsTheReminder)
     EXPECT_EQ(onServer()[0].toObject().value("id").toInteger(), other);
     EXPECT_EQ(armed(), QList<qint64>{other});
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return screen->page()->findChildren<ReminderSwitch*>().size() == 1; }, 5000));
+        [&] { return screen->page()->findChildren<DeskSwitch*>().size() == 1; }, 5000));
 }

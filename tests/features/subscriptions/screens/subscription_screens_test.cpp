@@ -12,7 +12,6 @@
 #include "features/subscriptions/utils/subscriptions_tutorial_keys.h"
 #include "features/subscriptions/widgets/home_subscriptions_strip.h"
 #include "features/subscriptions/widgets/reference_price_sheet.h"
-#include "features/subscriptions/widgets/subscription_switch.h"
 #include "features/subscriptions/widgets/subscription_widgets.h"
 #include "features/subscriptions/widgets/track_categories_sheet.h"
 #include "features/transactions/models/expense_prefill.h"
@@ -264,7 +263,7 @@ TEST_F(SubscriptionScreens, TheListSumsMonthlyCostsAndGroupsCardsByStatus)
     EXPECT_EQ(labelOf(page(), QStringLiteral("summaryCount")), QStringLiteral("3 actifs"));
 
     // The reminders switch is stored with the settings.
-    auto* toggle = find<SubscriptionSwitch>(page(), QStringLiteral("remindersSwitch"));
+    auto* toggle = find<DeskSwitch>(page(), QStringLiteral("remindersSwitch"));
     ASSERT_NE(toggle, nullptr);
     EXPECT_TRUE(toggle->isChecked());
     toggle->click();

@@ -4,6 +4,7 @@
 #include "core/utils/app_error_mapper.h"
 #include "features/transactions/providers/recurring_transaction_providers.h"
 #include "features/transactions/screens/widgets/filled_text_field.h"
+#include "features/transactions/screens/widgets/recurring_delete_question.h"
 #include "features/transactions/utils/recurring_rule_texts.h"
 #include "features/transactions/widgets/recurrence_field.h"
 #include "ui/kit/desk_button.h"
@@ -213,17 +214,8 @@ QCoro::Task<void> EditRecurringSheet::deleteRule()
     if (m_busy)
         co_return;
     QPointer<EditRecurringSheet> self = this;
-    const bool french = UiLanguage::isFrench();
     // Named: a temporary inside co_await is destroyed twice by this compiler.
-    const ConfirmDialog::Spec question{
-        .title =
-            french ? QStringLiteral("Supprimer la récurrence ?") : QStringLiteral("Delete this recurrence?"),
-        .message = french ? QStringLiteral("Les prochaines échéances ne seront plus créées. Les transactions "
-                                           "déjà enregistrées sont conservées.")
-                          : QStringLiteral("Future occurrences will no longer be created. Transactions "
-                                           "already recorded are kept."),
-        .cancel = french ? QStringLiteral("Annuler") : QStringLiteral("Cancel"),
-        .confirm = french ? QStringLiteral("Supprimer") : QStringLiteral("Delete")};
+    const ConfirmDialog::Spec question = recurringDeleteQuestion(m_rule, UiLanguage::isFrench());
     auto asking = showConfirmDialog(this, question);
     const bool confirmed = co_await std::move(asking);
     if (!self || !confirmed || m_busy)

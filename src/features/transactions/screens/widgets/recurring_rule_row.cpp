@@ -4,8 +4,8 @@
 #include "core/utils/app_error_mapper.h"
 #include "features/transactions/providers/recurring_transaction_providers.h"
 #include "features/transactions/screens/widgets/edit_recurring_sheet.h"
+#include "features/transactions/screens/widgets/recurring_delete_question.h"
 #include "features/transactions/screens/widgets/recurring_rules_watch.h"
-#include "features/transactions/screens/widgets/rule_switch.h"
 #include "features/transactions/utils/recurring_rule_texts.h"
 #include "ui/kit/desk_cell_text.h"
 #include "ui/kit/desk_decoration.h"
@@ -13,6 +13,7 @@
 #include "ui/kit/desk_menu.h"
 #include "ui/kit/desk_menu_popup.h"
 #include "ui/kit/desk_row.h"
+#include "ui/kit/desk_switch.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/progress_spinner.h"
@@ -62,10 +63,12 @@ QString lang()
 RecurringRuleRow::RecurringRuleRow(const RecurringTransaction& rule, QWidget* parent)
     : QWidget(parent), m_rule(rule), m_tile(new KindTile), m_operation(new DeskCellText({})),
       m_repeat(new DeskCellText({})), m_next(new DeskCellText({})), m_amount(new DeskCellText({})),
-      m_switch(new RuleSwitch([this](bool on) { startDetached(setActive(on)); })),
+      m_switch(
+          new DeskSwitch(rule.isActive(), {.on = QColor(0xFF34C759), .disabledKnob = QColor(0xFFF2F2F2)})),
       m_spinner(new ProgressSpinner(16, QColor(0xFF0A66C2))), m_menu(new DeskMenu({}))
 {
     setObjectName(QStringLiteral("recurringRuleRow"));
+    connect(m_switch, &DeskSwitch::changeRequested, this, [this](bool on) { startDetached(setActive(on)); });
     auto* operation = new QWidget;
     auto* operationRow = new QHBoxLayout(operation);
     operationRow->setContentsMargins(0, 0, 0, 0);
@@ -198,24 +201,9 @@ QCoro::Task<void> RecurringRuleRow::setActive(bool on)
 QCoro::Task<void> RecurringRuleRow::deleteRule()
 {
     QPointer<RecurringRuleRow> self = this;
-    const bool french = UiLanguage::isFrench();
-    ConfirmDialog::Spec spec{.cancel = french ? QStringLiteral("Annuler") : QStringLiteral("Cancel"),
-                             .confirm = french ? QStringLiteral("Supprimer") : QStringLiteral("Delete")};
-    if (m_rule.frequency == u"once") {
-        spec.title = french ? QStringLiteral("Supprimer cette transaction prévue ?")
-                            : QStringLiteral("Delete this planned transaction?");
-        spec.message = french ? QStringLiteral("Elle ne sera pas enregistrée.")
-                              : QStringLiteral("It will not be recorded.");
-    } else {
-        spec.title =
-            french ? QStringLiteral("Supprimer la récurrence ?") : QStringLiteral("Delete this recurrence?");
-        spec.message =
-            french ? QStringLiteral("Les prochaines échéances ne seront plus créées. Les transactions "
-                                    "déjà enregistrées sont conservées.")
-                   : QStringLiteral("Future occurrences will no longer be created. Transactions already "
-                                    "recorded are kept.");
-    }
-    auto asking = showConfirmDialog(this, spec);
+    // Named: a temporary inside co_await is destroyed twice by this compiler.
+    const ConfirmDialog::Spec question = recurringDeleteQuestion(m_rule, UiLanguage::isFrench());
+    auto asking = showConfirmDialog(this, question);
     const bool confirmed = co_await std::move(asking);
     if (!self || !confirmed || m_busy)
         co_return;

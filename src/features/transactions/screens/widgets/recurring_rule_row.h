@@ -13,7 +13,7 @@ class DeskCellText;
 class DeskMenu;
 class DeskRow;
 class ProgressSpinner;
-class RuleSwitch;
+class DeskSwitch;
 
 class RecurringRuleRow : public QWidget {
     Q_OBJECT
@@ -25,7 +25,7 @@ class RecurringRuleRow : public QWidget {
     bool isBusy() const { return m_busy; }
 
     DeskRow* deskRow() const { return m_row; }
-    RuleSwitch* activeSwitch() const { return m_switch; }
+    DeskSwitch* activeSwitch() const { return m_switch; }
     DeskMenu* menu() const { return m_menu; }
     DeskCellText* operationCell() const { return m_operation; }
     DeskCellText* repeatCell() const { return m_repeat; }
@@ -53,7 +53,7 @@ class RecurringRuleRow : public QWidget {
     DeskCellText* m_repeat;
     DeskCellText* m_next;
     DeskCellText* m_amount;
-    RuleSwitch* m_switch;
+    DeskSwitch* m_switch;
     ProgressSpinner* m_spinner;
     DeskMenu* m_menu;
 };
