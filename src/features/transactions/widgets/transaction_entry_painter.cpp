@@ -21,15 +21,21 @@ namespace {
 constexpr qsizetype kKeptTiles = 256;
 constexpr qsizetype kKeptTexts = 2048;
 
-void drawTile(QPainter& painter, const QRectF& box, const CategoryVisual& visual, bool dark, qreal radius)
+// A rounded square, or a circle when `radius` is 0.
+QPainterPath tileOutline(const QRectF& box, qreal radius)
 {
-    painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath outline;
     if (radius > 0)
         outline.addRoundedRect(box, radius, radius);
     else
         outline.addEllipse(box);
-    painter.fillPath(outline, CategoryIcon::tileColor(visual, dark));
+    return outline;
+}
+
+void drawTile(QPainter& painter, const QRectF& box, const CategoryVisual& visual, bool dark, qreal radius)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(tileOutline(box, radius), CategoryIcon::tileColor(visual, dark));
     CategoryGlyph::paint(painter, box.center(), visual, box.width() * 0.5);
 }
 
@@ -56,12 +62,7 @@ void TransactionEntryPainter::paintTile(QPainter& painter, const QRectF& box, co
     if (const std::optional<QString> url = categoryTilePhotoUrl(visual)) {
         if (const auto image = RemoteImages::instance().cached(*url)) {
             painter.setRenderHint(QPainter::Antialiasing);
-            QPainterPath outline;
-            if (radius > 0)
-                outline.addRoundedRect(box, radius, radius);
-            else
-                outline.addEllipse(box);
-            painter.setClipPath(outline);
+            painter.setClipPath(tileOutline(box, radius));
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawImage(box, *image);
             painter.restore();
