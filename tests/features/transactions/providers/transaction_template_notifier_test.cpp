@@ -7,6 +7,7 @@
 #include "support/signed_in.h"
 
 #include <QCoro/QCoroTimer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -83,6 +84,9 @@ TEST_F(TemplateNotifierTest, AFailedLoadIsAnErrorStateThatARetryClears)
     peer.on("GET", "/transaction-template",
             {HttpPeer::json(500, "{}"), HttpPeer::json(500, "{}"), HttpPeer::json(200, listOf({"Café"}))});
     const auto templates = notifier();
+    // The notifier starts a load of its own when made: let it end first, so that each reply goes to the
+    // load it is meant for and not to whichever request reaches the server first.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().isLoading(); }, 5000));
     runTask(templates->loadTemplates());
     ASSERT_TRUE(state().hasError());
     EXPECT_FALSE(state().hasValue());
