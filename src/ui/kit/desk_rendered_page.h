@@ -49,7 +49,7 @@ class DeskRenderedPage : public QWidget {
     QString text(const char* key) const;
     QWidget* body() const { return m_body; }
     QVBoxLayout* bodyLayout() const { return m_bodyLayout; }
-    // Null unless the spec asked for rebuilt actions.
+    // Null unless the page asked for rebuilt actions (Spec::rebuiltActions).
     QHBoxLayout* actionsLayout() const { return m_actionsLayout; }
 
     // Empties the body and the rebuilt actions; what is added to them until
