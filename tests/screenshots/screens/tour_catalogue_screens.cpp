@@ -75,7 +75,9 @@ void checkCard(QWidget* app, const QString& counter, const L& title)
 {
     auto* overlay = app->findChild<TutorialOverlay*>();
     ASSERT_NE(overlay, nullptr);
-    EXPECT_TRUE(overlay->spotlight().has_value());
+    // Home may lay its cards out again after the tour found its control: the overlay's
+    // next measure finds it anew.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return overlay->spotlight().has_value(); }, 15000));
     EXPECT_EQ(overlay->card()->counterText(), counter);
     EXPECT_TRUE(title.fr == overlay->card()->titleText() || title.en == overlay->card()->titleText());
 }
