@@ -3,10 +3,12 @@
 #include "core/config/app_config.h"
 #include "core/utils/private_directory.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QStandardPaths>
+#include <utility>
 
 namespace {
 constexpr qint64 kDiskCacheBytes = 64LL * 1024 * 1024;
@@ -14,7 +16,13 @@ constexpr qint64 kDiskCacheBytes = 64LL * 1024 * 1024;
 
 MapTileLoader& MapTileLoader::instance()
 {
-    static MapTileLoader* loader = new MapTileLoader;
+    static MapTileLoader* loader = nullptr;
+    if (!loader) {
+        loader = new MapTileLoader;
+        // Gone with the application object, while Qt still runs: a network thread left
+        // behind it can crash the process on its way out.
+        qAddPostRoutine([] { delete std::exchange(loader, nullptr); });
+    }
     return *loader;
 }
 

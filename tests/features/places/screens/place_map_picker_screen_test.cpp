@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -113,7 +114,12 @@ TEST(PlaceMapPickerScreen, StartsAtTheDefaultCentreWithoutAPosition)
     EXPECT_EQ(screen->addressText(), "Adresse inconnue");
     EXPECT_EQ(screen->nameField()->text(), "");
     EXPECT_EQ(screen->nameField()->maxLength(), 120);
-    EXPECT_EQ(peer.requests().first().query.value("lat").toDouble(), -18.8792);
+    // Map tiles come from the same peer, so the lookup is not always the first request.
+    const QList<HttpPeer::Request> requests = peer.requests();
+    const auto lookup = std::find_if(requests.cbegin(), requests.cend(),
+                                     [](const HttpPeer::Request& r) { return r.path == u"/places/reverse"; });
+    ASSERT_NE(lookup, requests.cend());
+    EXPECT_EQ(lookup->query.value("lat").toDouble(), -18.8792);
 }
 
 TEST(PlaceMapPickerScreen, LooksUpOnlyOnceTheMapRestsAndDropsOlderAnswers)
