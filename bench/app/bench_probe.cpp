@@ -3,13 +3,13 @@
 #include "core/providers/provider_container.h"
 #include "features/home/screens/home_screen.h"
 #include "features/transactions/screens/desktop_transactions_screen.h"
+#include "features/transactions/widgets/history_table.h"
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_provider.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
-#include <QListView>
 #include <QLocale>
 #include <QScrollBar>
 #include <algorithm>

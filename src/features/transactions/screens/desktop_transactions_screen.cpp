@@ -11,6 +11,7 @@
 #include "features/transactions/services/transaction_api_service.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "features/transactions/utils/transaction_flow.h"
+#include "features/transactions/widgets/history_table.h"
 #include "features/transactions/widgets/transaction_details_sheet.h"
 #include "features/transactions/widgets/transaction_entries_model.h"
 #include "features/transactions/widgets/transaction_entry_painter.h"
@@ -34,18 +35,15 @@
 #include "ui/widgets/zelk_snack_bar.h"
 
 #include <QEvent>
-#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QStackedLayout>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -54,10 +52,6 @@ namespace {
 const QString kMinus = QString(QChar(0x2212));
 const QColor kBlue(0xFF3B82F6);
 const QColor kRed(0xFFEF4444);
-constexpr int kFlexes[] = {6, 4, 3, 2, 3};
-constexpr int kSidePadding = 18;
-constexpr int kHeadingHeight = 38;
-constexpr int kRowHeight = 54;
 
 QColor green(bool dark)
 {
@@ -78,136 +72,6 @@ std::optional<QList<Transaction>> recentRows(qint64 userId)
     return TransactionApiService::loadCachedRecentTransactions(userId);
 }
 
-// The left edge and width of each of the five columns within `width`.
-QList<QPair<qreal, qreal>> columnSpans(qreal left, qreal width)
-{
-    QList<QPair<qreal, qreal>> spans;
-    const qreal gap = 12;
-    const qreal usable = width - gap * 4;
-    qreal x = left;
-    for (int flex : kFlexes) {
-        const qreal w = usable * flex / 18.0;
-        spans.append({x, w});
-        x += w + gap;
-    }
-    return spans;
-}
-
-// Day headings and rows of the table, painted.
-class HistoryDelegate : public QStyledItemDelegate {
-  public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
-    {
-        const auto* model = static_cast<const TransactionEntriesModel*>(index.model());
-        const bool heading = model->lineAt(index.row()).kind == TransactionEntry::Kind::heading;
-        return {200, heading ? kHeadingHeight : kRowHeight};
-    }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        const auto* model = static_cast<const TransactionEntriesModel*>(index.model());
-        const TransactionEntry& entry = model->entryAt(index.row());
-        const bool dark = AppTheme::isDark(option.widget);
-        const QRectF box = QRectF(option.rect).adjusted(kSidePadding, 0, -kSidePadding, 0);
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        if (entry.kind == TransactionEntry::Kind::heading) {
-            const QRectF line = box.adjusted(0, 10, 0, 0);
-            TransactionEntryPainter::paintText(*painter, line.adjusted(0, 0, -160, 0), entry.title, m_small,
-                                               DeskPalette::muted(dark));
-            if (!entry.trailing.isEmpty())
-                TransactionEntryPainter::paintText(
-                    *painter, QRectF(line.right() - 160, line.top(), 160, line.height()),
-                    entry.trailing.first(), m_small, DeskPalette::muted(dark), Qt::AlignRight | Qt::AlignVCenter);
-            painter->restore();
-            return;
-        }
-        if (option.state & QStyle::State_MouseOver) {
-            QPainterPath hover;
-            hover.addRoundedRect(QRectF(option.rect).adjusted(6, 2, -6, -2), 10, 10);
-            painter->fillPath(hover, dark ? QColor(255, 255, 255, 14) : QColor(0, 0, 0, 10));
-        }
-        if (!entry.firstInGroup) {
-            painter->setPen(QPen(DeskPalette::hairline(dark), 1));
-            painter->drawLine(QPointF(box.left() + 44, option.rect.top() + 0.5),
-                              QPointF(box.right(), option.rect.top() + 0.5));
-        }
-        const auto spans = columnSpans(box.left(), box.width());
-        const qreal mid = option.rect.center().y();
-        // Operation: tile, title, attachment and repeat marks.
-        const QRectF tile(spans[0].first, mid - 16, 32, 32);
-        TransactionEntryPainter::paintTile(*painter, tile, entry.visual, dark);
-        qreal marks = 0;
-        if (entry.hasFiles)
-            marks += 18;
-        if (entry.recurring)
-            marks += 18;
-        const qreal titleLeft = tile.right() + 10;
-        const qreal titleMax = spans[0].first + spans[0].second - titleLeft - marks;
-        const qreal titleWidth = std::min(titleMax, advance(m_strongMetrics, m_titleWidths, entry.title) + 2);
-        TransactionEntryPainter::paintText(
-            *painter, QRectF(titleLeft, option.rect.top(), titleWidth, option.rect.height()), entry.title,
-            m_strong, DeskPalette::text(dark));
-        qreal markX = titleLeft + titleWidth + 4;
-        if (entry.hasFiles) {
-            MaterialIcons::paint(*painter, QRectF(markX, mid - 8, 16, 16), QStringLiteral("attach_file"),
-                                 DeskPalette::muted(dark), 14);
-            markX += 18;
-        }
-        if (entry.recurring)
-            MaterialIcons::paint(*painter, QRectF(markX, mid - 8, 16, 16), QStringLiteral("repeat"),
-                                 DeskPalette::muted(dark), 14);
-        // Category chip.
-        if (!entry.category.isEmpty()) {
-            const qreal chipWidth =
-                std::min(spans[1].second, advance(m_smallMetrics, m_chipWidths, entry.category) + 20);
-            const QRectF chip(spans[1].first, mid - 12, chipWidth, 24);
-            QColor tint = entry.visual.color;
-            tint.setAlphaF(dark ? 0.22 : 0.12);
-            QPainterPath chipPath;
-            chipPath.addRoundedRect(chip, 12, 12);
-            painter->fillPath(chipPath, tint);
-            TransactionEntryPainter::paintText(*painter, chip.adjusted(10, 0, -10, 0), entry.category, m_small,
-                                               entry.visual.color);
-        }
-        TransactionEntryPainter::paintText(
-            *painter, QRectF(spans[2].first, option.rect.top(), spans[2].second, option.rect.height()),
-            entry.account, m_cell, DeskPalette::muted(dark));
-        TransactionEntryPainter::paintText(
-            *painter, QRectF(spans[3].first, option.rect.top(), spans[3].second, option.rect.height()),
-            entry.time, m_cell, DeskPalette::muted(dark));
-        if (!entry.trailing.isEmpty()) {
-            const QColor color = entry.trailingColors.value(0).isValid() ? entry.trailingColors.value(0)
-                                                                         : DeskPalette::text(dark);
-            TransactionEntryPainter::paintText(
-                *painter, QRectF(spans[4].first, option.rect.top(), spans[4].second, option.rect.height()),
-                entry.trailing.first(), m_strong, color, Qt::AlignRight | Qt::AlignVCenter);
-        }
-        painter->restore();
-    }
-
-  private:
-    // Every row on screen is painted at each scroll step: a text is measured once.
-    static qreal advance(const QFontMetricsF& metrics, QHash<QString, qreal>& widths, const QString& text)
-    {
-        if (const auto found = widths.constFind(text); found != widths.constEnd())
-            return *found;
-        if (widths.size() >= 4096)
-            widths.clear();
-        return *widths.insert(text, metrics.horizontalAdvance(text));
-    }
-
-    // Made once: every row of every frame paints with them.
-    const QFont m_small = TransactionEntryPainter::font(12, 600);
-    const QFont m_strong = TransactionEntryPainter::font(14, 600);
-    const QFont m_cell = TransactionEntryPainter::font(13, 400);
-    const QFontMetricsF m_smallMetrics{m_small};
-    const QFontMetricsF m_strongMetrics{m_strong};
-    mutable QHash<QString, qreal> m_titleWidths;
-    mutable QHash<QString, qreal> m_chipWidths;
-};
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -416,13 +280,13 @@ DesktopTransactionsScreen::DesktopTransactionsScreen(std::optional<qint64> walle
     auto* headings = new QWidget;
     headings->setFixedHeight(38);
     auto* headingsLine = new QHBoxLayout(headings);
-    headingsLine->setContentsMargins(kSidePadding, 0, kSidePadding, 0);
-    headingsLine->setSpacing(12);
+    headingsLine->setContentsMargins(HistoryTable::kSidePadding, 0, HistoryTable::kSidePadding, 0);
+    headingsLine->setSpacing(HistoryTable::kColumnGap);
     for (int i = 0; i < 5; ++i) {
         auto* label = new DeskLabel(QString(), DeskTextStyle(12, 500, DeskTextTone::muted));
         if (i == 4)
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        headingsLine->addWidget(label, kFlexes[i]);
+        headingsLine->addWidget(label, HistoryTable::kFlexes[i]);
         m_columnLabels.append(label);
     }
     insideLayout->addWidget(headings);
@@ -438,28 +302,11 @@ DesktopTransactionsScreen::DesktopTransactionsScreen(std::optional<qint64> walle
         {.icon = QStringLiteral("search_off"),
          .action = new DeskButton({.label = QString(), .onPressed = [this] { resetFilters(); }})});
     m_empty->setObjectName(QStringLiteral("historyEmpty"));
-    m_table = new QListView;
+    m_table = new HistoryTable;
     m_table->setObjectName(QStringLiteral("historyTable"));
-    m_model = new TransactionEntriesModel(m_table);
-    m_table->setModel(m_model);
-    m_table->setItemDelegate(new HistoryDelegate(m_table));
-    m_table->setFrameShape(QFrame::NoFrame);
-    m_table->setUniformItemSizes(false);
-    m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_table->setMouseTracking(true);
-    m_table->viewport()->setAttribute(Qt::WA_Hover);
-    m_table->viewport()->setCursor(Qt::PointingHandCursor);
-    m_table->viewport()->setAutoFillBackground(false);
-    m_table->setStyleSheet(QStringLiteral(
-        "QListView{background:transparent;}"
-        "QScrollBar:vertical{background:transparent;width:10px;margin:2px;}"
-        "QScrollBar::handle:vertical{background:rgba(128,128,128,0.45);border-radius:3px;min-height:24px;}"
-        "QScrollBar::add-line,QScrollBar::sub-line{height:0;}"
-        "QScrollBar::add-page,QScrollBar::sub-page{background:transparent;}"));
-    connect(m_table, &QListView::clicked, this, [this](const QModelIndex& index) {
-        const TransactionEntry entry = m_model->entryAt(index.row());
+    m_model = m_table->model();
+    connect(m_table, &HistoryTable::clicked, this, [this](int line) {
+        const TransactionEntry entry = m_model->entryAt(line);
         if (entry.transaction)
             openDetails(*entry.transaction);
     });

@@ -17,8 +17,8 @@
 
 class DeskLabel;
 class QLineEdit;
-class QListView;
 class QStackedLayout;
+class HistoryTable;
 class TransactionEntriesModel;
 class HistoryFilterMenu;
 class DeskButton;
@@ -54,7 +54,7 @@ class DesktopTransactionsScreen : public QWidget {
     QString netText() const;
     QColor netColor(bool dark) const;
     QLineEdit* searchField() const { return m_search; }
-    QListView* table() const { return m_table; }
+    HistoryTable* table() const { return m_table; }
     TransactionEntriesModel* entries() const { return m_model; }
     DeskEmpty* emptyView() const { return m_empty; }
     DeskEmpty* errorView() const { return m_errorView; }
@@ -122,7 +122,7 @@ class DesktopTransactionsScreen : public QWidget {
     QWidget* m_skeleton = nullptr;
     DeskEmpty* m_errorView = nullptr;
     DeskEmpty* m_empty = nullptr;
-    QListView* m_table = nullptr;
+    HistoryTable* m_table = nullptr;
     TransactionEntriesModel* m_model = nullptr;
     std::vector<Subscription> m_subscriptions;
 };

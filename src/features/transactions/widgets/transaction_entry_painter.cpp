@@ -12,12 +12,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStaticText>
 #include <cmath>
 
 namespace {
 // A list repaints every row on screen at each scroll step: a tile drawn once
 // is kept (the rounded shape's many edge spans and the glyph's shaping are
-// the dearest part of a row), and so is the elided form of a text.
+// the dearest part of a row), and so is the laid-out elided form of a text.
 constexpr qsizetype kKeptTiles = 256;
 constexpr qsizetype kKeptTexts = 2048;
 
@@ -38,6 +39,25 @@ void drawTile(QPainter& painter, const QRectF& box, const CategoryVisual& visual
     painter.fillPath(tileOutline(box, radius), CategoryIcon::tileColor(visual, dark));
     CategoryGlyph::paint(painter, box.center(), visual, box.width() * 0.5);
 }
+
+struct ShapedKey {
+    QString text;
+    QFont font;
+    qreal width;
+    bool operator==(const ShapedKey& other) const
+    {
+        return width == other.width && text == other.text && font == other.font;
+    }
+};
+size_t qHash(const ShapedKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.width);
+}
+struct ShapedText {
+    QStaticText text;
+    qreal width;
+    qreal height;
+};
 
 QString tileKey(const QRectF& box, const CategoryVisual& visual, bool dark, qreal radius, qreal ratio)
 {
@@ -106,19 +126,35 @@ void TransactionEntryPainter::paintText(QPainter& painter, const QRectF& rect, c
 {
     if (text.isEmpty() || rect.width() <= 0)
         return;
+    // The elided text laid out once: a row's texts repeat on every frame of a scroll.
+    static QHash<ShapedKey, ShapedText> shaped;
+    ShapedKey key{text, font, rect.width()};
+    auto found = shaped.constFind(key);
+    if (found == shaped.constEnd()) {
+        if (shaped.size() >= kKeptTexts)
+            shaped.clear();
+        const QFontMetricsF metrics(font);
+        const QString shown = metrics.elidedText(text, Qt::ElideRight, rect.width());
+        QStaticText laid(shown);
+        laid.setTextFormat(Qt::PlainText);
+        laid.setPerformanceHint(QStaticText::AggressiveCaching);
+        laid.prepare(QTransform(), font);
+        found = shaped.insert(std::move(key), {laid, metrics.horizontalAdvance(shown), metrics.height()});
+    }
+    qreal x = rect.left();
+    if (alignment & Qt::AlignRight)
+        x = rect.right() - found->width;
+    else if (alignment & Qt::AlignHCenter)
+        x = rect.left() + (rect.width() - found->width) / 2;
+    qreal y = rect.top() + (rect.height() - found->height) / 2;
+    if (alignment & Qt::AlignTop)
+        y = rect.top();
+    else if (alignment & Qt::AlignBottom)
+        y = rect.bottom() - found->height;
     painter.save();
     painter.setFont(font);
     painter.setPen(color);
-    static QHash<QString, QString> elided;
-    const QString key = QStringLiteral("%1|%2|").arg(font.key()).arg(rect.width()) + text;
-    auto found = elided.constFind(key);
-    if (found == elided.constEnd()) {
-        if (elided.size() >= kKeptTexts)
-            elided.clear();
-        found = elided.insert(key, QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width()));
-    }
-    const QString& shown = *found;
-    painter.drawText(rect, int(alignment) | Qt::TextSingleLine, shown);
+    painter.drawStaticText(QPointF(x, y), found->text);
     painter.restore();
 }
 

@@ -1,5 +1,6 @@
 #include "core/providers/hide_amounts_notifier.h"
 #include "features/transactions/screens/desktop_transactions_screen.h"
+#include "features/transactions/widgets/history_table.h"
 #include "features/transactions/widgets/transaction_entries_model.h"
 #include "history_session.h"
 #include "support/qt_printers.h"
@@ -9,7 +10,6 @@
 #include "ui/widgets/zelk_snack_bar.h"
 
 #include <QLineEdit>
-#include <QListView>
 #include <QTest>
 
 namespace {

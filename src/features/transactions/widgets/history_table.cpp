@@ -1,0 +1,257 @@
+#include "features/transactions/widgets/history_table.h"
+
+#include "features/transactions/widgets/transaction_entries_model.h"
+#include "features/transactions/widgets/transaction_entry_painter.h"
+#include "ui/kit/desk_palette.h"
+#include "ui/kit/desk_scroll_bar.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/material_icons.h"
+
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace {
+// The left edge and width of each column within `width`.
+std::array<std::pair<qreal, qreal>, 5> columnSpans(qreal left, qreal width)
+{
+    std::array<std::pair<qreal, qreal>, 5> spans;
+    const qreal usable = width - HistoryTable::kColumnGap * 4;
+    qreal x = left;
+    for (int i = 0; i < 5; ++i) {
+        const qreal w = usable * HistoryTable::kFlexes[i] / 18.0;
+        spans[i] = {x, w};
+        x += w + HistoryTable::kColumnGap;
+    }
+    return spans;
+}
+} // namespace
+
+HistoryTable::HistoryTable(QWidget* parent)
+    : QAbstractScrollArea(parent), m_model(new TransactionEntriesModel(this)),
+      m_small(TransactionEntryPainter::font(12, 600)), m_strong(TransactionEntryPainter::font(14, 600)),
+      m_cell(TransactionEntryPainter::font(13, 400))
+{
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    deskThinScrollBar(verticalScrollBar());
+    verticalScrollBar()->setSingleStep(kRowHeight);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setMouseTracking(true);
+    viewport()->setCursor(Qt::PointingHandCursor);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &HistoryTable::placeLines);
+    placeLines();
+}
+
+void HistoryTable::placeLines()
+{
+    const int count = m_model->rowCount();
+    m_tops.resize(size_t(count) + 1);
+    int top = 0;
+    for (int i = 0; i < count; ++i) {
+        m_tops[size_t(i)] = top;
+        top += m_model->lineAt(i).kind == TransactionEntry::Kind::heading ? kHeadingHeight : kRowHeight;
+    }
+    m_tops[size_t(count)] = top;
+    m_hovered = -1;
+    m_pressed = -1;
+    updateScrollBar();
+    followPointer();
+    viewport()->update();
+}
+
+void HistoryTable::updateScrollBar()
+{
+    QScrollBar* bar = verticalScrollBar();
+    bar->setPageStep(viewport()->height());
+    bar->setRange(0, std::max(0, m_tops.back() - viewport()->height()));
+}
+
+int HistoryTable::lineAt(const QPoint& point) const
+{
+    const int y = point.y() + verticalScrollBar()->value();
+    if (point.x() < 0 || point.x() >= viewport()->width() || y < 0 || y >= m_tops.back())
+        return -1;
+    // The last line whose top is at or above y.
+    return int(std::upper_bound(m_tops.begin(), m_tops.end() - 1, y) - m_tops.begin()) - 1;
+}
+
+QRect HistoryTable::lineRect(int line) const
+{
+    if (line < 0 || size_t(line) + 1 >= m_tops.size())
+        return {};
+    const int top = m_tops[size_t(line)] - verticalScrollBar()->value();
+    return {0, top, viewport()->width(), m_tops[size_t(line) + 1] - m_tops[size_t(line)]};
+}
+
+void HistoryTable::paintEvent(QPaintEvent* event)
+{
+    if (m_tops.size() < 2)
+        return;
+    QPainter painter(viewport());
+    const bool dark = AppTheme::isDark(this);
+    const QRect area = event->rect();
+    const int scroll = verticalScrollBar()->value();
+    const int last = int(m_tops.size()) - 1;
+    // From the last line whose top is at or above the area's top.
+    int line = int(std::upper_bound(m_tops.begin(), m_tops.end() - 1, area.top() + scroll) - m_tops.begin()) - 1;
+    line = std::max(0, line);
+    for (; line < last && m_tops[size_t(line)] - scroll <= area.bottom(); ++line) {
+        const QRect rect = lineRect(line);
+        const TransactionEntry& entry = m_model->entryAt(line);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (entry.kind == TransactionEntry::Kind::heading)
+            paintHeading(painter, rect, entry, dark);
+        else
+            paintRow(painter, rect, entry, line == m_hovered, dark);
+        painter.restore();
+    }
+}
+
+void HistoryTable::paintHeading(QPainter& painter, const QRect& rect, const TransactionEntry& entry,
+                                bool dark) const
+{
+    const QRectF line = QRectF(rect).adjusted(kSidePadding, 10, -kSidePadding, 0);
+    TransactionEntryPainter::paintText(painter, line.adjusted(0, 0, -160, 0), entry.title, m_small,
+                                       DeskPalette::muted(dark));
+    if (!entry.trailing.isEmpty())
+        TransactionEntryPainter::paintText(painter, QRectF(line.right() - 160, line.top(), 160, line.height()),
+                                           entry.trailing.first(), m_small, DeskPalette::muted(dark),
+                                           Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void HistoryTable::paintRow(QPainter& painter, const QRect& rect, const TransactionEntry& entry, bool hovered,
+                            bool dark) const
+{
+    const QRectF box = QRectF(rect).adjusted(kSidePadding, 0, -kSidePadding, 0);
+    if (hovered) {
+        QPainterPath hover;
+        hover.addRoundedRect(QRectF(rect).adjusted(6, 2, -6, -2), 10, 10);
+        painter.fillPath(hover, dark ? QColor(255, 255, 255, 14) : QColor(0, 0, 0, 10));
+    }
+    if (!entry.firstInGroup) {
+        painter.setPen(QPen(DeskPalette::hairline(dark), 1));
+        painter.drawLine(QPointF(box.left() + 44, rect.top() + 0.5), QPointF(box.right(), rect.top() + 0.5));
+    }
+    const auto spans = columnSpans(box.left(), box.width());
+    const qreal mid = rect.center().y();
+    // Operation: tile, title, attachment and repeat marks.
+    const QRectF tile(spans[0].first, mid - 16, 32, 32);
+    TransactionEntryPainter::paintTile(painter, tile, entry.visual, dark);
+    qreal marks = 0;
+    if (entry.hasFiles)
+        marks += 18;
+    if (entry.recurring)
+        marks += 18;
+    const qreal titleLeft = tile.right() + 10;
+    const qreal titleMax = spans[0].first + spans[0].second - titleLeft - marks;
+    const qreal titleWidth = std::min(titleMax, advance(m_strongMetrics, m_titleWidths, entry.title) + 2);
+    TransactionEntryPainter::paintText(painter, QRectF(titleLeft, rect.top(), titleWidth, rect.height()),
+                                       entry.title, m_strong, DeskPalette::text(dark));
+    qreal markX = titleLeft + titleWidth + 4;
+    if (entry.hasFiles) {
+        MaterialIcons::paint(painter, QRectF(markX, mid - 8, 16, 16), QStringLiteral("attach_file"),
+                             DeskPalette::muted(dark), 14);
+        markX += 18;
+    }
+    if (entry.recurring)
+        MaterialIcons::paint(painter, QRectF(markX, mid - 8, 16, 16), QStringLiteral("repeat"),
+                             DeskPalette::muted(dark), 14);
+    // Category chip.
+    if (!entry.category.isEmpty()) {
+        const qreal chipWidth = std::min(spans[1].second, advance(m_smallMetrics, m_chipWidths, entry.category) + 20);
+        const QRectF chip(spans[1].first, mid - 12, chipWidth, 24);
+        QColor tint = entry.visual.color;
+        tint.setAlphaF(dark ? 0.22 : 0.12);
+        QPainterPath chipPath;
+        chipPath.addRoundedRect(chip, 12, 12);
+        painter.fillPath(chipPath, tint);
+        TransactionEntryPainter::paintText(painter, chip.adjusted(10, 0, -10, 0), entry.category, m_small,
+                                           entry.visual.color);
+    }
+    TransactionEntryPainter::paintText(painter, QRectF(spans[2].first, rect.top(), spans[2].second, rect.height()),
+                                       entry.account, m_cell, DeskPalette::muted(dark));
+    TransactionEntryPainter::paintText(painter, QRectF(spans[3].first, rect.top(), spans[3].second, rect.height()),
+                                       entry.time, m_cell, DeskPalette::muted(dark));
+    if (!entry.trailing.isEmpty()) {
+        const QColor color = entry.trailingColors.value(0).isValid() ? entry.trailingColors.value(0)
+                                                                     : DeskPalette::text(dark);
+        TransactionEntryPainter::paintText(painter,
+                                           QRectF(spans[4].first, rect.top(), spans[4].second, rect.height()),
+                                           entry.trailing.first(), m_strong, color, Qt::AlignRight | Qt::AlignVCenter);
+    }
+}
+
+qreal HistoryTable::advance(const QFontMetricsF& metrics, QHash<QString, qreal>& widths, const QString& text)
+{
+    if (const auto found = widths.constFind(text); found != widths.constEnd())
+        return *found;
+    if (widths.size() >= 4096)
+        widths.clear();
+    return *widths.insert(text, metrics.horizontalAdvance(text));
+}
+
+void HistoryTable::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBar();
+}
+
+void HistoryTable::scrollContentsBy(int, int)
+{
+    followPointer();
+    viewport()->update();
+}
+
+bool HistoryTable::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Leave)
+        setHovered(-1);
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void HistoryTable::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton ? lineAt(event->position().toPoint()) : -1;
+    event->accept();
+}
+
+void HistoryTable::mouseMoveEvent(QMouseEvent* event)
+{
+    setHovered(lineAt(event->position().toPoint()));
+    event->accept();
+}
+
+void HistoryTable::mouseReleaseEvent(QMouseEvent* event)
+{
+    const int pressed = std::exchange(m_pressed, -1);
+    event->accept();
+    if (event->button() == Qt::LeftButton && pressed >= 0 && pressed == lineAt(event->position().toPoint()))
+        emit clicked(pressed);
+}
+
+// After a scroll or a new list the pointer rests over another line.
+void HistoryTable::followPointer()
+{
+    if (!viewport()->underMouse())
+        return;
+    setHovered(lineAt(viewport()->mapFromGlobal(QCursor::pos())));
+}
+
+void HistoryTable::setHovered(int line)
+{
+    if (line >= 0 && m_model->lineAt(line).kind != TransactionEntry::Kind::row)
+        line = -1;
+    if (line == m_hovered)
+        return;
+    viewport()->update(lineRect(m_hovered));
+    m_hovered = line;
+    viewport()->update(lineRect(m_hovered));
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The table of the desktop history: day headings and operation rows in five
+// columns (operation, category, account, time, amount). A line's height
+// follows from its kind alone, so a new list is placed in one walk over the
+// model's lines, without asking anything of the lines themselves; only the
+// lines on screen are composed and painted. A filter that changes a hundred
+// thousand lines costs the table well under a frame.
+#include <QAbstractScrollArea>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <vector>
+
+class TransactionEntriesModel;
+struct TransactionEntry;
+
+class HistoryTable : public QAbstractScrollArea {
+    Q_OBJECT
+  public:
+    static constexpr int kHeadingHeight = 38;
+    static constexpr int kRowHeight = 54;
+    static constexpr int kSidePadding = 18;
+    static constexpr int kColumnGap = 12;
+    // The columns' shares of the width.
+    static constexpr int kFlexes[] = {6, 4, 3, 2, 3};
+
+    explicit HistoryTable(QWidget* parent = nullptr);
+
+    TransactionEntriesModel* model() const { return m_model; }
+    // The line under a point of the viewport, or -1.
+    int lineAt(const QPoint& point) const;
+    // Where a line stands in the viewport (it may lie outside).
+    QRect lineRect(int line) const;
+    int hoveredLine() const { return m_hovered; }
+
+  signals:
+    // A left click pressed and released on the same line.
+    void clicked(int line);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    void placeLines();
+    void updateScrollBar();
+    void followPointer();
+    void setHovered(int line);
+    void paintHeading(QPainter& painter, const QRect& rect, const TransactionEntry& entry, bool dark) const;
+    void paintRow(QPainter& painter, const QRect& rect, const TransactionEntry& entry, bool hovered,
+                  bool dark) const;
+    // A text's width, measured once: every row on screen is painted at each scroll step.
+    static qreal advance(const QFontMetricsF& metrics, QHash<QString, qreal>& widths, const QString& text);
+
+    TransactionEntriesModel* m_model;
+    std::vector<int> m_tops; // each line's top, then the height of them all
+    int m_hovered = -1;
+    int m_pressed = -1;
+
+    const QFont m_small;
+    const QFont m_strong;
+    const QFont m_cell;
+    const QFontMetricsF m_smallMetrics{m_small};
+    const QFontMetricsF m_strongMetrics{m_strong};
+    mutable QHash<QString, qreal> m_titleWidths;
+    mutable QHash<QString, qreal> m_chipWidths;
+};

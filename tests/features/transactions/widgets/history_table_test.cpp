@@ -1,0 +1,122 @@
+#include "features/transactions/widgets/history_table.h"
+
+#include "features/transactions/widgets/transaction_entries_model.h"
+#include "support/qt_printers.h"
+
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+constexpr int kHeading = HistoryTable::kHeadingHeight;
+constexpr int kRow = HistoryTable::kRowHeight;
+
+// A day heading before every `perDay` rows; composing counts its calls.
+struct Table {
+    HistoryTable table;
+    int composed = 0;
+
+    explicit Table(int rows, int perDay = 3)
+    {
+        table.resize(600, 400);
+        setRows(rows, perDay);
+        table.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&table));
+    }
+    void setRows(int rows, int perDay = 3)
+    {
+        QList<TransactionLine> lines;
+        for (int i = 0; i < rows; ++i) {
+            if (i % perDay == 0)
+                lines.append({TransactionEntry::Kind::heading, int(lines.size()), false, false, 1, 0});
+            lines.append({TransactionEntry::Kind::row, int(lines.size()), i % perDay == 0, false, 1, i + 1});
+        }
+        table.model()->setLines(lines, [this](const TransactionLine& line) {
+            ++composed;
+            TransactionEntry entry;
+            entry.title = QStringLiteral("Line %1").arg(line.source);
+            entry.trailing = {QStringLiteral("1 000 MGA")};
+            return entry;
+        });
+    }
+    QPoint centreOf(int line) const { return table.lineRect(line).center(); }
+};
+} // namespace
+
+// Headings and rows keep their own heights; the lines under a point and the
+// scroll range follow from them, scrolled or not.
+TEST(HistoryTable, PlacesLinesByKindAndFindsTheLineUnderAPoint)
+{
+    Table t(9); // heading, 3 rows, three times: 12 lines
+    HistoryTable& table = t.table;
+    EXPECT_EQ(table.lineRect(0), QRect(0, 0, table.viewport()->width(), kHeading));
+    EXPECT_EQ(table.lineRect(1), QRect(0, kHeading, table.viewport()->width(), kRow));
+    EXPECT_EQ(table.lineRect(4).top(), kHeading + 3 * kRow);
+    const int total = 3 * (kHeading + 3 * kRow);
+    EXPECT_EQ(table.verticalScrollBar()->maximum(), total - table.viewport()->height());
+
+    struct Case {
+        int y;
+        int line;
+    };
+    for (const Case& c : {Case{0, 0}, Case{kHeading - 1, 0}, Case{kHeading, 1}, Case{kHeading + kRow, 2},
+                          Case{kHeading + 3 * kRow, 4}, Case{-1, -1}})
+        EXPECT_EQ(table.lineAt(QPoint(10, c.y)), c.line) << c.y;
+    EXPECT_EQ(table.lineAt(QPoint(-1, 10)), -1);
+
+    table.verticalScrollBar()->setValue(table.verticalScrollBar()->maximum());
+    const int scroll = table.verticalScrollBar()->value();
+    EXPECT_EQ(table.lineRect(11).bottom(), total - scroll - 1);
+    EXPECT_EQ(table.lineAt(QPoint(10, total - scroll - 1)), 11);
+    EXPECT_EQ(table.lineAt(QPoint(10, total - scroll)), -1);
+}
+
+// A hundred thousand lines: a new list is placed and painted without
+// composing more than the lines on screen; a shorter list brings the scroll
+// back within it.
+TEST(HistoryTable, ALongListComposesOnlyWhatItShowsAndAShorterOneClampsTheScroll)
+{
+    Table t(100000);
+    HistoryTable& table = t.table;
+    table.verticalScrollBar()->setValue(table.verticalScrollBar()->maximum());
+    QTest::qWait(20);
+    EXPECT_LT(t.composed, 100);
+    const int last = table.model()->rowCount() - 1;
+    EXPECT_EQ(table.lineAt(QPoint(10, table.viewport()->height() - 1)), last);
+
+    t.setRows(2);
+    table.viewport()->repaint();
+    EXPECT_EQ(table.verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(table.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(table.lineAt(QPoint(10, kHeading)), 1);
+
+    t.setRows(0);
+    table.viewport()->repaint();
+    EXPECT_EQ(table.lineAt(QPoint(10, 0)), -1);
+    EXPECT_EQ(table.lineRect(0), QRect());
+}
+
+// A click is a left press and release on one line; a drag to another line, a
+// right click or a click below the last line opens nothing. Only rows take
+// the pointer's highlight.
+TEST(HistoryTable, AClickIsAPressAndReleaseOnOneLine)
+{
+    Table t(3);
+    HistoryTable& table = t.table;
+    QSignalSpy clicked(&table, &HistoryTable::clicked);
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, t.centreOf(2));
+    ASSERT_EQ(clicked.size(), 1);
+    EXPECT_EQ(clicked.takeFirst().at(0).toInt(), 2);
+
+    QTest::mousePress(table.viewport(), Qt::LeftButton, {}, t.centreOf(1));
+    QTest::mouseRelease(table.viewport(), Qt::LeftButton, {}, t.centreOf(3));
+    QTest::mouseClick(table.viewport(), Qt::RightButton, {}, t.centreOf(1));
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, QPoint(10, table.viewport()->height() - 2));
+    EXPECT_EQ(clicked.size(), 0);
+
+    QTest::mouseMove(table.viewport(), t.centreOf(1));
+    EXPECT_EQ(table.hoveredLine(), 1);
+    QTest::mouseMove(table.viewport(), t.centreOf(0));
+    EXPECT_EQ(table.hoveredLine(), -1);
+}
