@@ -114,6 +114,9 @@ void BenchProbe::measureHistory()
 {
     auto* screen = visible<DesktopTransactionsScreen>(m_window);
     QLineEdit* search = screen->searchField();
+    // What the page left queued when its rows showed (the caches written to
+    // disk): timed on its own, so that the first keystroke is the keystroke's.
+    report("history_settle_ms", frame([] {}));
     report("keystroke_first_ms", frame([&] { search->insert(QStringLiteral("t")); }));
     report("keystroke_narrow_ms", frame([&] { search->insert(QStringLiteral("a")); }));
     report("keystroke_clear_ms", frame([&] { search->clear(); }));

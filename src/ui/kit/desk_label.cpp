@@ -42,8 +42,12 @@ DeskLabel::DeskLabel(const QString& text, const DeskTextStyle& style, QWidget* p
     setText(text);
 }
 
+// An unchanged text or style asks for no layout and no paint: pages set
+// their labels again on every change of what they show.
 void DeskLabel::setText(const QString& text)
 {
+    if (text == m_text)
+        return;
     m_text = text;
     setAccessibleName(text);
     updateGeometry();
@@ -52,6 +56,8 @@ void DeskLabel::setText(const QString& text)
 
 void DeskLabel::setTextStyle(const DeskTextStyle& style)
 {
+    if (style == m_style)
+        return;
     m_style = style;
     setFont(style.font());
     updateGeometry();

@@ -25,6 +25,7 @@ struct DeskTextStyle {
 
     QFont font() const;
     QColor colorFor(bool dark) const;
+    bool operator==(const DeskTextStyle&) const = default;
 };
 
 class DeskLabel : public QWidget {

@@ -85,6 +85,9 @@ HistoryFilterMenu::HistoryFilterMenu(const QString& icon, QWidget* parent) : QWi
 
 void HistoryFilterMenu::setOptions(QList<QPair<qint64, QString>> options, qint64 current, bool active)
 {
+    // The page sets its menus again on every change of what it shows.
+    if (options == m_options && current == m_current && active == m_active)
+        return;
     m_options = std::move(options);
     m_current = current;
     m_active = active;

@@ -403,22 +403,44 @@ QList<int> HistoryIndex::filter(const HistoryFilter& filter, const QDateTime& no
         prepareSearch();
     const QDate today = now.date();
     const auto [fromDay, toDay] = periodDays(filter.period, today);
-    QList<int> kept;
     const QString lastQuery = m_lastFilter ? m_lastFilter->query.trimmed().toLower() : QString();
-    if (m_lastFilter && !query.isEmpty() && !lastQuery.isEmpty() && query.contains(lastQuery) &&
-        sameFiltersButQuery(*m_lastFilter, filter) && m_lastToday == today) {
-        // Typing on: only the rows the shorter query kept can match.
-        for (const int row : std::as_const(m_lastShown)) {
-            if (matches(m_positionOf[size_t(row)], query))
+    // Typing on: only the rows the shorter query kept can match.
+    const bool narrowing = m_lastFilter && !query.isEmpty() && !lastQuery.isEmpty() &&
+                           query.contains(lastQuery) && sameFiltersButQuery(*m_lastFilter, filter) &&
+                           m_lastToday == today;
+    const qsizetype count = narrowing ? m_lastShown.size() : qsizetype(m_order.size());
+    const auto keep = [&](qsizetype from, qsizetype to, QList<int>& kept) {
+        for (qsizetype i = from; i < to; ++i) {
+            if (narrowing) {
+                const int row = m_lastShown[i];
+                if (matches(m_positionOf[size_t(row)], query))
+                    kept.append(row);
+                continue;
+            }
+            const int row = m_order[size_t(i)];
+            if (passes(row, filter, fromDay, toDay) && (query.isEmpty() || matches(int(i), query)))
                 kept.append(row);
         }
+    };
+    QList<int> kept;
+    if (query.isEmpty()) {
+        kept.reserve(count);
+        keep(0, count, kept);
     } else {
-        kept.reserve(qsizetype(m_order.size()));
-        for (size_t position = 0; position < m_order.size(); ++position) {
-            const int row = m_order[position];
-            if (passes(row, filter, fromDay, toDay) && (query.isEmpty() || matches(int(position), query)))
-                kept.append(row);
-        }
+        // Looking for a text is the dear part: slices of the rows are searched
+        // side by side, this thread taking its share.
+        constexpr qsizetype kSlice = 8192;
+        std::vector<QList<int>> slices(size_t((count + kSlice - 1) / kSlice));
+        QtConcurrent::blockingMap(slices, [&](QList<int>& slice) {
+            const qsizetype from = qsizetype(&slice - slices.data()) * kSlice;
+            keep(from, std::min(from + kSlice, count), slice);
+        });
+        qsizetype total = 0;
+        for (const QList<int>& slice : slices)
+            total += slice.size();
+        kept.reserve(total);
+        for (const QList<int>& slice : slices)
+            kept.append(slice);
     }
     m_lastFilter = filter;
     m_lastToday = today;
