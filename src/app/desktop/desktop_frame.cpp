@@ -35,6 +35,7 @@
 #include <QPainterPath>
 #include <QShortcut>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
@@ -150,6 +151,13 @@ void DesktopFrame::buildStartup()
     stack->setStackingMode(QStackedLayout::StackAll);
     m_startupShell = new StartupShell;
     stack->addWidget(m_startupShell);
+    // The main layout is built while the splash waits, not after its wait.
+    connect(m_startupShell, &StartupShell::shown, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (m_mode == Mode::Startup)
+                buildMain();
+        });
+    });
     m_startupSlot = new SolidArea;
     auto* slotLayout = new QVBoxLayout(m_startupSlot);
     slotLayout->setContentsMargins(0, 0, 0, 0);

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 QWidget* navRow(qreal lineWidth)
@@ -104,4 +105,6 @@ void StartupShell::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(m_side->geometry(), Sidebar::background(dark));
     painter.fillRect(QRect(m_side->geometry().right(), 0, 1, height()), Sidebar::borderColor(dark));
+    if (!std::exchange(m_shownOnce, true))
+        emit shown();
 }

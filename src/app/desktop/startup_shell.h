@@ -8,9 +8,14 @@ class StartupShell : public QWidget {
   public:
     explicit StartupShell(QWidget* parent = nullptr);
 
+  signals:
+    // Once, when the placeholder is first on screen: what comes next may be built now.
+    void shown();
+
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
     QWidget* m_side;
+    bool m_shownOnce = false;
 };

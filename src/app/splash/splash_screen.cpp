@@ -65,6 +65,9 @@ SplashScreen::SplashScreen(Router& router, QWidget* parent)
       m_review(std::make_shared<AppReviewService>())
 {
     setObjectName(QStringLiteral("splashScreen"));
+    // The chain's wait counts from here: building and painting the splash
+    // happen during it, not before it.
+    startDetached(runChain());
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     // The system's appearance, not the application's theme mode.
@@ -88,7 +91,6 @@ SplashScreen::SplashScreen(Router& router, QWidget* parent)
     layout->addSpacing(48);
 
     QTimer::singleShot(kSpinnerDelayMs, this, &SplashScreen::showSpinner);
-    startDetached(runChain());
 }
 
 SplashScreen::~SplashScreen() = default;

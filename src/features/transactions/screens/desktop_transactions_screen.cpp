@@ -185,19 +185,23 @@ DesktopTransactionsScreen::DesktopTransactionsScreen(std::optional<qint64> walle
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);
 
+    // Each part joins the page before it is filled: a filled part moved into
+    // place is restyled and re-fonted whole, the table's styled views included.
+
     // Header.
     auto* header = new QVBoxLayout;
     header->setSpacing(2);
+    layout->addLayout(header);
     m_title = new DeskLabel(QString(), DeskTextStyle(22, 700));
     m_count = new DeskLabel(QString(), DeskTextStyle(13, 400, DeskTextTone::muted));
     m_count->setObjectName(QStringLiteral("historyCount"));
     header->addWidget(m_title);
     header->addWidget(m_count);
-    layout->addLayout(header);
 
     // Toolbar.
     auto* toolbar = new QHBoxLayout;
     toolbar->setSpacing(8);
+    layout->addLayout(toolbar);
     auto* searchBox = new QWidget;
     searchBox->setObjectName(QStringLiteral("tuto-list-search"));
     searchBox->setFixedHeight(36);
@@ -238,12 +242,12 @@ DesktopTransactionsScreen::DesktopTransactionsScreen(std::optional<qint64> walle
     m_reset = new DeskButton({.label = QString(), .onPressed = [this] { resetFilters(); }});
     m_reset->setObjectName(QStringLiteral("historyReset"));
     toolbar->addWidget(m_reset);
-    layout->addLayout(toolbar);
 
     // Totals.
     auto* totalsHost = new QWidget;
     totalsHost->setObjectName(QStringLiteral("tuto-list-summary"));
     m_totalsStack = new QStackedLayout(totalsHost);
+    layout->addWidget(totalsHost);
     auto* totals = new GlassPanel(16, QMargins(0, 0, 0, 0));
     auto* cells = new QWidget;
     auto* cellsLine = new QHBoxLayout(cells);
@@ -271,12 +275,13 @@ DesktopTransactionsScreen::DesktopTransactionsScreen(std::optional<qint64> walle
     m_totalsSkeleton = new DeskSkeletonKpis(3);
     m_totalsStack->addWidget(m_totalsPanel);
     m_totalsStack->addWidget(m_totalsSkeleton);
-    layout->addWidget(totalsHost);
 
     // Table panel.
     auto* panel = new GlassPanel(16);
     panel->setObjectName(QStringLiteral("tuto-list-first-row"));
+    layout->addWidget(panel, 1);
     auto* inside = new QWidget;
+    panel->setChild(inside);
     auto* insideLayout = new QVBoxLayout(inside);
     insideLayout->setContentsMargins(0, 0, 0, 0);
     insideLayout->setSpacing(0);
@@ -296,6 +301,7 @@ DesktopTransactionsScreen::DesktopTransactionsScreen(std::optional<qint64> walle
     insideLayout->addWidget(new Hairline);
     auto* bodyHost = new QWidget;
     m_bodyStack = new QStackedLayout(bodyHost);
+    insideLayout->addWidget(bodyHost, 1);
     m_skeleton = new DeskSkeletonRows(12, false, false);
     m_errorView =
         new DeskEmpty({.icon = QStringLiteral("cloud_off"),
@@ -320,9 +326,6 @@ DesktopTransactionsScreen::DesktopTransactionsScreen(std::optional<qint64> walle
     m_bodyStack->addWidget(m_errorView);
     m_bodyStack->addWidget(m_table);
     m_bodyStack->addWidget(m_empty);
-    insideLayout->addWidget(bodyHost, 1);
-    panel->setChild(inside);
-    layout->addWidget(panel, 1);
 
     m_subscriptions.push_back(
         container.listen(localizationProvider, [this](const auto&, const auto&) { render(); }));
