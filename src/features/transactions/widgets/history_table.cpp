@@ -1,5 +1,6 @@
 #include "features/transactions/widgets/history_table.h"
 
+#include "features/transactions/widgets/history_table_accessible.h"
 #include "features/transactions/widgets/transaction_entries_model.h"
 #include "features/transactions/widgets/transaction_entry_painter.h"
 #include "ui/kit/desk_palette.h"
@@ -7,6 +8,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
 
+#include <QAccessible>
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
@@ -45,6 +47,7 @@ HistoryTable::HistoryTable(QWidget* parent)
     viewport()->setAutoFillBackground(false);
     viewport()->setMouseTracking(true);
     viewport()->setCursor(Qt::PointingHandCursor);
+    HistoryTableAccessible::install();
     connect(m_model, &QAbstractItemModel::modelReset, this, &HistoryTable::placeLines);
     placeLines();
 }
@@ -64,6 +67,10 @@ void HistoryTable::placeLines()
     updateScrollBar();
     followPointer();
     viewport()->update();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void HistoryTable::updateScrollBar()

@@ -3,6 +3,7 @@
 #include "features/transactions/widgets/transaction_entries_model.h"
 #include "support/qt_printers.h"
 
+#include <QAccessible>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -119,4 +120,31 @@ TEST(HistoryTable, AClickIsAPressAndReleaseOnOneLine)
     EXPECT_EQ(table.hoveredLine(), 1);
     QTest::mouseMove(table.viewport(), t.centreOf(0));
     EXPECT_EQ(table.hoveredLine(), -1);
+}
+
+// Assistive technologies read the table as a list of its lines, each one
+// sentence; a new list replaces the items.
+TEST(HistoryTable, AssistiveTechnologiesReadItsLines)
+{
+    Table t(3);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&t.table);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    ASSERT_EQ(list->childCount(), 4);
+    EXPECT_EQ(list->child(0)->role(), QAccessible::Heading);
+    QAccessibleInterface* row = list->child(1);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->role(), QAccessible::ListItem);
+    EXPECT_EQ(row->text(QAccessible::Name), QStringLiteral("Line 1, 1 000 MGA"));
+    EXPECT_EQ(row->parent(), list);
+    EXPECT_EQ(list->indexOfChild(row), 1);
+    EXPECT_EQ(list->child(1), row);
+    EXPECT_EQ(list->child(4), nullptr);
+    const QPoint centre = t.table.viewport()->mapToGlobal(t.centreOf(2));
+    EXPECT_EQ(list->indexOfChild(list->childAt(centre.x(), centre.y())), 2);
+
+    t.setRows(1);
+    ASSERT_EQ(list->childCount(), 2);
+    EXPECT_EQ(list->child(1)->text(QAccessible::Name), QStringLiteral("Line 1, 1 000 MGA"));
+    EXPECT_EQ(list->child(1)->role(), QAccessible::ListItem);
 }
