@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
+#include <QPointer>
 
 namespace {
 using namespace std::chrono_literals;
@@ -20,7 +21,15 @@ std::shared_ptr<QNetworkAccessManager>& sharedManager()
     if (!manager) {
         manager = HttpTransport::newManager();
         // Released before the application object goes, while Qt still runs.
-        qAddPostRoutine([] { sharedManager().reset(); });
+        // The deleter only posts the deletion and no event loop runs any
+        // more: it is carried out here, or the manager's network thread would
+        // outlive the application and could crash the process at exit.
+        qAddPostRoutine([] {
+            const QPointer<QNetworkAccessManager> last = sharedManager().get();
+            sharedManager().reset();
+            if (last)
+                QCoreApplication::sendPostedEvents(last, QEvent::DeferredDelete);
+        });
     }
     return manager;
 }
