@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
-#include <QPointer>
 
 namespace {
 using namespace std::chrono_literals;
@@ -20,16 +19,9 @@ std::shared_ptr<QNetworkAccessManager>& sharedManager()
     static std::shared_ptr<QNetworkAccessManager> manager;
     if (!manager) {
         manager = HttpTransport::newManager();
-        // Released before the application object goes, while Qt still runs.
-        // The deleter only posts the deletion and no event loop runs any
-        // more: it is carried out here, or the manager's network thread would
-        // outlive the application and could crash the process at exit.
-        qAddPostRoutine([] {
-            const QPointer<QNetworkAccessManager> last = sharedManager().get();
-            sharedManager().reset();
-            if (last)
-                QCoreApplication::sendPostedEvents(last, QEvent::DeferredDelete);
-        });
+        // Released before the application object goes, while Qt still runs
+        // (the transport then carries out the deletion).
+        qAddPostRoutine([] { sharedManager().reset(); });
     }
     return manager;
 }

@@ -2,11 +2,14 @@
 
 #include "core/network/http_error.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroNetworkReply>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QTimer>
+#include <utility>
 
 namespace {
 // The size of the pieces a streamed body is handed over in.
@@ -132,7 +135,25 @@ bool isTransportError(QNetworkReply::NetworkError error)
 
 std::shared_ptr<QNetworkAccessManager> HttpTransport::newManager()
 {
-    return std::shared_ptr<QNetworkAccessManager>(new QNetworkAccessManager, DeleteLater());
+    // A manager is released with deleteLater (a reply's own signal may drop
+    // the last hold on it). Released once no event loop runs any more, it is
+    // deleted with the application object: its network thread, left behind,
+    // could deliver an event into the destroyed application and crash it.
+    static QList<QPointer<QNetworkAccessManager>> made;
+    static const bool deletedAtExit = [] {
+        qAddPostRoutine([] {
+            for (const QPointer<QNetworkAccessManager>& manager : std::exchange(made, {})) {
+                if (manager)
+                    QCoreApplication::sendPostedEvents(manager, QEvent::DeferredDelete);
+            }
+        });
+        return true;
+    }();
+    Q_UNUSED(deletedAtExit);
+    made.removeIf([](const QPointer<QNetworkAccessManager>& manager) { return manager.isNull(); });
+    auto* manager = new QNetworkAccessManager;
+    made.append(manager);
+    return std::shared_ptr<QNetworkAccessManager>(manager, DeleteLater());
 }
 
 QCoro::Task<HttpResponse> HttpTransport::perform(std::shared_ptr<QNetworkAccessManager> manager,

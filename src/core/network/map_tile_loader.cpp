@@ -1,9 +1,9 @@
 #include "core/network/map_tile_loader.h"
 
 #include "core/config/app_config.h"
+#include "core/utils/application_lifetime.h"
 #include "core/utils/private_directory.h"
 
-#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
@@ -16,14 +16,7 @@ constexpr qint64 kDiskCacheBytes = 64LL * 1024 * 1024;
 
 MapTileLoader& MapTileLoader::instance()
 {
-    static MapTileLoader* loader = nullptr;
-    if (!loader) {
-        loader = new MapTileLoader;
-        // Gone with the application object, while Qt still runs: a network thread left
-        // behind it can crash the process on its way out.
-        qAddPostRoutine([] { delete std::exchange(loader, nullptr); });
-    }
-    return *loader;
+    return ApplicationLifetime<MapTileLoader>::get([] { return new MapTileLoader; });
 }
 
 MapTileLoader::MapTileLoader() : m_network(new QNetworkAccessManager(this)), m_tiles(kMemoryTiles)

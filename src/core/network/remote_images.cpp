@@ -1,5 +1,6 @@
 #include "core/network/remote_images.h"
 
+#include "core/utils/application_lifetime.h"
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
@@ -7,8 +8,7 @@
 
 RemoteImages& RemoteImages::instance()
 {
-    static RemoteImages* images = new RemoteImages;
-    return *images;
+    return ApplicationLifetime<RemoteImages>::get([] { return new RemoteImages; });
 }
 
 RemoteImages::RemoteImages() : m_network(new QNetworkAccessManager(this))

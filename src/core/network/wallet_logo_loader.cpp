@@ -1,5 +1,6 @@
 #include "core/network/wallet_logo_loader.h"
 
+#include "core/utils/application_lifetime.h"
 #include "core/utils/wallet_logos.h"
 
 #include <QNetworkAccessManager>
@@ -11,9 +12,7 @@ WalletLogoLoader::WalletLogoLoader() : m_manager(new QNetworkAccessManager(this)
 
 WalletLogoLoader& WalletLogoLoader::instance()
 {
-    // Never destroyed: views may outlive any order of static destruction.
-    static auto* loader = new WalletLogoLoader;
-    return *loader;
+    return ApplicationLifetime<WalletLogoLoader>::get([] { return new WalletLogoLoader; });
 }
 
 void WalletLogoLoader::load(const QString& key, const QUrl& url, const QObject* context,
