@@ -8,6 +8,7 @@
 #include "features/goals/utils/goal_format.h"
 #include "features/goals/widgets/goal_ui.h"
 #include "features/goals/widgets/goal_widgets.h"
+#include "ui/kit/desk_card.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/tap_area.h"
@@ -16,7 +17,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 using namespace GoalUi;
@@ -36,14 +36,7 @@ class StripCard : public TapArea {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const bool dark = AppTheme::isDark(this);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
-        painter.fillPath(path, dark ? QColor(0xFF1C1C1E) : QColor(Qt::white));
-        const QPen pen = outline(dark);
-        if (pen.style() == Qt::NoPen)
-            return;
-        painter.setPen(pen);
-        painter.drawPath(path);
+        paintDeskCard(painter, QRectF(rect()), dark, 18, outline(dark));
     }
 };
 

@@ -1,10 +1,10 @@
 #include "features/subscriptions/widgets/subscription_panel.h"
 
+#include "ui/kit/desk_card.h"
 #include "ui/theme/app_theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 SubscriptionPanel::SubscriptionPanel(const QString& name, qreal radius, std::function<void()> onTap,
                                      QWidget* parent)
@@ -20,11 +20,8 @@ void SubscriptionPanel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = AppTheme::isDark(this);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
-    painter.fillPath(path, dark ? QColor(0xFF1C1C1E) : QColor(Qt::white));
-    painter.setPen(dark ? QPen(QColor(255, 255, 255, 22), 0.5) : QPen(QColor(0, 0, 0, 16), 1));
-    painter.drawPath(path);
+    paintDeskCard(painter, QRectF(rect()), dark, m_radius,
+                  dark ? QPen(QColor(255, 255, 255, 22), 0.5) : QPen(QColor(0, 0, 0, 16), 1));
 }
 
 void SubscriptionPanel::mouseReleaseEvent(QMouseEvent* event)

@@ -4,6 +4,7 @@
 #include "core/providers/provider_container.h"
 #include "features/subscriptions/utils/subscription_format.h"
 #include "features/transactions/utils/category_visuals.h"
+#include "ui/kit/desk_card.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/skeleton.h"
@@ -295,11 +296,8 @@ void SubscriptionCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = AppTheme::isDark(this);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
-    painter.fillPath(path, dark ? QColor(0xFF1C1C1E) : QColor(Qt::white));
-    painter.setPen(dark ? QPen(QColor(255, 255, 255, 24), 0.5) : QPen(QColor(0, 0, 0, 18), 1));
-    painter.drawPath(path);
+    paintDeskCard(painter, QRectF(rect()), dark, 18,
+                  dark ? QPen(QColor(255, 255, 255, 24), 0.5) : QPen(QColor(0, 0, 0, 18), 1));
 }
 
 void SubscriptionCard::mouseReleaseEvent(QMouseEvent* event)

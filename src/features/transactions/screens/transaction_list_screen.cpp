@@ -23,6 +23,7 @@
 #include "features/wallets/providers/wallets_notifier.h"
 #include "features/wallets/services/wallet_service.h"
 #include "ui/kit/desk_button.h"
+#include "ui/kit/desk_card.h"
 #include "ui/kit/desk_icon_button.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
@@ -177,13 +178,13 @@ class ListDelegate : public QStyledItemDelegate {
         path.addRoundedRect(card.adjusted(0, entry.firstInGroup ? 0 : -r, 0, entry.lastInGroup ? 0 : r), r,
                             r);
         painter->setClipRect(card);
-        painter->fillPath(path, dark ? QColor(0xFF1C1C1E) : QColor(Qt::white));
+        painter->fillPath(path, deskCardColor(dark));
         const qreal offset = m_view->swipingRow() == index.row() ? m_view->offset() : 0;
         if (offset < 0) {
             painter->fillRect(card, QColor(0xFFEF4444));
             MaterialIcons::paint(*painter, QRectF(card.right() - 48, card.center().y() - 12, 24, 24),
                                  QStringLiteral("delete"), Qt::white, 22);
-            painter->fillRect(card.translated(offset, 0), dark ? QColor(0xFF1C1C1E) : QColor(Qt::white));
+            painter->fillRect(card.translated(offset, 0), deskCardColor(dark));
         }
         painter->translate(offset, 0);
         if (!entry.firstInGroup) {

@@ -4,6 +4,7 @@
 #include "core/providers/hide_amounts_notifier.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "features/transactions/widgets/sheet_option_row.h"
+#include "ui/kit/desk_card.h"
 #include "ui/kit/desk_hoverable.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QPainter>
-#include <QPainterPath>
 #include <cmath>
 
 namespace {
@@ -156,11 +156,7 @@ void ExpenseSuggestionsPanel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = AppTheme::isDark(this);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    painter.fillPath(path, dark ? QColor(0xFF1C1C1E) : QColor(Qt::white));
-    painter.setPen(QPen(DeskPalette::hairline(dark), 1));
-    painter.drawPath(path);
+    paintDeskCard(painter, QRectF(rect()), dark, 14, QPen(DeskPalette::hairline(dark), 1));
 }
 
 void ExpenseSuggestionsPanel::changeEvent(QEvent* event)
