@@ -245,5 +245,6 @@ ZELK_SCREENSHOT(
         return root;
     },
     [](QWidget* root, const ScreenshotVariant&) {
-        EXPECT_EQ(root->findChildren<QWidget*>(QStringLiteral("subscriptionRow")).size(), 5);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return root->findChildren<QWidget*>(QStringLiteral("subscriptionRow")).size() == 5; }, 5000));
     });
