@@ -69,6 +69,12 @@ Router::Router(QList<RouteDefinition> routes, const QString& initialLocation, QO
 Router::~Router()
 {
     // Nobody waits for ever on a page of a router that is gone.
+    releaseWaiters();
+}
+
+void Router::releaseWaiters()
+{
+    // Taken first: a waiter that wakes may drop the last hold on the router.
     const auto results = std::exchange(m_results, {});
     for (const auto& result : results)
         result->finish({});

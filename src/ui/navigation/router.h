@@ -52,6 +52,10 @@ class Router : public QObject {
     // Pops every page above the first one.
     void popUntilFirst();
     bool canPop() const { return m_pages.size() > 1; }
+    // Completes every waiting push with a null value; the pages stay. A waiter
+    // may hold the router while it waits, so its owner calls this when it lets
+    // go of the router: otherwise the router and its waiters keep each other.
+    void releaseWaiters();
 
     // Guards the page that holds `widget` (the page itself or a widget inside it) while `widget` lives.
     void setPopGuard(QWidget* widget, PopGuard guard);

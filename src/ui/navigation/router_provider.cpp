@@ -2,6 +2,12 @@
 
 #include "ui/navigation/route_table.h"
 
-const Provider<std::shared_ptr<Router>> routerProvider([](Ref&) {
-    return std::make_shared<Router>(appRoutes());
+const Provider<std::shared_ptr<Router>> routerProvider([](Ref& ref) {
+    auto router = std::make_shared<Router>(appRoutes());
+    // Pushes still waited for hold the router: they are woken so that it goes with the container.
+    ref.onDispose([held = std::weak_ptr<Router>(router)] {
+        if (const std::shared_ptr<Router> router = held.lock())
+            router->releaseWaiters();
+    });
+    return router;
 });

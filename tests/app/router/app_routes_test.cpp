@@ -1,5 +1,6 @@
 #include "app/main_app.h"
 #include "app/router/placeholder_page.h"
+#include "core/platform/crash_hooks.h"
 #include "features/auth/screens/welcome_screen.h"
 #include "features/profile/screens/profile_screen.h"
 #include "features/transactions/screens/desktop_transactions_screen.h"
@@ -188,3 +189,20 @@ TEST_F(AppRoutes, ArgumentsOfTheWrongShapeGoToSplash)
     QObject::disconnect(watch);
 }
 } // namespace
+
+// A push waited for by work that holds the router (a page opened from a
+// button) must not keep the router, its pages and the waiter alive for ever.
+TEST_F(AppRoutes, TheRouterGoesWithItsContainerWhilePushesAreStillWaitedFor)
+{
+    bool woken = false;
+    startDetached([](std::shared_ptr<Router> r, bool* done) -> QCoro::Task<void> {
+        co_await r->push(QStringLiteral("/auth"));
+        *done = true;
+    }(router, &woken));
+    ASSERT_EQ(router->location(), QStringLiteral("/auth"));
+    const std::weak_ptr<Router> held = std::exchange(router, nullptr);
+    app.reset();
+    ProviderContainer::setCurrent(nullptr);
+    EXPECT_TRUE(woken);
+    EXPECT_TRUE(held.expired());
+}
