@@ -579,7 +579,32 @@ template <typename T> class Memo {
     typename Values::iterator m_last = m_values.end();
 };
 
+// A row's creation date is mostly its operation date, and a list's dates
+// come in order: the last date read is kept with its text.
+class DateMemo {
+  public:
+    QDateTime get(const Token& token)
+    {
+        if (m_size > 0 && token.kind == Kind::String && !token.escaped && token.text.size() == m_size &&
+            std::memcmp(token.text.data(), m_text.data(), m_size) == 0)
+            return m_value;
+        QDateTime value = dateOf(token);
+        if (token.text.size() <= m_text.size()) {
+            m_size = token.text.size();
+            std::memcpy(m_text.data(), token.text.data(), m_size);
+            m_value = value;
+        }
+        return value;
+    }
+
+  private:
+    std::array<char, 32> m_text{};
+    size_t m_size = 0;
+    QDateTime m_value;
+};
+
 struct Memos {
+    DateMemo dates;
     Memo<TransactionType> types;
     Memo<TransactionCategory> categories;
     Memo<Wallet> wallets;
@@ -607,9 +632,10 @@ SharedOptional<T> nested(const Token& token, Memo<T>& memo)
     return SharedOptional<T>::shared(value);
 }
 
-Transaction build(const Token* f, Memos& memos)
+// Fills `t`, a fresh record already in its list (a record is large: built in
+// place, it is never moved).
+void build(const Token* f, Memos& memos, Transaction& t)
 {
-    Transaction t;
     if (f[Id].kind == Kind::Absent)
         throw NotUsual{};
     t.id = integerOf(f[Id]);
@@ -624,8 +650,8 @@ Transaction build(const Token* f, Memos& memos)
                             ? parsedValue(std::string_view(text.data() - 1, text.size() + 2)).toString()
                             : QString::fromUtf8(text.data(), qsizetype(text.size()));
     }
-    t.dateTransaction = dateOf(firstSet(f, DateTransaction, DateTransactionSnake));
-    t.dateCreation = dateOf(firstSet(f, DateCreation, DateCreationSnake));
+    t.dateTransaction = memos.dates.get(firstSet(f, DateTransaction, DateTransactionSnake));
+    t.dateCreation = memos.dates.get(firstSet(f, DateCreation, DateCreationSnake));
     t.categorieId = optionalInteger(firstSet(f, CategorieId, CategorieIdSnake));
     t.walletId = integerOf(firstSet(f, WalletId, WalletIdSnake));
     if (t.id <= 0 || t.walletId <= 0)
@@ -653,7 +679,6 @@ Transaction build(const Token* f, Memos& memos)
     t.categorie = nested(f[Categorie], memos.categories);
     t.wallet = nested<Wallet, &Wallet::fromNestedJson>(f[WalletField], memos.wallets);
     t.walletReceiver = nested<Wallet, &Wallet::fromNestedJson>(f[WalletReceiver], memos.receivers);
-    return t;
 }
 
 // Scans one row object, noting the fields; false when a field appears twice.
@@ -795,15 +820,17 @@ Transaction readOrdinary(std::string_view text)
 {
     return Transaction::fromJson(parsedValue(text).toObject());
 }
-// The list's structure around the rows, read as far as the text goes; each
-// complete row is handed to `take` with its text and its offset in the list.
+// The list's structure around the rows, read as far as the text goes. For each
+// complete row, `add()` gives the fresh record at the end of the list, which is
+// filled, then `took(record, text, offset)` tells its text and its offset in
+// the list.
 class ListParser {
   public:
     // Reads [begin, end), which starts at `base` in the whole text. Gives how
     // many bytes were used: a row cut by `end` is left for the next call,
     // unless `final` (then every problem is an error).
-    template <typename Take>
-    size_t parse(const char* begin, const char* end, qint64 base, bool final, Take take)
+    template <typename Sink>
+    size_t parse(const char* begin, const char* end, qint64 base, bool final, Sink& sink)
     {
         Scanner scanner(begin, end, base, !final);
         const char* used = begin;
@@ -850,7 +877,9 @@ class ListParser {
                     return size_t(used - begin);
                 }
                 const std::string_view text(start, size_t(scanner.pos() - start));
-                take(readRow(fields, usual, text), text, base + (start - begin));
+                Transaction& row = sink.add(text);
+                readRow(fields, usual, text, row);
+                sink.took(row, text, base + (start - begin));
                 ++m_rows;
                 m_state = State::AfterRow;
                 break;
@@ -875,15 +904,15 @@ class ListParser {
   private:
     enum class State { Start, FirstRow, Row, AfterRow, Done };
 
-    Transaction readRow(const Token* fields, bool usual, std::string_view text)
+    void readRow(const Token* fields, bool usual, std::string_view text, Transaction& row)
     {
         try {
             try {
                 if (!usual)
                     throw NotUsual{};
-                return build(fields, m_memos);
+                build(fields, m_memos, row);
             } catch (const NotUsual&) {
-                return readOrdinary(text);
+                row = readOrdinary(text);
             }
         } catch (const JsonFormatError& error) {
             throw JsonFormatError(QStringLiteral("Transaction row %1: %2")
@@ -906,21 +935,28 @@ TransactionRows TransactionRows::read(const QByteArray& json)
     TransactionRows result;
     result.m_source = json;
     const char* begin = result.m_source.constData();
+    struct Sink {
+        TransactionRows& result;
+        qsizetype total;
+        Transaction& add(std::string_view text)
+        {
+            // Sized once from the first row: growing a long list moves every
+            // record and touches twice its memory. Space not used is never
+            // touched, so it costs no resident memory.
+            if (result.m_rows.isEmpty()) {
+                const qsizetype estimate = total / std::max<qsizetype>(qsizetype(text.size()), 128) * 5 / 4 + 1;
+                result.m_rows.reserve(estimate);
+                result.m_spans.reserve(estimate);
+            }
+            return result.m_rows.emplace_back();
+        }
+        void took(const Transaction&, std::string_view text, qint64 offset)
+        {
+            result.m_spans.append({offset, qsizetype(text.size())});
+        }
+    } sink{result, json.size()};
     ListParser parser;
-    parser.parse(begin, begin + json.size(), 0, true,
-                 [&](Transaction row, std::string_view text, qint64 offset) {
-                     // Sized once from the first row: growing a long list moves every
-                     // record and touches twice its memory. Space not used is never
-                     // touched, so it costs no resident memory.
-                     if (result.m_rows.isEmpty()) {
-                         const qsizetype estimate =
-                             json.size() / std::max<qsizetype>(qsizetype(text.size()), 128) * 5 / 4 + 1;
-                         result.m_rows.reserve(estimate);
-                         result.m_spans.reserve(estimate);
-                     }
-                     result.m_rows.append(std::move(row));
-                     result.m_spans.append({offset, qsizetype(text.size())});
-                 });
+    parser.parse(begin, begin + json.size(), 0, true, sink);
     return result;
 }
 
@@ -944,10 +980,13 @@ struct TransactionRowsReader::State {
         return a.date != b.date ? a.date > b.date : a.index < b.index;
     }
 
-    void take(Transaction row, std::string_view text, qsizetype keep)
+    qsizetype keep = 0;
+
+    Transaction& add(std::string_view) { return result.m_rows.emplace_back(); }
+
+    void took(const Transaction& row, std::string_view text, qint64)
     {
-        const Kept candidate{row.dateTransaction.toMSecsSinceEpoch(), result.m_rows.size(), {}};
-        result.m_rows.append(std::move(row));
+        const Kept candidate{row.dateTransaction.toMSecsSinceEpoch(), result.m_rows.size() - 1, {}};
         if (keep <= 0)
             return;
         if (qsizetype(kept.size()) >= keep) {
@@ -963,8 +1002,9 @@ struct TransactionRowsReader::State {
 };
 
 TransactionRowsReader::TransactionRowsReader(qsizetype keepNewest)
-    : m_keepNewest(keepNewest), m_state(std::make_unique<State>())
+    : m_state(std::make_unique<State>())
 {
+    m_state->keep = keepNewest;
 }
 
 TransactionRowsReader::~TransactionRowsReader() = default;
@@ -975,11 +1015,8 @@ void TransactionRowsReader::feed(QByteArrayView bytes)
     if (state.failure)
         return;
     try {
-        const auto take = [&](Transaction row, std::string_view text, qint64) {
-            state.take(std::move(row), text, m_keepNewest);
-        };
         const auto parse = [&](const char* begin, qsizetype size) {
-            const size_t used = state.parser.parse(begin, begin + size, state.consumed, false, take);
+            const size_t used = state.parser.parse(begin, begin + size, state.consumed, false, state);
             state.consumed += qint64(used);
             return qsizetype(used);
         };
@@ -1019,9 +1056,7 @@ TransactionRows TransactionRowsReader::finish()
     if (state.failure)
         std::rethrow_exception(state.failure);
     state.parser.parse(state.pending.constData(), state.pending.constData() + state.pending.size(),
-                       state.consumed, true, [&](Transaction row, std::string_view text, qint64) {
-                           state.take(std::move(row), text, m_keepNewest);
-                       });
+                       state.consumed, true, state);
     TransactionRows result = std::move(state.result);
     result.m_spans.fill({0, -1}, result.m_rows.size());
     for (const State::Kept& kept : state.kept) {

@@ -51,6 +51,5 @@ class TransactionRowsReader {
 
   private:
     struct State;
-    qsizetype m_keepNewest;
     std::unique_ptr<State> m_state;
 };

@@ -164,6 +164,7 @@ TEST(TransactionRows, RejectsRowsThatDoNotReadWithTheRowAndField)
         {row({{"walletId", R"("3")"}}), "walletId"},
         {row({{"dateTransaction", R"("14/03/2026")"}}), "dateTransaction"},
         {row({{"dateTransaction", R"("2026-02-30T10:00:00Z")"}}), "dateTransaction"},
+        {row({{"dateCreation", R"("")"}}), "dateCreation"},
         {row({{"description", R"(12)"}}), "description"},
         {row({{"categorie", R"({"id":4,"value":{},"type":"expense"})"}}), "status"},
         {row({{"type", R"("expense")"}}), "type"},
@@ -181,6 +182,8 @@ TEST(TransactionRows, RejectsRowsThatDoNotReadWithTheRowAndField)
             EXPECT_TRUE(message.contains(field)) << message.toStdString();
         }
     }
+    // The first row of a list too: no date read before it stands in.
+    EXPECT_THROW(TransactionRows::read("[" + row({{"dateTransaction", R"("")"}}) + "]"), JsonFormatError);
 }
 
 TEST(TransactionRows, RejectsTextsThatAreNoListOfRows)
@@ -321,6 +324,25 @@ TEST(TransactionRows, RepeatedNestedRecordsReadTheSameAsTheFirst)
     EXPECT_THROW(TransactionRows::read("[" + row() + "," +
                                        row({{"type", QByteArray(kType).replace("status", "statut")}}) + "]"),
                  JsonFormatError);
+}
+
+// A date text read before is not read again: each row still gets its own date,
+// whatever the previous rows carried.
+TEST(TransactionRows, RepeatedDatesReadTheSameAsAlone)
+{
+    const QByteArray a = R"("2026-03-14T07:30:00.000Z")", b = R"("2026-03-14T07:30:00.001Z")";
+    const QList<QByteArray> texts = {row({{"dateTransaction", a}, {"dateCreation", a}}),
+                                     row({{"dateTransaction", a}, {"dateCreation", b}}),
+                                     row({{"dateTransaction", b}, {"dateCreation", b}}),
+                                     row({{"dateTransaction", R"("2026-03-14T10:30:00.000+03:00")"}}),
+                                     row({{"dateTransaction", R"("2026-03-14T07:30:00")"}, {"dateCreation", a}}),
+                                     row({{"dateTransaction", a}, {"dateCreation", a}})};
+    const TransactionRows rows = TransactionRows::read("[" + texts.join(",") + "]");
+    ASSERT_EQ(rows.size(), texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(i);
+        expectSame(rows.rows().at(i), readAlone(texts.at(i)));
+    }
 }
 
 namespace {
