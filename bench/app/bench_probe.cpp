@@ -11,7 +11,9 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QNetworkReply>
 #include <QScrollBar>
+#include <QTest>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -65,10 +67,18 @@ void BenchProbe::report(const char* name, double value)
 bool BenchProbe::eventFilter(QObject* watched, QEvent* event)
 {
     // The first paint of anything in the window: the first frame.
-    if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+    if (!m_firstPainted && event->type() == QEvent::Paint && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == &m_window) {
+        m_firstPainted = true;
         report("window_at", double(now()));
-        qApp->removeEventFilter(this);
+    }
+    // The network thread hands the answer's pieces to its reply in this
+    // thread: the last one, before the App reads it, is when the App has
+    // everything the server sent.
+    if (event->type() == QEvent::MetaCall) {
+        if (auto* reply = qobject_cast<QNetworkReply*>(watched);
+            reply && !reply->isFinished() && reply->url().path().startsWith(QLatin1String("/transaction/user/")))
+            m_historyLastByteAt = now();
     }
     return false;
 }
@@ -105,7 +115,10 @@ void BenchProbe::poll()
         return;
     m_timer.stop();
     m_window.repaint();
-    report("history_at", double(now()));
+    const qint64 shownAt = now();
+    report("history_at", double(shownAt));
+    if (m_historyLastByteAt > 0)
+        report("history_client_ms", double(shownAt - m_historyLastByteAt) / 1e6);
     measureHistory();
     QCoreApplication::quit();
 }
@@ -118,10 +131,17 @@ void BenchProbe::measureHistory()
     // disk): timed on its own, so that the first keystroke is the keystroke's.
     report("history_settle_ms", frame([] {}));
     report("keystroke_first_ms", frame([&] { search->insert(QStringLiteral("t")); }));
-    report("keystroke_narrow_ms", frame([&] { search->insert(QStringLiteral("a")); }));
+    // The narrowing key and the backspace go through real key events: the
+    // field's key handling is counted too.
+    search->setFocus();
+    report("keystroke_narrow_ms", frame([&] { QTest::keyClick(search, Qt::Key_A); }));
+    if (search->text() != QStringLiteral("ta"))
+        report("key_event_lost", 1);
     report("keystroke_clear_ms", frame([&] { search->clear(); }));
     report("keystroke_again_ms", frame([&] { search->insert(QStringLiteral("t")); }));
-    report("keystroke_backspace_ms", frame([&] { search->backspace(); }));
+    report("keystroke_backspace_ms", frame([&] { QTest::keyClick(search, Qt::Key_Backspace); }));
+    if (!search->text().isEmpty())
+        report("key_event_lost", 1);
     report("filter_kind_ms", frame([&] { screen->setKind(HistoryKind::expense); }));
     report("filter_wallet_ms", frame([&] { screen->setWalletFilter(2); }));
     report("filter_reset_ms", frame([&] { screen->resetFilters(); }));

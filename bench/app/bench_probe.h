@@ -29,5 +29,7 @@ class BenchProbe : public QObject {
     bool m_homeShown = false;
     bool m_historyAsked = false;
     bool m_cachedRowsShown = false;
+    bool m_firstPainted = false;
+    qint64 m_historyLastByteAt = 0; // the last piece of the history's answer handed to the App
     QTimer m_timer;
 };

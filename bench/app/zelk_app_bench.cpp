@@ -102,7 +102,19 @@ QByteArray request(QNetworkAccessManager& network, const QString& url, const QJs
     return reply->readAll();
 }
 
-// Starts the child and gives its records, the instants made relative to the start.
+double loadAverage()
+{
+    double load = -1;
+    if (FILE* file = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(file, "%lf", &load) != 1)
+            load = -1;
+        std::fclose(file);
+    }
+    return load;
+}
+
+// Starts the child and gives its records, the instants made relative to the
+// start, and the load average as it ended.
 Records runChild(const QStringList& arguments)
 {
     QProcess child;
@@ -126,6 +138,7 @@ Records runChild(const QStringList& arguments)
     }
     if (child.exitCode() != 0)
         records.insert(QStringLiteral("failed"), child.exitCode());
+    records.insert(QStringLiteral("load"), loadAverage());
     return records;
 }
 
@@ -137,26 +150,26 @@ double median(QList<double> values)
     return values[values.size() / 2];
 }
 
-void print(const QList<Records>& runs, const QString& name, const char* goal)
+QList<double> valuesOf(const QList<Records>& runs, const QString& name)
 {
     QList<double> values;
     for (const Records& run : runs) {
         if (run.contains(name))
             values.append(run.value(name));
     }
-    std::printf("  %-26s %10.1f   (runs: %lld)  %s\n", qPrintable(name), median(values),
-                qlonglong(values.size()), goal);
+    return values;
 }
 
-double loadAverage()
+// The median with the smallest and largest value beside it: one slow run
+// under load shows, and so does one lucky run.
+void print(const QList<Records>& runs, const QString& name, const char* goal)
 {
-    double load = -1;
-    if (FILE* file = std::fopen("/proc/loadavg", "r")) {
-        if (std::fscanf(file, "%lf", &load) != 1)
-            load = -1;
-        std::fclose(file);
-    }
-    return load;
+    const QList<double> values = valuesOf(runs, name);
+    const auto [low, high] = values.isEmpty() ? std::pair(-1.0, -1.0)
+                                              : std::pair(*std::min_element(values.begin(), values.end()),
+                                                          *std::max_element(values.begin(), values.end()));
+    std::printf("  %-26s %9.1f  (%.1f-%.1f, runs: %lld)  %s\n", qPrintable(name), median(values), low, high,
+                qlonglong(values.size()), goal);
 }
 
 int runParent(int argc, char** argv)
@@ -205,7 +218,13 @@ int runParent(int argc, char** argv)
             v.append(r.value(QStringLiteral("window_ms")));
         return v;
     }());
-    std::printf("\nmedians in ms (memory in MiB); load average %.2f at the end\n", loadAverage());
+    std::printf("\nmedians in ms (memory in MiB), min-max beside them; load average %.2f at the end\n",
+                loadAverage());
+    QList<double> loads;
+    for (const QList<Records>* set : {&empty, &cold, &warm})
+        loads += valuesOf(*set, QStringLiteral("load"));
+    std::printf("load average after each run: %.2f-%.2f\n", *std::min_element(loads.begin(), loads.end()),
+                *std::max_element(loads.begin(), loads.end()));
     std::printf("empty Qt window:\n");
     print(empty, QStringLiteral("window_ms"), "");
     std::printf("first start (no cache):\n");
@@ -214,12 +233,13 @@ int runParent(int argc, char** argv)
              {"home_ms", ""},
              {"history_first_rows_ms", ""},
              {"history_ms", "goal <= 1500 (all rows from the server)"},
+             {"history_client_ms", "(the App's share: last byte received to the rows shown)"},
              {"history_settle_ms", "(work still queued when the rows show)"},
              {"keystroke_first_ms", "goal <= 16"},
-             {"keystroke_narrow_ms", "goal <= 16"},
+             {"keystroke_narrow_ms", "goal <= 16 (a key event)"},
              {"keystroke_clear_ms", "goal <= 16"},
              {"keystroke_again_ms", "goal <= 16"},
-             {"keystroke_backspace_ms", "goal <= 16"},
+             {"keystroke_backspace_ms", "goal <= 16 (a key event)"},
              {"filter_kind_ms", "goal <= 16"},
              {"filter_wallet_ms", "goal <= 16"},
              {"filter_reset_ms", "goal <= 16"},
@@ -238,12 +258,15 @@ int runParent(int argc, char** argv)
              {"history_first_rows_ms", "goal <= 500 (history from cache)"},
              {"history_first_rows", "(rows the cache holds)"},
              {"history_ms", ""},
+             {"history_client_ms", ""},
              {"peak_rss_mb", ""}})
         print(warm, QString::fromLatin1(name), goal);
     for (const QList<Records>* set : {&empty, &cold, &warm}) {
         for (const Records& r : *set) {
             if (r.contains(QStringLiteral("failed")))
                 std::printf("a run failed with status %.0f\n", r.value(QStringLiteral("failed")));
+            if (r.contains(QStringLiteral("key_event_lost")))
+                std::printf("a run's key event did not reach the search field\n");
         }
     }
     server.terminate();
