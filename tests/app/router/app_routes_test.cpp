@@ -203,6 +203,7 @@ TEST_F(AppRoutes, TheRouterGoesWithItsContainerWhilePushesAreStillWaitedFor)
     const std::weak_ptr<Router> held = std::exchange(router, nullptr);
     app.reset();
     ProviderContainer::setCurrent(nullptr);
+    QCoreApplication::sendPostedEvents(); // the waiter wakes through a queued call
     EXPECT_TRUE(woken);
     EXPECT_TRUE(held.expired());
 }
