@@ -254,5 +254,6 @@ ZELK_SCREENSHOT(
     },
     [](QWidget* root, const ScreenshotVariant&) {
         EXPECT_EQ(root->findChildren<QWidget*>(QStringLiteral("budgetCard")).size(), 3);
-        EXPECT_EQ(root->findChildren<QWidget*>(QStringLiteral("upcomingCard")).size(), 1);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return root->findChildren<QWidget*>(QStringLiteral("upcomingCard")).size() == 1; }, 5000));
     });
