@@ -61,12 +61,14 @@ RootPreferences::RootPreferences(QWidget* root)
             applyThemeMode(next, root);
         });
     if (const std::shared_ptr<DesktopAppearance>& appearance = Platform::current().appearance) {
-        const QMetaObject::Connection followed =
-            QObject::connect(appearance.get(), &DesktopAppearance::changed, [root = QPointer<QWidget>(root)] {
-                const ThemeMode mode = ProviderContainer::current().read(themeModeProvider);
-                if (mode == ThemeMode::system)
-                    applyThemeMode(mode, root);
-            });
-        m_desktopAppearance = Subscription([followed] { QObject::disconnect(followed); });
+        appearance->setChangeHandler([root = QPointer<QWidget>(root)] {
+            const ThemeMode mode = ProviderContainer::current().read(themeModeProvider);
+            if (mode == ThemeMode::system)
+                applyThemeMode(mode, root);
+        });
+        m_desktopAppearance = Subscription([weak = std::weak_ptr<DesktopAppearance>(appearance)] {
+            if (const std::shared_ptr<DesktopAppearance> followed = weak.lock())
+                followed->setChangeHandler({});
+        });
     }
 }

@@ -75,7 +75,7 @@ class SwitchedAppearance : public DesktopAppearance {
     void set(std::optional<bool> next)
     {
         dark = next;
-        emit changed();
+        notifyChanged();
     }
     std::optional<bool> dark = false;
 };

@@ -54,5 +54,5 @@ void PortalDesktopAppearance::take(const QVariant& value)
     if (dark == m_dark)
         return;
     m_dark = dark;
-    emit changed();
+    notifyChanged();
 }

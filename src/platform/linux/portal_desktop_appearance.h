@@ -6,8 +6,9 @@
 
 #include <QDBusConnection>
 #include <QDBusVariant>
+#include <QObject>
 
-class PortalDesktopAppearance : public DesktopAppearance {
+class PortalDesktopAppearance : public QObject, public DesktopAppearance {
     Q_OBJECT
   public:
     explicit PortalDesktopAppearance(QDBusConnection bus = QDBusConnection::sessionBus());

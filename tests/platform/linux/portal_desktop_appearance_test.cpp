@@ -3,7 +3,6 @@
 
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
-#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -53,7 +52,8 @@ TEST(PortalDesktopAppearance, ReadsTheDesktopsSchemeAndFollowsItsChanges)
     SettingsPortalDouble portal(bus.connect(QStringLiteral("portal")));
     ASSERT_TRUE(portal.isRegistered());
     PortalDesktopAppearance appearance(bus.connect(QStringLiteral("app")));
-    QSignalSpy changes(&appearance, &DesktopAppearance::changed);
+    int changes = 0;
+    appearance.setChangeHandler([&] { ++changes; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return appearance.prefersDark() == true; }, 5000));
 
     const QString group = QStringLiteral("org.freedesktop.appearance");
@@ -64,7 +64,7 @@ TEST(PortalDesktopAppearance, ReadsTheDesktopsSchemeAndFollowsItsChanges)
     // No preference: the desktop says nothing.
     portal.change(group, QStringLiteral("color-scheme"), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !appearance.prefersDark().has_value(); }, 5000));
-    EXPECT_EQ(changes.size(), 3);
+    EXPECT_EQ(changes, 3);
 }
 
 TEST(PortalDesktopAppearance, WithoutAPortalItNeverSays)
