@@ -1,6 +1,8 @@
 #include "app/root_preferences.h"
 
 #include "core/localization/localization_notifier.h"
+#include "core/platform/desktop_appearance.h"
+#include "core/platform/platform_registry.h"
 #include "core/providers/theme_mode_notifier.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/theme_switch.h"
@@ -38,8 +40,12 @@ void applyThemeMode(ThemeMode mode, QWidget* root)
 
 bool RootPreferences::systemIsDark()
 {
-    static const bool dark = AppTheme::isDark(QGuiApplication::palette());
-    return dark;
+    static const bool paletteDark = AppTheme::isDark(QGuiApplication::palette());
+    if (const std::shared_ptr<DesktopAppearance>& appearance = Platform::current().appearance) {
+        if (const std::optional<bool> dark = appearance->prefersDark())
+            return *dark;
+    }
+    return paletteDark;
 }
 
 RootPreferences::RootPreferences(QWidget* root)
@@ -54,4 +60,15 @@ RootPreferences::RootPreferences(QWidget* root)
         container.listen(themeModeProvider, [root = QPointer<QWidget>(root)](ThemeMode, ThemeMode next) {
             applyThemeMode(next, root);
         });
+    if (const std::shared_ptr<DesktopAppearance>& appearance = Platform::current().appearance) {
+        appearance->setChangeHandler([root = QPointer<QWidget>(root)] {
+            const ThemeMode mode = ProviderContainer::current().read(themeModeProvider);
+            if (mode == ThemeMode::system)
+                applyThemeMode(mode, root);
+        });
+        m_desktopAppearance = Subscription([weak = std::weak_ptr<DesktopAppearance>(appearance)] {
+            if (const std::shared_ptr<DesktopAppearance> followed = weak.lock())
+                followed->setChangeHandler({});
+        });
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the root view takes from the global preferences: the language (the
-// default locale, and every widget told to redraw its texts) and the theme mode.
+// default locale, and every widget told to redraw its texts) and the theme mode,
+// which in "system" mode follows the desktop's own choice as it changes.
 #include "core/providers/subscription.h"
 
 class QWidget;
@@ -10,10 +11,12 @@ class RootPreferences {
     // Applies both now and follows their changes while this object lives.
     explicit RootPreferences(QWidget* root);
 
-    // The desktop's own appearance, read before the application put its palette in force.
+    // The desktop's own appearance: what the platform says, else the palette
+    // read before the application put its own in force.
     static bool systemIsDark();
 
   private:
     Subscription m_language;
     Subscription m_themeMode;
+    Subscription m_desktopAppearance;
 };

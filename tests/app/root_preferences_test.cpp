@@ -1,5 +1,7 @@
 #include "app/main_app.h"
 #include "core/localization/localization_notifier.h"
+#include "core/platform/desktop_appearance.h"
+#include "core/platform/platform_registry.h"
 #include "core/providers/theme_mode_notifier.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
@@ -63,4 +65,40 @@ TEST_F(RootPreferencesTest, TheThemeModeSetsTheAppsPalette)
     EXPECT_FALSE(AppTheme::isDark(QApplication::palette()));
     runTask(notifier->toggle());
     EXPECT_TRUE(AppTheme::isDark(QApplication::palette()));
+}
+
+namespace {
+// A desktop whose light or dark choice the test sets.
+class SwitchedAppearance : public DesktopAppearance {
+  public:
+    std::optional<bool> prefersDark() const override { return dark; }
+    void set(std::optional<bool> next)
+    {
+        dark = next;
+        notifyChanged();
+    }
+    std::optional<bool> dark = false;
+};
+} // namespace
+
+TEST_F(RootPreferencesTest, FollowingTheSystemFollowsTheDesktopWhileTheAppRuns)
+{
+    auto appearance = std::make_shared<SwitchedAppearance>();
+    PlatformRegistry registry = platform->registry();
+    registry.appearance = appearance;
+    Platform::install(registry);
+    MainApp app;
+    auto notifier = ProviderContainer::current().notifier(themeModeProvider);
+    runTask(notifier->setTheme(ThemeMode::system));
+    EXPECT_FALSE(AppTheme::isDark(QApplication::palette()));
+
+    appearance->set(true);
+    EXPECT_TRUE(AppTheme::isDark(QApplication::palette()));
+    appearance->set(false);
+    EXPECT_FALSE(AppTheme::isDark(QApplication::palette()));
+
+    // A theme the user chose stays whatever the desktop does.
+    runTask(notifier->setTheme(ThemeMode::light));
+    appearance->set(true);
+    EXPECT_FALSE(AppTheme::isDark(QApplication::palette()));
 }

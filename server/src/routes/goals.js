@@ -66,6 +66,17 @@ function monthlyNeed(goal, allocated) {
   return months > 0 ? round2(remaining / months) : null;
 }
 
+// The day the goal is reached when the user keeps reserving `pace` a month.
+function projectedDate(remaining, pace) {
+  if (remaining <= 0 || !(pace > 0)) return null;
+  const today = new Date();
+  // Months ahead on the same day, or the month's last day when it is shorter.
+  const day = new Date(today.getFullYear(), today.getMonth() + Math.ceil(remaining / pace), 1);
+  day.setDate(Math.min(today.getDate(), new Date(day.getFullYear(), day.getMonth() + 1, 0).getDate()));
+  const pad = (n) => String(n).padStart(2, '0');
+  return `${day.getFullYear()}-${pad(day.getMonth() + 1)}-${pad(day.getDate())}`;
+}
+
 function badRequest(res, message) {
   return res.status(400).json({ statusCode: 400, message, error: 'Bad Request' });
 }
@@ -126,14 +137,15 @@ module.exports = function register(app, ctx) {
     const pace = data(store).movements
       .filter((m) => m.goalId === goal.id && Date.parse(m.createdAt) >= since)
       .reduce((sum, m) => sum + m.amount, 0) / 3;
+    const paceMonthly = round2(Math.max(0, pace));
     let feasibility = 'unknown';
     if (goal.status === 'achieved' || remaining <= 0) feasibility = 'achieved';
     else if (!goal.deadline) feasibility = 'no_deadline';
     else if (monthsUntil(goal.deadline) === 0) feasibility = 'overdue';
     res.json({
       remaining, monthlyNeeded: monthlyNeed(goal, view.allocated), capacityMonthly: null,
-      committedMonthly: round2(committed), availableCapacity: null, feasibility, paceMonthly: round2(Math.max(0, pace)),
-      projectedDate: null, suggestedDeadline: null, cutSuggestions: [],
+      committedMonthly: round2(committed), availableCapacity: null, feasibility, paceMonthly,
+      projectedDate: projectedDate(remaining, paceMonthly), suggestedDeadline: null, cutSuggestions: [],
     });
   });
 

@@ -7,6 +7,7 @@
 class Biometrics;
 class Clock;
 class CrashReporter;
+class DesktopAppearance;
 class DesktopNotifications;
 class DeviceInfo;
 class FileDialogs;
@@ -36,6 +37,8 @@ struct PlatformRegistry {
     std::shared_ptr<Clock> clock;
     // None where the system has no location services.
     std::shared_ptr<LocationServices> location;
+    // None where the desktop's light or dark choice cannot be asked.
+    std::shared_ptr<DesktopAppearance> appearance;
     // Names of the registered layers, in registration order.
     QStringList registered;
 };

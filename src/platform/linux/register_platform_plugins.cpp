@@ -5,6 +5,7 @@
 #include "platform/linux/freedesktop_notifications.h"
 #include "platform/linux/keychain_secure_storage.h"
 #include "platform/linux/noop_firebase_core.h"
+#include "platform/linux/portal_desktop_appearance.h"
 #include "platform/linux/qt_file_dialogs.h"
 #include "platform/linux/qt_location_services.h"
 #include "platform/linux/recording_window_styling.h"
@@ -57,5 +58,6 @@ PlatformRegistry registerPlatformPlugins(const PlatformPaths& paths)
     r.urlLauncher = std::make_shared<DesktopUrlLauncher>();
     add("url_launcher");
     r.clock = std::make_shared<SystemClock>();
+    r.appearance = std::make_shared<PortalDesktopAppearance>();
     return r;
 }

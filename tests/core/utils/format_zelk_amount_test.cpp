@@ -3,6 +3,7 @@
 #include "features/transactions/utils/transaction_flow.h"
 
 #include <QLocale>
+#include <cmath>
 #include <gtest/gtest.h>
 
 TEST(FormatZelkAmount, WritesGroupsWithPlainBlanks)
@@ -57,25 +58,38 @@ Transaction withKind(std::optional<bool> transfer, std::optional<QString> catego
 }
 } // namespace
 
-TEST(TransactionFlow, SignsByKind)
+// The flow leaves the fee out; the figures' flow takes off the fee of 5 that
+// left the wallets, as the server takes it from the balances (an income's
+// fee never leaves).
+TEST(TransactionFlow, SignsByKindAndTheFiguresTakeOffTheFeeThatLeft)
 {
     struct Case {
         const char* name;
         Transaction transaction;
         double flow;
+        double withFee;
     };
     const std::vector<Case> cases = {
-        {"expense", withKind(false, "expense", std::nullopt, std::nullopt), -100},
-        {"income", withKind(false, "income", std::nullopt, std::nullopt), 100},
-        {"transfer between own wallets", withKind(true, "expense", true, std::nullopt), 0},
-        {"transfer to another party", withKind(true, std::nullopt, false, true), -100},
-        {"transfer without flags", withKind(true, "income", std::nullopt, std::nullopt), -100},
-        {"no type, no category", withKind(std::nullopt, std::nullopt, std::nullopt, std::nullopt), 0},
-        {"no category, external", withKind(std::nullopt, std::nullopt, std::nullopt, true), -100},
-        {"other category type", withKind(false, "savings", std::nullopt, false), 0},
+        {"expense", withKind(false, "expense", std::nullopt, std::nullopt), -100, -105},
+        {"income", withKind(false, "income", std::nullopt, std::nullopt), 100, 100},
+        {"transfer between own wallets", withKind(true, "expense", true, std::nullopt), 0, -5},
+        {"transfer to another party", withKind(true, std::nullopt, false, true), -100, -105},
+        {"transfer without flags", withKind(true, "income", std::nullopt, std::nullopt), -100, -105},
+        {"no type, no category", withKind(std::nullopt, std::nullopt, std::nullopt, std::nullopt), 0, -5},
+        {"no category, external", withKind(std::nullopt, std::nullopt, std::nullopt, true), -100, -105},
+        {"other category type", withKind(false, "savings", std::nullopt, false), 0, -5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_DOUBLE_EQ(transactionFlow(c.transaction), c.flow);
+        EXPECT_DOUBLE_EQ(transactionFlowWithFee(c.transaction), c.withFee);
+    }
+    // No fee, a zero, negative or unreadable one: nothing more leaves.
+    for (const std::optional<double> fee : {std::optional<double>(), std::optional<double>(0),
+                                            std::optional<double>(-5), std::optional<double>(std::nan(""))}) {
+        Transaction t = withKind(true, std::nullopt, true, std::nullopt);
+        t.fee = fee;
+        EXPECT_EQ(transactionFeeOut(t), 0.0);
+        EXPECT_EQ(transactionFlowWithFee(t), 0.0);
     }
 }

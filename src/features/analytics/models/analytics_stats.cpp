@@ -101,7 +101,7 @@ AnalyticsStats AnalyticsStats::of(const TransactionRefs& rows, const QString& la
     QSet<qint64> days;
 
     for (const Transaction* row : rows) {
-        const double flow = transactionFlow(*row);
+        const double flow = transactionFlowWithFee(*row);
         if (flow == 0)
             continue;
         const bool transfer = row->type && row->type->isTransfer;

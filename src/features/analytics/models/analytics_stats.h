@@ -19,8 +19,8 @@ class AnalyticsStats {
     int spendingDays = 0;
 
     // The statistics of `rows` (all in one currency), with line names in the
-    // language of `languageCode` ("fr" or "en"). Rows whose flow is 0 count
-    // nowhere.
+    // language of `languageCode` ("fr" or "en"). A row counts with the fee
+    // that left with it; rows that move nothing count nowhere.
     static AnalyticsStats of(const TransactionRefs& rows, const QString& languageCode);
     static AnalyticsStats of(const QList<Transaction>& rows, const QString& languageCode);
 

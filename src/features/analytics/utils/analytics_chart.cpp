@@ -43,7 +43,7 @@ AnalyticsChartSeries AnalyticsChartSeries::of(const AnalyticsPeriod& period, con
         }
         if (index < 0 || index >= count)
             continue;
-        const double flow = transactionFlow(*row);
+        const double flow = transactionFlowWithFee(*row);
         if (flow > 0)
             in[size_t(index)].add(flow);
         else if (flow < 0)

@@ -45,7 +45,12 @@ void ChatMessagesNotifier::replaceList(QList<ZelkMessage> next)
 {
     m_changed = true;
     setState(next);
-    [[maybe_unused]] auto detached = m_cache->saveMessages(std::move(next));
+    // The task holds the cache: a write still waiting for the user's id may end
+    // after a session end has dropped this notifier.
+    [[maybe_unused]] auto detached = [](std::shared_ptr<MessageCacheService> cache,
+                                        QList<ZelkMessage> messages) -> QCoro::Task<void> {
+        co_await cache->saveMessages(std::move(messages));
+    }(m_cache, std::move(next));
 }
 
 QCoro::Task<void> ChatMessagesNotifier::loadCachedMessages()

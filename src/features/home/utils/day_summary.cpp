@@ -1,5 +1,7 @@
 #include "features/home/utils/day_summary.h"
 
+#include "features/transactions/utils/transaction_flow.h"
+
 #include <QTimeZone>
 #include <algorithm>
 
@@ -23,7 +25,7 @@ QList<DayTotals> buildDaySummary(const QList<Transaction>& transactions, const Q
             continue;
         if (row.dateTransaction < start || row.dateTransaction >= end)
             continue;
-        const double fee = row.fee.value_or(0);
+        const double fee = transactionFeeOut(row);
         double spent = 0;
         double received = 0;
         if (row.type && row.type->isTransfer) {

@@ -33,7 +33,7 @@ QList<double> deskBalanceSeries(int days, const QList<const Transaction*>& prima
     QList<QPair<qint64, double>> flows;
     flows.reserve(primaryRows.size());
     for (const Transaction* row : primaryRows)
-        flows.append({row->dateTransaction.toMSecsSinceEpoch(), transactionFlow(*row)});
+        flows.append({row->dateTransaction.toMSecsSinceEpoch(), transactionFlowWithFee(*row)});
     std::sort(flows.begin(), flows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const int decimals = minorUnitDecimals(currency);
     QList<double> suffix(flows.size() + 1, 0.0);
@@ -135,7 +135,7 @@ DeskSummary DeskSummary::compute(int days, const QList<Transaction>& rows,
         const Transaction& row = *primaryRow;
         if (row.dateTransaction < monthStart)
             continue;
-        const double flow = transactionFlow(row);
+        const double flow = transactionFlowWithFee(row);
         if (flow > 0) {
             in.add(flow);
         } else if (flow < 0) {

@@ -43,8 +43,8 @@ struct DeskSummary {
 };
 
 // One point per day for `days` days, oldest first: the balance at the end of
-// each day, rebuilt backwards from `total` by taking away the flows dated at
-// or after that day's closing midnight. Days are calendar days of `now`'s
+// each day, rebuilt backwards from `total` by taking away the flows (fees
+// included) dated at or after that day's closing midnight. Days are calendar days of `now`'s
 // zone, so a daylight-saving change moves no row into the wrong day.
 QList<double> deskBalanceSeries(int days, const QList<const Transaction*>& primaryRows, double total,
                                 const QDateTime& now, const QString& currency);

@@ -14,7 +14,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace {
 const QColor kAccent(0xFF0A66C2);
@@ -97,9 +96,7 @@ QString GoalPickerSheet::detailLine(const Goal& goal, bool amountsHidden)
         amountsHidden ? mask : formatGoalNumber(goal.allocated, goal.devise) + u' ' + goal.devise;
     const QString target =
         amountsHidden ? mask : formatGoalNumber(goal.targetAmount, goal.devise) + u' ' + goal.devise;
-    const int percent = int(std::floor(qBound(0.0, goal.progress * 100, 100.0)));
-    return reserved + QStringLiteral(" / ") + target + QStringLiteral(" · ") + QString::number(percent) +
-           QStringLiteral(" %");
+    return reserved + QStringLiteral(" / ") + target + QStringLiteral(" · ") + formatPercent(goal.progress);
 }
 
 GoalPickerSheet::GoalPickerSheet(QList<Goal> goals, QWidget* parent) : QWidget(parent)

@@ -594,8 +594,9 @@ QCoro::Task<void> ProfileScreen::showHelpSupport()
 {
     const bool fr = isFrench();
     std::function<QWidget*()> builder = [fr] { return new HelpSupportSheet(fr); };
+    QPointer<ProfileScreen> guard(this);
     const std::optional<int> contact = co_await showZelkSheet<int>(std::move(builder), this);
-    if (contact)
+    if (guard && contact)
         openHelpContact(*contact);
 }
 

@@ -30,12 +30,14 @@ ExpenseForm::ExpenseForm(std::optional<ExpensePrefill> prefill, QWidget* parent)
       m_prefill(std::move(prefill))
 {
     setObjectName(QStringLiteral("expenseForm"));
+    // Before the choices: categories already loaded are delivered at once.
+    if (m_prefill)
+        m_pendingCategoryId = m_prefill->categoryId;
     setUpChoices();
     if (m_prefill) {
         if (m_prefill->amount > 0)
             m_amount->setText(entryAmountText(m_prefill->amount));
         setDescriptionText(m_prefill->description.trimmed());
-        m_pendingCategoryId = m_prefill->categoryId;
         m_walletChosen = m_prefill->walletId.has_value();
     }
 

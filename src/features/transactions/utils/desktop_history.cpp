@@ -235,7 +235,7 @@ HistoryTotals historyTotals(const QList<Transaction>& rows)
 {
     CurrencySums sums;
     for (const Transaction& row : rows)
-        sums.add(historyCurrencyOf(row), transactionFlow(row));
+        sums.add(historyCurrencyOf(row), transactionFlowWithFee(row));
     return sums.totals();
 }
 
@@ -243,7 +243,7 @@ QList<HistoryLine> historyLines(const QList<Transaction>& rows)
 {
     return groupByDay(
         rows.size(), [&](qsizetype i) { return rows[i].dateTransaction.date(); },
-        [&](qsizetype i) { return transactionFlow(rows[i]); },
+        [&](qsizetype i) { return transactionFlowWithFee(rows[i]); },
         [&](qsizetype i) { return historyCurrencyOf(rows[i]) == u"MGA"; },
         [&](qsizetype i) { return rows[i].id; });
 }
@@ -286,7 +286,7 @@ void HistoryIndex::prepare(const QList<Transaction>& rows, const QString& langua
         facts.day = row.dateTransaction.date().toJulianDay();
         facts.wallet = row.wallet ? row.wallet->id : kNoWallet;
         facts.receiver = row.walletReceiver ? row.walletReceiver->id : kNoWallet;
-        facts.flow = transactionFlow(row);
+        facts.flow = transactionFlowWithFee(row);
         const QString currency = historyCurrencyOf(row);
         facts.currency = int(m_currencies.indexOf(currency));
         if (facts.currency < 0) {

@@ -93,7 +93,7 @@ class HistoryIndex {
         qint64 day = 0; // the operation's calendar day in its own time zone (Julian day)
         qint64 wallet = 0;
         qint64 receiver = 0;
-        double flow = 0;
+        double flow = 0;  // with the fee that left with it
         int currency = 0; // into m_currencies
         quint8 kind = 0;
     };

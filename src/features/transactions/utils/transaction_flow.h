@@ -5,3 +5,11 @@
 class Transaction;
 
 double transactionFlow(const Transaction& transaction);
+
+// The fee that left the user's wallets with the transaction: any positive fee
+// but an income's.
+double transactionFeeOut(const Transaction& transaction);
+
+// The flow with that fee taken off: what every sum of money out or net change
+// adds, so that it follows the balances.
+double transactionFlowWithFee(const Transaction& transaction);

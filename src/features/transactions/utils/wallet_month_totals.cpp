@@ -1,11 +1,13 @@
 #include "features/transactions/utils/wallet_month_totals.h"
 
+#include "features/transactions/utils/transaction_flow.h"
+
 namespace {
 const QString kMinus = QString(QChar(0x2212));
 
 double feeOf(const Transaction& t)
 {
-    return t.fee.value_or(0);
+    return transactionFeeOut(t);
 }
 
 void add(CurrencyTotals& totals, const QString& currency, double amount)

@@ -128,3 +128,26 @@ TEST(AnalyticsStats, RowsSharingTheirRecordsCountAsRowsWithTheirOwn)
     EXPECT_EQ(names(expected.incomeCategories), QStringList{"Food 30"});
     EXPECT_EQ(expected.outByWallet, (QList<WalletOutflow>{{"Cash", 200}}));
 }
+
+TEST(AnalyticsStats, AFeeThatLeftTheWalletsIsMoneyOut)
+{
+    Transaction internal = Row{.amount = 100000,
+                               .when = at(2025, 3, 3),
+                               .kind = Kind::internalTransfer,
+                               .walletName = "Cash",
+                               .devise = "MGA"}
+                               .make();
+    internal.fee = 1000;
+    Transaction external = Row{.id = 2,
+                               .amount = 500,
+                               .when = at(2025, 3, 4),
+                               .kind = Kind::transfer,
+                               .walletName = "Cash",
+                               .devise = "MGA"}
+                               .make();
+    external.fee = 10;
+    const AnalyticsStats stats = AnalyticsStats::of(QList<Transaction>{internal, external}, "en");
+    EXPECT_EQ(stats.moneyOut, 1510);
+    EXPECT_EQ(names(stats.expenseCategories), QStringList{"Outgoing transfers 1510"});
+    EXPECT_EQ(stats.outByWallet, (QList<WalletOutflow>{{"Cash", 1510}}));
+}

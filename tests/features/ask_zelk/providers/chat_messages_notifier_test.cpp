@@ -10,6 +10,7 @@
 #include "support/run_task.h"
 #include "support/task_failure.h"
 
+#include <QCoro/QCoroTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
@@ -299,6 +300,29 @@ TEST(MessageCacheService, DropsAWriteThatStartsAfterTheSessionChanged)
     SessionGeneration::bump();
     runTask(cache.saveMessages({message(1, "zelk", 1), message(2, "zelk", 2)}));
     EXPECT_EQ(platform->preferences->getStringList(kCacheKey)->size(), 1);
+}
+
+// A keyring that answers after a while, as a real one may.
+class SlowSecureStorage : public MemorySecureStorage {
+  public:
+    QCoro::Task<std::optional<QString>> read(const QString& key) override
+    {
+        co_await QCoro::sleepFor(50ms);
+        co_return co_await MemorySecureStorage::read(key);
+    }
+};
+
+TEST_F(ChatMessagesNotifierTest, AWriteWaitingForTheUserEndsSafelyAfterASessionEnd)
+{
+    auto slow = std::make_shared<SlowSecureStorage>();
+    slow->values = platform->secureStorage->values;
+    platform->secureStorage = slow;
+    Platform::install(platform->registry());
+    // The first read of the user's id is still waited for when the write starts.
+    notifier()->loadInitialMessages({message(1, "7", 1)});
+    SessionResets::run();
+    QTest::qWait(200);
+    EXPECT_TRUE(cachedIds().isEmpty()) << "the write of the ended session is dropped";
 }
 
 TEST_F(ChatMessagesNotifierTest, ASessionEndClosesTheChannelAndRebuildsTheChatOnANewOne)

@@ -7,6 +7,7 @@
 #include "features/goals/screens/goal_detail_screen.h"
 #include "features/goals/screens/goal_form_screen.h"
 #include "features/goals/screens/goals_screen.h"
+#include "features/goals/utils/goal_format.h"
 #include "features/goals/widgets/goal_allocation_sheet.h"
 #include "features/goals/widgets/goal_amount_field.h"
 #include "features/goals/widgets/goal_widgets.h"
@@ -276,6 +277,38 @@ TEST_F(GoalScreens, TheAllocationSheetKeepsToItsLimitsAndReportsTheServer)
     ASSERT_TRUE(waitFor([&] { return snack().contains(QStringLiteral("libérés")); }));
     EXPECT_EQ(snack(), QStringLiteral("100 000 MGA libérés : de nouveau disponibles."));
     EXPECT_EQ(serverGoal(id)[QStringLiteral("allocated")].toDouble(), 0);
+}
+
+TEST_F(GoalScreens, TheAnalysisReadsAReservationMadeAMomentAgo)
+{
+    const qint64 id =
+        createOnServer(QStringLiteral("Moto"), 1000000, QStringLiteral("MGA"), QStringLiteral("purchase"),
+                       QJsonValue(QDate::currentDate().addYears(2).toString(Qt::ISODate)));
+    openDetail(id);
+    const auto paceLine = [&] {
+        auto* line = find<QWidget>(page(), QStringLiteral("paceLine"));
+        auto* text = line ? find<DeskLabel>(line, QStringLiteral("lineText")) : nullptr;
+        return text ? text->text() : QString();
+    };
+    ASSERT_TRUE(waitFor([&] { return paceLine().startsWith(QStringLiteral("Aucune réservation")); }));
+    ASSERT_TRUE(waitFor([&] { return shows(page(), QStringLiteral("Aucun mouvement pour l'instant.")); }));
+
+    qobject_cast<GoalDetailScreen*>(page())->allocate(false);
+    ASSERT_TRUE(waitFor([&] {
+        return sheet<GoalAllocationSheet>() && !sheet<GoalAllocationSheet>()->shownWalletIds().isEmpty();
+    }));
+    GoalAllocationSheet* reserve = sheet<GoalAllocationSheet>();
+    QTest::keyClicks(reserve->amountField(), QStringLiteral("90000"));
+    reserve->submit();
+    ASSERT_TRUE(waitFor([&] { return sheet<GoalAllocationSheet>() == nullptr; }));
+
+    // 90 000 over the last 3 months: 30 000 a month, the 910 000 left in 31 months.
+    const QString reached = monthYear(QDate::currentDate().addMonths(31), QStringLiteral("fr"));
+    EXPECT_TRUE(waitFor([&] {
+        return paceLine() == QStringLiteral("À votre rythme (30 000 MGA/mois) : ") + reached + u'.';
+    })) << paceLine().toStdString();
+    EXPECT_TRUE(
+        waitFor([&] { return page()->findChildren<QWidget*>(QStringLiteral("movementRow")).size() == 1; }));
 }
 
 TEST_F(GoalScreens, AReservationThatReachesTheTargetCelebrates)

@@ -7,6 +7,7 @@
 #include "features/home/services/home_services.h"
 #include "features/home/widgets/home_widgets_sheet.h"
 #include "features/transactions/providers/today_transactions_notifier.h"
+#include "features/transactions/screens/desktop_transactions_screen.h"
 #include "features/transactions/services/transaction_api_service.h"
 #include "features/transactions/services/transaction_socket_service.h"
 #include "features/wallets/providers/wallets_notifier.h"
@@ -207,6 +208,50 @@ TEST_F(HomeScreenTest, HiddenAmountsMaskEveryFigureButKeepTheShares)
     runTask(container->notifier(hideAmountsProvider)->toggle());
     ASSERT_TRUE(
         settle([&] { return label("whole", card(QStringLiteral("balance"))) == QStringLiteral("200 000"); }));
+}
+
+// A fee is money out: the badge, "Sorties", today's spending and the history's
+// net move as the balances do.
+TEST_F(HomeScreenTest, ATransferFeeMovesEveryFigureAsItMovesTheBalance)
+{
+    const auto everydayTotal = [&] {
+        double total = 0;
+        for (const QJsonValue& wallet : serverWallets()) {
+            if (!wallet[QStringLiteral("isEpargne")].toBool() &&
+                !wallet[QStringLiteral("isRewardsWallet")].toBool())
+                total += wallet[QStringLiteral("montant")].toVariant().toDouble(); // a number or its text
+        }
+        return total;
+    };
+    const double before = everydayTotal();
+    const ServerReply reply = server.call("POST", QStringLiteral("/transaction"),
+                                          {{"typeId", 3},
+                                           {"montant", 100000},
+                                           {"fee", 1000},
+                                           {"isFeeInternal", true},
+                                           {"dateTransaction", "2026-03-14T06:00:00.000Z"},
+                                           {"walletId", 1},
+                                           {"walletReceiverId", 2}},
+                                          token);
+    ASSERT_EQ(reply.status, 201) << reply.body.toStdString();
+    const double moved = everydayTotal() - before;
+    ASSERT_DOUBLE_EQ(moved, -1000);
+
+    open();
+    ASSERT_TRUE(settle([&] { return screen->summary().monthOut > 0 && !screen->dayTotals().isEmpty(); }));
+    const DeskSummary& summary = screen->summary();
+    EXPECT_DOUBLE_EQ(summary.primaryTotal(), before + moved);
+    EXPECT_DOUBLE_EQ(summary.change, moved);
+    QWidget* balance = card(QStringLiteral("balance"));
+    EXPECT_EQ(label("homeChange", balance), QStringLiteral("\u22121 000 MGA"));
+    QWidget* month = card(QStringLiteral("month"));
+    EXPECT_EQ(label("homeMonthOut", month), QStringLiteral("1 000 MGA"));
+    EXPECT_EQ(label("homeTodaySpent", month), QStringLiteral("1 000 MGA"));
+
+    DesktopTransactionsScreen history;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !history.isLoading(); }, 10000));
+    EXPECT_EQ(history.moneyOutText(), QStringLiteral("1 000 MGA"));
+    EXPECT_EQ(history.netText(), QStringLiteral("\u22121 000 MGA"));
 }
 
 TEST_F(HomeScreenTest, WidgetsSheetSavesTheOrderOnScreenWithTheListLockedMeanwhile)

@@ -379,6 +379,23 @@ TEST_F(PlanningViews, GoalsShowTheOpenGoalsFiguresAndArchivedGoalsOnRequest)
     EXPECT_TRUE(waitFor([&] { return qobject_cast<GoalDetailScreen*>(view->currentPage()) != nullptr; }));
 }
 
+TEST_F(PlanningViews, OneGoalReadsTheSamePercentOnItsCardAndInTheOverallProgress)
+{
+    const qint64 car = createGoal(QStringLiteral("Voiture"), 1000000, QStringLiteral("MGA"));
+    ASSERT_EQ(server
+                  .call("POST", QStringLiteral("/goals/%1/allocations").arg(car),
+                        {{"walletId", 3}, {"amount", 125000}}, token)
+                  .status,
+              201);
+    const auto goals = open<DesktopGoalsView>([] { return new DesktopGoalsView; });
+    ASSERT_TRUE(waitFor([&] { return visible<QWidget>(goals, QStringLiteral("goalCard")).size() == 1; }));
+    // 12.5 %: both read it rounded down.
+    EXPECT_EQ(kpiValues(goals, GoalsTutorialKeys::header).value(3), QStringLiteral("12 %"));
+    auto* percent = goals->findChild<DeskLabel*>(QStringLiteral("goalPercent"));
+    ASSERT_NE(percent, nullptr);
+    EXPECT_EQ(percent->text(), QStringLiteral("12 %"));
+}
+
 TEST_F(PlanningViews, GoalsWithOnlyArchivedOnesReadZeroAndADash)
 {
     const qint64 old = createGoal(QStringLiteral("Ancien"), 300000, QStringLiteral("MGA"));

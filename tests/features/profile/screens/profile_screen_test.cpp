@@ -229,6 +229,25 @@ TEST_F(ProfileHub, HelpAndSupportOffersTheContactsOfTheBuildSettings)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "+261341234567");
 }
 
+TEST_F(ProfileHub, AContactChosenAfterTheHubWentAwayOpensNothing)
+{
+    AppConfig config = AppConfig::current();
+    config.set(QStringLiteral("SUPPORT_EMAIL"), QStringLiteral("aide@example.org"));
+    AppConfig::setCurrent(config);
+    signIn();
+    open();
+    click(QStringLiteral("help_support"));
+    HelpSupportSheet* sheet = shown<HelpSupportSheet>();
+    ASSERT_TRUE(sheet && sheet->emailTile());
+    // A session end takes the hub away while its sheet is open.
+    delete screen;
+    const QPointer<HelpSupportSheet> still = sheet;
+    ASSERT_TRUE(still) << "the sheet stays over the window";
+    QTest::mouseClick(still->emailTile(), Qt::LeftButton);
+    QTest::qWait(100);
+    EXPECT_TRUE(platform->urlLauncher->opened.isEmpty());
+}
+
 TEST_F(ProfileHub, HelpAndSupportShowsOnlyTheContactsTheBuildSets)
 {
     signIn();

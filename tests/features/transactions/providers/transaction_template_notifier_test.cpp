@@ -1,4 +1,5 @@
 #include "core/services/session_generation.h"
+#include "core/services/session_resets.h"
 #include "features/transactions/providers/transaction_template_providers.h"
 #include "support/http_peer.h"
 #include "support/platform_doubles.h"
@@ -144,4 +145,19 @@ TEST_F(TemplateNotifierTest, AResultOfAFinishedSessionIsDropped)
     SessionGeneration::bump();
     settle(400ms);
     EXPECT_TRUE(state().isLoading());
+}
+
+TEST_F(TemplateNotifierTest, ASessionEndForgetsTheListAndTheNextSessionLoadsItsOwn)
+{
+    peer.on("GET", "/transaction-template",
+            {HttpPeer::json(200, listOf({"Café"})), HttpPeer::json(200, listOf({"Loyer"}))});
+    Subscription keep = ProviderContainer::current().listen(
+        transactionTemplateNotifierProvider, [](const TemplatesState&, const TemplatesState&) {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().hasValue(); }, 5000));
+    EXPECT_EQ(names(state()), QStringList{"Café"});
+
+    SessionResets::run();
+    EXPECT_TRUE(state().isLoading()) << "nothing of the ended session is shown";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().hasValue(); }, 5000));
+    EXPECT_EQ(names(state()), QStringList{"Loyer"});
 }

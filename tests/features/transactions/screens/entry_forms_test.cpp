@@ -3,6 +3,7 @@
 // suggestions and templates, the rule road and its busy guard.
 #include "app/router/placeholder_page.h"
 #include "entry_forms_app.h"
+#include "features/transactions/providers/transaction_category_providers.h"
 #include "features/transactions/screens/add_expense_screen.h"
 #include "features/transactions/screens/add_income_screen.h"
 #include "features/transactions/screens/add_transfer_screen.h"
@@ -239,6 +240,20 @@ TEST_F(EntryForms, APrefillFillsTheExpenseFormOnce)
     ASSERT_TRUE(page);
     EXPECT_FALSE(page->expenseForm()->prefill().has_value());
     EXPECT_TRUE(page->expenseForm()->amountField()->text().isEmpty());
+}
+
+TEST_F(EntryForms, APrefillKeepsItsCategoryWhenTheCategoriesAreAlreadyLoaded)
+{
+    Subscription keep = ProviderContainer::current().listen(
+        expenseCategoriesProvider,
+        [](const AsyncValue<QList<TransactionCategory>>&, const AsyncValue<QList<TransactionCategory>>&) {});
+    ASSERT_TRUE(
+        waitFor([&] { return ProviderContainer::current().read(expenseCategoriesProvider).hasValue(); }));
+    ExpensePrefill prefill{.categoryId = 2, .walletId = 2, .amount = 1500, .description = QString()};
+    auto* page = open<AddExpenseScreen>(QStringLiteral("/add-expense"), QVariant::fromValue(prefill));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitFor([&] { return page->expenseForm()->selectedCategory().has_value(); }));
+    EXPECT_EQ(page->expenseForm()->selectedCategory()->id, 2);
 }
 
 TEST_F(EntryForms, TheKindSwitchReplacesTheFormAndClosingReturnsBelowIt)
