@@ -15,6 +15,7 @@ class LocationServices;
 class PreferencesStore;
 class PushMessaging;
 class ReviewPrompt;
+class ScreenLockMonitor;
 class SecureStorage;
 class UrlLauncher;
 class WindowStyling;
@@ -36,6 +37,8 @@ struct PlatformRegistry {
     std::shared_ptr<Clock> clock;
     // None where the system has no location services.
     std::shared_ptr<LocationServices> location;
+    // None where the desktop session's screen lock is not followed.
+    std::shared_ptr<ScreenLockMonitor> screenLock;
     // Names of the registered layers, in registration order.
     QStringList registered;
 };
