@@ -236,6 +236,26 @@ TEST_F(AppLockGateTest, TheMinimisedWindowLocksOnItsReturnPastTheGraceButALossOf
     EXPECT_FALSE(field->isVisible());
 }
 
+TEST_F(AppLockGateTest, AWindowRestoredWithoutTheFocusIsLockedAsItComesBack)
+{
+    setLock(0);
+    signIn();
+    openGate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->lockState() == AppLockGate::LockState::Locked; }));
+    for (const QChar digit : QStringLiteral("1234"))
+        gate->entryScreen()->typeDigit(digit);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->lockState() == AppLockGate::LockState::Unlocked; }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    AppLifecycle::instance().watchWindow(window.windowHandle());
+
+    window.showMinimized();
+    AppLifecycle::instance().report(Qt::ApplicationInactive);
+    platform->clock->advance(1'000);
+    window.showNormal();
+    EXPECT_EQ(AppLifecycle::instance().state(), Qt::ApplicationInactive);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gate->lockState() == AppLockGate::LockState::Locked; }));
+}
+
 TEST_F(AppLockGateTest, SystemWindowsAndOurBiometricPromptAreNoTripAway)
 {
     setLock(0);
