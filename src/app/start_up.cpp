@@ -5,11 +5,13 @@
 #include "app/main_app.h"
 #include "app/router/router_notification_navigation.h"
 #include "core/config/app_config.h"
+#include "core/platform/app_lifecycle.h"
 #include "core/platform/crash_hooks.h"
 #include "core/platform/crash_reporter.h"
 #include "core/platform/desktop_notifications.h"
 #include "core/platform/firebase_core.h"
 #include "core/platform/mac_setup.h"
+#include "core/platform/screen_lock_monitor.h"
 #include "core/providers/provider_container.h"
 #include "core/services/firebase_messaging_service.h"
 #include "core/services/local_notification_service.h"
@@ -21,6 +23,20 @@
 #include <cstdio>
 
 namespace {
+// The application goes to the background when its main window is minimised or
+// hidden, or when the desktop session locks its screen.
+void followBackground(ZelkHost* host)
+{
+    AppLifecycle& lifecycle = AppLifecycle::instance();
+    if (host->window) {
+        // Made now, so that the native window is followed from its first show.
+        host->window->winId();
+        lifecycle.watchWindow(host->window->windowHandle());
+    }
+    if (const auto& screenLock = Platform::current().screenLock)
+        screenLock->start([](bool locked) { AppLifecycle::instance().setScreenLocked(locked); });
+}
+
 QCoro::Task<void> finishStartUp(ZelkHost* host)
 {
     const PlatformRegistry& platform = Platform::current();
@@ -77,6 +93,7 @@ int StartUp::run(ZelkHost* host)
     startDetached(setUpMacPlatform());
     if (!loadConfiguration(kConfigurationPath))
         return kConfigurationErrorStatus;
+    followBackground(host);
     startDetached(finishStartUp(host));
     return 0;
 }

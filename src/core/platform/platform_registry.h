@@ -16,6 +16,7 @@ class LocationServices;
 class PreferencesStore;
 class PushMessaging;
 class ReviewPrompt;
+class ScreenLockMonitor;
 class SecureStorage;
 class UrlLauncher;
 class WindowStyling;
@@ -39,6 +40,8 @@ struct PlatformRegistry {
     std::shared_ptr<LocationServices> location;
     // None where the desktop's light or dark choice cannot be asked.
     std::shared_ptr<DesktopAppearance> appearance;
+    // None where the desktop session's screen lock is not followed.
+    std::shared_ptr<ScreenLockMonitor> screenLock;
     // Names of the registered layers, in registration order.
     QStringList registered;
 };

@@ -1,5 +1,6 @@
 #include "platform/linux/register_platform_plugins.h"
 
+#include "platform/linux/dbus_screen_lock_monitor.h"
 #include "platform/linux/desktop_url_launcher.h"
 #include "platform/linux/file_crash_reporter.h"
 #include "platform/linux/freedesktop_notifications.h"
@@ -59,5 +60,6 @@ PlatformRegistry registerPlatformPlugins(const PlatformPaths& paths)
     add("url_launcher");
     r.clock = std::make_shared<SystemClock>();
     r.appearance = std::make_shared<PortalDesktopAppearance>();
+    r.screenLock = std::make_shared<DBusScreenLockMonitor>();
     return r;
 }

@@ -1,10 +1,9 @@
 #include "features/ask_zelk/providers/unread_zelk_messages_notifier.h"
 
+#include "core/platform/app_lifecycle.h"
 #include "features/ask_zelk/providers/ask_zelk_providers.h"
 #include "features/ask_zelk/services/ask_zelk_service.h"
 #include "features/ask_zelk/services/ask_zelk_socket_service.h"
-
-#include <QGuiApplication>
 
 UnreadZelkMessagesNotifier::UnreadZelkMessagesNotifier(std::shared_ptr<AskZelkSocketService> socket,
                                                        std::shared_ptr<AskZelkService> service)
@@ -14,10 +13,8 @@ UnreadZelkMessagesNotifier::UnreadZelkMessagesNotifier(std::shared_ptr<AskZelkSo
                      [this](int count) { applyCount(count); });
     QObject::connect(m_socket.get(), &AskZelkSocketService::onReconnected, &m_context,
                      [this] { [[maybe_unused]] auto detached = loadUnreadCount(); });
-    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        QObject::connect(app, &QGuiApplication::applicationStateChanged, &m_context,
-                         [this](Qt::ApplicationState state) { setApplicationState(state); });
-    }
+    QObject::connect(&AppLifecycle::instance(), &AppLifecycle::stateChanged, &m_context,
+                     [this](Qt::ApplicationState state) { setApplicationState(state); });
 }
 
 UnreadZelkMessagesNotifier::~UnreadZelkMessagesNotifier()

@@ -18,6 +18,7 @@
 #include "ui/kit/desktop_layout.h"
 #include "ui/navigation/router_provider.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QGridLayout>
 #include <QPainter>
@@ -76,7 +77,10 @@ void AppLockGate::onApplicationStateChanged(Qt::ApplicationState state)
             m_backgroundedAt = now();
         return;
     }
-    case Qt::ApplicationActive: {
+    case Qt::ApplicationActive:
+    case Qt::ApplicationInactive: {
+        // Back in sight, focused or not: a window restored without the focus
+        // must not show the application before the decision.
         if (!m_backgrounded)
             return;
         m_backgrounded = false;
@@ -84,8 +88,6 @@ void AppLockGate::onApplicationStateChanged(Qt::ApplicationState state)
         startDetached(evaluateLockState(since));
         return;
     }
-    case Qt::ApplicationInactive:
-        return;
     }
 }
 
@@ -215,8 +217,9 @@ QCoro::Task<void> AppLockGate::handleForgotCode()
         co_return;
     m_forgetting = true;
     QPointer<AppLockGate> guard(this);
-    // A lock that could not be switched off entirely still lets the user out;
-    // the failure goes to the crash reports.
+    // A lock that could not be switched off entirely still lets the user out,
+    // and the end of the session removes its keys again. The failure goes to
+    // the crash reports.
     std::exception_ptr disableFailure;
     try {
         co_await AppLockService::instance().disable();
@@ -229,14 +232,14 @@ QCoro::Task<void> AppLockGate::handleForgotCode()
         co_await sessions.logout();
     } catch (...) {
     }
-    co_await signOut(guard);
+    co_await signOut(guard, LockKeys::Removed);
     if (guard)
         guard->m_forgetting = false;
     if (disableFailure)
         CrashHooks::reportUncaught(disableFailure);
 }
 
-QCoro::Task<void> AppLockGate::signOut(QPointer<AppLockGate> gate)
+QCoro::Task<void> AppLockGate::signOut(QPointer<AppLockGate> gate, LockKeys lockKeys)
 {
     ProviderContainer& container = ProviderContainer::current();
     const auto endServices = container.read(sessionEndServicesProvider);
@@ -260,9 +263,25 @@ QCoro::Task<void> AppLockGate::signOut(QPointer<AppLockGate> gate)
     } catch (...) {
         wipeFailure = std::current_exception();
     }
+    // The next session must not open behind a code nobody knows.
+    bool lockLeft = false;
+    if (lockKeys == LockKeys::Removed) {
+        try {
+            co_await AppLockService::instance().disable();
+        } catch (...) {
+            lockLeft = true;
+            if (!wipeFailure)
+                wipeFailure = std::current_exception();
+        }
+    }
     if (gate) {
         gate->apply(false);
         container.read(routerProvider)->go(QStringLiteral("/auth"));
+        if (lockLeft) {
+            const bool french = appLanguageCode(container.read(localizationProvider)) == QStringLiteral("fr");
+            ZelkSnackBar::show(gate, zelkText(french, QStringLiteral("app_lock_could_not_be_removed")),
+                               ZelkSnackBar::Tone::Error);
+        }
     }
     if (wipeFailure)
         CrashHooks::reportUncaught(wipeFailure);

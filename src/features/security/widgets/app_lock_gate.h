@@ -34,9 +34,12 @@ class AppLockGate : public QWidget {
     QCoro::Task<void> evaluateLockState(std::optional<QDateTime> backgroundedAt = std::nullopt);
     // Lock off, the server told, then signed out.
     QCoro::Task<void> handleForgotCode();
+    // What the end of the session does with the lock's keys: a session expiry
+    // keeps the lock configured, a forgotten code must not survive it.
+    enum class LockKeys { Kept, Removed };
     // The local end of the session. The resets run even when the gate is gone;
     // only the gate's own state and the navigation need it.
-    static QCoro::Task<void> signOut(QPointer<AppLockGate> gate);
+    static QCoro::Task<void> signOut(QPointer<AppLockGate> gate, LockKeys lockKeys = LockKeys::Kept);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

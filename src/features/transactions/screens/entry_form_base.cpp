@@ -1,6 +1,7 @@
 #include "features/transactions/screens/entry_form_base.h"
 
 #include "core/localization/text_tables.h"
+#include "core/platform/app_lifecycle.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/provider_container.h"
 #include "core/services/auth_storage_service.h"
@@ -33,7 +34,6 @@
 #include <QApplication>
 #include <QCoro/QCoroTimer>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -234,7 +234,7 @@ void EntryFormBase::requestTour(const QString& tourId)
 
 void EntryFormBase::followClockOnResume()
 {
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    connect(&AppLifecycle::instance(), &AppLifecycle::stateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive && !m_dateEdited) {
             m_selectedDate = entryNow();
             refresh();

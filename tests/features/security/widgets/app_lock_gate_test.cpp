@@ -1,6 +1,7 @@
 // The lock gate over the real lock service, an in-memory secure store and an
 // in-process HTTP peer standing for the server's logout.
 #include "core/config/app_config.h"
+#include "core/localization/text_tables.h"
 #include "core/network/session_expiry.h"
 #include "core/platform/app_lifecycle.h"
 #include "core/platform/crash_hooks.h"
@@ -18,6 +19,7 @@
 #include "support/recording_session_end.h"
 #include "support/run_task.h"
 #include "ui/navigation/router_provider.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTimer>
@@ -30,8 +32,9 @@
 namespace {
 const QString kToken = QStringLiteral("token-of-ada");
 
-// Reads of the grace period wait for the next delay in line, to overlap evaluations.
-class SlowGraceStorage : public MemorySecureStorage {
+// Reads of the grace period wait for the next delay in line, to overlap
+// evaluations; removals of a key fail as many times as `refusedRemovals` says.
+class ScriptedStorage : public MemorySecureStorage {
   public:
     QCoro::Task<std::optional<QString>> read(const QString& key) override
     {
@@ -39,7 +42,16 @@ class SlowGraceStorage : public MemorySecureStorage {
             co_await QCoro::sleepFor(std::chrono::milliseconds(delays.takeFirst()));
         co_return co_await MemorySecureStorage::read(key);
     }
+    QCoro::Task<void> remove(const QString& key) override
+    {
+        if (refusedRemovals.value(key) > 0) {
+            --refusedRemovals[key];
+            throw SecureStorageError(SecureStorageError::Kind::Unavailable, "scripted refusal");
+        }
+        co_await MemorySecureStorage::remove(key);
+    }
     QList<int> delays;
+    QHash<QString, int> refusedRemovals;
 };
 
 class AppLockGateTest : public testing::Test {
@@ -67,7 +79,11 @@ class AppLockGateTest : public testing::Test {
         window.resize(900, 700);
         window.show();
     }
-    void TearDown() override { SessionExpiry::setOnSessionExpired({}); }
+    void TearDown() override
+    {
+        AppLifecycle::instance().watchWindow(nullptr);
+        SessionExpiry::setOnSessionExpired({});
+    }
 
     void signIn() { runTask(AuthStorageService().saveAccessToken(kToken)); }
     void setLock(int graceSeconds = 0)
@@ -97,6 +113,14 @@ class AppLockGateTest : public testing::Test {
         platform->clock->advance(ms);
         AppLifecycle::instance().report(Qt::ApplicationActive);
     }
+    // "Forgot code? Log out", confirmed on the lock screen.
+    void forgetCode()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gate->entryScreen()->forgotButton()->isVisible(); }));
+        gate->entryScreen()->forgotButton()->click();
+        gate->entryScreen()->logOutButton()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return location() == QStringLiteral("/auth"); }, 10000));
+    }
     QString location() { return ProviderContainer::current().read(routerProvider)->location(); }
     bool lockKeysLeft() const
     {
@@ -107,7 +131,7 @@ class AppLockGateTest : public testing::Test {
     }
 
     std::shared_ptr<TestPlatform> platform = std::make_shared<TestPlatform>();
-    std::shared_ptr<SlowGraceStorage> storage = std::make_shared<SlowGraceStorage>();
+    std::shared_ptr<ScriptedStorage> storage = std::make_shared<ScriptedStorage>();
     std::shared_ptr<RecordingSessionEnd> sessionEnd = std::make_shared<RecordingSessionEnd>();
     HttpPeer peer;
     QWidget window;
@@ -174,6 +198,62 @@ TEST_F(AppLockGateTest, AReturnLocksOnlyOutsideTheGracePeriod)
         ASSERT_TRUE(QTest::qWaitFor([&] { return gate->lockGeneration() != generation || !c.locks; }));
         EXPECT_EQ(gate->lockState() == AppLockGate::LockState::Locked, c.locks);
     }
+}
+
+TEST_F(AppLockGateTest, TheMinimisedWindowLocksOnItsReturnPastTheGraceButALossOfFocusDoesNot)
+{
+    setLock(60);
+    signIn();
+    openGate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->lockState() == AppLockGate::LockState::Locked; }));
+    for (const QChar digit : QStringLiteral("1234"))
+        gate->entryScreen()->typeDigit(digit);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->lockState() == AppLockGate::LockState::Unlocked; }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    AppLifecycle::instance().watchWindow(window.windowHandle());
+    const int generation = gate->lockGeneration();
+
+    // Another application takes the focus for ten minutes: Qt says inactive.
+    AppLifecycle::instance().report(Qt::ApplicationInactive);
+    platform->clock->advance(10 * 60'000);
+    AppLifecycle::instance().report(Qt::ApplicationActive);
+    QTest::qWait(50);
+    EXPECT_EQ(gate->lockState(), AppLockGate::LockState::Unlocked);
+
+    window.showMinimized();
+    platform->clock->advance(59'000);
+    window.showNormal();
+    QTest::qWait(50);
+    EXPECT_EQ(gate->lockState(), AppLockGate::LockState::Unlocked);
+
+    window.showMinimized();
+    platform->clock->advance(60'000);
+    window.showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->lockState() == AppLockGate::LockState::Locked; }));
+    EXPECT_EQ(gate->lockGeneration(), generation + 1);
+    ASSERT_TRUE(gate->entryScreen());
+    EXPECT_TRUE(gate->entryScreen()->isVisible());
+    EXPECT_FALSE(field->isVisible());
+}
+
+TEST_F(AppLockGateTest, AWindowRestoredWithoutTheFocusIsLockedAsItComesBack)
+{
+    setLock(0);
+    signIn();
+    openGate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->lockState() == AppLockGate::LockState::Locked; }));
+    for (const QChar digit : QStringLiteral("1234"))
+        gate->entryScreen()->typeDigit(digit);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->lockState() == AppLockGate::LockState::Unlocked; }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    AppLifecycle::instance().watchWindow(window.windowHandle());
+
+    window.showMinimized();
+    AppLifecycle::instance().report(Qt::ApplicationInactive);
+    platform->clock->advance(1'000);
+    window.showNormal();
+    EXPECT_EQ(AppLifecycle::instance().state(), Qt::ApplicationInactive);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gate->lockState() == AppLockGate::LockState::Locked; }));
 }
 
 TEST_F(AppLockGateTest, SystemWindowsAndOurBiometricPromptAreNoTripAway)
@@ -284,6 +364,44 @@ TEST_F(AppLockGateTest, AConfirmedForgottenCodeSwitchesTheLockOffTellsTheServerA
     EXPECT_EQ(requests[0].path, QStringLiteral("/auth/logout"));
     EXPECT_EQ(requests[0].header("Authorization"), "Bearer " + kToken.toUtf8());
     EXPECT_TRUE(sessionEnd->calls.contains(QStringLiteral("removePushToken")));
+}
+
+TEST_F(AppLockGateTest, ALockThatFailedToSwitchOffGoesWithTheSessionSoTheNextOneOpens)
+{
+    setLock();
+    signIn();
+    openGate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->lockState() == AppLockGate::LockState::Locked; }));
+    storage->refusedRemovals.insert(QStringLiteral("applock_hash"), 1);
+    forgetCode();
+    EXPECT_FALSE(lockKeysLeft());
+    EXPECT_FALSE(ZelkSnackBar::current(gate));
+
+    // The next user signs in; the next start opens without a code.
+    signIn();
+    delete gate;
+    openGate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->lockState() != AppLockGate::LockState::Undecided; }));
+    EXPECT_EQ(gate->lockState(), AppLockGate::LockState::Unlocked);
+    EXPECT_FALSE(gate->entryScreen());
+}
+
+TEST_F(AppLockGateTest, ALockThatCannotBeRemovedAtAllIsSaidAtSignIn)
+{
+    CrashHooks::install(platform->crashReporter.get());
+    setLock();
+    signIn();
+    openGate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->lockState() == AppLockGate::LockState::Locked; }));
+    storage->refusedRemovals.insert(QStringLiteral("applock_hash"), 2);
+    forgetCode();
+    CrashHooks::install(nullptr);
+    EXPECT_FALSE(runTask(AuthStorageService().isAuthenticated()));
+    ZelkSnackBar* said = ZelkSnackBar::current(gate);
+    ASSERT_TRUE(said);
+    EXPECT_EQ(said->text(), zelkText(true, QStringLiteral("app_lock_could_not_be_removed")));
+    EXPECT_EQ(said->tone(), ZelkSnackBar::Tone::Error);
+    EXPECT_FALSE(platform->crashReporter->errors.isEmpty());
 }
 
 TEST_F(AppLockGateTest, TheSignOutResetsRunEvenWhenTheGateIsGone)
