@@ -13,6 +13,7 @@
 #include "ui/widgets/zelk_sheet.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
