@@ -25,7 +25,11 @@ TEST(WalletTransactionsLink, TheDetailsSheetClosesAndOpensTheWalletsMonthAsAPage
     ManageWalletsScreen* wallets =
         s.show<ManageWalletsScreen>([] { return new ManageWalletsScreen(nullptr); });
     ASSERT_NE(wallets, nullptr);
-    const Wallet savings = ProviderContainer::current().read(walletsProvider).wallets.value(2);
+    Wallet savings;
+    for (const Wallet& wallet : ProviderContainer::current().read(walletsProvider).wallets) {
+        if (wallet.id == 3)
+            savings = wallet;
+    }
     ASSERT_EQ(savings.id, 3);
 
     startDetached(wallets->showWalletDetails(savings));

@@ -119,6 +119,7 @@ TEST_F(PushMessages, ThePushServiceHandlesWhatAPlatformWithPushHandsIt)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return ProviderContainer::current().read(selectedBottomNavIndexProvider) == 3; }, 5000));
     EXPECT_EQ(ProviderContainer::current().read(planningSegmentProvider), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sentTokens().isEmpty(); }, 5000));
     EXPECT_EQ(sentTokens(), QStringList{QStringLiteral("device-token-1")});
 
     // A new token goes to the server.
