@@ -39,8 +39,6 @@ class HelpGuideLaunchers : public testing::Test, protected RoutedWindow {
         ProviderContainer::current().overrideWith(
             routerProvider, [](Ref&) { return std::make_shared<Router>(appRoutes(), QStringLiteral("/")); });
         TutorialService::instance().setShowDelay(std::chrono::milliseconds(10));
-        // Only the tours the guides ask for play: home's own first tour stays away.
-        TutorialService::instance().setEnabled(false);
         ASSERT_TRUE(showRouter());
     }
     void TearDown() override
