@@ -12,7 +12,7 @@
 
 DeskSettingsRow::DeskSettingsRow(Spec spec, QWidget* parent)
     : DeskHoverable(175, parent),
-      m_title(new DeskLabel(spec.title, {spec.large ? 16 : 14, spec.large ? 600 : 500,
+      m_title(new DeskLabel(spec.title, {spec.large ? 16.0 : 14.0, spec.large ? 600 : 500,
                                          spec.danger ? DeskTextTone::danger : DeskTextTone::text})),
       m_subtitle(new DeskLabel(spec.subtitle, {12, 400, DeskTextTone::muted})),
       m_value(new DeskLabel(spec.value, {13, 400, DeskTextTone::muted})), m_danger(spec.danger)
