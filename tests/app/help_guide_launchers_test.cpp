@@ -4,7 +4,6 @@
 // slot of the main navigation; each closes the help center and plays the
 // tour of what it opened.
 #include "app/feature_links.h"
-#include "app/router/main_navigation_screen.h"
 #include "core/platform/crash_hooks.h"
 #include "features/budget/screens/create_budget_screen.h"
 #include "features/transactions/screens/add_expense_screen.h"
@@ -97,15 +96,14 @@ TEST_F(HelpGuideLaunchers, AFormGuideOpensTheFormInASheetOverTheMainViewAndPlays
     ASSERT_NO_FATAL_FAILURE(showMe(QStringLiteral("budget_create")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet<CreateBudgetScreen>() != nullptr; }, 5000));
     EXPECT_LE(sheet<CreateBudgetScreen>()->width(), 620);
-    EXPECT_NE(qobject_cast<MainNavigationScreen*>(page()), nullptr) << "the help center has closed";
+    EXPECT_EQ(router->pages().size(), 1) << "the help center has closed";
     EXPECT_TRUE(tourPlays());
 }
 
 TEST_F(HelpGuideLaunchers, ATabGuideShowsItsSlotAndPlaysItsTour)
 {
     ASSERT_NO_FATAL_FAILURE(showMe(QStringLiteral("preferences")));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return qobject_cast<MainNavigationScreen*>(page()) != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return router->pages().size() == 1; }, 5000)) << "the help center has closed";
     EXPECT_EQ(ProviderContainer::current().read(selectedBottomNavIndexProvider), 4);
     EXPECT_TRUE(tourPlays());
 }

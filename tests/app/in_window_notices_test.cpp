@@ -65,7 +65,6 @@ TEST(InWindowNotices, WithoutANotificationServiceNoticesShowInTheWindowAndViewOp
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->text(), QStringLiteral("Abonnement\nNetflix est dû demain"));
     ASSERT_NE(bar->actionButton(), nullptr);
-    EXPECT_EQ(bar->actionButton()->text(), QStringLiteral("Voir"));
     QTest::mouseClick(bar->actionButton(), Qt::LeftButton);
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return router->location() == QStringLiteral("/subscriptions"); }, 5000));

@@ -151,10 +151,12 @@ TEST(SetupSheets, TheEntrySheetEditsNameBalanceAndCurrencyOfAPlannedWallet)
     name->setText(QStringLiteral(" Compte BNI "));
 
     // The currency comes from its own sheet, over this one.
-    QTest::mouseClick(sheet->findChild<DeviseChip*>(), Qt::LeftButton);
+    auto* chip = sheet->findChild<DeviseChip*>();
+    QTest::mouseClick(chip, Qt::LeftButton);
     QWidget* devises = host.sheet(QStringLiteral("deviseSheet"));
     ASSERT_NE(devises, nullptr);
     SheetHost::tapRow(devises, QStringLiteral("EUR"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chip->devise() == QStringLiteral("EUR"); }, 5000));
     ASSERT_NE(host.sheet(QStringLiteral("entryEditSheet")), nullptr);
 
     amount->clear();
