@@ -127,6 +127,7 @@ void installWalletLinks()
     };
     wallets.hasTransactions = walletHasTransactions;
     wallets.addInterest = addInterest;
+    wallets.openTransactions = [](qint64 walletId) { startDetached(openTransactionListScreen(walletId)); };
 }
 
 // Pushes the page `build` makes under `routeName`, without waiting for it to close.

@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QList>
 #include <memory>
+#include <utility>
 
 struct RecordedError {
     QString message;
@@ -47,20 +48,41 @@ public:
     int initializeCalls = 0;
 };
 
+// A push layer whose permission, token and launching push a test sets; `arrive`,
+// `open` and `refreshToken` play what the system would hand the application.
 class FakePushMessaging : public PushMessaging {
 public:
     bool isAvailable() const override { return available; }
+    QCoro::Task<PushPermission> permissionStatus() override { co_return status; }
     QCoro::Task<bool> requestPermission() override { co_return permission; }
-    // A copy: GCC moves a member named in co_return.
-    QCoro::Task<QString> token() override { co_return QString(pushToken); }
+    QCoro::Task<QString> token() override
+    {
+        ++tokenRequests;
+        // A copy: GCC moves a member named in co_return.
+        co_return QString(pushToken);
+    }
     QCoro::Task<void> deleteToken() override
     {
         pushToken.clear();
         co_return;
     }
+    QCoro::Task<std::optional<PushMessage>> initialMessage() override
+    {
+        co_return std::exchange(launchedBy, std::nullopt);
+    }
+    void arrive(const PushMessage& message) const { reportForegroundMessage(message); }
+    void open(const PushMessage& message) const { reportOpened(message); }
+    void refreshToken(const QString& token)
+    {
+        pushToken = token;
+        reportTokenRefresh(token);
+    }
     bool available = false;
+    PushPermission status = PushPermission::notDetermined;
     bool permission = false;
     QString pushToken;
+    int tokenRequests = 0;
+    std::optional<PushMessage> launchedBy;
 };
 
 // Records every call; fails from the call named in `failOn` on.

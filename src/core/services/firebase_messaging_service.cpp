@@ -26,6 +26,22 @@ HttpClient pushClient(const std::optional<QString>& accessToken)
     return HttpClient(HttpClientOptions{.baseUrl = AppConfig::current().apiUrl(), .headers = headers});
 }
 
+// Built outside the coroutines: this compiler destroys the members of a braced
+// aggregate made inside a coroutine twice. Its tap comes back as a local
+// notice's tap and is routed from the push's data.
+DesktopNotice pushNotice(const PushMessage& message, const QString& key)
+{
+    DesktopNotice notice;
+    notice.key = key;
+    notice.title = message.notification ? message.notification->title : QString();
+    notice.body = message.notification ? message.notification->body : QString();
+    notice.channel = FirebaseMessagingService::kPushChannel;
+    notice.payload = QString::fromUtf8(
+        QJsonDocument(QJsonObject::fromVariantMap(message.data)).toJson(QJsonDocument::Compact));
+    notice.highImportance = true;
+    return notice;
+}
+
 PushMessaging* pushLayer()
 {
     return Platform::current().pushMessaging.get();
@@ -66,7 +82,12 @@ QCoro::Task<void> FirebaseMessagingService::initialize()
             setPushAvailable(false);
             co_return;
         }
-        co_await startListening();
+        const PushPermission permission = co_await push->permissionStatus();
+        if (permission == PushPermission::authorized)
+            co_await startListening();
+        else if (permission == PushPermission::denied)
+            setPushAvailable(false);
+        // Not asked yet, or provisional: the verdict waits for the request.
     } catch (...) {
         setPushAvailable(false);
     }
@@ -185,6 +206,44 @@ QCoro::Task<void> FirebaseMessagingService::startListening()
     m_listening = true;
     LocalNotificationService::facility();
     startDetached(registerCurrentToken());
+    PushMessaging* push = pushLayer();
+    if (!push)
+        co_return;
+    push->setTokenRefreshHandler([this](const QString& token) { startDetached(sendTokenToBackend(token)); });
+    push->setForegroundHandler(
+        [this](const PushMessage& message) { startDetached(handleForegroundMessage(message)); });
+    push->setOpenedHandler(
+        [this](const PushMessage& message) { handleNotificationTap(message.data, false); });
+    try {
+        if (const std::optional<PushMessage> launchedBy = co_await push->initialMessage())
+            handleNotificationTap(launchedBy->data, true);
+    } catch (...) {
+    }
+}
+
+QCoro::Task<void> FirebaseMessagingService::handleForegroundMessage(PushMessage message)
+{
+    startDetached(refreshNotifications());
+    if (!message.notification)
+        co_return;
+    try {
+        // Nobody's pushes show on a computer where no one is signed in.
+        const std::optional<QString> accessToken = co_await AuthStorageService().getAccessToken();
+        if (!accessToken || accessToken->isEmpty())
+            co_return;
+    } catch (...) {
+        co_return;
+    }
+    DesktopNotifications* notices = LocalNotificationService::facility();
+    if (!notices)
+        co_return;
+    notices->show(pushNotice(message, QStringLiteral("push:%1").arg(++m_pushesShown)));
+}
+
+void FirebaseMessagingService::handleNotificationTap(const QVariantMap& data, bool coldStart)
+{
+    startDetached(refreshNotifications());
+    navigateFromNotification(data, coldStart);
 }
 
 QCoro::Task<void> FirebaseMessagingService::registerCurrentToken()

@@ -2,11 +2,14 @@
 // The process-wide push service: keeps the server told of this device's push
 // token while a session is stored, gives once per process the verdict whether
 // push delivery is available (the daily reminders are scheduled on this
-// computer when it is not), and routes every tap on a notification to a page.
-// On a platform without push the verdict "unavailable" comes at once.
+// computer when it is not), shows a push that arrives while the application is
+// in front as a notice (only while a session is stored), and routes every tap
+// on a push or a notice to a page. On a platform without push the verdict
+// "unavailable" comes at once.
 //
 // A tap that arrives before the navigation is handed in, or at a cold start,
 // waits until the main navigation screen ("/") shows; a newer one replaces it.
+#include "core/platform/push_messaging.h"
 #include "core/services/notification_navigation.h"
 
 #include <QCoro/QCoroTask>
@@ -24,6 +27,7 @@ class FirebaseMessagingService : public QObject {
     static constexpr int kAssistantTab = 1;
     static constexpr int kPlanningTab = 3;
     static constexpr std::chrono::milliseconds kVerdictWait{20000};
+    static inline const QString kPushChannel = QStringLiteral("zelk_notifications");
 
     static FirebaseMessagingService& instance();
 
@@ -57,6 +61,8 @@ class FirebaseMessagingService : public QObject {
     QCoro::Task<void> startListening();
     QCoro::Task<void> registerCurrentToken();
     QCoro::Task<void> sendTokenToBackend(QString token);
+    QCoro::Task<void> handleForegroundMessage(PushMessage message);
+    void handleNotificationTap(const QVariantMap& data, bool coldStart);
     void setPushAvailable(bool available);
     void navigateFromNotification(const QVariantMap& data, bool coldStart);
     void waitForMainScreen();
@@ -67,4 +73,6 @@ class FirebaseMessagingService : public QObject {
     std::shared_ptr<void> m_mainScreenWatch;
     bool m_listening = false;
     std::optional<bool> m_verdict;
+    // Each push shown gets a key of its own, so that none replaces another.
+    quint64 m_pushesShown = 0;
 };

@@ -12,18 +12,20 @@
 
 DeskSettingsRow::DeskSettingsRow(Spec spec, QWidget* parent)
     : DeskHoverable(175, parent),
-      m_title(new DeskLabel(spec.title, {14, 500, spec.danger ? DeskTextTone::danger : DeskTextTone::text})),
+      m_title(new DeskLabel(spec.title, {spec.large ? 16.0 : 14.0, spec.large ? 600 : 500,
+                                         spec.danger ? DeskTextTone::danger : DeskTextTone::text})),
       m_subtitle(new DeskLabel(spec.subtitle, {12, 400, DeskTextTone::muted})),
       m_value(new DeskLabel(spec.value, {13, 400, DeskTextTone::muted})), m_danger(spec.danger)
 {
     setObjectName(QStringLiteral("deskSettingsRow"));
-    setMinimumHeight(44);
+    setMinimumHeight(spec.large ? 64 : 44);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(14, 8, 14, 8);
+    row->setContentsMargins(14, spec.large ? 12 : 8, 14, spec.large ? 12 : 8);
     row->setSpacing(0);
-    row->addWidget(
-        new DeskGlyph(spec.icon, 17, spec.danger ? DeskTextTone::danger : DeskTextTone::accent, 18), 0,
-        Qt::AlignVCenter);
+    QWidget* leading = spec.leading;
+    if (!leading)
+        leading = new DeskGlyph(spec.icon, 17, spec.danger ? DeskTextTone::danger : DeskTextTone::accent, 18);
+    row->addWidget(leading, 0, Qt::AlignVCenter);
     row->addSpacing(12);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);

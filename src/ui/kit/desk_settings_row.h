@@ -1,8 +1,9 @@
 #pragma once
-// A row of a settings group: the icon in the accent colour, the title with an
-// optional muted subtitle, an optional muted value, then the trailing view, or
-// a chevron when the row is clickable and not `danger`. A danger row shows its
-// icon and title in the danger colour. With `onTap` the row is clickable and
+// A row of a settings group: the icon in the accent colour (or a leading view
+// in its place), the title with an optional muted subtitle, an optional muted
+// value, then the trailing view, or a chevron when the row is clickable and not
+// `danger`. A danger row shows its icon and title in the danger colour; a large
+// row is taller, with a larger title. With `onTap` the row is clickable and
 // tints while hovered, over 175 ms.
 #include "ui/kit/desk_hoverable.h"
 
@@ -14,12 +15,14 @@ class DeskSettingsRow : public DeskHoverable {
   public:
     struct Spec {
         QString icon = {};
+        QWidget* leading = nullptr; // replaces the icon
         QString title = {};
         QString subtitle = {}; // empty: none
         QString value = {};    // empty: none
         QWidget* trailing = nullptr;
         std::function<void()> onTap = {};
         bool danger = false;
+        bool large = false;
     };
 
     explicit DeskSettingsRow(Spec spec, QWidget* parent = nullptr);

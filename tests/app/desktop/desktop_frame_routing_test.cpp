@@ -7,10 +7,12 @@
 #include "core/localization/localization_notifier.h"
 #include "core/platform/crash_hooks.h"
 #include "core/services/auth_storage_service.h"
+#include "features/guided_setup/screens/guided_setup_screen.h"
 #include "features/tutorial/desk_tutorial_keys.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
 #include "support/signed_in.h"
+#include "ui/kit/glass_route.h"
 #include "ui/navigation/planning_segment_provider.h"
 #include "ui/navigation/router_provider.h"
 #include "ui/navigation/router_view.h"
@@ -119,6 +121,22 @@ TEST_F(RoutedFrame, PushedPagesAreSidePanelsOrFullPagesByRouteName)
     go(QStringLiteral("/auth"));
     EXPECT_EQ(qobject_cast<DesktopSheet*>(view->currentPresentation()), nullptr);
     EXPECT_NE(view->currentPresentation()->objectName(), QStringLiteral("desktopFullPage"));
+}
+
+TEST_F(RoutedFrame, TheSetupRouteIsShownAsGlassFirstOverTheHalosThenOverThePageBelow)
+{
+    go(QStringLiteral("/setup"));
+    auto* glass = qobject_cast<GlassRoute*>(view->currentPresentation());
+    ASSERT_NE(glass, nullptr);
+    EXPECT_NE(qobject_cast<GuidedSetupScreen*>(glass->page()), nullptr);
+    EXPECT_TRUE(glass->backdrop()->isFirstRoute());
+    EXPECT_EQ(frame->mode(), DesktopFrame::Mode::Main);
+
+    go(QStringLiteral("/"));
+    push(QStringLiteral("/setup"));
+    glass = qobject_cast<GlassRoute*>(view->currentPresentation());
+    ASSERT_NE(glass, nullptr);
+    EXPECT_FALSE(glass->backdrop()->isFirstRoute()) << "home shows through, blurred";
 }
 
 TEST_F(RoutedFrame, ShortcutsChangeTheSlotOrOpenTheRightRoute)

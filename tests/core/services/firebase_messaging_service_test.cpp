@@ -20,6 +20,7 @@ class FirebaseMessagingServiceTest : public testing::Test {
     {
         pointAt(peer.baseUrl());
         platform->pushMessaging->available = true;
+        platform->pushMessaging->status = PushPermission::authorized;
         platform->pushMessaging->permission = true;
         platform->pushMessaging->pushToken = QStringLiteral("device-token-1");
         peer.on("POST", QStringLiteral("/push-notifications/register-token"), HttpPeer::json(200, "{}"));

@@ -109,15 +109,13 @@ QCoro::Task<void> CompleteProfileScreen::completeProfile()
         const QJsonObject payload =
             RegistrationPayload::completeProfileBody(m_userId, container.read(registrationFormProvider));
         const auto service = container.read(authServiceProvider);
-        User user = co_await service->completeProfile(payload);
-        const auto storage = container.read(authStorageServiceProvider);
-        // An answer without a token keeps the stored one.
-        if (user.accessToken.value_or(QString()).isEmpty()) {
-            const std::optional<QString> stored = co_await storage->getAccessToken();
-            user.accessToken = stored;
-        }
-        co_await SessionStart::begin(user, storage, container);
+        const User user = co_await service->completeProfile(payload);
+        // The same session goes on: no new generation, no resets (they would
+        // cancel this user's reminders) and no push registration.
+        co_await SessionStart::storeCompletedProfile(user, container.read(authStorageServiceProvider));
+        SessionStart::refreshAssistant(container);
         if (guard) {
+            SessionStart::refreshHome(container);
             co_await SessionStart::awaitHomeData(container);
             if (guard)
                 router.go(QStringLiteral("/"));

@@ -8,6 +8,8 @@
 #include "core/services/session_resets.h"
 #include "core/utils/app_exception.h"
 #include "features/ask_zelk/providers/ask_zelk_providers.h"
+#include "features/budget/providers/active_budgets.h"
+#include "features/budget/providers/budget_status_notifier.h"
 #include "features/home/providers/home_initialization_provider.h"
 #include "ui/navigation/selected_bottom_nav_index_provider.h"
 
@@ -15,10 +17,6 @@ QCoro::Task<void> SessionStartServices::syncPushTokenAfterLogin()
 {
     co_await FirebaseMessagingService::instance().syncTokenAfterLogin();
 }
-
-void SessionStartServices::resetAssistantState() {}
-
-void SessionStartServices::resetBudgetState() {}
 
 void SessionStartServices::restartHomeInitialization()
 {
@@ -34,8 +32,6 @@ QCoro::Task<void> SessionStartServices::loadConversation()
 {
     co_await ProviderContainer::current().future(conversationProvider);
 }
-
-void SessionStartServices::resetRegistrationForm() {}
 
 const Provider<std::shared_ptr<SessionStartServices>> sessionStartServicesProvider([](Ref&) {
     return std::make_shared<SessionStartServices>();
@@ -72,13 +68,31 @@ QCoro::Task<void> SessionStart::begin(User user, std::shared_ptr<AuthStorageServ
 
 void SessionStart::resetPerUserState(ProviderContainer& container)
 {
-    const auto services = container.read(sessionStartServicesProvider);
-    services->resetAssistantState();
     container.notifier(selectedBottomNavIndexProvider)->set(0);
-    services->resetBudgetState();
-    services->restartHomeInitialization();
-    services->resetRegistrationForm();
+    container.read(sessionStartServicesProvider)->restartHomeInitialization();
     container.invalidate(userProfileProvider);
+}
+
+QCoro::Task<void> SessionStart::storeCompletedProfile(User user, std::shared_ptr<AuthStorageService> storage)
+{
+    if (const QString token = user.accessToken.value_or(QString()); !token.isEmpty())
+        co_await storage->saveAccessToken(token);
+    co_await storage->saveUserSession(user.mail, user.firstName.value_or(QString()), user.id);
+}
+
+void SessionStart::refreshAssistant(ProviderContainer& container)
+{
+    container.invalidate(conversationProvider);
+    container.invalidate(chatMessagesProvider);
+    container.invalidate(askZelkSocketServiceProvider);
+    container.notifier(selectedBottomNavIndexProvider)->set(0);
+}
+
+void SessionStart::refreshHome(ProviderContainer& container)
+{
+    container.read(sessionStartServicesProvider)->restartHomeInitialization();
+    container.invalidate(budgetStatusProvider);
+    container.invalidate(activeBudgetsProvider);
 }
 
 bool SessionStart::needsProfileCompletion(const User& user)

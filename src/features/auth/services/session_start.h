@@ -8,6 +8,10 @@
 //   if (SessionStart::needsProfileCompletion(user))
 //       router.replace("/complete-profile", SessionStart::completeProfileExtra(user));
 //   else { co_await SessionStart::awaitHomeData(container); router.go("/"); }
+//
+// Profile completion is no new sign-in: the same session goes on, so it only
+// stores the updated user and rebuilds what shows the profile (`storeCompletedProfile`,
+// `refreshAssistant`, `refreshHome`).
 #include "core/models/user.h"
 #include "core/providers/provider_container.h"
 
@@ -17,25 +21,19 @@
 
 class AuthStorageService;
 
-// The calls of the subsystems that own the per-user state named here. Each
-// subsystem connects its own; until it does, a call does nothing.
+// The calls into the subsystems that a session start waits for or restarts.
+// The per-user resets themselves are `SessionResets`.
 class SessionStartServices {
   public:
     virtual ~SessionStartServices() = default;
 
     // Push-token registration: started without waiting; never fails.
     virtual QCoro::Task<void> syncPushTokenAfterLogin();
-    // The assistant's conversation, messages and socket, rebuilt for the new user on next use.
-    virtual void resetAssistantState();
-    // The budget status and the active budgets.
-    virtual void resetBudgetState();
     // The home initialisation, started afresh for the new user.
     virtual void restartHomeInitialization();
     // Waits for the home initialisation, then for the assistant conversation.
     virtual QCoro::Task<void> loadHomeInitialization();
     virtual QCoro::Task<void> loadConversation();
-    // The registration form, which may hold another person's answers.
-    virtual void resetRegistrationForm();
 };
 
 extern const Provider<std::shared_ptr<SessionStartServices>> sessionStartServicesProvider;
@@ -47,6 +45,13 @@ namespace SessionStart {
 QCoro::Task<void> begin(User user, std::shared_ptr<AuthStorageService> storage, ProviderContainer& container);
 // The resets alone: the main navigation back on home, and every per-user state invalidated.
 void resetPerUserState(ProviderContainer& container);
+// Profile completion's answer: its token when it carries one (else the stored
+// token stays), then the user's session. Nothing else of the session changes.
+QCoro::Task<void> storeCompletedProfile(User user, std::shared_ptr<AuthStorageService> storage);
+// The assistant rebuilt on next use, and the main navigation back on home.
+void refreshAssistant(ProviderContainer& container);
+// The home initialisation, the budget status and the active budgets, built again.
+void refreshHome(ProviderContainer& container);
 // A user without a country or without a money goal completes the profile first.
 bool needsProfileCompletion(const User& user);
 // The arguments of "/complete-profile" for `user`.

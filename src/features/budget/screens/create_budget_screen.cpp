@@ -25,7 +25,6 @@
 #include "ui/kit/layout_rebuild.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
-#include "ui/navigation/router_provider.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/calendar_picker_dialog.h"
 #include "ui/widgets/category_icon.h"
@@ -48,6 +47,7 @@
 namespace {
 const QColor kAccent(0xFF0A66C2);
 const QString kTourId = QStringLiteral("create_budget");
+constexpr qreal kSheetWidth = 620;
 
 // The one wizard that attaches the creation tour's anchors.
 const CreateBudgetScreen* g_tourOwner = nullptr;
@@ -1014,12 +1014,10 @@ void CreateBudgetScreen::close(bool saved)
 
 QCoro::Task<bool> openCreateBudgetScreen(QWidget* context, std::optional<Budget> budget)
 {
-    Q_UNUSED(context);
-    const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
-    const PageBuilder page = [budget](const RouteMatch&, Router&) -> QWidget* {
-        return new CreateBudgetScreen(budget);
-    };
-    const QString name = QStringLiteral("budget-wizard");
-    const QVariant result = co_await router->pushPage(name, page);
-    co_return result.toBool();
+    if (!context)
+        co_return false;
+    std::function<QWidget*()> builder = [budget] { return new CreateBudgetScreen(budget); };
+    const std::optional<bool> saved = co_await showZelkSheet<bool>(
+        std::move(builder), context, {.maxWidth = kSheetWidth, .maxHeight = 9999});
+    co_return saved.value_or(false);
 }

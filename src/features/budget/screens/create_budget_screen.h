@@ -160,5 +160,5 @@ class CreateBudgetScreen : public QWidget {
     std::vector<Subscription> m_subscriptions;
 };
 
-// Opens the wizard as a page over the current one; true after a save.
+// Opens the wizard in a sheet at most 620 wide over `context`'s window; true after a save.
 QCoro::Task<bool> openCreateBudgetScreen(QWidget* context, std::optional<Budget> budget = std::nullopt);

@@ -84,9 +84,7 @@ std::shared_ptr<Router> router()
 } // namespace
 
 ProfileScreen::ProfileScreen(bool isMainTab, QWidget* parent)
-    : QWidget(parent), m_isMainTab(isMainTab), m_avatar(new ProfileAvatar(64)),
-      m_name(new DeskLabel({}, DeskTextStyle(20, 700))),
-      m_mail(new DeskLabel({}, DeskTextStyle(14, 400, DeskTextTone::muted)))
+    : QWidget(parent), m_isMainTab(isMainTab), m_avatar(new ProfileAvatar(36))
 {
     setObjectName(QStringLiteral("profileScreen"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -107,25 +105,13 @@ ProfileScreen::ProfileScreen(bool isMainTab, QWidget* parent)
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(0);
 
-    auto* header = new QWidget;
-    header->setObjectName(QStringLiteral("profileHeader"));
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(4, 0, 4, 20);
-    headerRow->setSpacing(16);
+    // The header is one row of its own card: a click anywhere on it edits the profile.
     m_avatar->setObjectName(QStringLiteral("profileAvatar"));
-    m_avatar->setCursor(Qt::PointingHandCursor);
-    connect(m_avatar, &ProfileAvatar::clicked, this, [this] { startDetached(pickAndUploadImage()); });
-    headerRow->addWidget(m_avatar);
-    auto* names = new QVBoxLayout;
-    names->setSpacing(2);
-    m_name->setObjectName(QStringLiteral("profileName"));
-    m_mail->setObjectName(QStringLiteral("profileMail"));
-    names->addStretch(1);
-    names->addWidget(m_name);
-    names->addWidget(m_mail);
-    names->addStretch(1);
-    headerRow->addLayout(names, 1);
-    columnLayout->addWidget(header);
+    m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_header = new DeskSettingsRow(
+        {.leading = m_avatar, .onTap = [this] { startDetached(openEditProfile()); }, .large = true});
+    m_header->setObjectName(QStringLiteral("profileHeader"));
+    columnLayout->addWidget(new DeskSettingsGroup({.children = {m_header}}));
 
     m_list = new QWidget;
     m_listLayout = new QVBoxLayout(m_list);
@@ -175,12 +161,12 @@ QString ProfileScreen::text(const QString& key) const
 
 QString ProfileScreen::nameText() const
 {
-    return m_name->text();
+    return m_header->titleLabel()->text();
 }
 
 QString ProfileScreen::mailText() const
 {
-    return m_mail->text();
+    return m_header->subtitleLabel()->text();
 }
 
 void ProfileScreen::renderHeader()
@@ -195,9 +181,7 @@ void ProfileScreen::renderHeader()
     }
     if (name.isEmpty())
         name = isFrench() ? QStringLiteral("Mon compte") : QStringLiteral("My account");
-    m_name->setText(name);
-    m_mail->setText(state.user ? state.user->mail : QString());
-    m_mail->setVisible(state.user.has_value());
+    m_header->setTexts(name, state.user ? state.user->mail : QString(), {});
     m_avatar->setUrl(state.user ? avatarUrlFrom(state.user->photoUrl) : std::nullopt);
 }
 

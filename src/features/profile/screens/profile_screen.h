@@ -1,6 +1,6 @@
 #pragma once
-// The settings hub: who is signed in (photo, name, e-mail, a click on the
-// photo changes it), then the groups of rows that open the secondary screens,
+// The settings hub: who is signed in (photo, name, e-mail; a click on that
+// header edits the profile), then the groups of rows that open the secondary screens,
 // the preferences, the help and the three account actions. One instance is
 // the profile slot of the main navigation (it carries the profile tour's
 // keys), another the "/profile" route.
@@ -14,7 +14,6 @@
 #include <QWidget>
 #include <optional>
 
-class DeskLabel;
 class DeskSettingsGroup;
 class DeskSettingsRow;
 class ProfileAvatar;
@@ -55,6 +54,8 @@ class ProfileScreen : public QWidget {
     DeskSettingsGroup* group(const QString& key) const { return m_groups.value(key); }
     QCheckBox* darkModeSwitch() const { return m_darkSwitch; }
     ProfileAvatar* avatar() const { return m_avatar; }
+    // The header row: photo, name and e-mail.
+    DeskSettingsRow* header() const { return m_header; }
     QString nameText() const;
     QString mailText() const;
 
@@ -83,8 +84,7 @@ class ProfileScreen : public QWidget {
     int m_loadCount = 0;
 
     ProfileAvatar* m_avatar;
-    DeskLabel* m_name;
-    DeskLabel* m_mail;
+    DeskSettingsRow* m_header = nullptr;
     QWidget* m_list = nullptr;
     QVBoxLayout* m_listLayout = nullptr;
     QCheckBox* m_darkSwitch = nullptr;

@@ -421,7 +421,6 @@ QCoro::Task<void> AddWalletScreen::loadData()
             co_return;
         m_devises = *devises;
         m_types = *types;
-        chooseUsualCurrency();
         renderTypes();
         refresh();
         co_return;
@@ -432,10 +431,8 @@ QCoro::Task<void> AddWalletScreen::loadData()
     const std::optional<QList<WalletDevise>> retriedDevises = co_await std::move(devisesRetry);
     if (!self)
         co_return;
-    if (retriedDevises) {
+    if (retriedDevises)
         m_devises = *retriedDevises;
-        chooseUsualCurrency();
-    }
     QCoro::Task<QList<WalletCategory>> typesAgain = service->getCategories();
     auto typesRetry = settled(std::move(typesAgain));
     const std::optional<QList<WalletCategory>> retriedTypes = co_await std::move(typesRetry);
@@ -529,17 +526,6 @@ void AddWalletScreen::renderTypes()
     row->addWidget(new DeskGlyph(QStringLiteral("chevron_right"), 20, DeskTextTone::muted));
     m_notListed = notListed;
     m_typeLayout->addWidget(notListed);
-}
-
-void AddWalletScreen::chooseUsualCurrency()
-{
-    // The row beside the amount already reads "MGA": it is the one sent unless
-    // the user picks another, so the first step does not stay blocked on it.
-    if (m_currency || m_devises.isEmpty())
-        return;
-    const auto usual = std::find_if(m_devises.cbegin(), m_devises.cend(),
-                                    [](const WalletDevise& devise) { return devise.symbole == u"MGA"; });
-    m_currency = usual != m_devises.cend() ? usual->symbole : m_devises.first().symbole;
 }
 
 void AddWalletScreen::chooseCurrency(const QString& code)

@@ -71,8 +71,6 @@ class AddWalletScreen : public QWidget {
     QCoro::Task<void> loadData();
     void pressMain();
     void goBack();
-    // Once the currencies are loaded and none is chosen: MGA, else the first.
-    void chooseUsualCurrency();
     void chooseCurrency(const QString& code);
     void chooseType(qint64 id);
     void toggleSavings();

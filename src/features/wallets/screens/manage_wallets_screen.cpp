@@ -583,7 +583,8 @@ QCoro::Task<void> ManageWalletsScreen::showWalletDetails(Wallet wallet)
     const bool french = isFrench();
     const WalletLinks& links = WalletLinks::current();
     const WalletDetailsSheet::Offered offered{.interest = bool(links.addInterest),
-                                              .remove = bool(links.hasTransactions)};
+                                              .remove = bool(links.hasTransactions),
+                                              .transactions = bool(links.openTransactions)};
     std::function<QWidget*()> builder = [wallet, reserved, french, offered] {
         return new WalletDetailsSheet(wallet, reserved, french, offered);
     };
@@ -596,7 +597,9 @@ QCoro::Task<void> ManageWalletsScreen::showWalletDetails(Wallet wallet)
         co_await addInterest(wallet);
         break;
     case WalletDetailsSheet::Action::viewTransactions:
-        openWalletTransactions(wallet);
+        // The sheet has closed: the wallet's month-by-month list opens as a page.
+        if (links.openTransactions)
+            links.openTransactions(wallet.id);
         break;
     case WalletDetailsSheet::Action::remove:
         co_await deleteWalletIfPossible(wallet);

@@ -280,11 +280,14 @@ WalletDetailsSheet::WalletDetailsSheet(Wallet wallet, double reserved, bool fren
         connect(m_interest, &QAbstractButton::clicked, this, [this] { closeWith(Action::addInterest); });
         body->addWidget(m_interest);
     }
-    m_transactions =
-        new WalletActionButton(QStringLiteral("receipt_long"), text("view_transactions"), primary, true);
-    m_transactions->setObjectName(QStringLiteral("viewTransactions"));
-    connect(m_transactions, &QAbstractButton::clicked, this, [this] { closeWith(Action::viewTransactions); });
-    body->addWidget(m_transactions);
+    if (offered.transactions) {
+        m_transactions =
+            new WalletActionButton(QStringLiteral("receipt_long"), text("view_transactions"), primary, true);
+        m_transactions->setObjectName(QStringLiteral("viewTransactions"));
+        connect(m_transactions, &QAbstractButton::clicked, this,
+                [this] { closeWith(Action::viewTransactions); });
+        body->addWidget(m_transactions);
+    }
     if (offered.remove) {
         m_delete = new WalletActionButton(QStringLiteral("delete_outline"), text("delete_wallet"),
                                           QColor(0xFFEF4444), false);

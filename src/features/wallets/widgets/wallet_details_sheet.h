@@ -22,9 +22,10 @@ class WalletDetailsSheet : public QWidget {
     struct Offered {
         bool interest;
         bool remove;
+        bool transactions;
     };
 
-    WalletDetailsSheet(Wallet wallet, double reserved, bool french, Offered offered = {true, true},
+    WalletDetailsSheet(Wallet wallet, double reserved, bool french, Offered offered = {true, true, true},
                        QWidget* parent = nullptr);
 
     QString balanceText() const;

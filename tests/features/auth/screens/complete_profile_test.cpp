@@ -3,6 +3,8 @@
 // updated on the server; back on the first step goes home without sending.
 #include "core/localization/text_tables.h"
 #include "core/services/auth_storage_service.h"
+#include "core/services/local_notification_service.h"
+#include "core/services/session_generation.h"
 #include "features/auth/providers/registration_form_provider.h"
 #include "features/auth/screens/auth_entry_screen.h"
 #include "features/auth/screens/complete_profile_screen.h"
@@ -41,6 +43,29 @@ class ProfileCompletion : public EntryApp {
             return shown != nullptr;
         });
         return shown;
+    }
+    // Country, details and goal answered; the goals step shown with its first goal chosen.
+    GoalsStepScreen* reachGoals(CompleteProfileScreen* screen)
+    {
+        CountryStepScreen* country = step<CountryStepScreen>(screen);
+        if (!country || !waitFor([&] { return country->countryField() != nullptr; }))
+            return nullptr;
+        country->choose(Country::fromJson({{"id", 1},
+                                           {"name", "Madagascar"},
+                                           {"code", "MG"},
+                                           {"dateCreation", "2025-01-01T00:00:00.000Z"},
+                                           {"status", "active"}}));
+        QTest::mouseClick(country->nextButton(), Qt::LeftButton);
+        DetailsStepScreen* details = step<DetailsStepScreen>(screen);
+        if (!details)
+            return nullptr;
+        QTest::mouseClick(details->nextButton(), Qt::LeftButton);
+        QTest::mouseClick(details->nextButton(), Qt::LeftButton);
+        GoalsStepScreen* goals = step<GoalsStepScreen>(screen);
+        if (!goals || !waitFor([&] { return goals->cards().size() == 4; }))
+            return nullptr;
+        QTest::mouseClick(goals->cards().at(0), Qt::LeftButton);
+        return goals;
     }
     QJsonObject serverUser()
     {
@@ -117,23 +142,8 @@ TEST_F(ProfileCompletion, AFailedSendStaysOnTheGoalsStepWithItsChoice)
 {
     CompleteProfileScreen* screen = signInWithoutProfile();
     ASSERT_NE(screen, nullptr);
-    CountryStepScreen* country = step<CountryStepScreen>(screen);
-    ASSERT_NE(country, nullptr);
-    ASSERT_TRUE(waitFor([&] { return country->countryField() != nullptr; }));
-    country->choose(Country::fromJson({{"id", 1},
-                                       {"name", "Madagascar"},
-                                       {"code", "MG"},
-                                       {"dateCreation", "2025-01-01T00:00:00.000Z"},
-                                       {"status", "active"}}));
-    QTest::mouseClick(country->nextButton(), Qt::LeftButton);
-    DetailsStepScreen* details = step<DetailsStepScreen>(screen);
-    ASSERT_NE(details, nullptr);
-    QTest::mouseClick(details->nextButton(), Qt::LeftButton);
-    QTest::mouseClick(details->nextButton(), Qt::LeftButton);
-    GoalsStepScreen* goals = step<GoalsStepScreen>(screen);
+    GoalsStepScreen* goals = reachGoals(screen);
     ASSERT_NE(goals, nullptr);
-    ASSERT_TRUE(waitFor([&] { return goals->cards().size() == 4; }));
-    QTest::mouseClick(goals->cards().at(0), Qt::LeftButton);
     server.script({{"method", "PUT"},
                    {"path", "/auth/complete-profile"},
                    {"status", 400},
@@ -150,4 +160,34 @@ TEST_F(ProfileCompletion, AFailedSendStaysOnTheGoalsStepWithItsChoice)
     QTest::mouseClick(goals->nextButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return router->location() == QStringLiteral("/"); }));
     EXPECT_EQ(serverUser().value("country").toInt(), 1);
+}
+
+TEST_F(ProfileCompletion, CompletingKeepsTheSessionItsRemindersAndRegistersNoPushToken)
+{
+    CompleteProfileScreen* screen = signInWithoutProfile();
+    ASSERT_NE(screen, nullptr);
+    // The user keeps a daily reminder on this computer (push is unavailable here).
+    const std::shared_ptr<LocalNotificationService> scheduler = LocalNotificationService::instance();
+    Reminder daily;
+    daily.id = 41;
+    daily.userId = 2;
+    daily.time = QStringLiteral("20:30");
+    daily.timezone = QStringLiteral("Indian/Antananarivo");
+    daily.isActive = true;
+    runTask(scheduler->scheduleReminderNotification(daily));
+    ASSERT_EQ(scheduler->pending().size(), 1);
+    const quint64 generation = SessionGeneration::current();
+    // A session start would ask the push layer for the device's token.
+    const int tokenRequests = platform->pushMessaging->tokenRequests;
+
+    GoalsStepScreen* goals = reachGoals(screen);
+    ASSERT_NE(goals, nullptr);
+    QTest::mouseClick(goals->nextButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return router->location() == QStringLiteral("/"); }));
+
+    EXPECT_EQ(SessionGeneration::current(), generation) << "the same session goes on";
+    ASSERT_EQ(scheduler->pending().size(), 1);
+    EXPECT_EQ(scheduler->pending().first().id, 41);
+    EXPECT_EQ(scheduler->pending().first().timeOfDay, QTime(20, 30));
+    EXPECT_EQ(platform->pushMessaging->tokenRequests, tokenRequests) << "no push registration";
 }

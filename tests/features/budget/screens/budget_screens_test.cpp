@@ -230,6 +230,23 @@ TEST_F(BudgetWizard, ACreatedBudgetReachesTheServerWithTheMonthAndTheNotice)
                                                        "de 150000.0 MGA (monthly) créé avec succès")});
 }
 
+TEST_F(BudgetWizard, OpensInASheetAtMost620WideAndLeavingFromTheFirstStepGivesNoSave)
+{
+    const StandInServer& server = StandInServer::shared();
+    server.reset();
+    signIn(server.baseUrl(), server.tokenFor(1));
+    auto* page = host(new QWidget);
+    auto opened = openCreateBudgetScreen(page);
+    CreateBudgetScreen* wizard = sheet<CreateBudgetScreen>();
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_LE(wizard->width(), 620);
+    EXPECT_GT(wizard->width(), 400);
+    EXPECT_EQ(wizard->modeText(), QStringLiteral("Nouveau Budget"));
+    wizard->previousStep();
+    EXPECT_FALSE(runTask(std::move(opened)));
+    EXPECT_TRUE(waitFor([&] { return ModalLayer::openOn(&window).isEmpty(); }));
+}
+
 TEST_F(BudgetWizard, AnEditIsPrefilledAndAFailedSaveKeepsItOpenToSaveAgain)
 {
     const StandInServer& server = StandInServer::shared();

@@ -81,11 +81,16 @@ TEST(AddWalletScreen, CreatesTheWalletThroughTheThreeStepsAndClosesWithIt)
     AddWalletScreen* wizard = host.wizard;
     EXPECT_EQ(wizard->stepTitle(), QStringLiteral("Montant Initial"));
     EXPECT_EQ(wizard->counterText(), QStringLiteral("1 / 3"));
-    // Once the currencies are loaded, the MGA shown beside the amount is the one chosen.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return wizard->chosenCurrency() == QStringLiteral("MGA"); }, 5000));
+    // Loaded currencies choose none: "MGA" beside the amount is only a placeholder,
+    // the chip asks for a currency and the first step waits for one.
+    EXPECT_EQ(wizard->chosenCurrency(), std::nullopt);
     EXPECT_EQ(wizard->currencyTag()->text(), QStringLiteral("MGA"));
-    EXPECT_EQ(wizard->currencyChip()->label(), QStringLiteral("MGA"));
+    EXPECT_EQ(wizard->currencyChip()->label(), QStringLiteral("Sélectionner la devise"));
     host.type(wizard->nameField(), QStringLiteral("Poche"));
+    EXPECT_FALSE(wizard->mainButton()->isEnabled()) << "no currency chosen yet";
+    wizard->nameField()->clear();
+    host.fillFirstStep(QString(), QStringLiteral("Poche"), QStringLiteral("MGA"));
+    EXPECT_EQ(wizard->currencyChip()->label(), QStringLiteral("MGA"));
     EXPECT_TRUE(wizard->mainButton()->isEnabled()) << "name and currency are enough";
     wizard->nameField()->clear();
 

@@ -365,13 +365,11 @@ TEST(ManageWalletsScreen, DetailsShowTheSavingsLookAndRowsOpenTheWalletsTransact
     auto* details = host.waitForSheet<WalletDetailsSheet>();
     ASSERT_NE(details, nullptr);
     EXPECT_NE(details->interestButton(), nullptr);
+    EXPECT_NE(details->transactionsButton(), nullptr);
     EXPECT_EQ(details->balanceText(), QStringLiteral("500\u202F000 MGA"));
     EXPECT_TRUE(details->findChild<DeskLabel*>(QStringLiteral("savingsLine")));
     EXPECT_EQ(details->detailRows().value(2).second, QStringLiteral("01 January 2025"));
-    QTest::mouseClick(details->transactionsButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return host.router->location() == QStringLiteral("/transactions?walletId=3"); }, 5000));
-    host.router->pop();
+    qobject_cast<ZelkSheet*>(ModalLayer::openOn(&host.window).last())->pop();
 
     startDetached(host.screen->showWalletDetails(host.listed(1)));
     details = host.waitForSheet<WalletDetailsSheet>();
@@ -391,7 +389,7 @@ TEST(ManageWalletsScreen, DetailsShowTheSavingsLookAndRowsOpenTheWalletsTransact
     EXPECT_TRUE(savings.last().danger);
 }
 
-TEST(ManageWalletsScreen, WithoutTheAppsLinksTheInterestAndDeletionEntriesAreHidden)
+TEST(ManageWalletsScreen, WithoutTheAppsLinksTheInterestDeletionAndTransactionsEntriesAreHidden)
 {
     PageHost host;
     WalletLinks::current() = {};
@@ -409,5 +407,5 @@ TEST(ManageWalletsScreen, WithoutTheAppsLinksTheInterestAndDeletionEntriesAreHid
     ASSERT_TRUE(details);
     EXPECT_EQ(details->interestButton(), nullptr);
     EXPECT_EQ(details->deleteButton(), nullptr);
-    EXPECT_NE(details->transactionsButton(), nullptr);
+    EXPECT_EQ(details->transactionsButton(), nullptr);
 }
