@@ -57,14 +57,23 @@ function findCategory(store, user, id) {
     || data(store).customCategories.find((c) => c.id === id && c.userId === user.id);
 }
 
-// The row as the server sends it: camelCase with the type, category and
-// wallets nested.
+// The row's place: the user's saved place with its id, else the one the row
+// was stored with (the sample history's), else null.
+function placeOf(store, user, row) {
+  const { savedPlace } = require('./places');
+  if (row.placeId == null) return null;
+  return savedPlace(store, user.id, row.placeId) || (row.place && row.place.id === row.placeId ? row.place : null);
+}
+
+// The row as the server sends it: camelCase with the type, category, wallets
+// and place nested.
 function publicRow(store, user, row) {
   const { ownPublicWallet } = require('./wallet');
   const type = TYPES.find((t) => t.id === row.typeId);
   const category = row.categorieId == null ? null : findCategory(store, user, row.categorieId);
   return {
     ...row,
+    place: placeOf(store, user, row),
     type: type ? typeRow(type) : null,
     categorie: category ? categoryRow(category) : null,
     wallet: ownPublicWallet(store, user.id, row.walletId),
@@ -98,8 +107,13 @@ function* historyAnswer(store, user) {
     const wallet = memo(`w${row.walletId}`, () => ownPublicWallet(store, user.id, row.walletId));
     const receiver = memo(`w${row.walletReceiverId}`, () =>
       row.walletReceiverId == null ? null : ownPublicWallet(store, user.id, row.walletReceiverId));
-    const own = JSON.stringify(row);
-    chunk += (first ? '' : ',') + own.slice(0, -1) + ',"type":' + type + ',"categorie":' + category
+    // Rows without a place (most of them) are written as stored.
+    let own = JSON.stringify(row).slice(0, -1);
+    if (row.placeId != null) {
+      const place = memo(`p${row.placeId}`, () => placeOf(store, user, row));
+      own = JSON.stringify({ ...row, place: undefined }).slice(0, -1) + ',"place":' + place;
+    }
+    chunk += (first ? '' : ',') + own + ',"type":' + type + ',"categorie":' + category
       + ',"wallet":' + wallet + ',"walletReceiver":' + receiver + '}';
     first = false;
     if (chunk.length >= 1 << 20) {
@@ -284,7 +298,6 @@ module.exports = function register(app, ctx) {
       isFeeExternal: body.isFeeExternal ?? null,
       recurringId: null,
       placeId: body.placeId ?? null,
-      place: null,
       files: [],
     };
     data(store).rows.push(row);
