@@ -168,16 +168,22 @@ function validate(store, user, body, partial) {
   return errors;
 }
 
+// 'income', 'transfer' or 'expense' (anything else), from the row's type.
+function kindOf(row) {
+  const type = TYPES.find((t) => t.id === row.typeId);
+  if (type && type.is_transfer) return 'transfer';
+  return type && /income|revenue|salary/.test(type.value.en.toLowerCase()) ? 'income' : 'expense';
+}
+
 // What a row does to the balances of the user's wallets, as a list of [walletId, amount]:
 // an income adds its amount to its wallet; anything else takes the amount and its fee
 // from its wallet, and a transfer adds the amount to its receiving wallet.
 function balanceEffect(row) {
-  const type = TYPES.find((t) => t.id === row.typeId);
+  const kind = kindOf(row);
   const amount = Number(row.montant) || 0;
-  const english = type ? type.value.en.toLowerCase() : '';
-  if (type && !type.is_transfer && /income|revenue|salary/.test(english)) return [[row.walletId, amount]];
+  if (kind === 'income') return [[row.walletId, amount]];
   const effect = [[row.walletId, -(amount + (Number(row.fee) || 0))]];
-  if (type && type.is_transfer && row.walletReceiverId != null) effect.push([row.walletReceiverId, amount]);
+  if (kind === 'transfer' && row.walletReceiverId != null) effect.push([row.walletReceiverId, amount]);
   return effect;
 }
 
@@ -336,4 +342,6 @@ module.exports = function register(app, ctx) {
 };
 
 // Shared with the routes whose rows nest a type or a category.
-Object.assign(module.exports, { TYPES, typeRow, categoryRow, findCategory, publicRow, historyAnswer, seedHistory });
+Object.assign(module.exports, {
+  TYPES, typeRow, categoryRow, findCategory, publicRow, historyAnswer, seedHistory, kindOf, balanceEffect,
+});
