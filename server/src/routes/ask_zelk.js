@@ -2,19 +2,17 @@
 // deletions, feedback and reactions, over REST and the "/ask-zelk" channel.
 // The user comes from the token; another user's conversation or message
 // answers 404, a foreign user id 403, and a socket event naming another user
-// is ignored. The stand-in's assistant answers every question with one short
-// fixed text, and a recap request with a recap message.
+// is ignored. The stand-in's assistant answers a question with a short text
+// built from the user's figures, and a recap request with a recap message of
+// the user's transactions over the period.
 'use strict';
 const { requireUser } = require('../identity');
 const { emitToUser } = require('../sockets');
+const { recapData, replyTo } = require('../assistant_figures');
 
 const NSP = '/ask-zelk';
 const ZELK = 'zelk';
 const ANSWER_DELAY_MS = 50;
-const REPLY = {
-  fr: 'Bien reçu ! Je regarde tes finances et je te réponds.',
-  en: "Got it! I'm looking at your finances.",
-};
 
 function data(store) {
   return store.collection('askZelk', () => ({
@@ -147,7 +145,7 @@ module.exports = function register(app, ctx) {
       const stored = addMessage(store, conversation, String(user.id), message.content, 'text');
       announce(user.id, 'message_received', publicMessage(stored));
       const lang = store.data.users.find((u) => u.id === user.id)?.language === 'en' ? 'en' : 'fr';
-      answer(user, conversation, REPLY[lang], 'text');
+      answer(user, conversation, replyTo(store, user, message.content, lang), 'text');
     });
 
     socket.on('typing', () => {});
@@ -178,19 +176,15 @@ module.exports = function register(app, ctx) {
       if (mode === 'bare') { const send = reply; reply = () => send(true); }
       const user = userOf(payload);
       const recap = user && payload.recap;
-      const periods = ['day', 'week', 'month', 'range'];
-      if (!recap || typeof recap !== 'object' || !periods.includes(recap.period)) {
+      const figures = recap && typeof recap === 'object' ? recapData(store, user, recap) : null;
+      if (!figures) {
         return reply({ success: false, message: user ? 'Invalid recap request' : 'Forbidden' });
       }
       reply({ success: true });
       const conversation = conversationOf(store, user, true);
       const lang = recap.lang === 'en' ? 'en' : 'fr';
       answer(user, conversation, lang === 'en' ? 'Here is your recap.' : 'Voici ton récapitulatif.', 'recap',
-        { data: {
-          v: 1, kind: recap.period, devise: 'MGA',
-          title: { fr: 'Ton récapitulatif', en: 'Your recap' },
-          totals: { expense: 0, income: 0, transfer: 0, net: 0, count: 0 },
-        } });
+        { data: figures });
     });
   });
 

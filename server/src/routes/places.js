@@ -171,3 +171,11 @@ module.exports = function register(app, ctx) {
     res.json({ message: 'Place deleted' });
   });
 };
+
+// A transaction's place as the server embeds it: the owner's saved place, or null.
+function savedPlace(store, userId, id) {
+  const place = id == null ? null : data(store).rows.find((p) => p.id === id && p.userId === userId);
+  return place ? publicPlace(store, place) : null;
+}
+
+module.exports.savedPlace = savedPlace;

@@ -57,14 +57,23 @@ function findCategory(store, user, id) {
     || data(store).customCategories.find((c) => c.id === id && c.userId === user.id);
 }
 
-// The row as the server sends it: camelCase with the type, category and
-// wallets nested.
+// The row's place: the user's saved place with its id, else the one the row
+// was stored with (the sample history's), else null.
+function placeOf(store, user, row) {
+  const { savedPlace } = require('./places');
+  if (row.placeId == null) return null;
+  return savedPlace(store, user.id, row.placeId) || (row.place && row.place.id === row.placeId ? row.place : null);
+}
+
+// The row as the server sends it: camelCase with the type, category, wallets
+// and place nested.
 function publicRow(store, user, row) {
   const { ownPublicWallet } = require('./wallet');
   const type = TYPES.find((t) => t.id === row.typeId);
   const category = row.categorieId == null ? null : findCategory(store, user, row.categorieId);
   return {
     ...row,
+    place: placeOf(store, user, row),
     type: type ? typeRow(type) : null,
     categorie: category ? categoryRow(category) : null,
     wallet: ownPublicWallet(store, user.id, row.walletId),
@@ -98,8 +107,13 @@ function* historyAnswer(store, user) {
     const wallet = memo(`w${row.walletId}`, () => ownPublicWallet(store, user.id, row.walletId));
     const receiver = memo(`w${row.walletReceiverId}`, () =>
       row.walletReceiverId == null ? null : ownPublicWallet(store, user.id, row.walletReceiverId));
-    const own = JSON.stringify(row);
-    chunk += (first ? '' : ',') + own.slice(0, -1) + ',"type":' + type + ',"categorie":' + category
+    // Rows without a place (most of them) are written as stored.
+    let own = JSON.stringify(row).slice(0, -1);
+    if (row.placeId != null) {
+      const place = memo(`p${row.placeId}`, () => placeOf(store, user, row));
+      own = JSON.stringify({ ...row, place: undefined }).slice(0, -1) + ',"place":' + place;
+    }
+    chunk += (first ? '' : ',') + own + ',"type":' + type + ',"categorie":' + category
       + ',"wallet":' + wallet + ',"walletReceiver":' + receiver + '}';
     first = false;
     if (chunk.length >= 1 << 20) {
@@ -154,16 +168,22 @@ function validate(store, user, body, partial) {
   return errors;
 }
 
+// 'income', 'transfer' or 'expense' (anything else), from the row's type.
+function kindOf(row) {
+  const type = TYPES.find((t) => t.id === row.typeId);
+  if (type && type.is_transfer) return 'transfer';
+  return type && /income|revenue|salary/.test(type.value.en.toLowerCase()) ? 'income' : 'expense';
+}
+
 // What a row does to the balances of the user's wallets, as a list of [walletId, amount]:
 // an income adds its amount to its wallet; anything else takes the amount and its fee
 // from its wallet, and a transfer adds the amount to its receiving wallet.
 function balanceEffect(row) {
-  const type = TYPES.find((t) => t.id === row.typeId);
+  const kind = kindOf(row);
   const amount = Number(row.montant) || 0;
-  const english = type ? type.value.en.toLowerCase() : '';
-  if (type && !type.is_transfer && /income|revenue|salary/.test(english)) return [[row.walletId, amount]];
+  if (kind === 'income') return [[row.walletId, amount]];
   const effect = [[row.walletId, -(amount + (Number(row.fee) || 0))]];
-  if (type && type.is_transfer && row.walletReceiverId != null) effect.push([row.walletReceiverId, amount]);
+  if (kind === 'transfer' && row.walletReceiverId != null) effect.push([row.walletReceiverId, amount]);
   return effect;
 }
 
@@ -284,7 +304,6 @@ module.exports = function register(app, ctx) {
       isFeeExternal: body.isFeeExternal ?? null,
       recurringId: null,
       placeId: body.placeId ?? null,
-      place: null,
       files: [],
     };
     data(store).rows.push(row);
@@ -323,4 +342,6 @@ module.exports = function register(app, ctx) {
 };
 
 // Shared with the routes whose rows nest a type or a category.
-Object.assign(module.exports, { TYPES, typeRow, categoryRow, findCategory, publicRow, historyAnswer, seedHistory });
+Object.assign(module.exports, {
+  TYPES, typeRow, categoryRow, findCategory, publicRow, historyAnswer, seedHistory, kindOf, balanceEffect,
+});

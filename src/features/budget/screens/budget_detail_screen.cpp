@@ -135,15 +135,7 @@ QString BudgetDetailScreen::walletsText() const
 
 QString BudgetDetailScreen::periodLabel() const
 {
-    switch (m_status.budget.periode) {
-    case BudgetPeriode::weekly:
-        return text("weekly");
-    case BudgetPeriode::yearly:
-        return text("yearly");
-    case BudgetPeriode::monthly:
-    default:
-        return text("monthly");
-    }
+    return BudgetFormats::periodName(m_status.budget.periode, BudgetTexts::isFrench());
 }
 
 QString BudgetDetailScreen::money(double value, const QString& currency, bool hidden)

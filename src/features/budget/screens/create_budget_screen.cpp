@@ -4,6 +4,7 @@
 #include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/utils/app_error_mapper.h"
+#include "core/utils/format_zelk_amount.h"
 #include "features/budget/models/create_budget_dto.h"
 #include "features/budget/providers/active_budgets.h"
 #include "features/budget/providers/budget_actions.h"
@@ -35,6 +36,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QPointer>
 #include <QSlider>
@@ -987,14 +989,15 @@ QCoro::Task<void> CreateBudgetScreen::save()
     if (editing) {
         ZelkSnackBar::show(window(), text("budget_updated"), ZelkSnackBar::Tone::Success);
     } else {
-        QString amount = QString::number(dto.montant, 'g', 15);
-        if (!amount.contains(u'.') && !amount.contains(u'e'))
-            amount += QStringLiteral(".0");
-        const QString body = text("budget_created_message")
-                                 .replace(QStringLiteral("{name}"), dto.name)
-                                 .replace(QStringLiteral("{amount}"), amount)
-                                 .replace(QStringLiteral("{currency}"), currency)
-                                 .replace(QStringLiteral("{period}"), BudgetPeriodes::name(dto.periode));
+        // Within the sentence the period reads in lower case: "(mensuel)".
+        const QLocale locale(BudgetTexts::isFrench() ? QLocale::French : QLocale::English);
+        const QString body =
+            text("budget_created_message")
+                .replace(QStringLiteral("{name}"), dto.name)
+                .replace(QStringLiteral("{amount}"), formatZelkAmount(currency, dto.montant))
+                .replace(QStringLiteral("{currency}"), currency)
+                .replace(QStringLiteral("{period}"),
+                         locale.toLower(BudgetFormats::periodName(dto.periode, BudgetTexts::isFrench())));
         notices->showBudgetSuccessNotification(body, text("budget_created_successfully"));
     }
     ProviderContainer::current().read(budgetLiveSyncProvider)->refreshSoon();

@@ -1,5 +1,6 @@
 #include "features/budget/utils/budget_formats.h"
 
+#include "core/localization/text_tables.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_registry.h"
 #include "core/utils/group_thousands.h"
@@ -34,6 +35,12 @@ QString BudgetFormats::sectionAmount(const QString& currency, double value)
 QString BudgetFormats::groupDigits(const QString& digits)
 {
     return groupThousands(digits);
+}
+
+QString BudgetFormats::periodName(BudgetPeriode periode, bool french)
+{
+    // The table's keys are the wire names.
+    return zelkText(french, BudgetPeriodes::name(periode));
 }
 
 QString BudgetFormats::amountFull(double value)

@@ -1,6 +1,8 @@
 #pragma once
-// The amount and date texts of the budget screens, and "now" as the budget
-// screens read it (the platform clock, in its zone).
+// The amount, period and date texts of the budget screens, and "now" as the
+// budget screens read it (the platform clock, in its zone).
+#include "features/budget/models/budget_periode.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -20,6 +22,9 @@ QString amountWhole(double value);
 QString amountForInput(double value);
 // Groups the digits of `digits` by three from the right with blanks.
 QString groupDigits(const QString& digits);
+
+// The period's name in the given language ("Mensuel", "Monthly").
+QString periodName(BudgetPeriode periode, bool french);
 
 // The local date and time now, read from the platform clock in its zone.
 QDateTime now();

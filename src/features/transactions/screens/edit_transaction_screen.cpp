@@ -7,11 +7,13 @@
 #include "core/services/operation_notices.h"
 #include "core/utils/app_error_mapper.h"
 #include "core/utils/app_exception.h"
+#include "core/utils/format_zelk_amount.h"
 #include "core/utils/group_thousands.h"
 #include "core/utils/local_time.h"
 #include "features/transactions/screens/entry_form_hooks.h"
 #include "features/transactions/services/budget_local_update.h"
 #include "features/transactions/services/transaction_api_service.h"
+#include "features/transactions/services/transaction_place_lookup.h"
 #include "features/transactions/utils/amount_input.h"
 #include "features/transactions/utils/amount_input_formatter.h"
 #include "features/transactions/utils/desktop_history.h"
@@ -98,15 +100,6 @@ QString categoryName(const TransactionCategory& category, const QString& code)
     if (category.value.contains(code))
         return category.value.value(code);
     return category.value.value(QStringLiteral("fr"));
-}
-
-// 1500 → "1500.0", 12.5 → "12.5".
-QString decimalWithPoint(double value)
-{
-    QString text = QString::number(value, 'g', 15);
-    if (!text.contains(u'.') && !text.contains(u'e'))
-        text += QStringLiteral(".0");
-    return text;
 }
 } // namespace
 
@@ -338,6 +331,13 @@ QCoro::Task<void> EditTransactionScreen::loadData()
     }
     if (!guard)
         co_return;
+    if (!failure && !m_place && m_transaction.placeId) {
+        const std::optional<Place> place = co_await TransactionPlaceLookup::placeOf(m_transaction);
+        if (!guard)
+            co_return;
+        if (!m_placeEdited)
+            m_place = place;
+    }
     if (failure) {
         ZelkSnackBar::show(this,
                            AppErrorMapper::toUserMessage(
@@ -443,6 +443,7 @@ void EditTransactionScreen::setDateTime(const QDateTime& dateTime)
 void EditTransactionScreen::clearPlace()
 {
     m_place.reset();
+    m_placeEdited = true;
     render();
 }
 
@@ -456,6 +457,7 @@ QCoro::Task<void> EditTransactionScreen::pickPlace()
     if (!guard || !selection)
         co_return;
     m_place = selection->place;
+    m_placeEdited = true;
     render();
 }
 
@@ -735,9 +737,15 @@ QJsonObject EditTransactionScreen::updateBody() const
         body.insert(QStringLiteral("fee"), 0);
     body.insert(QStringLiteral("isFeeInternal"), isTransfer() && internal);
     body.insert(QStringLiteral("isFeeExternal"), isTransfer() && m_transferKind == u"external");
-    const std::optional<qint64> placeId =
-        isExpense() && m_place ? std::optional<qint64>(m_place->id) : std::nullopt;
-    if (placeId != m_transaction.placeId)
+    // The record's place stays unless the user picked or cleared one: the page
+    // may not know the place itself. Only an expense keeps a place.
+    const std::optional<qint64> stored =
+        m_transaction.placeId
+            ? m_transaction.placeId
+            : (m_transaction.place ? std::optional<qint64>(m_transaction.place->id) : std::nullopt);
+    const std::optional<qint64> chosen = m_place ? std::optional<qint64>(m_place->id) : std::nullopt;
+    const std::optional<qint64> placeId = !isExpense() ? std::nullopt : m_placeEdited ? chosen : stored;
+    if (placeId != stored)
         body.insert(QStringLiteral("placeId"), placeId ? QJsonValue(*placeId) : QJsonValue(QJsonValue::Null));
     return body;
 }
@@ -812,9 +820,9 @@ QCoro::Task<void> EditTransactionScreen::updateTransaction()
         ZelkSnackBar::show(this, message, ZelkSnackBar::Tone::Error);
         co_return;
     }
-    const QString body = typeLabel() + pair(" de ", " of ") + decimalWithPoint(amount) + u' ' +
-                         (m_source ? m_source->devise : QString()) +
-                         pair(" modifiée avec succès", " updated successfully");
+    const QString currency = m_source ? m_source->devise : QString();
+    const QString body = typeLabel() + pair(" de ", " of ") + formatZelkAmount(currency, amount) + u' ' +
+                         currency + pair(" modifiée avec succès", " updated successfully");
     OperationNotices::current()->showTransactionSuccessNotification(body, text("transaction_updated"));
     ProviderContainer::current().read(budgetLocalUpdateProvider)->refreshSoon();
     if (PageNavigator* navigator = PageNavigator::of(this))

@@ -41,6 +41,7 @@ class EditTransactionScreen : public QWidget {
     void chooseTransferKind(const QString& kind);
     void setDateTime(const QDateTime& dateTime);
     void clearPlace();
+    const std::optional<Place>& place() const { return m_place; }
     // The place picker, when one is installed.
     QCoro::Task<void> pickPlace();
 
@@ -95,6 +96,8 @@ class EditTransactionScreen : public QWidget {
     std::optional<QString> m_categoryKind;
     std::optional<QString> m_transferKind;
     std::optional<Place> m_place;
+    // True once the user picked or cleared the place.
+    bool m_placeEdited = false;
     bool m_busy = false;
     bool m_loaded = false;
     bool m_tourAsked = false;

@@ -1,9 +1,11 @@
 #include "features/transactions/widgets/transaction_details_sheet.h"
 
 #include "core/localization/text_tables.h"
+#include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/utils/date_pattern.h"
 #include "core/utils/format_zelk_amount.h"
+#include "features/transactions/services/transaction_place_lookup.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_glyph.h"
@@ -331,31 +333,15 @@ TransactionDetailsSheet::TransactionDetailsSheet(Spec spec, QWidget* parent)
     }
     content->addWidget(box);
 
-    if (t.place) {
-        auto* card = new SoftBox;
-        card->setObjectName(QStringLiteral("placeCard"));
-        auto* placeColumn = new QVBoxLayout(card);
-        placeColumn->setContentsMargins(14, 12, 14, 14);
-        placeColumn->setSpacing(6);
-        auto* top = new QHBoxLayout;
-        top->setSpacing(6);
-        top->addWidget(new DeskGlyph(QStringLiteral("place"), 16, DeskTextTone::muted, 18));
-        top->addWidget(new DeskLabel(text("place_label"), DeskTextStyle(12, 600, DeskTextTone::muted)), 1);
-        placeColumn->addLayout(top);
-        auto* name = new DeskLabel(t.place->name, DeskTextStyle(15, 700));
-        name->setObjectName(QStringLiteral("placeName"));
-        placeColumn->addWidget(name);
-        if (t.place->address && !t.place->address->trimmed().isEmpty()) {
-            auto* address = new DeskLabel(*t.place->address, DeskTextStyle(13, 400, DeskTextTone::muted));
-            address->setObjectName(QStringLiteral("placeAddress"));
-            address->setWrap(true);
-            placeColumn->addWidget(address);
-        }
-        if (const PlaceMapBuilder& map = placeMapSlot())
-            placeColumn->addWidget(map(*t.place));
-        content->addWidget(card);
-        m_place = card;
-    }
+    // The place's card goes here; a record that carries only the place's id
+    // gets it once the place is found.
+    m_placeSlot = new QVBoxLayout;
+    m_placeSlot->setContentsMargins(0, 0, 0, 0);
+    content->addLayout(m_placeSlot);
+    if (t.place)
+        showPlace(*t.place);
+    else if (t.placeId)
+        startDetached(loadPlace());
     if (t.id >= 0) {
         m_attachments = new TransactionAttachmentsManager(
             {.transaction = t, .framed = true, .backend = m_spec.attachments});
@@ -409,6 +395,41 @@ TransactionDetailsSheet::TransactionDetailsSheet(Spec spec, QWidget* parent)
 
     showAmounts(m_hidden);
     m_hideAmounts = container.listen(hideAmountsProvider, [this](bool, bool hidden) { showAmounts(hidden); });
+}
+
+void TransactionDetailsSheet::showPlace(const Place& place)
+{
+    auto* card = new SoftBox;
+    card->setObjectName(QStringLiteral("placeCard"));
+    auto* placeColumn = new QVBoxLayout(card);
+    placeColumn->setContentsMargins(14, 12, 14, 14);
+    placeColumn->setSpacing(6);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(6);
+    top->addWidget(new DeskGlyph(QStringLiteral("place"), 16, DeskTextTone::muted, 18));
+    top->addWidget(new DeskLabel(text("place_label"), DeskTextStyle(12, 600, DeskTextTone::muted)), 1);
+    placeColumn->addLayout(top);
+    auto* name = new DeskLabel(place.name, DeskTextStyle(15, 700));
+    name->setObjectName(QStringLiteral("placeName"));
+    placeColumn->addWidget(name);
+    if (place.address && !place.address->trimmed().isEmpty()) {
+        auto* address = new DeskLabel(*place.address, DeskTextStyle(13, 400, DeskTextTone::muted));
+        address->setObjectName(QStringLiteral("placeAddress"));
+        address->setWrap(true);
+        placeColumn->addWidget(address);
+    }
+    if (const PlaceMapBuilder& map = placeMapSlot())
+        placeColumn->addWidget(map(place));
+    m_placeSlot->addWidget(card);
+    m_place = card;
+}
+
+QCoro::Task<void> TransactionDetailsSheet::loadPlace()
+{
+    QPointer<TransactionDetailsSheet> guard(this);
+    const std::optional<Place> place = co_await TransactionPlaceLookup::placeOf(m_spec.transaction);
+    if (guard && place && !m_place)
+        showPlace(*place);
 }
 
 void TransactionDetailsSheet::showAmounts(bool hidden)

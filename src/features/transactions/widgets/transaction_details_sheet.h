@@ -14,6 +14,7 @@
 
 class DeskLabel;
 class QAbstractButton;
+class QVBoxLayout;
 
 class TransactionDetailsSheet : public QWidget {
     Q_OBJECT
@@ -67,6 +68,8 @@ class TransactionDetailsSheet : public QWidget {
     QString kindTitle() const;
     QString note() const;
     void showAmounts(bool hidden);
+    void showPlace(const Place& place);
+    QCoro::Task<void> loadPlace();
 
     Spec m_spec;
     bool m_hidden = false;
@@ -78,6 +81,7 @@ class TransactionDetailsSheet : public QWidget {
     QAbstractButton* m_edit = nullptr;
     QAbstractButton* m_delete = nullptr;
     QAbstractButton* m_close = nullptr;
+    QVBoxLayout* m_placeSlot = nullptr;
     QWidget* m_place = nullptr;
     Subscription m_hideAmounts;
 };

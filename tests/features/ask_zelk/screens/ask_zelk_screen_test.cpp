@@ -134,6 +134,18 @@ class AskZelkScreenTest : public testing::Test {
         ASSERT_TRUE(waitFor([&] { return screen->bubbles().size() >= before + 2; }))
             << contents().join('|').toStdString();
     }
+    // An operation of the demo user dated now, so that it falls in this month's figures.
+    void spend(double amount, int typeId, int walletId, int categoryId, const QString& description = {})
+    {
+        QJsonObject body{{"typeId", typeId},
+                         {"montant", amount},
+                         {"walletId", walletId},
+                         {"categorieId", categoryId},
+                         {"dateTransaction", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)}};
+        if (!description.isEmpty())
+            body.insert("description", description);
+        ASSERT_EQ(server.call("POST", QStringLiteral("/transaction"), body, token).status, 201);
+    }
     QJsonArray serverMessages() const
     {
         const qint64 id = server.call("GET", QStringLiteral("/ask-zelk/conversation"), {}, token)
@@ -171,6 +183,7 @@ class AskZelkScreenTest : public testing::Test {
 
 TEST_F(AskZelkScreenTest, AQuestionAppearsWithTheAnswerThatComesThroughTheChannel)
 {
+    spend(2500, 1, 1, 2);
     open();
     EXPECT_TRUE(labels(screen).contains(QStringLiteral("Bonjour, je suis Zelk")));
     EXPECT_FALSE(screen->sendButton()->isEnabled());
@@ -180,9 +193,11 @@ TEST_F(AskZelkScreenTest, AQuestionAppearsWithTheAnswerThatComesThroughTheChanne
     EXPECT_TRUE(screen->input()->toPlainText().isEmpty());
     ASSERT_TRUE(waitFor([&] { return screen->bubbles().size() == 2; }));
     EXPECT_EQ(screen->areaShown(), u"list");
-    EXPECT_EQ(contents(),
-              (QStringList{QStringLiteral("Combien j'ai dépensé ?"),
-                           QStringLiteral("Bien reçu ! Je regarde tes finances et je te réponds.")}));
+    EXPECT_EQ(
+        contents(),
+        (QStringList{
+            QStringLiteral("Combien j'ai dépensé ?"),
+            QStringLiteral("Ce mois-ci, tu as dépensé **2 500 MGA**, surtout en Transport (2 500 MGA).")}));
     EXPECT_TRUE(screen->bubbles()[0]->isUserMessage());
     EXPECT_TRUE(screen->bubbles()[0]->canDelete());
     EXPECT_FALSE(screen->bubbles()[1]->isUserMessage());
@@ -228,6 +243,40 @@ TEST_F(AskZelkScreenTest, ARecapChosenInTheMenuArrivesAsACardWithItsQuickReplies
     // Without "previousRequest" only these two are offered.
     EXPECT_EQ(screen->quickReplyLabels(),
               (QStringList{QStringLiteral("Autre récap"), QStringLiteral("Voir mes stats")}));
+}
+
+TEST_F(AskZelkScreenTest, TheMonthsRecapIsDrawnFromTheUsersOwnOperations)
+{
+    spend(30000, 1, 1, 1, QStringLiteral("Marché"));
+    spend(2500, 1, 1, 2);
+    spend(200000, 2, 2, 6);
+    open();
+    QTest::mouseClick(screen->recapButton(), Qt::LeftButton);
+    QWidget* menu = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (menu = sheetNamed(QStringLiteral("recapMenuSheet"))) != nullptr; }));
+    press(menu->findChild<ChatPressable*>(QStringLiteral("recap_month")));
+    ASSERT_TRUE(waitFor([&] {
+        const QList<MessageBubble*> all = screen->bubbles();
+        return !all.isEmpty() && all.last()->message().type == u"recap";
+    }));
+    auto* card = screen->bubbles().last()->findChild<RecapCard*>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->findChild<QWidget*>(QStringLiteral("recapEmpty")), nullptr);
+    QStringList amounts;
+    for (const DeskLabel* label : card->findChildren<DeskLabel*>(QStringLiteral("recapAmount")))
+        amounts << label->text();
+    // Expenses, income and transfers, then the two expense categories and the income one.
+    const auto money = [](double amount) { return RecapCard::money(amount, QStringLiteral("MGA"), true); };
+    EXPECT_EQ(amounts,
+              (QStringList{money(32500), money(200000), money(0), money(30000), money(2500), money(200000)}));
+    EXPECT_EQ(card->findChild<DeskLabel*>(QStringLiteral("recapNet"))->text(), u'+' + money(167500));
+    const QStringList all = labels(card);
+    EXPECT_TRUE(all.contains(QStringLiteral("Opérations : 3")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Alimentation")));
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const QString& text) {
+        return text.startsWith(QStringLiteral("Plus grosse dépense : ") + money(30000) +
+                               QStringLiteral(", Marché"));
+    }));
 }
 
 TEST_F(AskZelkScreenTest, ADismissedRecapMenuSendsNothing)

@@ -85,10 +85,9 @@ TEST_F(AskZelkSocketServiceTest, AMessageSentWhileDownGoesOutAfterTheJoinAndIsAn
     EXPECT_TRUE(runTask(service->sendMessage("Combien ai-je dépensé ?", conversation)));
 
     ASSERT_TRUE(waitForLog("unread 1"));
-    EXPECT_EQ(log, (QStringList{
-                       QStringLiteral("message 1 Combien ai-je dépensé ?"), "typing 1",
-                       QStringLiteral("message zelk Bien reçu ! Je regarde tes finances et je te réponds."),
-                       "unread 1"}));
+    EXPECT_EQ(log,
+              (QStringList{QStringLiteral("message 1 Combien ai-je dépensé ?"), "typing 1",
+                           QStringLiteral("message zelk Tu n'as rien dépensé ce mois-ci."), "unread 1"}));
     EXPECT_EQ(service->pendingCount(), 0);
     // While connected the message goes out at once.
     EXPECT_TRUE(runTask(service->sendMessage("Merci", conversation)));

@@ -227,7 +227,7 @@ TEST_F(BudgetWizard, ACreatedBudgetReachesTheServerWithTheMonthAndTheNotice)
     EXPECT_EQ(b["dateFin"].toString(), QStringLiteral("2026-03-31T00:00:00.000Z"));
     EXPECT_EQ(b["alertePercentage"].toInt(), 90);
     EXPECT_EQ(notices->log, QStringList{QStringLiteral("success|Budget créé avec succès|Budget \"Courses\" "
-                                                       "de 150000.0 MGA (monthly) créé avec succès")});
+                                                       "de 150 000 MGA (mensuel) créé avec succès")});
 }
 
 TEST_F(BudgetWizard, OpensInASheetAtMost620WideAndLeavingFromTheFirstStepGivesNoSave)

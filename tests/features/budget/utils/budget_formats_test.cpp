@@ -82,6 +82,17 @@ TEST(BudgetFormats, WizardPeriodsAndLabels)
     EXPECT_EQ(CreateBudgetScreen::selectedWalletsLabel({a, b}, true), QStringLiteral("Espèces + MVola"));
     EXPECT_EQ(CreateBudgetScreen::selectedWalletsLabel({a, b, c}, true), QStringLiteral("3 portefeuilles"));
     EXPECT_EQ(CreateBudgetScreen::selectedWalletsLabel({a, b, c}, false), QStringLiteral("3 wallets"));
+
+    // Periods are named in the user's language, never by their wire names.
+    const std::tuple<BudgetPeriode, const char*, const char*> periods[] = {
+        {BudgetPeriode::weekly, "Hebdomadaire", "Weekly"},
+        {BudgetPeriode::monthly, "Mensuel", "Monthly"},
+        {BudgetPeriode::yearly, "Annuel", "Yearly"},
+    };
+    for (const auto& [periode, french, english] : periods) {
+        EXPECT_EQ(BudgetFormats::periodName(periode, true), QString::fromUtf8(french));
+        EXPECT_EQ(BudgetFormats::periodName(periode, false), QString::fromUtf8(english));
+    }
 }
 
 TEST(BudgetFormats, DayLabelsOfTheTransactionsBlock)

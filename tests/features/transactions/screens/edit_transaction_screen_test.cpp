@@ -91,7 +91,7 @@ TEST(EditTransactionScreen, SavingSendsTheChangedFieldsAndAClearedDescription)
     EXPECT_EQ(stored.value("description").toString("absent"), QString());
     EXPECT_EQ(
         s.notices->log,
-        QStringList{"ok: Transaction mise à jour avec succès / Dépense de 7500.0 MGA modifiée avec succès"});
+        QStringList{"ok: Transaction mise à jour avec succès / Dépense de 7 500 MGA modifiée avec succès"});
 }
 
 TEST(EditTransactionScreen, AnUntouchedDescriptionIsNotSentAndTheDateOnlyWhenChanged)
@@ -170,4 +170,66 @@ TEST(EditTransactionScreen, ARefusalKeepsThePageOpenWithItsMessage)
     EXPECT_TRUE(s.page->submitButton()->isEnabled());
     EXPECT_FALSE(s.result.has_value());
     EXPECT_EQ(s.router->topRouteName(), QStringLiteral("edit-transaction"));
+}
+
+namespace {
+// A saved place of user 1 on the stand-in; gives its id.
+qint64 savePlace(const EditSession& s, const QString& name)
+{
+    const ServerReply reply = s.server.call(
+        "POST", QStringLiteral("/places"),
+        {{"name", name}, {"address", "Analakely"}, {"latitude", -18.9052}, {"longitude", 47.5253}}, s.token);
+    EXPECT_EQ(reply.status, 201) << reply.body.toStdString();
+    return reply.json().object().value(QStringLiteral("id")).toInteger();
+}
+} // namespace
+
+TEST(EditTransactionScreen, ChangingOnlyTheAmountKeepsThePlace)
+{
+    // The record as the server answers it, and one that carries only the place's id.
+    for (const bool embedded : {true, false}) {
+        SCOPED_TRACE(embedded ? "place embedded" : "place id only");
+        EditSession s;
+        const qint64 placeId = savePlace(s, QStringLiteral("Boulangerie du Lac"));
+        const qint64 id = s.add(3000, "2026-03-14T08:00:00", 1, 1, "Pain", 1, {{"placeId", placeId}});
+        Transaction record = s.fetch(id);
+        ASSERT_TRUE(record.place) << "the server embeds the place";
+        if (!embedded)
+            record.place = std::nullopt;
+        s.open(record);
+        ASSERT_TRUE(s.page->place());
+        EXPECT_EQ(s.page->place()->name, QStringLiteral("Boulangerie du Lac"));
+
+        s.page->amountField()->selectAll();
+        QTest::keyClicks(s.page->amountField(), "4500");
+        EXPECT_FALSE(s.page->updateBody().contains("placeId")) << "the place was not touched";
+        QTest::mouseClick(s.page->submitButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.result.has_value(); }, 10000));
+        const QJsonObject stored = s.stored(id);
+        EXPECT_EQ(stored.value("montant").toDouble(), 4500);
+        EXPECT_EQ(stored.value("placeId").toInteger(), placeId);
+        EXPECT_EQ(stored.value("place").toObject().value("name").toString(),
+                  QStringLiteral("Boulangerie du Lac"));
+    }
+}
+
+TEST(EditTransactionScreen, ClearingThePlaceOrTurningIntoAnIncomeSendsNoPlace)
+{
+    const std::pair<const char*, std::function<void(EditTransactionScreen*)>> cases[] = {
+        {"place cleared", [](EditTransactionScreen* page) { page->clearPlace(); }},
+        {"now an income", [](EditTransactionScreen* page) { page->chooseType(page->types()[1]); }},
+    };
+    for (const auto& [name, change] : cases) {
+        SCOPED_TRACE(name);
+        EditSession s;
+        const qint64 placeId = savePlace(s, QStringLiteral("Marché"));
+        const qint64 id = s.add(3000, "2026-03-14T08:00:00", 1, 1, "Légumes", 1, {{"placeId", placeId}});
+        Transaction record = s.fetch(id);
+        record.place = std::nullopt;
+        s.open(record);
+        change(s.page);
+        const QJsonObject body = s.page->updateBody();
+        ASSERT_TRUE(body.contains("placeId"));
+        EXPECT_TRUE(body.value("placeId").isNull());
+    }
 }

@@ -3,11 +3,13 @@
 #include "features/transactions/widgets/transaction_details_sheet.h"
 #include "support/layer_host.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "ui/kit/desk_label.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/dialog_button.h"
 #include "ui/widgets/zelk_sheet.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -167,6 +169,22 @@ TEST(TransactionDetailsSheet, NoteFeeRepeatAndPlaceRowsFollowTheirConditions)
     // A pending entry has no attachments part.
     t.id = -4;
     EXPECT_EQ(TransactionDetailsSheet(spec(t)).attachments(), nullptr);
+}
+
+TEST(TransactionDetailsSheet, ARecordWithOnlyThePlacesIdShowsThePlaceByName)
+{
+    SheetHost host;
+    const QString token = signInToStandIn();
+    const ServerReply saved = StandInServer::shared().call(
+        "POST", QStringLiteral("/places"),
+        {{"name", "Épicerie Ambohijatovo"}, {"latitude", -18.91}, {"longitude", 47.52}}, token);
+    ASSERT_EQ(saved.status, 201);
+    Transaction t = base();
+    t.placeId = saved.json().object().value(QStringLiteral("id")).toInteger();
+    TransactionDetailsSheet sheet(spec(t));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.placeCard() != nullptr; }, 10000));
+    EXPECT_EQ(sheet.placeCard()->findChild<DeskLabel*>(QStringLiteral("placeName"))->text(),
+              QStringLiteral("Épicerie Ambohijatovo"));
 }
 
 TEST(TransactionDetailsSheet, ActionsCloseTheSheetAndDeleteAsksFirst)
