@@ -270,7 +270,9 @@ TEST(ToolbarOfflineMark, ShownInTheUsersLanguageOnlyWhileTheServerCannotBeReache
     ServerReachability::instance().unreachable(server);
     EXPECT_TRUE(mark->isVisible());
     EXPECT_EQ(mark->accessibleName(), QStringLiteral("Serveur injoignable"));
-    toolbar.setState({.french = false});
+    ToolbarState english;
+    english.french = false;
+    toolbar.setState(english);
     EXPECT_EQ(mark->accessibleName(), QStringLiteral("Server unreachable"));
     EXPECT_TRUE(mark->toolTip().startsWith(QStringLiteral("The Zelk server is not answering.")));
 
