@@ -1,6 +1,7 @@
 // Starts the stand-in server on 127.0.0.1 and prints its port.
 //   node src/index.js [--port N] [--test-mode] [--data-file PATH]
-// With --data-file the data is kept in that file across restarts (not in test mode).
+// With --data-file the data is kept in that file across restarts; in test mode it
+// is written only when the server stops, for the tests that stop and restart it.
 'use strict';
 const { create } = require('./app');
 const store = require('./store');
@@ -13,8 +14,8 @@ const option = (name, fallback) => {
 };
 const port = Number(option('--port', process.env.PORT || 8787));
 const testMode = args.includes('--test-mode');
-const dataFile = testMode ? null : option('--data-file', null);
-const flush = dataFile ? persistence.keep(store, dataFile) : () => {};
+const dataFile = option('--data-file', null);
+const flush = dataFile ? persistence.keep(store, dataFile, testMode ? 0 : 1000) : () => {};
 
 const { server } = create({ testMode });
 server.listen(port, '127.0.0.1', () => {

@@ -1,6 +1,7 @@
 // Keeps the stand-in's data in a file for the run command, so that a restart
-// keeps the user's session and records. Tests never use it: they keep memory
-// only. Maps, sets and binary blobs are written in a tagged form.
+// keeps the user's session and records. Tests keep memory only, unless they
+// stop and restart the server. Maps, sets and binary blobs are written in a
+// tagged form.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -55,7 +56,8 @@ function save(file, text) {
 }
 
 // Loads `file` into the store, then writes the data back whenever it changed
-// (checked every `intervalMs`) and once more when the process ends.
+// (checked every `intervalMs`; never when it is 0) and once more when the
+// process ends.
 function keep(store, file, intervalMs = 1000) {
   const kept = load(file);
   if (kept) store.data = kept;
@@ -67,6 +69,7 @@ function keep(store, file, intervalMs = 1000) {
     last = text;
   };
   save(file, last);
+  if (intervalMs <= 0) return flush;
   const timer = setInterval(() => {
     try {
       flush();

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -16,6 +17,13 @@
 
 namespace {
 QProcess* g_process = nullptr;
+
+// Where a stopped server leaves its data for the next start.
+QString dataFile()
+{
+    static QTemporaryDir folder;
+    return folder.filePath(QStringLiteral("stand-in.json"));
+}
 
 void stopServer()
 {
@@ -40,8 +48,20 @@ StandInServer& StandInServer::shared()
     return *server;
 }
 
+void StandInServer::stop()
+{
+    stopServer();
+}
+
+bool StandInServer::isRunning() const
+{
+    return g_process && g_process->state() == QProcess::Running;
+}
+
 void StandInServer::start()
 {
+    if (isRunning())
+        return;
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
     if (node.isEmpty()) {
         ADD_FAILURE() << "node is not installed";
@@ -58,8 +78,13 @@ void StandInServer::start()
             _exit(1);
     });
     g_process->start(node, {QStringLiteral(ZELK_SOURCE_DIR "/server/src/index.js"), QStringLiteral("--port"),
-                            QStringLiteral("0"), QStringLiteral("--test-mode")});
-    qAddPostRoutine(stopServer);
+                            QString::number(m_port), QStringLiteral("--test-mode"),
+                            QStringLiteral("--data-file"), dataFile()});
+    static const bool stoppedAtExit = [] {
+        qAddPostRoutine(stopServer);
+        return true;
+    }();
+    Q_UNUSED(stoppedAtExit);
     static const QRegularExpression portLine(QStringLiteral(R"(ZELK_SERVER_PORT=(\d+))"));
     QByteArray output;
     QElapsedTimer timer;

@@ -1,6 +1,8 @@
 #pragma once
 // The stand-in server (server/, Node.js) started once per test program on a
-// free port of 127.0.0.1 in test mode, and stopped when the program ends.
+// free port of 127.0.0.1 in test mode, and stopped when the program ends. A
+// test may stop it as a shutdown would and start it again on the same port,
+// with the data and sessions it had.
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
@@ -30,9 +32,14 @@ public:
     // Drops every script and restores the demo data.
     void reset() const;
 
-private:
-    StandInServer() = default;
+    // Stops the server process; its data is kept for start().
+    void stop();
+    // Starts it again on the same port, if stopped. Fails the test when it cannot start.
     void start();
+    bool isRunning() const;
+
+  private:
+    StandInServer() = default;
     QString m_baseUrl;
     int m_port = 0;
 };

@@ -1,6 +1,7 @@
 #include "app/desktop/toolbar.h"
 
 #include "core/localization/text_tables.h"
+#include "core/network/server_reachability.h"
 #include "features/notifications/widgets/notification_icon_with_badge.h"
 #include "features/tutorial/desk_tutorial_keys.h"
 #include "ui/kit/desk_decoration.h"
@@ -125,6 +126,46 @@ class NewButton : public QAbstractButton {
     }
 };
 
+// The quiet mark of a server that cannot be reached: a cloud and a few words
+// on a faint amber capsule, shown for as long as the server does not answer.
+class OfflineBadge : public QWidget {
+  public:
+    OfflineBadge() { setFixedHeight(28); }
+    void setText(const QString& text)
+    {
+        m_text = text;
+        setAccessibleName(text);
+        updateGeometry();
+        update();
+    }
+    QSize sizeHint() const override
+    {
+        const qreal w = QFontMetricsF(AppFonts::text(12, 500)).horizontalAdvance(m_text);
+        return {qCeil(10 + 16 + 6 + w + 12), 28};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const bool dark = AppTheme::isDark(this);
+        const QColor tone = dark ? QColor(0xFFFFC46B) : QColor(0xFF9A5B00);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(withOpacity(tone, dark ? 0.16 : 0.10));
+        p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        MaterialIcons::paint(p, QRectF(10, 0, 16, height()), QStringLiteral("cloud_off"), tone, 15);
+        p.setPen(tone);
+        p.setFont(AppFonts::text(12, 500));
+        p.drawText(QRectF(10 + 16 + 6, 0, width() - 32 - 12, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                   m_text);
+    }
+
+  private:
+    QString m_text;
+};
+
 // The greeting and today's date, stacked.
 class Greeting : public QWidget {
   public:
@@ -203,6 +244,13 @@ Toolbar::Toolbar(QWidget* parent) : QWidget(parent)
     m_spacer = new QWidget;
     row->addWidget(m_spacer, 1);
 
+    m_offline = new OfflineBadge;
+    m_offline->setObjectName(QStringLiteral("toolbarOffline"));
+    row->addWidget(m_offline);
+    row->addSpacing(8);
+    connect(&ServerReachability::instance(), &ServerReachability::reachableChanged, this,
+            [this] { refresh(); });
+
     m_search = new SearchControl;
     m_search->setObjectName(DeskTutorialKeys::toolbarSearch);
     connect(m_search, &QAbstractButton::clicked, this, &Toolbar::searchRequested);
@@ -250,6 +298,10 @@ void Toolbar::refresh()
             ->setLines(greetingLine(now.time().hour(), m_state.french, m_state.firstName),
                        dateLine(now.date(), m_state.french));
     }
+    auto* offline = static_cast<OfflineBadge*>(m_offline);
+    offline->setText(zelkText(m_state.french, QStringLiteral("server_unreachable")));
+    offline->setToolTip(zelkText(m_state.french, QStringLiteral("server_unreachable_hint")));
+    offline->setVisible(!ServerReachability::instance().isReachable());
     m_search->setText(zelkText(m_state.french, QStringLiteral("search")));
     m_search->setAccessibleName(m_search->text());
     auto* eye = static_cast<SquareControl*>(m_eye);

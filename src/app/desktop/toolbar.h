@@ -1,7 +1,8 @@
 #pragma once
 // The band across the top of the content area: the greeting on the home
-// view, the search button, the amounts switch, the bell and the button for a
-// new operation. Its actions are signals handled by the frame.
+// view, the mark of a server that cannot be reached, the search button, the
+// amounts switch, the bell and the button for a new operation. Its actions
+// are signals handled by the frame.
 #include <QDateTime>
 #include <QWidget>
 
@@ -47,6 +48,7 @@ class Toolbar : public QWidget {
     ToolbarState m_state;
     QWidget* m_greeting;
     QWidget* m_spacer;
+    QWidget* m_offline;
     QAbstractButton* m_search;
     QAbstractButton* m_eye;
     QWidget* m_bellSlot;

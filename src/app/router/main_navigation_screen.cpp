@@ -108,10 +108,11 @@ MainNavigationScreen::MainNavigationScreen(Router& router, QWidget* parent)
             services->listenToUnreadCountUpdates();
         },
         Qt::QueuedConnection);
-    // After the first frame: the current slot's tour, then the budget channel.
+    // After the first frame: the current slot's tour, the budget channel, the category lists.
     QTimer::singleShot(0, this, [this] {
         offerTour(normalizeSlot(ProviderContainer::current().read(selectedBottomNavIndexProvider)));
         startIgnoringFailure(m_services->ensureBudgetConnection());
+        startIgnoringFailure(m_services->keepCategoriesAtHand());
     });
 }
 

@@ -4,6 +4,7 @@
 #include "features/ask_zelk/providers/unread_zelk_messages_notifier.h"
 #include "features/budget/providers/budget_live_sync.h"
 #include "features/budget/services/budget_socket_service.h"
+#include "features/transactions/providers/transaction_category_providers.h"
 #include "features/tutorial/services/tutorial_registry.h"
 #include "features/tutorial/services/tutorial_service.h"
 
@@ -35,6 +36,17 @@ QCoro::Task<bool> MainNavigationServices::ensureBudgetConnection()
     container.read(budgetLiveSyncProvider);
     const std::shared_ptr<BudgetSocketService> channel = container.read(budgetSocketServiceProvider);
     co_return co_await channel->ensureConnection();
+}
+
+QCoro::Task<void> MainNavigationServices::keepCategoriesAtHand()
+{
+    for (const FutureProvider<QList<TransactionCategory>>* provider :
+         {&expenseCategoriesProvider, &incomeCategoriesProvider}) {
+        // Watched while it loads: the list keeps itself for the user as it arrives.
+        const Subscription watched =
+            ProviderContainer::current().listen(*provider, [](const auto&, const auto&) {});
+        co_await ProviderContainer::current().future(*provider);
+    }
 }
 
 bool MainNavigationServices::hasTour(const QString& tourId)

@@ -1,7 +1,7 @@
 #pragma once
 // What the main navigation starts in, and tells, the notifications, assistant,
-// budgets and tutorials subsystems, each through its own service; tests may
-// override the provider to record the calls.
+// budgets, categories and tutorials subsystems, each through its own service;
+// tests may override the provider to record the calls.
 #include "core/providers/provider_container.h"
 
 #include <QCoro/QCoroTask>
@@ -24,6 +24,10 @@ class MainNavigationServices {
 
     // The budget channel: whether it is connected, connecting it first when needed.
     virtual QCoro::Task<bool> ensureBudgetConnection();
+
+    // The expense and income category lists, loaded once so that the entry
+    // forms find them kept for the user when the server cannot be reached later.
+    virtual QCoro::Task<void> keepCategoriesAtHand();
 
     // Tutorials: whether a tour has that identifier, and playing it on `screen` when the service decides so.
     virtual bool hasTour(const QString& tourId);

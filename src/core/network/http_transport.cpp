@@ -1,6 +1,7 @@
 #include "core/network/http_transport.h"
 
 #include "core/network/http_error.h"
+#include "core/network/server_reachability.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroNetworkReply>
@@ -125,6 +126,21 @@ HttpError::Kind kindOf(QNetworkReply::NetworkError error)
     }
 }
 
+// A failure that says the server could not be reached at all, not one of its answers.
+bool meansUnreachable(HttpError::Kind kind)
+{
+    return kind == HttpError::Kind::Connection || kind == HttpError::Kind::ConnectionTimeout ||
+           kind == HttpError::Kind::ReceiveTimeout;
+}
+
+// Tells the server's reachability what this request learnt, then throws.
+[[noreturn]] void fail(const QUrl& url, ServerReachability::Clock::time_point started, HttpError error)
+{
+    if (meansUnreachable(error.kind()))
+        ServerReachability::instance().unreachable(url, started);
+    throw error;
+}
+
 bool isTransportError(QNetworkReply::NetworkError error)
 {
     // Codes below 100 are failures of the connection itself: an answer read
@@ -159,6 +175,7 @@ std::shared_ptr<QNetworkAccessManager> HttpTransport::newManager()
 QCoro::Task<HttpResponse> HttpTransport::perform(std::shared_ptr<QNetworkAccessManager> manager,
                                                  HttpTransfer transfer)
 {
+    const auto started = ServerReachability::Clock::now();
     QNetworkRequest request(transfer.url);
     // Redirects stay on the same origin, so the token never follows one away.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
@@ -213,10 +230,11 @@ QCoro::Task<HttpResponse> HttpTransport::perform(std::shared_ptr<QNetworkAccessM
     co_await reply.get();
 
     if (const auto timedOut = watch->timedOut())
-        throw HttpError(*timedOut, std::nullopt, HttpError::kindName(*timedOut));
+        fail(transfer.url, started, HttpError(*timedOut, std::nullopt, HttpError::kindName(*timedOut)));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || isTransportError(reply->error()))
-        throw HttpError(kindOf(reply->error()), std::nullopt, reply->errorString());
+        fail(transfer.url, started, HttpError(kindOf(reply->error()), std::nullopt, reply->errorString()));
+    ServerReachability::instance().answered(transfer.url);
 
     HttpResponse response;
     response.statusCode = status.toInt();

@@ -1,5 +1,6 @@
 #include "core/network/socket_io_client.h"
 
+#include "core/network/server_reachability.h"
 #include "core/network/socket_io_packet.h"
 
 #include <QJsonDocument>
@@ -37,10 +38,8 @@ SocketIoClient::SocketIoClient(const QUrl& url, SocketIoOptions options, QObject
 {
     for (QTimer* timer : {&m_pingTimer, &m_connectTimer, &m_reconnectTimer})
         timer->setSingleShot(true);
-    connect(&m_pingTimer, &QTimer::timeout, this,
-            [this] { endLink(QStringLiteral("ping timeout"), {}, true); });
-    connect(&m_connectTimer, &QTimer::timeout, this,
-            [this] { endLink(QStringLiteral("timeout"), {}, true); });
+    connect(&m_pingTimer, &QTimer::timeout, this, [this] { linkFailed(QStringLiteral("ping timeout")); });
+    connect(&m_connectTimer, &QTimer::timeout, this, [this] { linkFailed(QStringLiteral("timeout")); });
     connect(&m_reconnectTimer, &QTimer::timeout, this, &SocketIoClient::startAttempt);
 }
 
@@ -120,16 +119,14 @@ void SocketIoClient::startAttempt()
     connect(m_socket, &QWebSocket::textMessageReceived, this,
             guarded([this](const QString& message) { onTextMessage(message); }));
     connect(m_socket, &QWebSocket::disconnected, this, guarded([this] {
-                endLink(m_state == State::Connected ? QStringLiteral("transport close")
-                                                    : QStringLiteral("websocket closed"),
-                        {}, true);
+                linkFailed(m_state == State::Connected ? QStringLiteral("transport close")
+                                                       : QStringLiteral("websocket closed"));
             }));
     connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
             guarded([this](QAbstractSocket::SocketError) {
-                endLink(m_state == State::Connected
-                            ? QStringLiteral("transport error")
-                            : QStringLiteral("websocket error: ") + m_socket->errorString(),
-                        {}, true);
+                linkFailed(m_state == State::Connected
+                               ? QStringLiteral("transport error")
+                               : QStringLiteral("websocket error: ") + m_socket->errorString());
             }));
 
     QNetworkRequest request(m_engineUrl);
@@ -215,11 +212,14 @@ void SocketIoClient::onSocketIoPacket(const SocketIoPacket& packet)
         m_state = State::Connected;
         m_connectTimer.stop();
         m_backoff.reset();
+        ServerReachability::instance().answered(m_engineUrl);
         emit connected();
         return;
     case SocketIoPacket::Type::ConnectError: {
         if (m_state != State::Joining)
             return;
+        // A refusal is still an answer of the server.
+        ServerReachability::instance().answered(m_engineUrl);
         const QJsonObject error = packet.data.toObject();
         const QString message = packet.data.isString() ? packet.data.toString()
                                                        : error.value(QStringLiteral("message")).toString();
@@ -254,6 +254,13 @@ void SocketIoClient::sendPacket(const SocketIoPacket& packet)
 {
     if (m_socket)
         m_socket->sendTextMessage(kEngineMessage + packet.encode());
+}
+
+void SocketIoClient::linkFailed(const QString& reason)
+{
+    if (m_state != State::Idle && m_state != State::WaitingToReconnect)
+        ServerReachability::instance().unreachable(m_engineUrl);
+    endLink(reason, {}, true);
 }
 
 void SocketIoClient::endLink(const QString& reason, const QJsonValue& data, bool retry)

@@ -102,6 +102,8 @@ class SocketIoClient : public QObject {
     // Ends the link or the attempt that is under way, tells the listeners, and
     // reconnects when `retry` and nobody closed the client in between.
     void endLink(const QString& reason, const QJsonValue& data, bool retry);
+    // The link or the attempt failed without a word from the server.
+    void linkFailed(const QString& reason);
     void stopTimers();
     void releaseSocket(bool graceful);
 

@@ -1,5 +1,6 @@
 #include "ui/kit/desk_load_error.h"
 
+#include "core/network/server_reachability.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
@@ -18,6 +19,8 @@ DeskLoadError::DeskLoadError(Spec spec, QWidget* parent) : QWidget(parent)
     m_message->setWrap(true);
     m_message->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     layout->addWidget(m_message);
+    if (spec.onRetry)
+        ServerReachability::whenBackOnline(this, spec.onRetry);
     m_retry = new DeskButton(
         {.label = spec.retryLabel, .icon = QStringLiteral("refresh"), .onPressed = std::move(spec.onRetry)});
     layout->addWidget(m_retry, 0, Qt::AlignHCenter);

@@ -1,7 +1,8 @@
 #pragma once
 // The view of a page whose load failed with nothing to show: a red cloud,
 // the message, and a retry button under it, centred in a column with
-// `padding` px above and below.
+// `padding` px above and below. The retry also runs by itself when the
+// server answers again after being unreachable.
 #include <QWidget>
 #include <functional>
 

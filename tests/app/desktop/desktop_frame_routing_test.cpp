@@ -5,6 +5,7 @@
 #include "app/desktop/toolbar.h"
 #include "app/splash/splash_services.h"
 #include "core/localization/localization_notifier.h"
+#include "core/network/server_reachability.h"
 #include "core/platform/crash_hooks.h"
 #include "core/services/auth_storage_service.h"
 #include "features/guided_setup/screens/guided_setup_screen.h"
@@ -269,4 +270,30 @@ TEST(ToolbarTexts, GreetingByHourAndName)
     EXPECT_EQ(Toolbar::greetingLine(9, true, QStringLiteral("   ")), QStringLiteral("Bonjour"));
     EXPECT_EQ(Toolbar::dateLine(QDate(2026, 3, 14), true), QStringLiteral("Samedi 14 mars"));
     EXPECT_EQ(Toolbar::dateLine(QDate(2026, 3, 14), false), QStringLiteral("Saturday, March 14"));
+}
+
+TEST(ToolbarOfflineMark, ShownInTheUsersLanguageOnlyWhileTheServerCannotBeReached)
+{
+    const auto platform = TestPlatform::install();
+    // A server of its own: the other tests here leave theirs unreachable.
+    const QUrl server(QStringLiteral("http://127.0.0.1:3/wallet/user/1"));
+    pointAt(QStringLiteral("http://127.0.0.1:3"));
+    Toolbar toolbar;
+    toolbar.resize(1280, Toolbar::kHeight);
+    toolbar.show();
+    auto* mark = toolbar.findChild<QWidget*>(QStringLiteral("toolbarOffline"));
+    ASSERT_TRUE(mark);
+    EXPECT_FALSE(mark->isVisible());
+
+    ServerReachability::instance().unreachable(server);
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_EQ(mark->accessibleName(), QStringLiteral("Serveur injoignable"));
+    ToolbarState english;
+    english.french = false;
+    toolbar.setState(english);
+    EXPECT_EQ(mark->accessibleName(), QStringLiteral("Server unreachable"));
+    EXPECT_TRUE(mark->toolTip().startsWith(QStringLiteral("The Zelk server is not answering.")));
+
+    ServerReachability::instance().answered(server);
+    EXPECT_FALSE(mark->isVisible());
 }

@@ -42,6 +42,13 @@ class RecordingServices : public MainNavigationServices {
             throw std::runtime_error("budget failed");
         co_return true;
     }
+    QCoro::Task<void> keepCategoriesAtHand() override
+    {
+        calls << QStringLiteral("categories");
+        if (failing)
+            throw std::runtime_error("categories failed");
+        co_return;
+    }
     bool hasTour(const QString& tourId) override { return tourId != QStringLiteral("profile"); }
     QCoro::Task<void> maybeShowTour(QWidget*, const QString& tourId) override
     {
@@ -105,7 +112,7 @@ TEST_F(MainNavigation, FirstShowStartsTheApplicationWideServicesInOrder)
 {
     open();
     EXPECT_EQ(services->calls, QStringList({"permission", "assistant hidden", "load unread", "listen unread",
-                                            "tour home", "budget channel"}));
+                                            "tour home", "budget channel", "categories"}));
 }
 
 TEST_F(MainNavigation, TheAssistantSlotFirstTellsTheCounterItIsVisible)
@@ -113,7 +120,7 @@ TEST_F(MainNavigation, TheAssistantSlotFirstTellsTheCounterItIsVisible)
     select(1);
     open();
     EXPECT_EQ(services->calls, QStringList({"permission", "assistant visible", "load unread", "listen unread",
-                                            "tour ask_zelk", "budget channel"}));
+                                            "tour ask_zelk", "budget channel", "categories"}));
 }
 
 TEST_F(MainNavigation, OutOfRangeOrReservedSlotsShowHome)

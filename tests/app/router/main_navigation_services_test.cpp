@@ -3,8 +3,10 @@
 #include "core/services/auth_storage_service.h"
 #include "features/budget/providers/budget_live_sync.h"
 #include "features/budget/services/budget_socket_service.h"
+#include "features/transactions/services/transaction_category_cache.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
+#include "support/signed_in.h"
 #include "support/socket_rooms.h"
 #include "support/stand_in_server.h"
 
@@ -34,4 +36,20 @@ TEST(MainNavigationServices, EnsuringTheBudgetConnectionKeepsTheChannelForTheSes
     ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
     container.reset();
     EXPECT_TRUE(QTest::qWaitFor([&] { return rooms.socketCount() == 0; }, 5000));
+}
+
+TEST(MainNavigationServices, TheCategoryListsAreKeptForTheUserOnceSignedIn)
+{
+    const auto platform = TestPlatform::install();
+    signInToStandIn();
+    ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
+
+    runTask(MainNavigationServices().keepCategoriesAtHand());
+    const auto expense = TransactionCategoryCache::load(1, QStringLiteral("expense"));
+    const auto income = TransactionCategoryCache::load(1, QStringLiteral("income"));
+    ASSERT_TRUE(expense && income);
+    EXPECT_FALSE(expense->isEmpty());
+    EXPECT_FALSE(income->isEmpty());
+    EXPECT_NE(expense->first().id, income->first().id);
+    ProviderContainer::setCurrent(nullptr);
 }

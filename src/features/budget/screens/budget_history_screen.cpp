@@ -2,6 +2,7 @@
 
 #include "core/localization/localization_notifier.h"
 #include "core/models/category_visual.h"
+#include "core/network/server_reachability.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/utils/app_error_mapper.h"
 #include "features/budget/providers/budget_providers.h"
@@ -450,6 +451,7 @@ void BudgetHistoryScreen::renderBody()
         auto* retry = new DeskButton(
             {.label = text("retry"), .icon = QStringLiteral("refresh"), .onPressed = [this] { reload(); }});
         retry->setObjectName(QStringLiteral("historyRetry"));
+        ServerReachability::whenBackOnline(retry, [this] { reload(); });
         column->addWidget(retry, 0, Qt::AlignHCenter);
         m_bodyLayout->addWidget(box);
         return;

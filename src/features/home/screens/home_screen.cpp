@@ -2,6 +2,7 @@
 
 #include "core/localization/localization_notifier.h"
 #include "core/localization/text_tables.h"
+#include "core/network/server_reachability.h"
 #include "core/platform/clock.h"
 #include "core/platform/crash_hooks.h"
 #include "core/platform/platform_registry.h"
@@ -288,6 +289,7 @@ QWidget* HomeScreen::buildLoadErrorState(const QString& english, const QString& 
                                   .onPressed = [this] { startDetached(m_lifecycle->retryLoad()); },
                                   .primary = true});
     retry->setObjectName(QStringLiteral("homeRetry"));
+    ServerReachability::whenBackOnline(retry, [this] { startDetached(m_lifecycle->retryLoad()); });
     column->addWidget(retry, 0, Qt::AlignHCenter);
     column->addStretch(1);
     return panel;
@@ -374,6 +376,8 @@ QWidget* HomeScreen::buildTransactionsError(bool french)
         new DeskButton({.label = zelkText(french, QStringLiteral("try_again")),
                         .onPressed = [this] { startDetached(m_lifecycle->loadTodayTransactions()); }});
     retry->setObjectName(QStringLiteral("homeTransactionsRetry"));
+    ServerReachability::whenBackOnline(retry,
+                                       [this] { startDetached(m_lifecycle->loadTodayTransactions()); });
     column->addWidget(retry, 0, Qt::AlignHCenter);
     return block;
 }

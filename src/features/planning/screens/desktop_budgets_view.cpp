@@ -1,6 +1,7 @@
 #include "features/planning/screens/desktop_budgets_view.h"
 
 #include "core/localization/text_tables.h"
+#include "core/network/server_reachability.h"
 #include "core/platform/clock.h"
 #include "core/platform/crash_hooks.h"
 #include "core/platform/platform_registry.h"
@@ -284,6 +285,7 @@ void DesktopBudgetsView::fillBody(QVBoxLayout* layout)
                                           text("check_your_connection_and_try_again"),
                                       DeskTextStyle(13, 500, DeskTextTone::muted));
         offline->setObjectName(QStringLiteral("budgetsOffline"));
+        ServerReachability::whenBackOnline(offline, [this] { retry(); });
         layout->addWidget(offline);
         layout->addSpacing(10);
     }

@@ -1,6 +1,7 @@
 #include "features/planning/widgets/planning_load_error.h"
 
 #include "core/localization/text_tables.h"
+#include "core/network/server_reachability.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_empty.h"
 
@@ -8,7 +9,7 @@ DeskEmpty* planningLoadError(const QString& message, bool french, std::function<
 {
     auto* retry = new DeskButton({.label = zelkText(french, QStringLiteral("retry")),
                                   .icon = QStringLiteral("refresh"),
-                                  .onPressed = std::move(onRetry),
+                                  .onPressed = onRetry,
                                   .primary = true});
     retry->setObjectName(QStringLiteral("planningRetry"));
     auto* panel = new DeskEmpty(
@@ -17,5 +18,7 @@ DeskEmpty* planningLoadError(const QString& message, bool french, std::function<
          .hint = message,
          .action = retry});
     panel->setObjectName(QStringLiteral("planningLoadError"));
+    if (onRetry)
+        ServerReachability::whenBackOnline(panel, std::move(onRetry));
     return panel;
 }

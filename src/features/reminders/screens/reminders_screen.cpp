@@ -2,6 +2,7 @@
 
 #include "core/localization/localization_notifier.h"
 #include "core/localization/text_tables.h"
+#include "core/network/server_reachability.h"
 #include "core/platform/crash_hooks.h"
 #include "core/services/reminder_notifications.h"
 #include "features/reminders/providers/reminders_providers.h"
@@ -138,6 +139,8 @@ void RemindersScreen::render()
                  .icon = QStringLiteral("refresh"),
                  .onPressed = [] { ProviderContainer::current().invalidate(remindersProvider); }});
             retry->setObjectName(QStringLiteral("retryRemindersButton"));
+            ServerReachability::whenBackOnline(
+                retry, [] { ProviderContainer::current().invalidate(remindersProvider); });
             m_contentLayout->addWidget(
                 new DeskEmpty({.icon = QStringLiteral("cloud_off"),
                                .title = text(QStringLiteral("unable_to_load_reminders")),

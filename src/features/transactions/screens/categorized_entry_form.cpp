@@ -1,6 +1,7 @@
 #include "features/transactions/screens/categorized_entry_form.h"
 
 #include "core/models/category_visual.h"
+#include "core/network/server_reachability.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/provider_container.h"
 #include "features/transactions/providers/recurring_transaction_providers.h"
@@ -63,6 +64,12 @@ void CategorizedEntryForm::setUpChoices()
     const Categories current = container.read(provider);
     if (current.hasValue())
         categoriesArrived(current.value());
+    // A list that could not load, with nothing kept, loads again once the server answers.
+    ServerReachability::whenBackOnline(this, [provider = &provider] {
+        ProviderContainer& c = ProviderContainer::current();
+        if (c.read(*provider).hasError())
+            c.invalidate(*provider);
+    });
 }
 
 QWidget* CategorizedEntryForm::walletAndCategoryRow()

@@ -2,6 +2,7 @@
 
 #include "core/localization/localization_notifier.h"
 #include "core/localization/text_tables.h"
+#include "core/network/server_reachability.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/services/auth_storage_service.h"
@@ -307,6 +308,10 @@ DesktopTransactionsScreen::DesktopTransactionsScreen(std::optional<qint64> walle
         new DeskEmpty({.icon = QStringLiteral("cloud_off"),
                        .action = new DeskButton({.label = QString(), .onPressed = [this] { retry(); }})});
     m_errorView->setObjectName(QStringLiteral("historyError"));
+    ServerReachability::whenBackOnline(m_errorView, [this] {
+        if (m_bodyStack->currentWidget() == m_errorView)
+            retry();
+    });
     m_empty = new DeskEmpty(
         {.icon = QStringLiteral("search_off"),
          .action = new DeskButton({.label = QString(), .onPressed = [this] { resetFilters(); }})});

@@ -1,5 +1,6 @@
 #include "features/transactions/screens/recurring_transactions_screen.h"
 
+#include "core/network/server_reachability.h"
 #include "core/platform/crash_hooks.h"
 #include "features/transactions/screens/widgets/recurring_rule_row.h"
 #include "features/transactions/screens/widgets/recurring_rules_watch.h"
@@ -158,6 +159,7 @@ void RecurringTransactionsScreen::render()
                                       .icon = QString(),
                                       .onPressed = [] { RecurringRulesWatch::reload(); }});
         retry->setObjectName(QStringLiteral("recurringRetry"));
+        ServerReachability::whenBackOnline(retry, [] { RecurringRulesWatch::reload(); });
         setContent(Content::error,
                    new DeskEmpty(
                        {.icon = QStringLiteral("cloud_off"),

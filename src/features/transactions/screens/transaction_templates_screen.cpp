@@ -1,5 +1,6 @@
 #include "features/transactions/screens/transaction_templates_screen.h"
 
+#include "core/network/server_reachability.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/provider_container.h"
 #include "core/utils/format_zelk_amount.h"
@@ -300,6 +301,10 @@ void TransactionTemplatesScreen::renderLibrary()
                                    ->loadTemplates());
              }});
         retry->setObjectName(QStringLiteral("templatesRetry"));
+        ServerReachability::whenBackOnline(retry, [] {
+            startDetached(
+                ProviderContainer::current().notifier(transactionTemplateNotifierProvider)->loadTemplates());
+        });
         m_empty = new DeskEmpty(
             {.icon = QStringLiteral("cloud_off"), .title = templatesLoadError(), .action = retry});
         m_bodyWidget = m_empty;
