@@ -1,6 +1,7 @@
 #include "app/root_preferences.h"
 
 #include "core/localization/localization_notifier.h"
+#include "core/localization/qt_translations.h"
 #include "core/providers/theme_mode_notifier.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/theme_switch.h"
@@ -15,6 +16,7 @@ namespace {
 void setLocale(AppLanguage language)
 {
     QLocale::setDefault(QLocale(language == AppLanguage::french ? QLocale::French : QLocale::English));
+    QtTranslations::apply(language);
 }
 
 void applyLanguage(AppLanguage language)

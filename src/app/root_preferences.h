@@ -1,6 +1,7 @@
 #pragma once
 // What the root view takes from the global preferences: the language (the
-// default locale, and every widget told to redraw its texts) and the theme mode.
+// default locale, Qt's own texts, and every widget told to redraw its texts)
+// and the theme mode.
 #include "core/providers/subscription.h"
 
 class QWidget;
