@@ -1,22 +1,34 @@
 #include "platform/linux/qt_file_dialogs.h"
 
+#include "core/platform/file_chooser_folders.h"
+
 #include <QApplication>
 #include <QFileDialog>
-#include <QStandardPaths>
 
-QStringList QtFileDialogs::openFiles(const QString& title, const QStringList& nameFilters, bool multiple)
+QStringList QtFileDialogs::openFiles(const QString& title, const QStringList& nameFilters, bool multiple,
+                                     FileKind kind)
 {
     QWidget* parent = QApplication::activeWindow();
     const QString filter = nameFilters.join(QStringLiteral(";;"));
-    if (multiple)
-        return QFileDialog::getOpenFileNames(parent, title, QString(), filter);
-    const QString path = QFileDialog::getOpenFileName(parent, title, QString(), filter);
-    return path.isEmpty() ? QStringList() : QStringList{path};
+    const QString start = FileChooserFolders::start(kind);
+    QStringList picked;
+    if (multiple) {
+        picked = QFileDialog::getOpenFileNames(parent, title, start, filter);
+    } else if (const QString path = QFileDialog::getOpenFileName(parent, title, start, filter);
+               !path.isEmpty()) {
+        picked = {path};
+    }
+    if (!picked.isEmpty())
+        FileChooserFolders::remember(kind, picked.front());
+    return picked;
 }
 
 QString QtFileDialogs::saveFile(const QString& title, const QString& suggestedName, const QStringList& nameFilters)
 {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, dir + u'/' + suggestedName,
-                                        nameFilters.join(QStringLiteral(";;")));
+    const QString start = FileChooserFolders::start(FileKind::documents);
+    const QString path =
+        QFileDialog::getSaveFileName(QApplication::activeWindow(), title, start + u'/' + suggestedName,
+                                     nameFilters.join(QStringLiteral(";;")));
+    FileChooserFolders::remember(FileKind::documents, path);
+    return path;
 }
