@@ -21,7 +21,7 @@ inline bool isRefusedPick(const QString& path)
     return file.exists() && !file.isReadable();
 }
 
-// What a chooser is for: it starts in the folder of its kind (FileChooserFolders).
+// What a chooser is for: each kind starts in a folder of its own.
 enum class FileKind { photos, documents };
 
 class FileDialogs {

@@ -1,7 +1,5 @@
 #include "platform/linux/qt_file_dialogs.h"
 
-#include "core/platform/file_chooser_folders.h"
-
 #include <QApplication>
 #include <QFileDialog>
 
@@ -10,7 +8,7 @@ QStringList QtFileDialogs::openFiles(const QString& title, const QStringList& na
 {
     QWidget* parent = QApplication::activeWindow();
     const QString filter = nameFilters.join(QStringLiteral(";;"));
-    const QString start = FileChooserFolders::start(kind);
+    const QString start = m_folders.start(kind);
     QStringList picked;
     if (multiple) {
         picked = QFileDialog::getOpenFileNames(parent, title, start, filter);
@@ -19,16 +17,16 @@ QStringList QtFileDialogs::openFiles(const QString& title, const QStringList& na
         picked = {path};
     }
     if (!picked.isEmpty())
-        FileChooserFolders::remember(kind, picked.front());
+        m_folders.remember(kind, picked.front());
     return picked;
 }
 
 QString QtFileDialogs::saveFile(const QString& title, const QString& suggestedName, const QStringList& nameFilters)
 {
-    const QString start = FileChooserFolders::start(FileKind::documents);
+    const QString start = m_folders.start(FileKind::documents);
     const QString path =
         QFileDialog::getSaveFileName(QApplication::activeWindow(), title, start + u'/' + suggestedName,
                                      nameFilters.join(QStringLiteral(";;")));
-    FileChooserFolders::remember(FileKind::documents, path);
+    m_folders.remember(FileKind::documents, path);
     return path;
 }

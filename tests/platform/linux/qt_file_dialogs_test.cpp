@@ -1,7 +1,6 @@
 // The real file choosers, driven as a user would: where they start, what
 // they remember per kind of file, and that they read in the app's language.
 #include "core/localization/qt_translations.h"
-#include "core/platform/file_chooser_folders.h"
 #include "platform/linux/qt_file_dialogs.h"
 #include "support/platform_doubles.h"
 
@@ -59,7 +58,7 @@ QString touch(const QString& path)
 
 struct Choosers : testing::Test {
     std::shared_ptr<TestPlatform> platform = TestPlatform::install();
-    QtFileDialogs dialogs;
+    QtFileDialogs dialogs{platform->preferences};
     const QString home = QDir::homePath();
 
     void TearDown() override

@@ -1,6 +1,5 @@
-#include "core/platform/file_chooser_folders.h"
+#include "platform/linux/file_chooser_folders.h"
 
-#include "core/platform/platform_registry.h"
 #include "core/platform/preferences_store.h"
 
 #include <QDir>
@@ -14,18 +13,23 @@ bool isFolder(const QString& path)
 }
 } // namespace
 
+FileChooserFolders::FileChooserFolders(std::shared_ptr<PreferencesStore> preferences)
+    : m_preferences(std::move(preferences))
+{
+}
+
 QString FileChooserFolders::key(FileKind kind)
 {
     return kind == FileKind::photos ? QStringLiteral("file_chooser_folder_photos")
                                     : QStringLiteral("file_chooser_folder_documents");
 }
 
-QString FileChooserFolders::start(FileKind kind)
+QString FileChooserFolders::start(FileKind kind) const
 {
-    if (const auto& preferences = Platform::current().preferences) {
-        const QString last = preferences->getString(key(kind)).value_or(QString());
-        if (isFolder(last))
-            return last;
+    if (m_preferences) {
+        const QVariant last = m_preferences->value(key(kind));
+        if (last.typeId() == QMetaType::QString && isFolder(last.toString()))
+            return last.toString();
     }
     const QString standard = QStandardPaths::writableLocation(
         kind == FileKind::photos ? QStandardPaths::PicturesLocation : QStandardPaths::DocumentsLocation);
@@ -35,12 +39,11 @@ QString FileChooserFolders::start(FileKind kind)
 
 void FileChooserFolders::remember(FileKind kind, const QString& pickedPath)
 {
-    const auto& preferences = Platform::current().preferences;
-    if (!preferences || pickedPath.isEmpty())
+    if (!m_preferences || pickedPath.isEmpty())
         return;
     const QString folder = QFileInfo(pickedPath).absolutePath();
     if (!isFolder(folder))
         return;
-    preferences->setValue(key(kind), folder);
-    preferences->sync();
+    m_preferences->setValue(key(kind), folder);
+    m_preferences->sync();
 }
