@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-websockets-dev qt6-charts-dev qt6-svg-dev
-  qt6-positioning-dev qt6-image-formats-plugins libqt6svg6
+  qt6-positioning-dev qt6-image-formats-plugins libqt6svg6 qt6-translations-l10n
   qcoro-qt6-dev qtkeychain-qt6-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsimdjson-dev
   fonts-inter fonts-material-design-icons-iconfont fonts-font-awesome

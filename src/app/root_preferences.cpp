@@ -3,6 +3,7 @@
 #include "core/localization/localization_notifier.h"
 #include "core/platform/desktop_appearance.h"
 #include "core/platform/platform_registry.h"
+#include "core/localization/qt_translations.h"
 #include "core/providers/theme_mode_notifier.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/theme_switch.h"
@@ -17,6 +18,7 @@ namespace {
 void setLocale(AppLanguage language)
 {
     QLocale::setDefault(QLocale(language == AppLanguage::french ? QLocale::French : QLocale::English));
+    QtTranslations::apply(language);
 }
 
 void applyLanguage(AppLanguage language)

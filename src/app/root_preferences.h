@@ -1,7 +1,8 @@
 #pragma once
 // What the root view takes from the global preferences: the language (the
-// default locale, and every widget told to redraw its texts) and the theme mode,
-// which in "system" mode follows the desktop's own choice as it changes.
+// default locale, Qt's own texts, and every widget told to redraw its texts)
+// and the theme mode, which in "system" mode follows the desktop's own choice
+// as it changes.
 #include "core/providers/subscription.h"
 
 class QWidget;

@@ -9,9 +9,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -101,4 +103,19 @@ TEST_F(RootPreferencesTest, FollowingTheSystemFollowsTheDesktopWhileTheAppRuns)
     runTask(notifier->setTheme(ThemeMode::light));
     appearance->set(true);
     EXPECT_FALSE(AppTheme::isDark(QApplication::palette()));
+}
+
+TEST_F(RootPreferencesTest, QtsOwnTextsFollowTheLanguage)
+{
+    const auto cancel = [] {
+        QDialogButtonBox box(QDialogButtonBox::Cancel);
+        return box.button(QDialogButtonBox::Cancel)->text();
+    };
+    MainApp app;
+    EXPECT_EQ(cancel(), QStringLiteral("Annuler"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Voir dans :"));
+
+    runTask(ProviderContainer::current().notifier(localizationProvider)->setLanguage(AppLanguage::english));
+    EXPECT_EQ(cancel(), QStringLiteral("Cancel"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
 }

@@ -184,10 +184,12 @@ public:
     bool opensFiles = true;
 };
 
+// Records what each chooser was opened for.
 class ScriptedFileDialogs : public FileDialogs {
 public:
-    QStringList openFiles(const QString&, const QStringList&, bool) override
+    QStringList openFiles(const QString&, const QStringList& nameFilters, bool, FileKind kind) override
     {
+        openedFor.append({nameFilters, kind});
         if (failWith)
             throw FileDialogError(*failWith);
         return nextOpen;
@@ -197,6 +199,11 @@ public:
         lastSuggestedName = suggested;
         return nextSave;
     }
+    struct Opened {
+        QStringList nameFilters;
+        FileKind kind;
+    };
+    QList<Opened> openedFor;
     QStringList nextOpen;
     std::optional<QString> failWith; // the code of a platform failure instead of a pick
     QString nextSave;

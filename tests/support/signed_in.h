@@ -8,11 +8,13 @@
 #include "support/platform_doubles.h"
 #include "support/stand_in_server.h"
 
-// The server the app calls.
+// The server the app calls; the map tiles too (the stand-in serves them), so
+// that no map of a test reaches the public tile server.
 inline void pointAt(const QString& apiUrl)
 {
     AppConfig config;
     config.set(QStringLiteral("API_URL"), apiUrl);
+    config.set(QStringLiteral("MAP_TILE_URL"), apiUrl + QStringLiteral("/tiles/{z}/{x}/{y}.png"));
     AppConfig::setCurrent(config);
 }
 

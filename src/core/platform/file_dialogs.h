@@ -21,10 +21,15 @@ inline bool isRefusedPick(const QString& path)
     return file.exists() && !file.isReadable();
 }
 
+// What a chooser is for: each kind starts in a folder of its own.
+enum class FileKind { photos, documents };
+
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
     // `nameFilters` as Qt writes them, e.g. "Images (*.png *.jpg)". May throw FileDialogError.
-    virtual QStringList openFiles(const QString& title, const QStringList& nameFilters, bool multiple) = 0;
+    virtual QStringList openFiles(const QString& title, const QStringList& nameFilters, bool multiple,
+                                  FileKind kind) = 0;
+    // Starts among the documents.
     virtual QString saveFile(const QString& title, const QString& suggestedName, const QStringList& nameFilters) = 0;
 };

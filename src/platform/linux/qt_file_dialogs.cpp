@@ -2,21 +2,31 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QStandardPaths>
 
-QStringList QtFileDialogs::openFiles(const QString& title, const QStringList& nameFilters, bool multiple)
+QStringList QtFileDialogs::openFiles(const QString& title, const QStringList& nameFilters, bool multiple,
+                                     FileKind kind)
 {
     QWidget* parent = QApplication::activeWindow();
     const QString filter = nameFilters.join(QStringLiteral(";;"));
-    if (multiple)
-        return QFileDialog::getOpenFileNames(parent, title, QString(), filter);
-    const QString path = QFileDialog::getOpenFileName(parent, title, QString(), filter);
-    return path.isEmpty() ? QStringList() : QStringList{path};
+    const QString start = m_folders.start(kind);
+    QStringList picked;
+    if (multiple) {
+        picked = QFileDialog::getOpenFileNames(parent, title, start, filter);
+    } else if (const QString path = QFileDialog::getOpenFileName(parent, title, start, filter);
+               !path.isEmpty()) {
+        picked = {path};
+    }
+    if (!picked.isEmpty())
+        m_folders.remember(kind, picked.front());
+    return picked;
 }
 
 QString QtFileDialogs::saveFile(const QString& title, const QString& suggestedName, const QStringList& nameFilters)
 {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, dir + u'/' + suggestedName,
-                                        nameFilters.join(QStringLiteral(";;")));
+    const QString start = m_folders.start(FileKind::documents);
+    const QString path =
+        QFileDialog::getSaveFileName(QApplication::activeWindow(), title, start + u'/' + suggestedName,
+                                     nameFilters.join(QStringLiteral(";;")));
+    m_folders.remember(FileKind::documents, path);
+    return path;
 }

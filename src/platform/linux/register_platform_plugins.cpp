@@ -33,7 +33,8 @@ PlatformRegistry registerPlatformPlugins(const PlatformPaths& paths)
     auto add = [&r](const char* name) { r.registered.append(QString::fromLatin1(name)); };
     r.deviceInfo = std::make_shared<SystemDeviceInfo>();
     add("device_info");
-    r.fileDialogs = std::make_shared<QtFileDialogs>();
+    const auto preferences = std::make_shared<SettingsPreferencesStore>(paths.preferencesFile);
+    r.fileDialogs = std::make_shared<QtFileDialogs>(preferences);
     add("file_picker");
     add("file_selector");
     r.firebaseCore = std::make_shared<NoopFirebaseCore>();
@@ -54,7 +55,7 @@ PlatformRegistry registerPlatformPlugins(const PlatformPaths& paths)
     add("local_auth");
     r.windowStyling = std::make_shared<RecordingWindowStyling>();
     add("window_utilities");
-    r.preferences = std::make_shared<SettingsPreferencesStore>(paths.preferencesFile);
+    r.preferences = preferences;
     add("shared_preferences");
     r.urlLauncher = std::make_shared<DesktopUrlLauncher>();
     add("url_launcher");

@@ -58,8 +58,26 @@ QList<ModalLayer*> ModalLayer::openOn(const QWidget* host)
 void ModalLayer::setPanel(QWidget* panel)
 {
     m_panel = panel;
-    if (panel)
-        panel->setParent(this);
+    if (!panel)
+        return;
+    keepFocusRequest(panel);
+    panel->setParent(this);
+}
+
+void ModalLayer::keepFocusRequest(QWidget* page)
+{
+    // A hidden page's setFocus only marks the control; a new parent clears the mark.
+    if (QWidget* asked = page->focusWidget(); asked && asked->focusPolicy() != Qt::NoFocus)
+        m_askedFocus = asked;
+}
+
+QWidget* ModalLayer::initialFocus() const
+{
+    if (m_askedFocus && m_askedFocus->isEnabled())
+        return m_askedFocus;
+    if (QWidget* asked = m_panel ? m_panel->focusWidget() : nullptr; asked && asked != m_panel)
+        return asked;
+    return nullptr;
 }
 
 void ModalLayer::open()
@@ -197,7 +215,7 @@ void ModalLayer::focusFirst()
 {
     // A control that asked for focus gets it; otherwise the layer holds it,
     // so that Escape and Tab work without putting a button under Space.
-    if (QWidget* asked = m_panel ? m_panel->focusWidget() : nullptr; asked && asked != m_panel)
+    if (QWidget* asked = initialFocus())
         asked->setFocus(Qt::OtherFocusReason);
     else
         setFocus(Qt::OtherFocusReason);

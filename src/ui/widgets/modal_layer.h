@@ -58,6 +58,11 @@ class ModalLayer : public QWidget, public PageNavigator {
 
     // The panel the page sits in; clicks outside it count as clicks on the barrier.
     void setPanel(QWidget* panel);
+    // The control the page asked focus for before it was put in the layer:
+    // moving it there took its request away, the layer gives the focus back on open.
+    void keepFocusRequest(QWidget* page);
+    // Where the focus goes when the layer opens.
+    QWidget* initialFocus() const;
     // Shows the layer on top and plays the entrance; subclasses call it once built.
     void open();
 
@@ -85,6 +90,7 @@ class ModalLayer : public QWidget, public PageNavigator {
     bool m_closing = false;
     QWidget* m_panel = nullptr;
     QPointer<QWidget> m_previousFocus;
+    QPointer<QWidget> m_askedFocus;
     std::function<bool()> m_guard;
     std::shared_ptr<ModalLayerResult> m_state;
 };

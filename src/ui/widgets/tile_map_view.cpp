@@ -3,6 +3,7 @@
 #include "core/network/map_tile_loader.h"
 #include "core/utils/web_mercator.h"
 #include "ui/widgets/osm_attribution.h"
+#include "ui/widgets/ui_language.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -151,14 +152,17 @@ void TileMapView::paintEvent(QPaintEvent*)
     const QPointF origin = viewOrigin();
     const MapTileLoader& loader = MapTileLoader::instance();
     int loaded = 0;
+    int failed = 0;
     for (int y = tiles.top(); y <= tiles.bottom(); ++y) {
         if (!WebMercator::hasRow(y, m_zoom))
             continue;
         for (int x = tiles.left(); x <= tiles.right(); ++x) {
-            const std::optional<QImage> tile =
-                loader.cached(MapTileLoader::tileUrl(m_zoom, WebMercator::wrapColumn(x, m_zoom), y));
-            if (!tile)
+            const QString url = MapTileLoader::tileUrl(m_zoom, WebMercator::wrapColumn(x, m_zoom), y);
+            const std::optional<QImage> tile = loader.cached(url);
+            if (!tile) {
+                failed += m_failed.contains(url) ? 1 : 0;
                 continue;
+            }
             const QPointF at(x * WebMercator::kTileSize - origin.x(),
                              y * WebMercator::kTileSize - origin.y());
             painter.drawImage(QRectF(at, QSizeF(WebMercator::kTileSize, WebMercator::kTileSize)), *tile);
@@ -166,6 +170,27 @@ void TileMapView::paintEvent(QPaintEvent*)
         }
     }
     m_loaded = loaded;
+    // Without a network the map would be a blank square: say why instead.
+    m_notice =
+        loaded == 0 && failed > 0 ? UiLanguage::text(QStringLiteral("map_tiles_unavailable")) : QString();
+    if (!m_notice.isEmpty())
+        paintNotice(painter);
+}
+
+void TileMapView::paintNotice(QPainter& painter) const
+{
+    QFont font = this->font();
+    font.setPixelSize(12);
+    painter.setFont(font);
+    const QRect room = rect().adjusted(16, 12, -16, -12);
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    const QRect text = painter.fontMetrics().boundingRect(room, flags, m_notice);
+    QPainterPath chip;
+    chip.addRoundedRect(QRectF(text.adjusted(-10, -6, 10, 6)), 8, 8);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(chip, QColor(255, 255, 255, 230));
+    painter.setPen(QColor(0xFF424242));
+    painter.drawText(room, flags, m_notice);
 }
 
 void TileMapView::mousePressEvent(QMouseEvent* event)

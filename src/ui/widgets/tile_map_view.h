@@ -3,7 +3,8 @@
 // a centre and a whole zoom level within limits. When interactive it follows
 // drags with a kinetic fling, the wheel and double-clicks zoom about the
 // pointer; otherwise it takes no input at all. The "© OpenStreetMap" credit
-// sits at the bottom right. Tiles that fail stay blank.
+// sits at the bottom right. Tiles that fail stay blank; when none of the
+// visible tiles could be loaded, a short text over the map says so.
 #include "core/platform/location_services.h"
 
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 #include <QWidget>
 
 class OsmAttribution;
+class QPainter;
 class QTimer;
 
 class TileMapView : public QWidget {
@@ -31,6 +33,8 @@ class TileMapView : public QWidget {
 
     // The tiles drawn from an image in the last paint.
     int loadedTiles() const { return m_loaded; }
+    // The text shown over the map in the last paint: empty unless its tiles could not be loaded.
+    QString notice() const { return m_notice; }
     bool isFlinging() const;
 
   signals:
@@ -50,6 +54,7 @@ class TileMapView : public QWidget {
     void setCentrePixel(QPointF pixel);
     void zoomAbout(int zoom, QPointF viewPoint);
     void fetchVisible();
+    void paintNotice(QPainter& painter) const;
     void flingStep();
     QPointF viewOrigin() const;
 
@@ -60,6 +65,7 @@ class TileMapView : public QWidget {
     bool m_interactive = true;
     qreal m_cornerRadius = 0;
     int m_loaded = 0;
+    QString m_notice;
     QSet<QString> m_pending;
     // Tiles that failed are not asked again by this view.
     QSet<QString> m_failed;

@@ -7,6 +7,8 @@
 #include "ui/theme/color_opacity.h"
 #include "ui/theme/motion.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
@@ -81,6 +83,7 @@ ZelkSheet::ZelkSheet(QWidget* content, QWidget* context, ZelkSheetConstraints co
     setObjectName(QStringLiteral("zelkSheet"));
     setAccessibleName(QStringLiteral("Fermer"));
     m_glass->setObjectName(QStringLiteral("zelkSheetPanel"));
+    keepFocusRequest(content);
     m_glass->setChild(content);
     setPanel(m_glass);
     m_glass->setBackdropSource(m_backdrop);
@@ -169,21 +172,51 @@ void ZelkSheet::animateIn()
         setProgress(1, true);
         return;
     }
+    // The panel is hidden while it moves: the layer holds the keys meanwhile,
+    // and gives the focus back to the page's control once it is shown.
+    if (QWidget* focused = QApplication::focusWidget(); focused && m_glass->isAncestorOf(focused))
+        m_pendingFocus = focused;
+    setFocus(Qt::OtherFocusReason);
     m_glass->hide();
     setProgress(0, true);
     connect(m_animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& v) { setProgress(v.toReal(), true); });
-    connect(m_animation, &QVariantAnimation::finished, this, [this] {
-        m_panelShot = {};
-        m_glass->show();
-        if (QWidget* asked = m_glass->focusWidget())
-            asked->setFocus(Qt::OtherFocusReason);
-    });
+    connect(m_animation, &QVariantAnimation::finished, this, &ZelkSheet::finishEntrance);
+    m_entering = true;
     m_animation->start();
+}
+
+void ZelkSheet::finishEntrance()
+{
+    m_entering = false;
+    m_animation->disconnect(this);
+    m_animation->stop();
+    setProgress(1, true);
+    m_panelShot = {};
+    m_glass->show();
+    if (m_pendingFocus && hasFocus())
+        m_pendingFocus->setFocus(Qt::OtherFocusReason);
+    m_pendingFocus = nullptr;
+}
+
+void ZelkSheet::keyPressEvent(QKeyEvent* event)
+{
+    // A key pressed while the sheet comes in is meant for the page: the
+    // entrance ends at once and the key goes to the control that has the focus.
+    if (m_entering && event->key() != Qt::Key_Escape) {
+        finishEntrance();
+        if (QWidget* target = QApplication::focusWidget(); target && target != this && isAncestorOf(target)) {
+            QCoreApplication::sendEvent(target, event);
+            return;
+        }
+    }
+    ModalLayer::keyPressEvent(event);
 }
 
 void ZelkSheet::animateOut(std::function<void()> done)
 {
+    m_entering = false;
+    m_pendingFocus = nullptr;
     m_animation->stop();
     m_animation->disconnect(this);
     if (Motion::reduced()) {

@@ -49,8 +49,10 @@ class ZelkSheet : public ModalLayer {
     void placePanel() override;
     void animateIn() override;
     void animateOut(std::function<void()> done) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    void finishEntrance();
     ZelkSheet(QWidget* content, QWidget* context, ZelkSheetConstraints constraints);
     void setProgress(qreal linear, bool opening);
     QImage panelSnapshot() const;
@@ -64,6 +66,8 @@ class ZelkSheet : public ModalLayer {
     DeskGlass* m_glass;
     QVariantAnimation* m_animation;
     QImage m_panelShot;
+    QPointer<QWidget> m_pendingFocus;
+    bool m_entering = false;
     qreal m_linear = 1;
     qreal m_t = 1;
 };

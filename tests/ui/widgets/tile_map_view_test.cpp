@@ -112,6 +112,49 @@ TEST(TileMapView, AsksForTheViewportsTilesWithTheAppsUserAgentAndNoToken)
     EXPECT_EQ(peer.requests().size(), before);
 }
 
+TEST(TileMapView, AMapWhoseTilesCannotBeLoadedSaysSoAndOneThatLoadsSaysNothing)
+{
+    LayerHost host;
+    // The peer answers 404 to the tiles it was not given.
+    HttpPeer peer;
+    HttpPeer::Reply tile;
+    tile.body = png();
+    tile.contentType = "image/png";
+    const QRect tiles = WebMercator::tilesCovering(WebMercator::worldPixel(kCentre, 12), QSizeF(300, 140));
+    for (int y = tiles.top(); y <= tiles.bottom(); ++y)
+        for (int x = tiles.left(); x <= tiles.right(); ++x)
+            peer.on("GET", QStringLiteral("/ok/12/%1/%2.png").arg(x).arg(y), tile);
+    const struct {
+        const char* name;
+        QString pattern;
+        QLocale::Language language;
+        const char* notice;
+    } cases[] = {
+        {"nothing listens", QStringLiteral("http://127.0.0.1:9/{z}/{x}/{y}.png"), QLocale::French,
+         "Impossible de charger le fond de carte. Vérifiez votre connexion."},
+        {"the server fails", peer.baseUrl() + QStringLiteral("/down/{z}/{x}/{y}.png"), QLocale::English,
+         "The map can't be loaded. Check your connection."},
+        {"tiles load", peer.baseUrl() + QStringLiteral("/ok/{z}/{x}/{y}.png"), QLocale::French, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLocale::setDefault(QLocale(c.language));
+        useTiles(c.pattern);
+        auto* map = new TileMapView(kCentre, 12, &host.window);
+        map->setGeometry(0, 0, 300, 140);
+        map->show();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                map->grab();
+                return !map->notice().isEmpty() || map->loadedTiles() > 0;
+            },
+            15000));
+        EXPECT_EQ(map->notice(), QString::fromUtf8(c.notice));
+        delete map;
+    }
+    QLocale::setDefault(QLocale(QLocale::French));
+}
+
 TEST(TileMapView, ADragMovesTheCentreAndAQuickOneFlings)
 {
     LayerHost host;

@@ -34,9 +34,7 @@ QString PhotoPicker::failureKey(PhotoSource source, const QString& code)
 
 PhotoPick PhotoPicker::pick(PhotoSource source, int maxSide, int quality)
 {
-    // This desktop has no camera to hand: the platform reports it as any other failure.
-    if (source == PhotoSource::camera)
-        return failureKey(source, QStringLiteral("no_camera_available"));
+    // This desktop has no camera to hand: taking a photo chooses an image file, as choosing one does.
     FileDialogs* dialogs = Platform::current().fileDialogs.get();
     if (!dialogs)
         return failureKey(source, QStringLiteral("no_picker"));
@@ -46,7 +44,7 @@ PhotoPick PhotoPicker::pick(PhotoSource source, int maxSide, int quality)
             return dialogs->openFiles(QString(),
                                       {QStringLiteral("Images (*.jpg *.jpeg *.png *.webp *.heic *.heif "
                                                       "*.JPG *.JPEG *.PNG *.WEBP *.HEIC *.HEIF)")},
-                                      false);
+                                      false, FileKind::photos);
         });
     } catch (const FileDialogError& error) {
         return failureKey(source, error.code());

@@ -1,9 +1,9 @@
 #pragma once
 // The photo pickers of the profile, the avatar screen and the category dialog:
-// one image from the gallery (the platform's file dialog, with the app lock
-// held off while it is open) or the camera (none on this desktop), scaled to
-// fit a bound and read back as bytes; and the private file the avatar upload
-// reads from.
+// one image from the platform's file dialog for images (with the app lock held
+// off while it is open), for the gallery and the camera alike (the desktop has
+// no camera), scaled to fit a bound and read back as bytes; and the private
+// file the avatar upload reads from.
 #include <QByteArray>
 #include <QString>
 #include <optional>

@@ -35,11 +35,9 @@ QWidget* sourceSheet(const AppLocalizations& l10n)
         const char* icon;
         QString title;
     };
-    QList<Row> rows;
-    if (attachmentCameraAvailable())
-        rows.append({AttachmentSource::camera, "photo_camera", l10n.attachmentsTakePhoto()});
-    rows.append({AttachmentSource::gallery, "photo_library", l10n.attachmentsChoosePhoto()});
-    rows.append({AttachmentSource::pdf, "picture_as_pdf", l10n.attachmentsChoosePdf()});
+    const QList<Row> rows{{AttachmentSource::camera, "photo_camera", l10n.attachmentsTakePhoto()},
+                          {AttachmentSource::gallery, "photo_library", l10n.attachmentsChoosePhoto()},
+                          {AttachmentSource::pdf, "picture_as_pdf", l10n.attachmentsChoosePdf()}};
     for (const Row& row : rows) {
         auto* option = new SheetOptionRow({.icon = QString::fromLatin1(row.icon), .title = row.title});
         option->setObjectName(QStringLiteral("source-%1").arg(int(row.source)));
@@ -66,7 +64,7 @@ std::optional<LocalAttachment> pickPhoto(const AppLocalizations& l10n)
         return dialogs()->openFiles(l10n.attachmentsChoosePhoto(),
                                     {QStringLiteral("Photos (*.jpg *.jpeg *.png *.webp *.heic *.heif "
                                                     "*.JPG *.JPEG *.PNG *.WEBP *.HEIC *.HEIF)")},
-                                    false);
+                                    false, FileKind::photos);
     });
     if (picked.size() != 1 || picked.front().isEmpty())
         return std::nullopt;
@@ -79,8 +77,8 @@ std::optional<LocalAttachment> pickPhoto(const AppLocalizations& l10n)
 std::optional<LocalAttachment> pickPdf(const AppLocalizations& l10n)
 {
     const QStringList picked = runWithoutLock([&] {
-        return dialogs()->openFiles(l10n.attachmentsChoosePdf(), {QStringLiteral("PDF (*.pdf *.PDF)")},
-                                    false);
+        return dialogs()->openFiles(l10n.attachmentsChoosePdf(), {QStringLiteral("PDF (*.pdf *.PDF)")}, false,
+                                    FileKind::documents);
     });
     if (picked.size() != 1 || picked.front().isEmpty())
         return std::nullopt;
@@ -102,11 +100,6 @@ bool isRefusedKind(const LocalAttachment& file, AttachmentSource source)
     return !QImageReader(file.path).canRead() && !kPhotoExtensions.contains(suffix);
 }
 } // namespace
-
-bool attachmentCameraAvailable()
-{
-    return false;
-}
 
 LocalAttachment attachmentFromPhoto(const QString& path, const QString& name)
 {

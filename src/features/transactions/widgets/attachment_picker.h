@@ -1,6 +1,7 @@
 #pragma once
-// Choosing a file to attach: a sheet asks for the source (a photo or a PDF),
-// then the system's file picker opens with the feature's limits applied. Photos
+// Choosing a file to attach: a sheet asks for the source (take a photo, choose
+// a photo or a PDF), then the system's file picker opens with the feature's
+// limits applied; the desktop has no camera, so taking a photo chooses an image file. Photos
 // are made at most 2000 × 2000 px and re-encoded as JPEG at quality 80 before
 // they are attached; every file is refused above 10 MiB. The picker never
 // throws: a cancellation gives nothing, a limit or a failure gives a message.
@@ -31,10 +32,6 @@ inline constexpr int kPhotoQuality = 80;
 // Opens the source sheet over `context`, then the picker of the chosen source.
 QCoro::Task<std::optional<AttachmentPickOutcome>> pickAttachment(QWidget* context,
                                                                  AppLocalizations localizations);
-
-// Whether this platform can take a photo with a camera (the sheet offers the
-// row only then; the desktop's file dialogs have none).
-bool attachmentCameraAvailable();
 
 // The attachment made from a photo the image picker gave: its own name, else
 // the last segment of its path; a MIME type from the name, "image/jpeg" when

@@ -7,11 +7,20 @@
 #include "features/tutorial/widgets/tutorial_overlay.h"
 #include "ui/kit/desktop_layout.h"
 
+#include <QApplication>
+#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
 #include <QPointer>
 #include <QWidget>
 
 namespace {
+// A field the user types into: the tour must not take its keys.
+bool typingInField()
+{
+    const QWidget* focused = QApplication::focusWidget();
+    return focused && focused->testAttribute(Qt::WA_InputMethodEnabled);
+}
+
 // Clears the single-flight flag on every way out of a play, failures included.
 struct ShowingGuard {
     bool& showing;
@@ -61,6 +70,9 @@ QCoro::Task<void> TutorialService::maybeShow(QWidget* context, TutorialTour tour
             co_return;
     }
     co_await QCoro::sleepFor(m_showDelay);
+    // While the user types in a field the tour waits for the field to lose the focus.
+    while (screen && typingInField())
+        co_await qCoro(qApp, &QApplication::focusChanged);
     if (!screen || !screen->isVisible() || m_showing)
         co_return;
     co_await show(screen, std::move(tour));

@@ -14,8 +14,10 @@
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_provider.h"
 #include "ui/navigation/router_view.h"
+#include "ui/theme/motion.h"
 #include "ui/widgets/floating_message_bar.h"
 
+#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -124,6 +126,30 @@ TEST_F(QuickAdd, KeysAndClicksOpenTheChosenEntryPage)
             << router->location().toStdString();
         EXPECT_TRUE(QTest::qWaitFor([&] { return closed(); }, 5000));
     }
+}
+
+TEST_F(QuickAdd, TheKeyboardReachesTheChooserAsSoonAsItOpens)
+{
+    // Keys go where the focus is, as a user's do: with and without the entrance animation.
+    const auto press = [](Qt::Key key) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, key);
+    };
+    for (const bool reduced : {true, false}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "animated");
+        Motion::setReduced(reduced);
+        router->go(QStringLiteral("/wallets"));
+        QuickAddSheet* sheet = open();
+        ASSERT_NE(sheet, nullptr);
+        press(Qt::Key_Down);
+        EXPECT_EQ(sheet->highlighted(), 1);
+        press(Qt::Key_Return);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return router->location() == QStringLiteral("/add-income"); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return closed(); }, 5000));
+    }
+    Motion::setReduced(true);
 }
 
 TEST_F(QuickAdd, ArrowsWrapAndOtherKeysDoNothing)

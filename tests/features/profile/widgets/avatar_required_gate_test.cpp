@@ -77,9 +77,13 @@ TEST_F(AvatarGate, AUserWithoutPhotoIsAskedAndLaterIsRemembered)
     EXPECT_FALSE(gate->child()->isVisible());
     EXPECT_EQ(platform->preferences->getBool(AvatarRequiredGate::okKey(kUserWithoutPhoto)), false);
 
-    // The desktop has no camera: the screen says it and nothing is uploaded.
+    // The desktop has no camera: taking a photo opens the chooser of image
+    // files; cancelling it says nothing and uploads nothing.
     QTest::mouseClick(screen->cameraButton(), Qt::LeftButton);
-    EXPECT_FALSE(screen->errorText().isEmpty());
+    ASSERT_EQ(platform->fileDialogs->openedFor.size(), 1);
+    EXPECT_EQ(platform->fileDialogs->openedFor.front().kind, FileKind::photos);
+    EXPECT_TRUE(platform->fileDialogs->openedFor.front().nameFilters.join(u' ').contains(u"*.png"));
+    EXPECT_TRUE(screen->errorText().isEmpty());
     EXPECT_FALSE(screen->isUploading());
 
     QTest::mouseClick(screen->laterButton(), Qt::LeftButton);

@@ -148,6 +148,35 @@ TEST(AttachmentPicker, PhotosAreFittedAndReencodedAndCancellingGivesNothing)
     EXPECT_FALSE(pick(host, std::nullopt)) << "a dismissed source sheet";
 }
 
+TEST(AttachmentPicker, TakingAPhotoChoosesAnImageFileWithThePhotoRules)
+{
+    LayerHost host;
+    QTemporaryDir dir;
+    const struct {
+        AttachmentSource source;
+        FileKind kind;
+        const char* filter;
+    } cases[] = {{AttachmentSource::camera, FileKind::photos, "*.jpg"},
+                 {AttachmentSource::gallery, FileKind::photos, "*.jpg"},
+                 {AttachmentSource::pdf, FileKind::documents, "*.pdf"}};
+    for (const auto& c : cases) {
+        const bool photo = c.source != AttachmentSource::pdf;
+        host.platform->fileDialogs->nextOpen = {
+            photo ? makePhoto(dir, QStringLiteral("plage.png"), {2400, 1200})
+                  : makeFile(dir, QStringLiteral("reçu.pdf"), 100)};
+        host.platform->fileDialogs->openedFor.clear();
+        const std::optional<AttachmentPickOutcome> outcome = pick(host, c.source);
+        ASSERT_EQ(host.platform->fileDialogs->openedFor.size(), 1) << int(c.source);
+        const auto& opened = host.platform->fileDialogs->openedFor.front();
+        EXPECT_EQ(opened.kind, c.kind) << int(c.source);
+        EXPECT_TRUE(opened.nameFilters.join(u' ').contains(QString::fromLatin1(c.filter))) << int(c.source);
+        ASSERT_TRUE(outcome && outcome->file) << int(c.source);
+        if (photo) {
+            EXPECT_EQ(QImageReader(outcome->file->path).size(), QSize(2000, 1000));
+        }
+    }
+}
+
 TEST(AttachmentTile, AnUploadingTileShowsProgressAndTakesNoClick)
 {
     LayerHost host;

@@ -5,6 +5,8 @@
 #include "features/tutorial/widgets/tutorial_overlay.h"
 #include "support/run_task.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -109,6 +111,33 @@ TEST(TutorialService, NothingPlaysForAScreenThatLeftOrATourWithNoDesktopSteps)
     runTask(std::move(task));
     EXPECT_EQ(host.overlay(), nullptr);
     EXPECT_FALSE(host.seen(QStringLiteral("tuto_seen_42_home")));
+}
+
+TEST(TutorialService, ATourWaitsForTheFieldBeingTypedIntoToLoseTheFocus)
+{
+    TourHost host;
+    auto* field = new QLineEdit(host.screen);
+    auto* button = new QPushButton(QStringLiteral("OK"), host.screen);
+    field->show();
+    button->show();
+    QApplication::setActiveWindow(&host.window);
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+
+    QCoro::Task<void> task = host.service.maybeShow(host.screen, tour(QStringLiteral("search")));
+    QTest::qWait(100);
+    EXPECT_EQ(host.overlay(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("march"));
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_Eacute, QStringLiteral("é"),
+                        Qt::NoModifier);
+    EXPECT_EQ(field->text(), QStringLiteral("marché"));
+
+    button->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.overlay() != nullptr; }));
+    QTest::keyClick(host.overlay(), Qt::Key_Escape);
+    runTask(std::move(task));
+    EXPECT_EQ(field->text(), QStringLiteral("marché"));
+    EXPECT_TRUE(host.seen(QStringLiteral("tuto_seen_42_search")));
 }
 
 TEST(TutorialService, ASessionThatEndsDuringATourLeavesTheFlagUnwritten)

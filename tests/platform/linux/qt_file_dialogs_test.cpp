@@ -1,0 +1,119 @@
+// The real file choosers, driven as a user would: where they start, what
+// they remember per kind of file, and that they read in the app's language.
+#include "core/localization/qt_translations.h"
+#include "platform/linux/qt_file_dialogs.h"
+#include "support/platform_doubles.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+struct SeenChooser {
+    QString folder;
+    QString cancelText;
+};
+
+// Answers the next chooser with `pick` (cancels it when empty) and tells what it showed.
+SeenChooser answerNextChooser(const std::function<void()>& open, const QString& pick)
+{
+    SeenChooser seen;
+    std::function<void()> answer;
+    answer = [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QTimer::singleShot(10, answer);
+            return;
+        }
+        seen.folder = dialog->directory().absolutePath();
+        if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+            seen.cancelText = buttons->button(QDialogButtonBox::Cancel)->text();
+        if (pick.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(pick);
+        static_cast<QDialog*>(dialog)->accept();
+    };
+    QTimer::singleShot(0, answer);
+    open();
+    return seen;
+}
+
+QString touch(const QString& path)
+{
+    EXPECT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    return path;
+}
+
+struct Choosers : testing::Test {
+    std::shared_ptr<TestPlatform> platform = TestPlatform::install();
+    QtFileDialogs dialogs{platform->preferences};
+    const QString home = QDir::homePath();
+
+    void TearDown() override
+    {
+        QtTranslations::apply(AppLanguage::english);
+        for (const char* folder : {"Pictures", "Documents", "Vacances"})
+            QDir(home + u'/' + QString::fromLatin1(folder)).removeRecursively();
+    }
+    QStringList open(FileKind kind, const QString& pick, SeenChooser* seen)
+    {
+        QStringList picked;
+        *seen = answerNextChooser(
+            [&] { picked = dialogs.openFiles(QString(), {QStringLiteral("Images (*.jpg)")}, false, kind); },
+            pick);
+        return picked;
+    }
+};
+} // namespace
+
+TEST_F(Choosers, StartInTheKindsFolderThenWhereTheLastPickOfThatKindWas)
+{
+    SeenChooser seen;
+    // No Pictures folder yet: the home folder, never the working folder.
+    open(FileKind::photos, {}, &seen);
+    EXPECT_EQ(seen.folder, home);
+    ASSERT_TRUE(QDir(home).mkpath(QStringLiteral("Pictures")));
+    ASSERT_TRUE(QDir(home).mkpath(QStringLiteral("Documents")));
+    open(FileKind::photos, {}, &seen);
+    EXPECT_EQ(seen.folder, home + QStringLiteral("/Pictures"));
+    open(FileKind::documents, {}, &seen);
+    EXPECT_EQ(seen.folder, home + QStringLiteral("/Documents"));
+
+    const QString photo = touch(home + QStringLiteral("/Vacances/plage.jpg"));
+    EXPECT_EQ(open(FileKind::photos, photo, &seen), QStringList{photo});
+    open(FileKind::photos, {}, &seen);
+    EXPECT_EQ(seen.folder, home + QStringLiteral("/Vacances"));
+    EXPECT_EQ(platform->preferences->getString(FileChooserFolders::key(FileKind::photos)),
+              home + QStringLiteral("/Vacances"));
+    // Each kind keeps its own folder.
+    open(FileKind::documents, {}, &seen);
+    EXPECT_EQ(seen.folder, home + QStringLiteral("/Documents"));
+
+    // A remembered folder that has gone: the kind's own folder again.
+    QDir(home + QStringLiteral("/Vacances")).removeRecursively();
+    open(FileKind::photos, {}, &seen);
+    EXPECT_EQ(seen.folder, home + QStringLiteral("/Pictures"));
+}
+
+TEST_F(Choosers, ReadInTheAppsLanguage)
+{
+    SeenChooser seen;
+    ASSERT_TRUE(QtTranslations::apply(AppLanguage::french));
+    open(FileKind::documents, {}, &seen);
+    EXPECT_EQ(seen.cancelText, QStringLiteral("Annuler"));
+    QtTranslations::apply(AppLanguage::english);
+    open(FileKind::documents, {}, &seen);
+    EXPECT_EQ(seen.cancelText, QStringLiteral("Cancel"));
+}
