@@ -12,8 +12,11 @@ DesktopNotifications::Fallback InWindowNotices::over(QWidget* window)
     return [window = QPointer<QWidget>(window)](const DesktopNotice& notice) {
         if (!window)
             return;
+        // A reminder waits for the user, who may be away from the screen: it
+        // goes when opened or closed, never on a timer.
         FloatingMessage message{.text = notice.title + u'\n' + notice.body,
-                                .displayTime = std::chrono::milliseconds(8000),
+                                .persistent = true,
+                                .closable = true,
                                 .icon = QStringLiteral("notifications")};
         if (!notice.payload.isEmpty()) {
             message.actionLabel = UiLanguage::text(QStringLiteral("view"));

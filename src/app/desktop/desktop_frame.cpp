@@ -10,6 +10,7 @@
 #include "core/platform/crash_hooks.h"
 #include "core/platform/mac_setup.h"
 #include "core/platform/platform_registry.h"
+#include "core/providers/biometrics_available_provider.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/providers/user_profile_provider.h"
 #include "core/utils/format_zelk_amount.h"
@@ -277,6 +278,13 @@ void DesktopFrame::followProviders()
     }
     connect(m_router.get(), &Router::changed, this, [this] {
         const int depth = m_router->pages().size();
+        // The help center has no location of its own: the sidebar learns of it from the top page.
+        const bool help =
+            depth > 0 && qobject_cast<HelpCenterScreen*>(m_router->pages().last().widget.data());
+        if (help != m_helpShown) {
+            m_helpShown = help;
+            refreshBars();
+        }
         showLocation(QUrl(m_router->location()));
         // A page pushed over others rises into place; the router view already shows it.
         if (depth > m_routeDepth && depth > 1) {
@@ -292,6 +300,7 @@ void DesktopFrame::followProviders()
     m_subscriptions.push_back(c.listen(selectedBottomNavIndexProvider, refresh));
     m_subscriptions.push_back(c.listen(planningSegmentProvider, refresh));
     m_subscriptions.push_back(c.listen(localizationProvider, refresh));
+    m_subscriptions.push_back(c.listen(biometricsAvailableProvider, refresh));
     m_subscriptions.push_back(c.listen(hideAmountsProvider, refresh));
     m_subscriptions.push_back(c.listen(walletsProvider, refresh));
     m_subscriptions.push_back(c.listen(userProfileProvider, refresh));
@@ -310,6 +319,7 @@ void DesktopFrame::refreshBars()
     SidebarState side;
     side.path = m_path;
     side.walletId = m_walletId;
+    side.helpShown = m_helpShown;
     side.slot = slot;
     side.segment = c.read(planningSegmentProvider);
     side.french = french;

@@ -88,6 +88,7 @@ class DesktopFrame : public QWidget {
     bool m_modeApplied = false;
     QString m_path = QStringLiteral("/splash");
     std::optional<int> m_walletId;
+    bool m_helpShown = false;
 
     QWidget* m_startupPage = nullptr;
     QWidget* m_startupSlot = nullptr;

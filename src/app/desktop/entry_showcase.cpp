@@ -3,6 +3,7 @@
 #include "core/localization/text_tables.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_registry.h"
+#include "core/providers/biometrics_available_provider.h"
 #include "ui/kit/entrance_reveal.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/color_opacity.h"
@@ -233,8 +234,13 @@ void EntryShowcase::retranslate()
                        "Log your spending, stick to your budgets and ask Zelk, your financial assistant, "
                        "for advice.");
     m_pitch->setText(QStringLiteral("<div style=\"line-height:145%\">%1</div>").arg(pitch.toHtmlEscaped()));
-    for (std::size_t i = 0; i < kFeatures.size(); ++i)
-        m_features[int(i)]->setText(zelkText(m_french, QString::fromLatin1(kFeatures[i].key)));
+    for (std::size_t i = 0; i < kFeatures.size(); ++i) {
+        QString key = QString::fromLatin1(kFeatures[i].key);
+        // No biometric on this computer: the code alone.
+        if (key == u"your_data_protected_by_a_passcode_or_touch_i" && !biometricsKnownAvailable())
+            key = QStringLiteral("your_data_protected_by_a_passcode");
+        m_features[int(i)]->setText(zelkText(m_french, key));
+    }
     m_community->setText(zelkText(m_french, QStringLiteral("join_the_zelk_community")));
     const int year = today().year();
     m_footer->setText(m_french
@@ -244,8 +250,6 @@ void EntryShowcase::retranslate()
 
 void EntryShowcase::setFrench(bool french)
 {
-    if (french == m_french)
-        return;
     m_french = french;
     retranslate();
 }

@@ -26,7 +26,8 @@ class EntryShowcase : public QWidget {
     };
     static Metrics metricsFor(QSize area, qreal leftInset);
 
-    // Texts in the given language (French by default).
+    // Texts in the given language (French by default); set again when the
+    // computer's biometric is known, for the lock feature's wording.
     void setFrench(bool french);
     bool isFrench() const { return m_french; }
     // Ends the entrance at once (reduced motion, screenshots).

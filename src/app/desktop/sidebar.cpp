@@ -98,6 +98,9 @@ QColor Sidebar::background(bool dark)
 
 bool Sidebar::isSelected(Entry entry, const SidebarState& s, int walletId)
 {
+    // The help center covers the area below it, whichever that is.
+    if (s.helpShown)
+        return entry == Entry::Help;
     const bool home = s.path == QStringLiteral("/");
     switch (entry) {
     case Entry::Home:
@@ -119,7 +122,7 @@ bool Sidebar::isSelected(Entry entry, const SidebarState& s, int walletId)
     case Entry::ManageWallets:
         return s.path == QStringLiteral("/wallets");
     case Entry::Help:
-        return false;
+        return false; // only while shown, above
     case Entry::Profile:
         return home && s.slot == 4;
     }

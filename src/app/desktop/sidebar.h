@@ -22,6 +22,7 @@ struct SidebarWallet {
 struct SidebarState {
     QString path = QStringLiteral("/");
     std::optional<int> walletId;
+    bool helpShown = false; // the help center is the page on top
     int slot = 0;    // selected slot of the main navigation
     int segment = 0; // planning segment: 0 budgets, 1 goals, 2 subscriptions
     int unreadAssistant = 0;

@@ -17,6 +17,8 @@ struct FloatingMessage {
     std::chrono::milliseconds displayTime{4000};
     // Stays until its action is used, it is dismissed or another replaces it.
     bool persistent = false;
+    // A close button at the end, for a notice that waits for the user.
+    bool closable = false;
     // A white glyph before the text (a Material Icons name); an error without
     // one shows the error glyph.
     QString icon{};

@@ -6,6 +6,15 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+namespace {
+// A cell's slot: asks for no width of its own (the flexes share the row out)
+// but keeps the minimum width of its cell.
+class RowShare : public QWidget {
+  public:
+    QSize sizeHint() const override { return {0, QWidget::sizeHint().height()}; }
+};
+} // namespace
+
 DeskRow::DeskRow(Spec spec, QWidget* parent)
     : DeskHoverable(0, parent), m_cells(spec.cells), m_trailing(spec.trailing)
 {
@@ -15,9 +24,9 @@ DeskRow::DeskRow(Spec spec, QWidget* parent)
     layout->setContentsMargins(16, 8, 8, 8);
     layout->setSpacing(0);
     for (int i = 0; i < m_cells.size(); ++i) {
-        // Each cell gets exactly its share, whatever its own width.
-        auto* share = new QWidget;
-        share->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        // Each cell gets its share, whatever its natural width; only a cell
+        // that cannot shrink (a whole amount) takes more, from the others.
+        auto* share = new RowShare;
         auto* inside = new QHBoxLayout(share);
         inside->setContentsMargins(0, 0, 0, 0);
         const Qt::Alignment side = spec.endAligned.contains(i) ? Qt::AlignRight : Qt::AlignLeft;

@@ -1,7 +1,9 @@
 #pragma once
 // A row of a desk table: at least 48 px high, its cells in shares of the width
 // given by `flexes` (vertically centred, against the right edge of their share
-// when their index is in `endAligned`), then the trailing control in a slot of
+// when their index is in `endAligned`; a cell wider at its minimum than its
+// share, such as a whole amount, takes the room from the others), then the
+// trailing control in a slot of
 // `trailingWidth`. With `onTap` the whole row is clickable and tints while
 // hovered; a click on the trailing control stays with that control.
 #include "ui/kit/desk_hoverable.h"

@@ -4,6 +4,8 @@
 #include "ui/kit/desk_glyph.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/material_icons.h"
+#include "ui/widgets/ui_language.h"
 #include "ui/widgets/zelk_snack_bar.h"
 
 #include <QEvent>
@@ -99,6 +101,23 @@ FloatingMessageBar::FloatingMessageBar(QWidget* window, FloatingMessage message)
                 action();
         });
         row->addWidget(m_action, 0, Qt::AlignVCenter);
+    }
+    if (m_message.closable) {
+        m_close = new QPushButton;
+        m_close->setObjectName(QStringLiteral("floatingMessageClose"));
+        m_close->setFlat(true);
+        m_close->setCursor(Qt::PointingHandCursor);
+        m_close->setIcon(MaterialIcons::icon(QStringLiteral("close"), Qt::white, 18));
+        m_close->setIconSize(QSize(18, 18));
+        m_close->setToolTip(UiLanguage::text(QStringLiteral("close_2")));
+        m_close->setAccessibleName(m_close->toolTip());
+        m_close->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 4px; }"));
+        connect(m_close, &QPushButton::clicked, this, [this] {
+            setProperty("closing", true);
+            hide();
+            deleteLater();
+        });
+        row->addWidget(m_close, 0, Qt::AlignVCenter);
     }
     if (!m_message.persistent) {
         auto* timer = new QTimer(this);

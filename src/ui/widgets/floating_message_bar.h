@@ -26,6 +26,8 @@ class FloatingMessageBar : public QWidget {
     bool isPersistent() const { return m_message.persistent; }
     // The action's button, or null.
     QPushButton* actionButton() const { return m_action; }
+    // The close button of a closable message, or null.
+    QPushButton* closeButton() const { return m_close; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -39,4 +41,5 @@ class FloatingMessageBar : public QWidget {
     FloatingMessage m_message;
     QLabel* m_text;
     QPushButton* m_action = nullptr;
+    QPushButton* m_close = nullptr;
 };

@@ -212,6 +212,19 @@ TEST_F(RoutedFrame, SidebarSelectionFollowsTheSlotAndTheLocation)
     QTest::qWait(1);
     EXPECT_EQ(router->topRouteName(), QStringLiteral("settings-page"));
     EXPECT_EQ(view->currentPresentation()->objectName(), QStringLiteral("desktopFullPage"));
+    // The help center has no location: Help is selected, not the area under it.
+    EXPECT_TRUE(item(DeskTutorialKeys::navHelp)->isSelected());
+    EXPECT_FALSE(item(DeskTutorialKeys::navBudgets)->isSelected());
+
+    // A "show me" leaves for the area it shows, and the way back selects Help again.
+    QTest::mouseClick(item(DeskTutorialKeys::navBudgets), Qt::LeftButton);
+    QTest::qWait(1);
+    EXPECT_FALSE(item(DeskTutorialKeys::navHelp)->isSelected());
+    EXPECT_TRUE(item(DeskTutorialKeys::navBudgets)->isSelected());
+    QTest::mouseClick(item(DeskTutorialKeys::navHelp), Qt::LeftButton);
+    QTest::qWait(1);
+    EXPECT_TRUE(item(DeskTutorialKeys::navHelp)->isSelected());
+    EXPECT_FALSE(item(DeskTutorialKeys::navBudgets)->isSelected());
 }
 
 TEST(SidebarSelection, RulesOfTheEntries)
@@ -234,6 +247,9 @@ TEST(SidebarSelection, RulesOfTheEntries)
     s.slot = 2; // the reserved add slot shows home
     EXPECT_TRUE(Sidebar::isSelected(E::Home, s));
     EXPECT_FALSE(Sidebar::isSelected(E::Help, s));
+    s.helpShown = true;
+    EXPECT_TRUE(Sidebar::isSelected(E::Help, s));
+    EXPECT_FALSE(Sidebar::isSelected(E::Home, s));
 }
 
 TEST(SidebarSelection, WalletEntriesOnlyWithShownWallets)

@@ -12,6 +12,7 @@
 #include "features/goals/widgets/goal_widgets.h"
 #include "features/wallets/providers/wallets_notifier.h"
 #include "features/wallets/services/wallet_service.h"
+#include "ui/kit/desk_amount_label.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
@@ -23,6 +24,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/calendar_picker_dialog.h"
+#include "ui/widgets/flow_layout.h"
 #include "ui/widgets/modal_layer.h"
 #include "ui/widgets/page_navigator.h"
 #include "ui/widgets/zelk_sheet.h"
@@ -731,11 +733,11 @@ void GoalFormScreen::renderDeadlineStep()
                                 DeskTextStyle(16, 700));
     title->setObjectName(QStringLiteral("deadlineTitle"));
     texts->addWidget(title);
-    texts->addWidget(new DeskLabel(m_deadline
-                                       ? goalShortDate(*m_deadline, code) + QStringLiteral(" · ") +
-                                             relativeDeadline(*m_deadline, code)
-                                       : pick(french, "Touchez pour choisir une date", "Tap to pick a date"),
-                                   DeskTextStyle(13, 400, DeskTextTone::muted)));
+    texts->addWidget(new DeskLabel(
+        m_deadline
+            ? goalShortDate(*m_deadline, code) + QStringLiteral(" · ") + relativeDeadline(*m_deadline, code)
+            : pick(french, "Cliquez pour choisir une date", "Click to pick a date"),
+        DeskTextStyle(13, 400, DeskTextTone::muted)));
     row->addLayout(texts, 1);
     if (m_deadline) {
         auto* clear = new DeskPlainIconButton(QStringLiteral("close"), 18, 30);
@@ -942,10 +944,10 @@ void GoalFormScreen::renderFirstReservation()
         m_firstTopHolder->addWidget(none);
         return;
     }
+    // Cards at their natural width, wrapping: a free amount is never cut.
     auto* cards = new QWidget;
-    auto* row = new QHBoxLayout(cards);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    auto* row = new FlowLayout(8);
+    cards->setLayout(row);
     for (const WalletAvailability& wallet : offered) {
         const qint64 id = wallet.walletId;
         const bool chosen = m_firstWallet == id;
@@ -962,14 +964,13 @@ void GoalFormScreen::renderFirstReservation()
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
         texts->addWidget(new DeskLabel(wallet.walletName, DeskTextStyle(13, 700)));
-        auto* free = new DeskLabel(pick(french, "Libre : ", "Free: ") + money(wallet.available),
-                                   DeskTextStyle(12, 400, DeskTextTone::muted));
+        auto* free = new DeskAmountLabel(pick(french, "Libre : ", "Free: ") + money(wallet.available),
+                                         DeskTextStyle(12, 400, DeskTextTone::muted));
         free->setObjectName(QStringLiteral("firstWalletFree"));
         texts->addWidget(free);
         line->addLayout(texts);
         row->addWidget(card);
     }
-    row->addStretch(1);
     m_firstTopHolder->addWidget(cards);
 
     if (chosenIn(offered, m_firstWallet)) {

@@ -41,6 +41,18 @@ GuidedSetupState GuidedSetupState::copyWith(const Changes& changes) const
     return next;
 }
 
+SetupRegion setupRegionOfCountry(const QString& countryCode)
+{
+    // The euro area, its French overseas parts and the states that use the euro.
+    static const QSet<QString> kEuro{"AT", "BE", "CY", "DE", "EE", "ES", "FI", "FR", "GR", "HR", "IE",
+                                     "IT", "LT", "LU", "LV", "MT", "NL", "PT", "SI", "SK", "RE", "YT",
+                                     "GP", "MQ", "GF", "PM", "BL", "MF", "MC", "AD", "SM", "VA"};
+    const QString code = countryCode.trimmed().toUpper();
+    if (code == u"MG")
+        return SetupRegion::madagascar;
+    return kEuro.contains(code) ? SetupRegion::europe : SetupRegion::other;
+}
+
 const GuidedSetupState::Derived& GuidedSetupState::derived() const
 {
     if (!m_derived) {
@@ -56,24 +68,29 @@ const GuidedSetupState::Derived& GuidedSetupState::derived() const
 
 QList<SetupStep> GuidedSetupState::steps() const
 {
+    return steps(false);
+}
+
+QList<SetupStep> GuidedSetupState::steps(bool everyAmountsPage) const
+{
     QList<SetupStep> list{SetupStep::intro};
     if (loading || (cashCategory() && !isOwned(*cashCategory())))
         list.append(SetupStep::cash);
     QList<SetupStep> mobile;
     if (loading || !mobileMoneyCategories().isEmpty()) {
         mobile.append(SetupStep::mobileMoney);
-        if (!entriesOf(SetupGroup::mobileMoney).isEmpty())
+        if (everyAmountsPage || !entriesOf(SetupGroup::mobileMoney).isEmpty())
             mobile.append(SetupStep::mobileMoneyAmounts);
     }
     QList<SetupStep> banks{SetupStep::banks};
-    if (!entriesOf(SetupGroup::bank).isEmpty())
+    if (everyAmountsPage || !entriesOf(SetupGroup::bank).isEmpty())
         banks.append(SetupStep::bankAmounts);
     if (mobileFirst())
         list << mobile << banks;
     else
         list << banks << mobile;
     list.append(SetupStep::others);
-    if (!entriesOf(SetupGroup::other).isEmpty())
+    if (everyAmountsPage || !entriesOf(SetupGroup::other).isEmpty())
         list.append(SetupStep::otherAmounts);
     if (!hasSavings)
         list.append(SetupStep::savings);
@@ -83,7 +100,11 @@ QList<SetupStep> GuidedSetupState::steps() const
 
 double GuidedSetupState::progress() const
 {
-    const QList<SetupStep> list = steps();
+    if (!steps().contains(step))
+        return 0;
+    // Counted as if every amounts page were coming: a pick, which adds or
+    // removes one, never moves the bar back.
+    const QList<SetupStep> list = steps(true);
     const qsizetype n = list.size();
     const qsizetype i = list.indexOf(step);
     if (i < 0 || n < 3)

@@ -10,6 +10,9 @@
 #include <memory>
 
 enum class SetupRegion { madagascar, europe, other };
+// The intro card of a country (its ISO code, as the sign-up's country list
+// gives it): Madagascar, a country that pays in euros, or another one.
+SetupRegion setupRegionOfCountry(const QString& countryCode);
 enum class SetupStep {
     intro,
     cash,
@@ -70,7 +73,8 @@ class GuidedSetupState {
     // The wizard's pages for the current answers, in order.
     QList<SetupStep> steps() const;
     bool mobileFirst() const { return defaultDevise == u"MGA"; }
-    // From 0 on the first page to 1 on the recap (and done) page.
+    // From 0 on the first page to 1 on the recap (and done) page; picks
+    // leave it where it is.
     double progress() const;
     QList<SetupEntry> entriesOf(SetupGroup group) const;
     std::optional<SetupEntry> entry(const QString& key) const;
@@ -93,5 +97,7 @@ class GuidedSetupState {
         QList<WalletCategory> frenchBanks;
     };
     const Derived& derived() const;
+    // With `everyAmountsPage`, each amounts page counts even before its pick.
+    QList<SetupStep> steps(bool everyAmountsPage) const;
     mutable std::shared_ptr<const Derived> m_derived;
 };

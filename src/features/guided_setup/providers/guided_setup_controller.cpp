@@ -1,6 +1,9 @@
 #include "features/guided_setup/providers/guided_setup_controller.h"
 
 #include "core/localization/localization_notifier.h"
+#include "core/providers/reference_list_providers.h"
+#include "core/providers/user_profile_provider.h"
+#include "core/services/auth_service_providers.h"
 #include "core/services/auth_storage_service_provider.h"
 #include "core/services/session_generation.h"
 #include "core/services/session_resets.h"
@@ -93,8 +96,10 @@ QCoro::Task<void> GuidedSetupController::load(std::shared_ptr<Completion> ready)
     const auto service = m_walletService;
     const auto storage = m_authStorage;
     std::exception_ptr failure;
+    std::optional<qint64> signedInUser;
     try {
         const std::optional<qint64> userId = co_await storage->getUserId();
+        signedInUser = userId;
         const std::optional<QString> storedFirstName = co_await storage->getUserFirstName();
         if (!alive) {
             ready->complete();
@@ -144,6 +149,35 @@ QCoro::Task<void> GuidedSetupController::load(std::shared_ptr<Completion> ready)
     if (failure && alive)
         publish({.loading = false, .loadError = failure});
     ready->complete();
+    if (!failure && alive)
+        co_await preselectRegion(signedInUser);
+}
+
+QCoro::Task<void> GuidedSetupController::preselectRegion(std::optional<qint64> userId)
+{
+    const Live alive = live();
+    std::optional<QString> code;
+    try {
+        std::optional<qint64> countryId;
+        if (const std::optional<User> user = m_ref.read(userProfileProvider).user; user && user->country)
+            countryId = user->country;
+        else if (userId)
+            countryId = (co_await withTimeout(m_ref.read(authServiceProvider)->getUserById(*userId),
+                                              kWalletsLoadLimit))
+                            .country;
+        if (countryId && alive) {
+            const QList<Country> countries = co_await ProviderContainer::current().future(countriesProvider);
+            for (const Country& country : countries) {
+                if (country.id == *countryId)
+                    code = country.code;
+            }
+        }
+    } catch (...) {
+        // Not known: the user answers the question.
+    }
+    if (!alive || !code || state().region || state().step != SetupStep::intro)
+        co_return;
+    chooseRegion(setupRegionOfCountry(*code));
 }
 
 QCoro::Task<QList<Wallet>> GuidedSetupController::loadWallets(std::optional<qint64> userId)

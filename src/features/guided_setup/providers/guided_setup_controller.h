@@ -59,6 +59,9 @@ class GuidedSetupController : public StateNotifier<GuidedSetupState> {
 
     QCoro::Task<void> load(std::shared_ptr<Completion> ready);
     QCoro::Task<QList<Wallet>> loadWallets(std::optional<qint64> userId);
+    // The region of the country given at sign-up, chosen for the user (who
+    // may change it) unless one was chosen meanwhile.
+    QCoro::Task<void> preselectRegion(std::optional<qint64> userId);
     QCoro::Task<std::optional<qint64>> resolveUserId();
     QCoro::Task<void> reconcile(qint64 userId);
     QCoro::Task<void> refreshWallets(qint64 userId);

@@ -24,6 +24,7 @@
 #include "features/tutorial/desk_tutorial_keys.h"
 #include "features/tutorial/home_tutorial_keys.h"
 #include "features/wallets/providers/wallets_notifier.h"
+#include "ui/kit/desk_amount_label.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
@@ -79,9 +80,10 @@ DeskLabel* deskLabel(const QString& text)
     return new DeskLabel(text.toUpper(), DeskTextStyle(11, 600, DeskTextTone::muted, {}, 0.7));
 }
 
+// An amount (or a part of one) in a colour: never cut.
 DeskLabel* colored(const QString& text, qreal size, int weight, const QColor& color)
 {
-    return new DeskLabel(text, DeskTextStyle(size, weight, DeskTextTone::text, color));
+    return new DeskAmountLabel(text, DeskTextStyle(size, weight, DeskTextTone::text, color));
 }
 
 QPushButton* deskLink(const QString& text, std::function<void()> action)
@@ -440,7 +442,7 @@ QWidget* HomeScreen::buildDesktopMonth(bool french, bool dark)
         top->addWidget(
             new DeskLabel(QStringLiteral("%1 %").arg(share), DeskTextStyle(12, 500, DeskTextTone::muted)));
         top->addSpacing(8);
-        top->addWidget(new DeskLabel(money(entry.amount, currency), DeskTextStyle(13, 600)));
+        top->addWidget(new DeskAmountLabel(money(entry.amount, currency), DeskTextStyle(13, 600)));
         lines->addLayout(top);
         lines->addWidget(new FillBar(s.monthOut > 0 ? entry.amount / s.monthOut : 0, 4));
         column->addWidget(item);
@@ -535,7 +537,7 @@ QWidget* HomeScreen::buildDesktopAccounts(bool french, bool dark)
         const QString amount =
             hidden ? HomeTexts::kMask + u' ' + wallet.devise
                    : formatZelkAmount(wallet.devise, std::abs(wallet.montant)) + u' ' + wallet.devise;
-        auto* balance = new DeskLabel(amount, DeskTextStyle(13.5, 600));
+        auto* balance = new DeskAmountLabel(amount, DeskTextStyle(13.5, 600));
         balance->setObjectName(QStringLiteral("balance"));
         balance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         const qint64 id = wallet.id;

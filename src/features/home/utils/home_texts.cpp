@@ -47,13 +47,19 @@ QString walletCardFootnote(const Wallet& wallet, const QString& languageCode)
         label = zelkText(french, QStringLiteral("savings_2"));
     } else {
         QString name;
+        // A wallet named after its type in either language ("Espèces" read in
+        // English) says nothing new: the same "everyday" in both languages.
+        bool namedAfterType = false;
         if (wallet.category) {
             name = wallet.category->value.value(languageCode);
             if (name.isEmpty())
                 name = wallet.category->value.value(QStringLiteral("fr"));
+            for (const QString& typeName : wallet.category->value)
+                namedAfterType = namedAfterType ||
+                                 typeName.trimmed().compare(wallet.name.trimmed(), Qt::CaseInsensitive) == 0;
         }
         name = name.trimmed();
-        if (name.isEmpty() || name.compare(wallet.name.trimmed(), Qt::CaseInsensitive) == 0)
+        if (name.isEmpty() || namedAfterType)
             name = zelkText(french, QStringLiteral("everyday"));
         label = name;
     }

@@ -358,11 +358,13 @@ void AppLockSettingsScreen::render()
     if (!m_loading && m_loadError.isEmpty())
         m_pill =
             new DeskStatusPill(text(m_enabled ? QStringLiteral("on") : QStringLiteral("off")), m_enabled);
-    column->addWidget(
-        new DeskSettingsIntro({.icon = QStringLiteral("lock"),
-                               .title = text(QStringLiteral("app_code")),
-                               .text = text(QStringLiteral("protect_access_to_zelk_on_this_device_with_a")),
-                               .pill = m_pill}));
+    column->addWidget(new DeskSettingsIntro(
+        {.icon = QStringLiteral("lock"),
+         .title = text(QStringLiteral("app_code")),
+         .text = text(m_biometricsAvailable
+                          ? QStringLiteral("protect_access_to_zelk_on_this_device_with_a")
+                          : QStringLiteral("protect_access_to_zelk_on_this_device_with_a_code")),
+         .pill = m_pill}));
 
     if (m_loading) {
         column->addWidget(new Skeleton(new SkeletonCard(new SkeletonList(3, QMargins(14, 10, 14, 10)),

@@ -56,7 +56,7 @@ QString css(const QColor& c)
 PasscodeEntryScreen::PasscodeEntryScreen(Options options, QWidget* parent)
     : QWidget(parent), m_options(std::move(options)), m_appState(AppLifecycle::instance().state()),
       m_lockIcon(new QLabel), m_title(new QLabel), m_placeholder(new QWidget), m_prompt(new QLabel),
-      m_warning(new QLabel), m_pinArea(new QWidget), m_dots(new PinDots),
+      m_warning(new QLabel), m_pinArea(new QWidget), m_dots(new PinDots), m_pinError(new QLabel),
       m_keypad(
           new NumericKeypad([this](const QString& digit) { typeDigit(digit); }, [this] { backspace(); })),
       m_passwordArea(new QWidget), m_password(new QLineEdit), m_passwordError(new QLabel),
@@ -120,7 +120,16 @@ PasscodeEntryScreen::PasscodeEntryScreen(Options options, QWidget* parent)
     auto* pinRows = new QVBoxLayout(m_pinArea);
     pinRows->setContentsMargins(0, 0, 0, 0);
     pinRows->setSpacing(40);
-    pinRows->addWidget(m_dots, 0, Qt::AlignHCenter);
+    auto* dotsAndError = new QVBoxLayout;
+    dotsAndError->setSpacing(10);
+    dotsAndError->addWidget(m_dots, 0, Qt::AlignHCenter);
+    m_pinError->setObjectName(QStringLiteral("passcodePinError"));
+    m_pinError->setFont(AppFonts::text(13));
+    m_pinError->setAlignment(Qt::AlignCenter);
+    // Its line is kept while empty, so that the keypad does not jump.
+    m_pinError->setFixedHeight(QFontMetrics(m_pinError->font()).height());
+    dotsAndError->addWidget(m_pinError);
+    pinRows->addLayout(dotsAndError);
     pinRows->addWidget(m_keypad, 0, Qt::AlignHCenter);
     column->addWidget(m_pinArea);
 
@@ -449,6 +458,7 @@ void PasscodeEntryScreen::render()
 
     m_pinArea->setVisible(pin);
     m_dots->set(m_pinLength, int(m_digits.size()), m_error);
+    m_pinError->setText(m_error && pin ? text(QStringLiteral("wrong_code")) : QString());
     m_keypad->setKeysEnabled(inputEnabled);
 
     m_passwordArea->setVisible(loaded && !pin);
@@ -485,6 +495,7 @@ void PasscodeEntryScreen::restyle()
     m_title->setStyleSheet(QStringLiteral("color:%1;").arg(css(ink)));
     m_warning->setStyleSheet(QStringLiteral("color:%1;").arg(css(kRed)));
     m_passwordError->setStyleSheet(QStringLiteral("color:%1;padding:0 4px;").arg(css(kRed)));
+    m_pinError->setStyleSheet(QStringLiteral("color:%1;").arg(css(kRed)));
     m_confirmText->setStyleSheet(QStringLiteral("color:%1;").arg(css(ink)));
     const QString flat =
         QStringLiteral("QPushButton{border:none;background:transparent;color:%1;font-size:14px;"

@@ -56,6 +56,7 @@ class PasscodeEntryScreen : public QWidget {
 
     NumericKeypad* keypad() const { return m_keypad; }
     PinDots* dots() const { return m_dots; }
+    QLabel* pinError() const { return m_pinError; }
     QLineEdit* passwordField() const { return m_password; }
     QLabel* passwordError() const { return m_passwordError; }
     DeskButton* unlockButton() const { return m_unlock; }
@@ -109,6 +110,7 @@ class PasscodeEntryScreen : public QWidget {
     QLabel* m_warning;
     QWidget* m_pinArea;
     PinDots* m_dots;
+    QLabel* m_pinError; // "Code incorrect" under the red dots
     NumericKeypad* m_keypad;
     QWidget* m_passwordArea;
     QLineEdit* m_password;

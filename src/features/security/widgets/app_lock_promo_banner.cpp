@@ -6,6 +6,7 @@
 #include "core/platform/platform_registry.h"
 #include "core/platform/preferences_store.h"
 #include "core/providers/app_lock_enabled_provider.h"
+#include "core/providers/biometrics_available_provider.h"
 #include "features/security/screens/passcode_setup_screen.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
@@ -89,6 +90,8 @@ AppLockPromoBanner::AppLockPromoBanner(QWidget* parent)
     auto& container = ProviderContainer::current();
     m_lockState = container.listen(appLockEnabledProvider, [this](const auto&, const auto&) { render(); });
     m_language = container.listen(localizationProvider, [this](const auto&, const auto&) { render(); });
+    m_biometrics =
+        container.listen(biometricsAvailableProvider, [this](const auto&, const auto&) { render(); });
     loadSnoozeState();
     render();
 }
@@ -122,7 +125,10 @@ void AppLockPromoBanner::render()
     layout()->setContentsMargins(0, 0, 0, show ? 14 : 0);
     const bool french = isFrench();
     m_title->setText(zelkText(french, QStringLiteral("protect_zelk_with_a_code")));
-    m_text->setText(zelkText(french, QStringLiteral("lock_the_app_with_a_code_or_face_id")));
+    // No biometric on this computer: the code alone is offered.
+    m_text->setText(zelkText(french, biometricsKnownAvailable()
+                                         ? QStringLiteral("lock_the_app_with_a_code_or_face_id")
+                                         : QStringLiteral("lock_the_app_with_a_code")));
     m_enable->setText(zelkText(french, QStringLiteral("enable")));
     m_later->setToolTip(zelkText(french, QStringLiteral("later")));
     m_later->setAccessibleName(m_later->toolTip());

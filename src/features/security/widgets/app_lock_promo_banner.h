@@ -24,6 +24,7 @@ class AppLockPromoBanner : public QWidget {
     bool isCardShown() const;
     QWidget* card() const { return m_card; }
     DeskLabel* titleLabel() const { return m_title; }
+    DeskLabel* textLabel() const { return m_text; }
     QPushButton* enableButton() const { return m_enable; }
     DeskPlainIconButton* laterButton() const { return m_later; }
 
@@ -46,4 +47,5 @@ class AppLockPromoBanner : public QWidget {
     DeskPlainIconButton* m_later;
     Subscription m_lockState;
     Subscription m_language;
+    Subscription m_biometrics;
 };

@@ -154,8 +154,8 @@ struct SectionText {
 const SectionText kSections[] = {
     {SubscriptionStatus::dueToday, "Aujourd'hui", "Today", nullptr, nullptr},
     {SubscriptionStatus::late, "En retard", "Late",
-     "Échéance passée sans paiement enregistré. Déjà payé ? Ouvrez-le et touchez « J'ai payé ».",
-     "Due date passed with no payment recorded. Already paid? Open it and tap “I paid”."},
+     "Échéance passée sans paiement enregistré. Déjà payé ? Ouvrez-le et cliquez sur « J'ai payé ».",
+     "Due date passed with no payment recorded. Already paid? Open it and click “I paid”."},
     {SubscriptionStatus::upcoming, "À venir · 30 jours", "Upcoming · 30 days", nullptr, nullptr},
     {SubscriptionStatus::active, "Actifs", "Active", "Prochaine échéance dans plus de 30 jours.",
      "Next due date in more than 30 days."},

@@ -6,6 +6,7 @@
 #include "core/utils/date_pattern.h"
 #include "core/utils/format_zelk_amount.h"
 #include "features/transactions/utils/transaction_flow.h"
+#include "features/transactions/utils/transaction_search.h"
 
 #include <QHash>
 #include <QLocale>
@@ -42,12 +43,12 @@ void appendWholeAmount(QString& texts, double montant)
         texts += wholeAmount(montant);
 }
 
-// As `texts += text.toLower()`, without a lowered copy of a text in ASCII.
-void appendLowered(QString& texts, const QString& text)
+// As `texts += normalizeSearchText(text)`, without a folded copy of a text in ASCII.
+void appendFolded(QString& texts, const QString& text)
 {
     const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
     if (!ascii) {
-        texts += text.toLower();
+        texts += normalizeSearchText(text);
         return;
     }
     const qsizetype from = texts.size();
@@ -146,7 +147,7 @@ QString historySearchText(const Transaction& transaction, const QString& languag
         formatZelkAmount(currency, transaction.montant),
         wholeAmount(transaction.montant),
     };
-    return parts.join(u' ').toLower();
+    return normalizeSearchText(parts.join(u' '));
 }
 
 QList<Transaction> filterHistory(const QList<Transaction>& history, const HistoryFilter& filter,
@@ -329,12 +330,12 @@ void HistoryIndex::prepareSearchSoon()
 
 void HistoryIndex::buildSearchTexts(SearchTexts& run, size_t from, size_t to) const
 {
-    // Nested records are shared between rows: their lower-cased names are made once.
+    // Nested records are shared between rows: their folded names are made once.
     QHash<const void*, QString> names;
-    const auto lowered = [&names](const void* key, auto name) -> const QString& {
+    const auto folded = [&names](const void* key, auto name) -> const QString& {
         auto it = names.find(key);
         if (it == names.end())
-            it = names.insert(key, name().toLower());
+            it = names.insert(key, normalizeSearchText(name()));
         return *it;
     };
     QString& texts = run.texts;
@@ -345,20 +346,20 @@ void HistoryIndex::buildSearchTexts(SearchTexts& run, size_t from, size_t to) co
         // at(): the list is shared with the screen and the caches; never detach it.
         const Transaction& t = m_rows.at(m_order[position]);
         if (t.description)
-            appendLowered(texts, *t.description);
+            appendFolded(texts, *t.description);
         texts += u' ';
         if (t.categorie)
-            texts += lowered(&*t.categorie, [&] { return t.categorie->getName(m_language); });
+            texts += folded(&*t.categorie, [&] { return t.categorie->getName(m_language); });
         texts += u' ';
         if (t.wallet)
-            texts += lowered(&*t.wallet, [&] { return t.wallet->name; });
+            texts += folded(&*t.wallet, [&] { return t.wallet->name; });
         texts += u' ';
         if (t.place)
-            texts += lowered(&*t.place, [&] { return t.place->name; });
+            texts += folded(&*t.place, [&] { return t.place->name; });
         texts += u' ';
         const std::optional<QString> currency =
             t.wallet ? std::optional<QString>(t.wallet->devise) : std::nullopt;
-        // Digits, spaces, signs and points: nothing to lower.
+        // Digits, spaces, signs and points: nothing to fold.
         texts += formatZelkAmount(currency, t.montant);
         texts += u' ';
         appendWholeAmount(texts, t.montant);
@@ -398,12 +399,13 @@ bool HistoryIndex::matches(int position, QStringView query) const
 
 QList<int> HistoryIndex::filter(const HistoryFilter& filter, const QDateTime& now)
 {
-    const QString query = filter.query.trimmed().toLower();
+    // The toolbar search's folding, so that "marche" finds "marché" here too.
+    const QString query = normalizeSearchText(filter.query.trimmed());
     if (!query.isEmpty())
         prepareSearch();
     const QDate today = now.date();
     const auto [fromDay, toDay] = periodDays(filter.period, today);
-    const QString lastQuery = m_lastFilter ? m_lastFilter->query.trimmed().toLower() : QString();
+    const QString lastQuery = m_lastFilter ? normalizeSearchText(m_lastFilter->query.trimmed()) : QString();
     // Typing on: only the rows the shorter query kept can match.
     const bool narrowing = m_lastFilter && !query.isEmpty() && !lastQuery.isEmpty() &&
                            query.contains(lastQuery) && sameFiltersButQuery(*m_lastFilter, filter) &&

@@ -38,7 +38,7 @@ bool historyInPeriod(const QDateTime& date, HistoryPeriod period, const QDateTim
 bool historyOfKind(const Transaction& transaction, HistoryKind kind);
 // The nested wallet or receiving wallet carries the id.
 bool historyInWallet(const Transaction& transaction, std::optional<qint64> walletId);
-// The lower-cased text that a query is looked for in: description, category
+// The folded text (see normalizeSearchText) that a query is looked for in: description, category
 // name, wallet name, place name, formatted amount and whole amount.
 QString historySearchText(const Transaction& transaction, const QString& languageCode);
 
@@ -97,7 +97,7 @@ class HistoryIndex {
         int currency = 0; // into m_currencies
         quint8 kind = 0;
     };
-    // The lower-cased search texts of a run of rows in display order, one
+    // The folded search texts of a run of rows in display order, one
     // after another; the runs are built side by side.
     struct SearchTexts {
         QString texts;

@@ -75,15 +75,19 @@ TutorialTour addExpenseTour(const EntryFormTutorialKeys* keys)
              .padding = 4},
             {.title = {QStringLiteral("Valider"), QStringLiteral("Save it")},
              .body = {QStringLiteral(
-                          "« Créer » s'active dès que montant, portefeuille et catégorie sont remplis."),
-                      QStringLiteral("“Create” turns on as soon as amount, wallet and category are set.")},
+                          "« Créer la dépense » s'active dès que montant, portefeuille et catégorie sont "
+                          "remplis."),
+                      QStringLiteral(
+                          "“Create expense” turns on as soon as amount, wallet and category are set.")},
              .target = at(&EntryFormTutorialKeys::submit),
              .padding = 4},
             {.title = {QStringLiteral("Un revenu, un transfert ?"), QStringLiteral("Income or a transfer?")},
-             .body = {QStringLiteral("Le + du menu du bas propose aussi Revenu et Transfert, tout comme les "
-                                     "raccourcis « Revenus » et « Transférer » de l'accueil."),
-                      QStringLiteral("The + in the bottom menu also offers Income and Transfer, as do the "
-                                     "“Income” and “Transfer” shortcuts on the home screen.")}},
+             .body = {QStringLiteral(
+                          "« Nouvelle opération », dans la barre d'outils, propose aussi Revenu et "
+                          "Transfert, tout comme les boutons « Revenu » et « Transfert » de l'accueil."),
+                      QStringLiteral(
+                          "“New transaction”, in the toolbar, also offers Income and Transfer, as do "
+                          "the “Income” and “Transfer” buttons on the home screen.")}},
         }};
 }
 
@@ -127,8 +131,9 @@ TutorialTour addIncomeTour(const EntryFormTutorialKeys* keys)
              .target = at(&EntryFormTutorialKeys::repeat),
              .padding = 4},
             {.title = {QStringLiteral("Ajouter"), QStringLiteral("Add it")},
-             .body = {QStringLiteral("Touchez « Ajouter » : le revenu est enregistré et le solde suit."),
-                      QStringLiteral("Tap “Add”: the income is saved and the balance follows.")},
+             .body = {QStringLiteral(
+                          "Cliquez sur « Ajouter le revenu » : il est enregistré et le solde suit."),
+                      QStringLiteral("Click “Add income”: it is saved and the balance follows.")},
              .target = at(&EntryFormTutorialKeys::submit),
              .padding = 4},
         }};
@@ -179,8 +184,8 @@ TutorialTour addTransferTour(const TransferTutorialKeys* keys)
              .padding = 4},
             {.title = {QStringLiteral("Transférer"), QStringLiteral("Transfer")},
              .body = {QStringLiteral(
-                          "Touchez « Transférer » : les soldes concernés sont mis à jour aussitôt."),
-                      QStringLiteral("Tap “Transfer”: the wallets involved are updated right away.")},
+                          "Cliquez sur « Transférer » : les soldes concernés sont mis à jour aussitôt."),
+                      QStringLiteral("Click “Transfer”: the wallets involved are updated right away.")},
              .target = at(&TransferTutorialKeys::submit),
              .padding = 4},
         }};
@@ -220,10 +225,10 @@ TutorialTour editTransactionTour(const EditTransactionTutorialKeys* keys)
              .target = at(&EditTransactionTutorialKeys::submit),
              .padding = 4},
             {.title = {QStringLiteral("Supprimer plutôt ?"), QStringLiteral("Delete instead?")},
-             .body = {QStringLiteral("Dans le détail d'une opération, touchez « Supprimer », ou balayez-la "
-                                     "vers la gauche dans l'historique. Le solde est rétabli."),
-                      QStringLiteral("In a transaction's details, tap “Delete”, or swipe it left in your "
-                                     "history. The balance is restored.")}},
+             .body = {QStringLiteral("Cliquez sur l'opération dans l'historique, puis « Supprimer » dans son "
+                                     "détail. Le solde est rétabli."),
+                      QStringLiteral("Click the transaction in your history, then “Delete” in its details. "
+                                     "The balance is restored.")}},
         }};
 }
 

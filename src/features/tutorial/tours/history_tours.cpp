@@ -103,9 +103,9 @@ TutorialTour recurringTour(const RecurringTutorialKeys* keys)
         {
             {.title = {QStringLiteral("Vos opérations programmées"),
                        QStringLiteral("Your scheduled transactions")},
-             .body = {QStringLiteral("Chaque carte montre le montant, la règle et la prochaine échéance. "
-                                     "Touchez-la pour changer montant, heure ou fréquence."),
-                      QStringLiteral("Each card shows the amount, the rule and the next occurrence. Tap it "
+             .body = {QStringLiteral("Chaque ligne montre le montant, la règle et la prochaine échéance. "
+                                     "Cliquez dessus pour changer montant, heure ou fréquence."),
+                      QStringLiteral("Each row shows the amount, the rule and the next occurrence. Click it "
                                      "to change amount, time or frequency.")},
              .target = at(&RecurringTutorialKeys::card),
              .padding = 4,
@@ -119,10 +119,11 @@ TutorialTour recurringTour(const RecurringTutorialKeys* keys)
              .padding = 6,
              .radius = 20},
             {.title = {QStringLiteral("Supprimer"), QStringLiteral("Delete")},
-             .body = {QStringLiteral("Les prochaines échéances ne seront plus créées ; celles déjà "
-                                     "enregistrées restent dans l'historique."),
-                      QStringLiteral(
-                          "Future occurrences stop; those already recorded stay in your history.")},
+             .body = {QStringLiteral(
+                          "Le menu de la ligne, « Supprimer » : les prochaines échéances ne seront "
+                          "plus créées ; celles déjà enregistrées restent dans l'historique."),
+                      QStringLiteral("The row's menu, “Delete”: future occurrences stop; those already "
+                                     "recorded stay in your history.")},
              .target = at(&RecurringTutorialKeys::deleteButton),
              .padding = 2,
              .circle = true},

@@ -144,9 +144,9 @@ const TutorialTour& createBudgetTour()
              .target = CreateBudgetTutorialKeys::category},
             {.title = {QStringLiteral("Ensuite : la période"), QStringLiteral("Next: the period")},
              .body = {QStringLiteral("Hebdomadaire, mensuelle, annuelle, ou personnalisée avec le "
-                                     "calendrier. Les dates suivent l'heure de votre téléphone."),
+                                     "calendrier. Les dates suivent l'heure de votre ordinateur."),
                       QStringLiteral("Weekly, monthly, yearly, or custom with the calendar. Dates follow "
-                                     "your phone's time.")}},
+                                     "your computer's time.")}},
             {.title = {QStringLiteral("Enfin : l'alerte"), QStringLiteral("Last: the alert")},
              .body = {QStringLiteral(
                           "Choisissez entre 50 % et 100 % du budget le moment où Zelk vous prévient."),

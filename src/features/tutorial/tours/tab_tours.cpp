@@ -131,11 +131,12 @@ QList<TutorialStep> homeDesktopSteps()
          .padding = 6,
          .radius = 18},
         {.title = {QStringLiteral("Vos comptes"), QStringLiteral("Your accounts")},
-         .body = {QStringLiteral(
-                      "Le solde de chaque portefeuille. « Personnaliser » choisit ceux qui s'affichent ici "
-                      "et leur ordre. Plus bas : vos objectifs d'épargne et vos abonnements à payer."),
-                  QStringLiteral("The balance of each wallet. “Customize” chooses which ones show here and "
-                                 "their order. Further down: your savings goals and subscriptions due.")},
+         .body =
+             {QStringLiteral(
+                  "Le solde de chaque portefeuille. « Afficher / masquer » choisit ceux qui s'affichent ici "
+                  "et leur ordre. Plus bas : vos objectifs d'épargne et vos abonnements à payer."),
+              QStringLiteral("The balance of each wallet. “Show / hide” chooses which ones show here and "
+                             "their order. Further down: your savings goals and subscriptions due.")},
          .target = HomeTutorialKeys::cards,
          .padding = 6,
          .radius = 18},
@@ -204,7 +205,7 @@ const TutorialTour& askZelkTour()
                                      "can I save money?”…")},
              .target = QStringLiteral("tuto-zelk-send"),
              .circle = true},
-            {.title = {QStringLiteral("Vos récaps en un geste"), QStringLiteral("Your recaps in one tap")},
+            {.title = {QStringLiteral("Vos récaps en un clic"), QStringLiteral("Your recaps in one click")},
              .body = {QStringLiteral("Le jour, la semaine, le mois, un mois passé ou des dates au choix : "
                                      "dépenses, revenus et transferts en barres, détaillés par catégorie."),
                       QStringLiteral("Today, this week, this month, a past month or any dates: expenses, "

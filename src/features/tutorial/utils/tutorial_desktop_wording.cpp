@@ -17,23 +17,11 @@ constexpr std::pair<const char16_t*, const char16_t*> kPronounPhrases[] = {
     {u"Touchez-la", u"Cliquez dessus"},
     {u"touchez-la", u"cliquez dessus"},
 };
-// Phrases that only make sense on a phone, in both languages: the desktop has
-// no bottom menu, rows are not swiped, and the clock is the computer's.
-constexpr std::pair<const char16_t*, const char16_t*> kPhonePhrases[] = {
-    {u"Le + du menu du bas", u"Le bouton « Nouvelle opération »"},
-    {u"The + in the bottom menu", u"The “New transaction” button"},
-    {u"ou balayez-la vers la gauche dans l'historique", u"ou supprimez-la depuis l'historique"},
-    {u"or swipe it left in your history", u"or delete it from your history"},
-    {u"l'heure de votre téléphone", u"l'heure de votre ordinateur"},
-    {u"your phone's time", u"your computer's time"},
-};
 } // namespace
 
 QString tutorialDesktopWording(const QString& text)
 {
     QString out = text;
-    for (const auto& [phrase, replacement] : kPhonePhrases)
-        out.replace(QString::fromUtf16(phrase), QString::fromUtf16(replacement));
     for (const auto& [phrase, replacement] : kPronounPhrases)
         out.replace(QString::fromUtf16(phrase), QString::fromUtf16(replacement));
 

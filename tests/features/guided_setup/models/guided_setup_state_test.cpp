@@ -55,13 +55,46 @@ TEST(GuidedSetupState, StepsFollowTheAnswersAndTheCatalogue)
 
 TEST(GuidedSetupState, ProgressRunsFromIntroToRecap)
 {
-    GuidedSetupState state; // 8 pages while loading
+    // 8 pages while loading, 11 counting the amounts pages that picks would add.
+    GuidedSetupState state;
     const struct {
         S step;
         double progress;
-    } cases[] = {{S::intro, 0}, {S::banks, 0.5}, {S::recap, 1}, {S::done, 1}, {S::bankAmounts, 0}};
+    } cases[] = {{S::intro, 0}, {S::banks, 4.0 / 9}, {S::recap, 1}, {S::done, 1}, {S::bankAmounts, 0}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(state.copyWith({.step = c.step}).progress(), c.progress) << int(c.step);
+}
+
+TEST(GuidedSetupState, TheSignUpCountryGivesTheIntroRegion)
+{
+    const struct {
+        const char* code;
+        SetupRegion region;
+    } cases[] = {{"MG", SetupRegion::madagascar}, {"mg", SetupRegion::madagascar},
+                 {"FR", SetupRegion::europe},     {"RE", SetupRegion::europe},
+                 {"DE", SetupRegion::europe},     {"SN", SetupRegion::other},
+                 {"CA", SetupRegion::other},      {"", SetupRegion::other}};
+    for (const auto& c : cases)
+        EXPECT_EQ(setupRegionOfCountry(QString::fromLatin1(c.code)), c.region) << c.code;
+}
+
+TEST(GuidedSetupState, APickNeverMovesTheProgressBack)
+{
+    GuidedSetupState banks =
+        GuidedSetupState().copyWith({.loading = false,
+                                     .categories = QList<WalletCategory>{kCash, kMvola, kBni},
+                                     .defaultDevise = QStringLiteral("MGA"),
+                                     .step = S::banks});
+    const double before = banks.progress();
+    EXPECT_GT(before, 0);
+    // Picking a bank adds its amounts page after this one; dropping it removes it.
+    const GuidedSetupState picked =
+        banks.copyWith({.entries = QList<SetupEntry>{entry("cat_3", SetupGroup::bank, kBni)}});
+    ASSERT_TRUE(picked.steps().contains(S::bankAmounts));
+    EXPECT_DOUBLE_EQ(picked.progress(), before);
+    EXPECT_DOUBLE_EQ(picked.copyWith({.entries = QList<SetupEntry>{}}).progress(), before);
+    // Going on still moves it forward.
+    EXPECT_GT(picked.copyWith({.step = S::bankAmounts}).progress(), before);
 }
 
 TEST(GuidedSetupState, DisplayNamesOfSavingsAndCustomNames)

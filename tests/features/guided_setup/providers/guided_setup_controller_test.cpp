@@ -184,6 +184,26 @@ TEST_F(GuidedSetupControllerTest, RegionsSetTheDefaultCurrencyExceptWhereTheUser
     EXPECT_EQ(state().entry("cat_3")->devise, "EUR");
 }
 
+TEST_F(GuidedSetupControllerTest, TheSignUpCountryIsChosenForTheUserWhoMayChangeIt)
+{
+    peer.on(
+        "GET", "/auth/user/5",
+        HttpPeer::json(
+            200,
+            R"({"id":5,"mail":"ana@example.mg","country":2,"acceptTerms":true,"createdAt":"2025-01-01T00:00:00Z"})"));
+    peer.on("GET", "/auth/countries",
+            HttpPeer::json(200,
+                           R"([{"id":2,"name":"France","code":"FR","dateCreation":"2025-01-01T00:00:00Z",)"
+                           R"("status":"active"}])"));
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return state().region.has_value(); }, 5000));
+    EXPECT_EQ(state().region, SetupRegion::europe);
+    EXPECT_EQ(state().defaultDevise, "EUR");
+    EXPECT_EQ(state().step, SetupStep::intro); // the user still confirms
+    controller->chooseRegion(SetupRegion::madagascar);
+    EXPECT_EQ(state().defaultDevise, "MGA");
+}
+
 TEST_F(GuidedSetupControllerTest, ChoosingAndRemovingTypesKeepsThePageValid)
 {
     peer.on("GET", "/wallet/user/5",
@@ -363,7 +383,12 @@ TEST_F(GuidedSetupControllerTest, ACustomTypeIsAddedToTheCatalogueAndChosen)
     const WalletCategory created =
         runTask(controller->addCustomCategory(QStringLiteral(" Coffre "), SetupGroup::other));
     EXPECT_EQ(created.id, 50);
-    EXPECT_EQ(body(peer.lastRequest()).value("name").toString(), "Coffre");
+    // The sign-up country is read meanwhile: the type's own request, wherever it falls.
+    QString sent;
+    for (const HttpPeer::Request& request : peer.requests())
+        if (request.path == u"/wallet/categories/custom")
+            sent = body(request).value("name").toString();
+    EXPECT_EQ(sent, "Coffre");
     EXPECT_EQ(state().categories.last().id, 50);
     ASSERT_TRUE(state().entry("cat_50"));
     EXPECT_EQ(state().entry("cat_50")->group, SetupGroup::other);

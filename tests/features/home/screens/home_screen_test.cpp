@@ -184,6 +184,29 @@ TEST_F(HomeScreenTest, ShowsWalletsBalancesTodaysRowsAndTheDaySummary)
     EXPECT_EQ(label("amount", salaryRow), QStringLiteral("+10 000 MGA"));
 }
 
+TEST_F(HomeScreenTest, AmountsAreNeverCutAtTheDefaultWindowSize)
+{
+    // A long description and a large amount on a wallet with a long name.
+    const qint64 salary =
+        post(2, 2, 6, 300000, "05:00", QStringLiteral("Salaire de mars versé par l'employeur principal"));
+    open();
+    // The width the home gets in the default window, beside the sidebar.
+    screen->resize(1280 - 232, 820);
+    ASSERT_TRUE(settle([&] { return screen->summary().monthIn > 0; }));
+    QTest::qWait(10);
+    QWidget* row = card(QStringLiteral("transactions"))
+                       ->findChild<QWidget*>(QStringLiteral("homeTransaction%1").arg(salary));
+    ASSERT_NE(row, nullptr);
+    auto* amount = row->findChild<DeskLabel*>(QStringLiteral("amount"));
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->text(), QStringLiteral("+300 000 MGA"));
+    EXPECT_EQ(amount->shownText(), amount->text());
+    for (const QString& name : {QStringLiteral("balance"), QStringLiteral("homeMonthIn")}) {
+        for (DeskLabel* figure : screen->findChildren<DeskLabel*>(name))
+            EXPECT_EQ(figure->shownText(), figure->text()) << name.toStdString();
+    }
+}
+
 TEST_F(HomeScreenTest, HiddenAmountsMaskEveryFigureButKeepTheShares)
 {
     post(1, 1, 2, 2500, "06:30");

@@ -55,6 +55,10 @@ TEST(HomeTexts, FootnoteFallsBackToEverydayWhenTheLabelSaysNothingNew)
     EXPECT_EQ(HomeTexts::walletCardFootnote(wallet("BNI", {{"fr", "Banque"}}), "en"),
               QStringLiteral("MGA · Banque"));
     EXPECT_EQ(HomeTexts::walletCardFootnote(wallet("BNI", {}), "fr"), QStringLiteral("MGA · Courant"));
+    // The cash wallet named in French reads the same type in both languages.
+    const Wallet cash = wallet("Espèces", {{"fr", "Espèces"}, {"en", "Cash"}});
+    EXPECT_EQ(HomeTexts::walletCardFootnote(cash, "fr"), QStringLiteral("MGA · Courant"));
+    EXPECT_EQ(HomeTexts::walletCardFootnote(cash, "en"), QStringLiteral("MGA · Everyday"));
 }
 
 TEST(HomeTexts, OfflineLineSaysWhenTheDataWasLastSynced)

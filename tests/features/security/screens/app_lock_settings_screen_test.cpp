@@ -11,6 +11,7 @@
 #include "support/layer_host.h"
 #include "support/run_task.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/desk_settings_intro.h"
 #include "ui/kit/desk_settings_row.h"
 #include "ui/kit/desk_status_pill.h"
 #include "ui/kit/desk_switch.h"
@@ -95,6 +96,12 @@ TEST_F(AppLockSettingsScreenTest, EnablingChoosesACodeAndShowsTheLockOn)
     open();
     EXPECT_FALSE(screen->isLockEnabled());
     EXPECT_EQ(screen->statusPill()->label(), QStringLiteral("Désactivé"));
+    // No biometric on this computer: neither offered nor named.
+    EXPECT_FALSE(screen->biometricRow());
+    auto* intro = screen->findChild<DeskSettingsIntro*>();
+    ASSERT_TRUE(intro);
+    EXPECT_EQ(intro->textLabel()->text(),
+              QStringLiteral("Protégez l'accès à Zelk sur cet appareil avec un code."));
     ASSERT_TRUE(screen->enableRow());
     EXPECT_EQ(screen->enableRow()->titleLabel()->text(), QStringLiteral("Activer le verrouillage"));
     EXPECT_FALSE(screen->changeCodeRow());

@@ -92,7 +92,7 @@ TEST_F(PasscodeEntryScreenTest, APinOfAnyLengthSubmitsOnItsLastDigit)
     }
 }
 
-TEST_F(PasscodeEntryScreenTest, AWrongPinTurnsTheDotsRedAndClearsTheCodeUntilTheUserTypesAgain)
+TEST_F(PasscodeEntryScreenTest, AWrongPinTurnsTheDotsRedSaysSoAndClearsTheCodeUntilTheUserTypesAgain)
 {
     setCode(QStringLiteral("1234"));
     open();
@@ -100,9 +100,13 @@ TEST_F(PasscodeEntryScreenTest, AWrongPinTurnsTheDotsRedAndClearsTheCodeUntilThe
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasError(); }));
     EXPECT_EQ(screen->typedDigits(), QString());
     EXPECT_TRUE(screen->dots()->error());
+    // Said in words too, not by the colour alone.
+    EXPECT_EQ(screen->pinError()->text(), QStringLiteral("Code incorrect"));
+    EXPECT_TRUE(screen->pinError()->isVisibleTo(screen.get()));
     EXPECT_EQ(storedFailures(), QStringLiteral("1"));
     screen->typeDigit(QStringLiteral("1"));
     EXPECT_FALSE(screen->hasError());
+    EXPECT_EQ(screen->pinError()->text(), QString());
     screen->backspace();
     EXPECT_EQ(screen->typedDigits(), QString());
     EXPECT_EQ(unlocked, 0);

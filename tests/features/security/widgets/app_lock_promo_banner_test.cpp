@@ -78,6 +78,28 @@ TEST_F(AppLockPromoBannerTest, ShowsOnlyOnceTheLockIsKnownToBeOff)
     ASSERT_TRUE(QTest::qWaitFor([&] { return another->isCardShown(); }, 5000));
 }
 
+TEST_F(AppLockPromoBannerTest, OffersABiometricOnlyWhereTheComputerHasOne)
+{
+    const struct {
+        bool available;
+        const char* text;
+    } cases[] = {{false, "Verrouillez l'app avec un code"},
+                 {true, "Verrouillez l'app avec un code ou Face ID"}};
+    for (const auto& c : cases) {
+        ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
+        auto biometrics = std::make_shared<FakeBiometrics>();
+        biometrics->available = c.available;
+        biometrics->kinds = {BiometricKind::Face};
+        host.platform->biometrics = biometrics;
+        Platform::install(host.platform->registry());
+        auto banner = make();
+        settle();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return banner->textLabel()->text() == QString::fromUtf8(c.text); }, 5000))
+            << banner->textLabel()->text().toStdString();
+    }
+}
+
 TEST_F(AppLockPromoBannerTest, LaterHidesItForFourteenDaysWhateverBannerIsBuilt)
 {
     auto banner = make();

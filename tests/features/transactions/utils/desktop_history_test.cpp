@@ -1,4 +1,5 @@
 #include "features/transactions/utils/desktop_history.h"
+#include "features/transactions/utils/transaction_search.h"
 #include "support/qt_printers.h"
 
 #include <QSet>
@@ -119,7 +120,7 @@ TEST(DesktopHistory, KindsAndWalletFilterFollowTheNestedRecords)
     EXPECT_TRUE(historyInWallet(plainIds, std::nullopt));
 }
 
-TEST(DesktopHistory, SearchJoinsTheTextsWithoutFoldingAccents)
+TEST(DesktopHistory, SearchJoinsTheTextsAndFoldsAccentsAsTheToolbarSearchDoes)
 {
     Transaction cafe = row(1, at(2026, 3, 10), 12500, category("expense", "Alimentation", "Food"));
     cafe.description = QStringLiteral("Café");
@@ -137,7 +138,20 @@ TEST(DesktopHistory, SearchJoinsTheTextsWithoutFoldingAccents)
     EXPECT_EQ(ids(QStringLiteral("12 500")), (QList<qint64>{2, 1}));
     EXPECT_EQ(ids(QStringLiteral("12500")), (QList<qint64>{2, 1}));
     EXPECT_EQ(ids(QStringLiteral("CAFÉ")), (QList<qint64>{1}));
-    EXPECT_EQ(ids(QStringLiteral("cafe")), (QList<qint64>{}));
+    // The toolbar search's rule: accents fold on both sides, whichever side has them.
+    for (const QString& query : {QStringLiteral("cafe"), QStringLiteral("CAFE"), QStringLiteral("càfè")})
+        EXPECT_EQ(ids(query), (QList<qint64>{1})) << query.toStdString();
+    for (const QString& text : {QStringLiteral("Marché"), QStringLiteral("Marche")}) {
+        cafe.description = text;
+        const QList<Transaction> market{cafe};
+        for (const QString& query : {QStringLiteral("marché"), QStringLiteral("marche")}) {
+            EXPECT_EQ(filterHistory(market, {.query = query}, QStringLiteral("fr"), at(2026, 3, 14)).size(),
+                      1)
+                << text.toStdString() << " / " << query.toStdString();
+            EXPECT_EQ(TransactionSearch::results(market, query).size(), 1)
+                << text.toStdString() << " / " << query.toStdString();
+        }
+    }
     EXPECT_EQ(ids(QStringLiteral("analakely")), (QList<qint64>{1}));
     EXPECT_EQ(ids(QStringLiteral("food")), (QList<qint64>{}));
     EXPECT_EQ(ids(QStringLiteral("food"), QStringLiteral("en")), (QList<qint64>{1}));
@@ -225,7 +239,7 @@ TEST(DesktopHistory, TheIndexAgreesWithTheRowRulesAsTheUserTypesAndFilters)
     HistoryIndex index;
     const auto reference = [&](const HistoryFilter& f) {
         QList<qint64> ids;
-        const QString query = f.query.trimmed().toLower();
+        const QString query = normalizeSearchText(f.query.trimmed());
         QList<Transaction> kept;
         for (const Transaction& t : history) {
             if (historyInWallet(t, f.walletId) && historyInPeriod(t.dateTransaction, f.period, now) &&
@@ -333,7 +347,7 @@ TEST(DesktopHistory, ALongHistoryIsSearchedAsAShortOne)
         SCOPED_TRACE(query.toStdString());
         QSet<qint64> expected;
         for (const Transaction& t : history) {
-            if (historySearchText(t, QStringLiteral("fr")).contains(query))
+            if (historySearchText(t, QStringLiteral("fr")).contains(normalizeSearchText(query)))
                 expected.insert(t.id);
         }
         QSet<qint64> found;

@@ -2,8 +2,10 @@
 #include "features/tutorial/guides/help_guide_catalogue.h"
 #include "features/tutorial/services/tutorial_registry.h"
 #include "features/tutorial/utils/help_search.h"
+#include "features/tutorial/utils/tutorial_desktop_wording.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -68,6 +70,30 @@ TEST(HelpGuideCatalogue, EveryTextExistsInBothLanguages)
     for (const HelpGuide& guide : guides) {
         if (guide.id == u"add_expense" || guide.id == u"add_income") {
             EXPECT_TRUE(guide.sections.last().tips.isEmpty()) << guide.id.toStdString();
+        }
+    }
+}
+
+TEST(HelpGuideCatalogue, NoGuideTextSpeaksOfAPhoneOrAMissingControl)
+{
+    // The desktop app as it is: no bottom menu, swiping, pinching or pulling, no
+    // card of all accounts, no biometric the computer lacks, and the names the
+    // sidebar gives.
+    static const QRegularExpression phone(
+        QStringLiteral("\\b(touchez|appuyez|tap|tapping|swipe|swiping|balayez|glissez|pincez|pinch|tirez|"
+                       "menu du bas|bottom menu|téléphone|phone|tous les comptes|all accounts|ask zelk|"
+                       "face id|touch id|analytique|analytics)\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    for (const HelpGuide& guide : allHelpGuides()) {
+        QList<L> texts{guide.title, guide.summary};
+        for (const HelpSection& section : guide.sections) {
+            texts << section.title << section.body;
+            texts.append(section.tips);
+        }
+        for (const L& text : texts) {
+            for (const QString& shown : {tutorialDesktopWording(text.fr), tutorialDesktopWording(text.en)})
+                EXPECT_FALSE(phone.match(shown).hasMatch())
+                    << guide.id.toStdString() << ": " << shown.toStdString();
         }
     }
 }

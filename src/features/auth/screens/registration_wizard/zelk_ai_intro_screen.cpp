@@ -3,6 +3,7 @@
 #include "features/auth/widgets/entry_button.h"
 #include "features/auth/widgets/entry_fields.h"
 #include "features/auth/widgets/entry_palette.h"
+#include "ui/theme/material_icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,11 +17,20 @@ const char* const kCardKeys[3][2] = {{"stop_impulse_spending", "stop_impulse_des
 
 ZelkAiIntroScreen::ZelkAiIntroScreen(std::function<void()> onContinue, QWidget* parent)
     : RegistrationStep(QStringLiteral("zelkAiIntroScreen"), Buttons::NextOnly, false, std::nullopt, parent),
-      m_prompt(EntryFields::label(15, 400)), m_heading(EntryFields::label(17, 700))
+      m_sample(new QWidget), m_sampleIcon(new QLabel), m_prompt(EntryFields::label(15, 400)),
+      m_heading(EntryFields::label(17, 700))
 {
+    m_sample->setObjectName(QStringLiteral("sampleBubble"));
+    m_sample->setAttribute(Qt::WA_StyledBackground);
+    m_sample->setMinimumHeight(52);
+    auto* bubble = new QHBoxLayout(m_sample);
+    bubble->setContentsMargins(14, 10, 16, 10);
+    bubble->setSpacing(10);
+    bubble->addWidget(m_sampleIcon, 0, Qt::AlignVCenter);
     m_prompt->setObjectName(QStringLiteral("samplePrompt"));
-    m_prompt->setMinimumHeight(52);
-    body()->addWidget(m_prompt);
+    m_prompt->setWordWrap(true);
+    bubble->addWidget(m_prompt, 1);
+    body()->addWidget(m_sample, 0, Qt::AlignLeft);
     body()->addSpacing(12);
     body()->addWidget(m_heading);
     for (int index = 0; index < 3; ++index) {
@@ -53,7 +63,7 @@ ZelkAiIntroScreen::ZelkAiIntroScreen(std::function<void()> onContinue, QWidget* 
 void ZelkAiIntroScreen::retranslate()
 {
     setTitles(text(QStringLiteral("im_zelk_ai")), text(QStringLiteral("your_free_ai_coach")));
-    m_prompt->setText(text(QStringLiteral("ask_me_anything")) + u'|');
+    m_prompt->setText(text(QStringLiteral("ask_me_anything")));
     m_heading->setText(text(QStringLiteral("my_ai_powers")));
     for (int index = 0; index < m_cards.size(); ++index) {
         m_cards[index].title->setText(text(QString::fromLatin1(kCardKeys[index][0])));
@@ -67,10 +77,15 @@ void ZelkAiIntroScreen::restyle()
     RegistrationStep::restyle();
     const auto css = &EntryPalette::css;
     const EntryPalette& colours = entryPalette();
-    m_prompt->setStyleSheet(
-        QStringLiteral("QLabel{color:%1;background:%2;border:1px solid %3;"
-                       "border-radius:16px;padding:0 16px;}")
-            .arg(css(colours.secondary), css(colours.fieldFill), css(colours.fieldBorder)));
+    QColor tint = colours.accent;
+    tint.setAlphaF(0.12);
+    m_sample->setStyleSheet(
+        QStringLiteral(
+            "QWidget#sampleBubble{background:%1;border-radius:16px;border-bottom-left-radius:4px;}")
+            .arg(css(tint)));
+    m_sampleIcon->setPixmap(
+        MaterialIcons::icon(QStringLiteral("chat_bubble_outline"), colours.accent, 20).pixmap(20, 20));
+    m_prompt->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(css(colours.foreground)));
     for (const Card& card : std::as_const(m_cards)) {
         card.frame->setStyleSheet(QStringLiteral("QWidget#powerCard{background:%1;border-radius:14px;}")
                                       .arg(css(colours.fieldFill)));

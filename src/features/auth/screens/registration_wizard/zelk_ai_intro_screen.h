@@ -22,6 +22,9 @@ class ZelkAiIntroScreen : public RegistrationStep {
     void retranslate() override;
     void restyle() override;
 
+    // A sample of what one can ask, as a chat bubble (not a field: nothing is typed here).
+    QWidget* m_sample;
+    QLabel* m_sampleIcon;
     QLabel* m_prompt;
     QLabel* m_heading;
     QList<Card> m_cards;

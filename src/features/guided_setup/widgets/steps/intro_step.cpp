@@ -213,7 +213,8 @@ void IntroStep::render(const GuidedSetupState& state)
     if (errorShown)
         m_errorMessage->setText(AppErrorMapper::toUserMessage(state.loadError, lang()));
     SetupActions::Spec actions;
-    if (other && !errorShown) {
+    // A region already chosen (the sign-up's country) waits for a continue too.
+    if (state.region && !errorShown) {
         actions.primaryLabel = text("continue");
         actions.onPrimary = [this] { continueNext(); };
         actions.loading = busy;

@@ -1,7 +1,8 @@
 #pragma once
 // The first page: the assistant greets the user and asks where they live. A
 // Madagascar or Europe answer sets the default currency and moves on by
-// itself; "another country" shows the currency chips and a continue button.
+// itself; "another country" shows the currency chips and a continue button,
+// as does the region of the sign-up's country, chosen before the user comes.
 // A failed catalogue load shows its error with a retry once a region is chosen.
 #include "features/guided_setup/widgets/steps/setup_step_view.h"
 
