@@ -228,8 +228,9 @@ ZELK_SCREENSHOT(
         const QList<ModalLayer*> layers = ModalLayer::openOn(root);
         ASSERT_EQ(layers.size(), 1);
         const QList<SheetOptionRow*> rows = layers.front()->findChildren<SheetOptionRow*>();
-        ASSERT_EQ(rows.size(), 2);
-        EXPECT_EQ(rows[1]->title(), tr2(v, "Choisir un PDF", "Choose a PDF"));
+        ASSERT_EQ(rows.size(), 3);
+        EXPECT_EQ(rows[0]->title(), tr2(v, "Prendre une photo", "Take a photo"));
+        EXPECT_EQ(rows[2]->title(), tr2(v, "Choisir un PDF", "Choose a PDF"));
     });
 
 ZELK_SCREENSHOT(

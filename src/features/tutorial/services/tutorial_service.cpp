@@ -14,8 +14,39 @@
 #include <QWidget>
 
 namespace {
-// A field the user types into: the tour must not take its keys.
-bool typingInField()
+// Counts the key presses of the whole application, so that a tour can tell
+// whether the user started typing after it was asked for.
+class KeyPressCounter : public QObject {
+  public:
+    static quint64 count()
+    {
+        // Goes with the application object.
+        static QPointer<KeyPressCounter> counter;
+        if (!counter) {
+            counter = new KeyPressCounter(qApp);
+            qApp->installEventFilter(counter);
+        }
+        return counter->m_presses;
+    }
+
+  protected:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A key that travels up its receiver's parents counts more than once,
+        // which is harmless: only a change of the count is asked.
+        if (event->type() == QEvent::KeyPress)
+            ++m_presses;
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    quint64 m_presses = 0;
+};
+
+// A text field has the focus.
+bool fieldFocused()
 {
     const QWidget* focused = QApplication::focusWidget();
     return focused && focused->testAttribute(Qt::WA_InputMethodEnabled);
@@ -69,9 +100,12 @@ QCoro::Task<void> TutorialService::maybeShow(QWidget* context, TutorialTour tour
         if (co_await isSeen(tour.id))
             co_return;
     }
+    const quint64 pressesBefore = KeyPressCounter::count();
     co_await QCoro::sleepFor(m_showDelay);
-    // While the user types in a field the tour waits for the field to lose the focus.
-    while (screen && typingInField())
+    // A user who started typing in a field keeps its keys: the tour waits for
+    // the field to lose the focus. A field merely focused when the page opened
+    // does not hold the tour back.
+    while (screen && fieldFocused() && KeyPressCounter::count() != pressesBefore)
         co_await qCoro(qApp, &QApplication::focusChanged);
     if (!screen || !screen->isVisible() || m_showing)
         co_return;

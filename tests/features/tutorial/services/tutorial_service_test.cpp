@@ -116,6 +116,7 @@ TEST(TutorialService, NothingPlaysForAScreenThatLeftOrATourWithNoDesktopSteps)
 TEST(TutorialService, ATourWaitsForTheFieldBeingTypedIntoToLoseTheFocus)
 {
     TourHost host;
+    host.service.setShowDelay(std::chrono::milliseconds(200));
     auto* field = new QLineEdit(host.screen);
     auto* button = new QPushButton(QStringLiteral("OK"), host.screen);
     field->show();
@@ -124,10 +125,11 @@ TEST(TutorialService, ATourWaitsForTheFieldBeingTypedIntoToLoseTheFocus)
     field->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
 
+    // The user types while the page settles: the tour must not take the keys.
     QCoro::Task<void> task = host.service.maybeShow(host.screen, tour(QStringLiteral("search")));
-    QTest::qWait(100);
-    EXPECT_EQ(host.overlay(), nullptr);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("march"));
+    QTest::qWait(400);
+    EXPECT_EQ(host.overlay(), nullptr);
     QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_Eacute, QStringLiteral("é"),
                         Qt::NoModifier);
     EXPECT_EQ(field->text(), QStringLiteral("marché"));
@@ -138,6 +140,21 @@ TEST(TutorialService, ATourWaitsForTheFieldBeingTypedIntoToLoseTheFocus)
     runTask(std::move(task));
     EXPECT_EQ(field->text(), QStringLiteral("marché"));
     EXPECT_TRUE(host.seen(QStringLiteral("tuto_seen_42_search")));
+}
+
+TEST(TutorialService, AFieldFocusedWhenThePageOpensDoesNotHoldTheTourBack)
+{
+    TourHost host;
+    auto* field = new QLineEdit(host.screen);
+    field->show();
+    QApplication::setActiveWindow(&host.window);
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+
+    QCoro::Task<void> task = host.service.maybeShow(host.screen, tour(QStringLiteral("add")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.overlay() != nullptr; }));
+    QTest::keyClick(host.overlay(), Qt::Key_Escape);
+    runTask(std::move(task));
 }
 
 TEST(TutorialService, ASessionThatEndsDuringATourLeavesTheFlagUnwritten)
