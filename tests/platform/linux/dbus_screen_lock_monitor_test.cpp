@@ -102,9 +102,11 @@ TEST_F(DBusScreenLockMonitorTest, TheScreenStaysLockedWhileEitherSourceSaysSo)
         signal << active;
         desktop.send(signal);
     };
-    screenSaver(true);
-    expectReports({true});
+    // Each source's own signals come in order; the two buses' do not, so each
+    // step waits for the report that shows its source was heard.
     logind.lock();
+    expectReports({true});
+    screenSaver(true);
     screenSaver(false);
     expectReports({true});
     logind.unlock();
