@@ -6,6 +6,7 @@
 // reused, as its authors advise, over enough iterations.
 #include "core/platform/platform_registry.h"
 #include "core/utils/format_zelk_amount.h"
+#include "core/utils/keep_freed_memory.h"
 #include "features/transactions/models/transaction_rows.h"
 #include "features/transactions/services/transaction_api_service.h"
 #include "history_sample.h"
@@ -34,6 +35,13 @@ void installPreferences()
     done = true;
 }
 
+// The memory policy the App sets at start: freed memory kept for the next read.
+void keepFreedMemory()
+{
+    static const bool done = (KeepFreedMemory::install(), true);
+    (void)done;
+}
+
 void describe(benchmark::State& state, const QByteArray& json)
 {
     state.counters["rows"] = double(state.range(0));
@@ -44,6 +52,7 @@ void describe(benchmark::State& state, const QByteArray& json)
 // the records freed again.
 void readAndFree(benchmark::State& state)
 {
+    keepFreedMemory();
     const QByteArray& json = HistorySample::json(int(state.range(0)));
     for (auto _ : state) {
         std::optional<TransactionRows> rows = TransactionRows::read(json);
@@ -69,6 +78,7 @@ static void BM_ReadHistoryIntoRecords(benchmark::State& state)
 // them, only the 50 newest rows' texts kept.
 static void BM_ReadHistoryAsItArrives(benchmark::State& state)
 {
+    keepFreedMemory();
     const QByteArray& json = HistorySample::json(int(state.range(0)));
     for (auto _ : state) {
         TransactionRowsReader reader(50);

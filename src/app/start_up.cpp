@@ -16,6 +16,7 @@
 #include "core/services/firebase_messaging_service.h"
 #include "core/services/local_notification_service.h"
 #include "core/services/notification_service.h"
+#include "core/utils/keep_freed_memory.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -89,6 +90,7 @@ bool StartUp::loadConfiguration(const QString& path)
 
 int StartUp::run(ZelkHost* host)
 {
+    KeepFreedMemory::install();
     Platform::install(host->platform);
     startDetached(setUpMacPlatform());
     if (!loadConfiguration(kConfigurationPath))

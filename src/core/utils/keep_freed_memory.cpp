@@ -1,0 +1,19 @@
+#include "core/utils/keep_freed_memory.h"
+
+#include <cstdlib> // defines __GLIBC__ where it is the C library
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace KeepFreedMemory {
+void install()
+{
+#if defined(__GLIBC__)
+    // Large blocks (a long list's records) come from the heap, not from maps
+    // of their own that are unmapped when freed; up to 256 MB free at the top
+    // of the heap is kept rather than trimmed.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+#endif
+}
+} // namespace KeepFreedMemory
