@@ -106,6 +106,20 @@ class AppLockGateTest : public testing::Test {
         gate->show();
         return gate;
     }
+    // Signed in behind a lock of `graceSeconds`, unlocked, in a shown window that
+    // the app's lifecycle follows.
+    void unlockInShownWindow(int graceSeconds)
+    {
+        setLock(graceSeconds);
+        signIn();
+        openGate();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gate->lockState() == AppLockGate::LockState::Locked; }));
+        for (const QChar digit : QStringLiteral("1234"))
+            gate->entryScreen()->typeDigit(digit);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gate->lockState() == AppLockGate::LockState::Unlocked; }));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        AppLifecycle::instance().watchWindow(window.windowHandle());
+    }
     // Away for `ms`, counted from the hidden event.
     void leaveFor(qint64 ms)
     {
@@ -202,15 +216,7 @@ TEST_F(AppLockGateTest, AReturnLocksOnlyOutsideTheGracePeriod)
 
 TEST_F(AppLockGateTest, TheMinimisedWindowLocksOnItsReturnPastTheGraceButALossOfFocusDoesNot)
 {
-    setLock(60);
-    signIn();
-    openGate();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->lockState() == AppLockGate::LockState::Locked; }));
-    for (const QChar digit : QStringLiteral("1234"))
-        gate->entryScreen()->typeDigit(digit);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->lockState() == AppLockGate::LockState::Unlocked; }));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    AppLifecycle::instance().watchWindow(window.windowHandle());
+    ASSERT_NO_FATAL_FAILURE(unlockInShownWindow(60));
     const int generation = gate->lockGeneration();
 
     // Another application takes the focus for ten minutes: Qt says inactive.
@@ -238,15 +244,7 @@ TEST_F(AppLockGateTest, TheMinimisedWindowLocksOnItsReturnPastTheGraceButALossOf
 
 TEST_F(AppLockGateTest, AWindowRestoredWithoutTheFocusIsLockedAsItComesBack)
 {
-    setLock(0);
-    signIn();
-    openGate();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->lockState() == AppLockGate::LockState::Locked; }));
-    for (const QChar digit : QStringLiteral("1234"))
-        gate->entryScreen()->typeDigit(digit);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->lockState() == AppLockGate::LockState::Unlocked; }));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    AppLifecycle::instance().watchWindow(window.windowHandle());
+    ASSERT_NO_FATAL_FAILURE(unlockInShownWindow(0));
 
     window.showMinimized();
     AppLifecycle::instance().report(Qt::ApplicationInactive);
