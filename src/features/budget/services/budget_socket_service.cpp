@@ -7,7 +7,6 @@
 #include "core/services/session_generation.h"
 
 #include <QCoroSignal>
-#include <QCoroTimer>
 #include <QJsonObject>
 #include <QPointer>
 #include <QTimer>
@@ -83,19 +82,21 @@ QCoro::Task<bool> BudgetSocketService::ensureConnection()
         co_return true;
     const QPointer<BudgetSocketService> self = this;
     co_await connect();
-    if (!self)
+    if (!self || m_closed)
         co_return false;
-    co_await QCoro::sleepFor(kSettleTime);
-    co_return self&& isConnected();
+    co_await qCoro(this, &BudgetSocketService::closed, kSettleTime);
+    co_return self && !m_closed && isConnected();
 }
 
 void BudgetSocketService::disconnect()
 {
     const bool waiting = std::exchange(m_connecting, false);
-    m_closed = true;
+    const bool wasClosed = std::exchange(m_closed, true);
     UserRoomChannel::disconnect();
     if (waiting)
         emit connectAttemptEnded();
+    if (!wasClosed)
+        emit closed();
 }
 
 void BudgetSocketService::handleEvent(const QString& event, const QJsonArray& args)

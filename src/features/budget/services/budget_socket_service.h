@@ -25,7 +25,7 @@ class BudgetSocketService : public UserRoomChannel {
     // token or a user id there is no socket, and a later call tries again.
     QCoro::Task<void> connect();
     // Whether the socket is connected: at once when it is, otherwise after an
-    // attempt and the settle time.
+    // attempt and the settle time; false at once when the channel closes.
     QCoro::Task<bool> ensureConnection();
     // Closes the channel for good: nothing is delivered and nothing opens after it.
     void disconnect();
@@ -37,6 +37,9 @@ class BudgetSocketService : public UserRoomChannel {
     void budgetEvent(const QString& name);
     // Releases the calls of connect() that waited for the attempt in flight.
     void connectAttemptEnded();
+    // The channel closed for good; ends the waits of ensureConnection, which
+    // would otherwise hold the channel until their settle time.
+    void closed();
 
   protected:
     void handleEvent(const QString& event, const QJsonArray& args) override;

@@ -134,6 +134,35 @@ TEST_F(BudgetSocketServiceTest, EnsureConnectionWaitsOnlyWhenNotConnected)
     service.disconnect();
 }
 
+// A wait for the connection holds the channel: closing it ends the wait at
+// once, so that nothing keeps a closed channel alive for its settle time.
+TEST_F(BudgetSocketServiceTest, ClosingTheChannelEndsAWaitForItsConnection)
+{
+    platform->secureStorage->values.remove(QStringLiteral("access_token"));
+    auto service = std::make_shared<BudgetSocketService>();
+    const std::weak_ptr<BudgetSocketService> watched = service;
+    std::optional<bool> connected;
+    startDetached([](std::shared_ptr<BudgetSocketService> channel, std::optional<bool>& out) -> QCoro::Task<void> {
+        out = co_await channel->ensureConnection();
+    }(service, connected));
+    QTest::qWait(100);
+    ASSERT_FALSE(connected.has_value());
+    QElapsedTimer clock;
+    clock.start();
+    service->disconnect();
+    service.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return connected.has_value(); }, 5000));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_FALSE(*connected);
+    EXPECT_TRUE(watched.expired());
+
+    BudgetSocketService closedChannel;
+    closedChannel.disconnect();
+    clock.restart();
+    EXPECT_FALSE(runTask(closedChannel.ensureConnection()));
+    EXPECT_LT(clock.elapsed(), 500) << "nor does a closed channel wait";
+}
+
 TEST_F(BudgetSocketServiceTest, ConnectsOnceAtATimeAndJoinsAgainAfterAReconnect)
 {
     BudgetSocketService service;
