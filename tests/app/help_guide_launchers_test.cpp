@@ -4,6 +4,8 @@
 // slot of the main navigation; each closes the help center and plays the
 // tour of what it opened.
 #include "app/feature_links.h"
+#include "app/router/main_navigation_screen.h"
+#include "core/localization/localization_notifier.h"
 #include "core/platform/crash_hooks.h"
 #include "features/budget/screens/create_budget_screen.h"
 #include "features/transactions/screens/add_expense_screen.h"
@@ -33,12 +35,19 @@ class HelpGuideLaunchers : public testing::Test, protected RoutedWindow {
         Motion::setReduced(true);
         QLocale::setDefault(QLocale(QLocale::French));
         signInToStandIn();
+        platform->preferences->values.insert(LocalizationNotifier::kLanguageKey, QStringLiteral("fr"));
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
         FeatureLinks::install(ProviderContainer::current());
         ProviderContainer::current().overrideWith(
             routerProvider, [](Ref&) { return std::make_shared<Router>(appRoutes(), QStringLiteral("/")); });
         TutorialService::instance().setShowDelay(std::chrono::milliseconds(10));
+        // Only the guides' replays play: the main view's first tour stays out of the way.
+        TutorialService::instance().setEnabled(false);
         ASSERT_TRUE(showRouter());
+        // The splash opens first and hands over to the main view, where the
+        // user opens the help center.
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return qobject_cast<MainNavigationScreen*>(page()) != nullptr; }, 10000));
     }
     void TearDown() override
     {
@@ -79,6 +88,8 @@ class HelpGuideLaunchers : public testing::Test, protected RoutedWindow {
             QTest::keyClick(overlay, Qt::Key_Escape);
         return shown;
     }
+
+    std::shared_ptr<TestPlatform> platform = TestPlatform::install();
 };
 } // namespace
 
@@ -103,7 +114,8 @@ TEST_F(HelpGuideLaunchers, AFormGuideOpensTheFormInASheetOverTheMainViewAndPlays
 TEST_F(HelpGuideLaunchers, ATabGuideShowsItsSlotAndPlaysItsTour)
 {
     ASSERT_NO_FATAL_FAILURE(showMe(QStringLiteral("preferences")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return router->pages().size() == 1; }, 5000)) << "the help center has closed";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return router->pages().size() == 1; }, 5000))
+        << "the help center has closed";
     EXPECT_EQ(ProviderContainer::current().read(selectedBottomNavIndexProvider), 4);
     EXPECT_TRUE(tourPlays());
 }

@@ -8,6 +8,7 @@
 #include "ui/theme/motion.h"
 #include "ui/theme/theme_switch.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTest>
 #include <QWidget>
@@ -61,6 +62,8 @@ TEST_P(Screenshots, RendersInBothThemesAndLanguages)
                 screen->check(widget.get(), variant);
             widget.reset();
             ProviderContainer::setCurrent(nullptr);
+            // What the screen left waiting ends with it, before the next one starts.
+            QCoreApplication::sendPostedEvents();
         }
     }
 }

@@ -17,15 +17,17 @@
 #include "ui/kit/glass_panel.h"
 #include "ui/widgets/zelk_sheet.h"
 
-#include <QCoro/QCoroTimer>
+#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <coroutine>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -168,6 +170,18 @@ void checkDetailsSheet(QWidget* root, const ScreenshotVariant& v)
     EXPECT_EQ(sheet->attachments()->files().size(), 2);
     EXPECT_NE(sheet->placeCard(), nullptr);
 }
+
+// Resumes its coroutine from the event loop once `screen` is gone.
+struct Closed {
+    QPointer<QWidget> screen;
+    bool await_ready() const noexcept { return !screen; }
+    void await_suspend(std::coroutine_handle<> resume) const
+    {
+        QObject::connect(
+            screen, &QObject::destroyed, qApp, [resume] { resume.resume(); }, Qt::QueuedConnection);
+    }
+    void await_resume() const noexcept {}
+};
 } // namespace
 
 ZELK_SCREENSHOT(
@@ -257,11 +271,14 @@ ZELK_SCREENSHOT(
             storage->values.insert(SecureStorageKeys::kUserId, QStringLiteral("42"));
         QWidget* root = backdropPage(v);
         QTimer::singleShot(0, root, [root] {
-            // A fetch that is still running: the chosen period spins, the others wait.
-            detach(ExportTransactionsSheet::show(root, [](qint64) -> QCoro::Task<QList<Transaction>> {
-                co_await QCoro::sleepFor(std::chrono::hours(1));
+            // A fetch that is still running: the chosen period spins, the others
+            // wait. It ends with the screen, so that nothing outlives the tool.
+            const auto pending = [](QPointer<QWidget> screen) -> QCoro::Task<QList<Transaction>> {
+                Closed closed{screen}; // named: this compiler destroys a temporary awaited here twice
+                co_await closed;
                 co_return QList<Transaction>{};
-            }));
+            };
+            detach(ExportTransactionsSheet::show(root, [root, pending](qint64) { return pending(root); }));
             if (auto* sheet = sheetContent<ExportTransactionsSheet>(root))
                 startDetached(sheet->exportPeriod(ExportPeriod::lastThreeMonths));
         });

@@ -142,9 +142,10 @@ TEST_F(BudgetSocketServiceTest, ClosingTheChannelEndsAWaitForItsConnection)
     auto service = std::make_shared<BudgetSocketService>();
     const std::weak_ptr<BudgetSocketService> watched = service;
     std::optional<bool> connected;
-    startDetached([](std::shared_ptr<BudgetSocketService> channel, std::optional<bool>& out) -> QCoro::Task<void> {
-        out = co_await channel->ensureConnection();
-    }(service, connected));
+    startDetached(
+        [](std::shared_ptr<BudgetSocketService> channel, std::optional<bool>& out) -> QCoro::Task<void> {
+            out = co_await channel->ensureConnection();
+        }(service, connected));
     QTest::qWait(100);
     ASSERT_FALSE(connected.has_value());
     QElapsedTimer clock;
