@@ -75,7 +75,7 @@ static void BM_ReadHistoryIntoRecords(benchmark::State& state)
 }
 
 // The download's way: the bytes fed in pieces of 64 KiB as the network gives
-// them, only the 50 newest rows' texts kept.
+// them with the announced length, only the 50 newest rows' texts kept.
 static void BM_ReadHistoryAsItArrives(benchmark::State& state)
 {
     keepFreedMemory();
@@ -83,7 +83,8 @@ static void BM_ReadHistoryAsItArrives(benchmark::State& state)
     for (auto _ : state) {
         TransactionRowsReader reader(50);
         for (qsizetype at = 0; at < json.size(); at += 65536)
-            reader.feed(QByteArrayView(json).sliced(at, std::min<qsizetype>(65536, json.size() - at)));
+            reader.feed(QByteArrayView(json).sliced(at, std::min<qsizetype>(65536, json.size() - at)),
+                        json.size());
         std::optional<TransactionRows> rows = reader.finish();
         benchmark::DoNotOptimize(rows);
         rows.reset();

@@ -28,7 +28,7 @@ std::shared_ptr<QNetworkAccessManager>& sharedManager()
 
 QCoro::Task<HttpResponse> send(QByteArray method, QUrl url, HttpHeaders headers,
                                std::optional<QByteArray> body,
-                               std::function<void(QByteArrayView)> onSuccessBody = {})
+                               std::function<void(QByteArrayView, qint64)> onSuccessBody = {})
 {
     std::optional<QString> requestToken;
     if (headers.contains("Authorization")) {
@@ -72,7 +72,8 @@ QCoro::Task<HttpResponse> AuthedHttp::get(const QUrl& url, const HttpHeaders& he
     return send("GET", url, headers, std::nullopt);
 }
 
-QCoro::Task<HttpResponse> AuthedHttp::getStreamed(const QUrl& url, std::function<void(QByteArrayView)> onBody)
+QCoro::Task<HttpResponse> AuthedHttp::getStreamed(const QUrl& url,
+                                                  std::function<void(QByteArrayView, qint64)> onBody)
 {
     return send("GET", url, {}, std::nullopt, std::move(onBody));
 }

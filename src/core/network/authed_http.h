@@ -19,8 +19,9 @@ std::chrono::milliseconds timeout();
 
 QCoro::Task<HttpResponse> get(const QUrl& url, const HttpHeaders& headers = {});
 // A GET whose 200 body goes to `onBody` piece by piece as it arrives instead
-// of into the response (a long download is never held whole).
-QCoro::Task<HttpResponse> getStreamed(const QUrl& url, std::function<void(QByteArrayView)> onBody);
+// of into the response (a long download is never held whole), with the whole
+// body's announced length, or -1.
+QCoro::Task<HttpResponse> getStreamed(const QUrl& url, std::function<void(QByteArrayView, qint64)> onBody);
 QCoro::Task<HttpResponse> post(const QUrl& url, const HttpHeaders& headers = {}, const QByteArray& body = {});
 QCoro::Task<HttpResponse> put(const QUrl& url, const HttpHeaders& headers = {}, const QByteArray& body = {});
 QCoro::Task<HttpResponse> patch(const QUrl& url, const HttpHeaders& headers = {},

@@ -147,6 +147,14 @@ bool isTransportError(QNetworkReply::NetworkError error)
     // before one of them is incomplete.
     return error != QNetworkReply::NoError && error < QNetworkReply::ProxyConnectionRefusedError;
 }
+
+// The body's length as the server announced it, or -1.
+qint64 announcedLength(QNetworkReply* reply)
+{
+    bool ok = false;
+    const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+    return ok && length >= 0 ? length : -1;
+}
 } // namespace
 
 std::shared_ptr<QNetworkAccessManager> HttpTransport::newManager()
@@ -221,9 +229,10 @@ QCoro::Task<HttpResponse> HttpTransport::perform(std::shared_ptr<QNetworkAccessM
                           piece = QByteArray(kSinkPiece, Qt::Uninitialized)]() mutable {
                              if (!isSuccess(r))
                                  return;
+                             const qint64 total = announcedLength(r);
                              qint64 read = 0;
                              while ((read = r->read(piece.data(), piece.size())) > 0)
-                                 sink(QByteArrayView(piece.constData(), read));
+                                 sink(QByteArrayView(piece.constData(), read), total);
                          });
     }
 
@@ -242,9 +251,10 @@ QCoro::Task<HttpResponse> HttpTransport::perform(std::shared_ptr<QNetworkAccessM
         response.headers.set(name, value);
     if (transfer.onSuccessBody && isSuccess(reply.get())) {
         QByteArray piece(kSinkPiece, Qt::Uninitialized);
+        const qint64 total = announcedLength(reply.get());
         qint64 read = 0;
         while ((read = reply->read(piece.data(), piece.size())) > 0)
-            transfer.onSuccessBody(QByteArrayView(piece.constData(), read));
+            transfer.onSuccessBody(QByteArrayView(piece.constData(), read), total);
     } else {
         response.bytes = reply->readAll();
     }

@@ -32,8 +32,9 @@ struct HttpTransfer {
     HttpTimeouts timeouts{};
     std::function<void(qint64, qint64)> onSendProgress{};
     // When set, the body of a 200 answer comes here piece by piece as it
-    // arrives and the response's bytes stay empty; other statuses fill them.
-    std::function<void(QByteArrayView)> onSuccessBody{};
+    // arrives, with the whole body's announced length (-1 when the server
+    // gives none), and the response's bytes stay empty; other statuses fill them.
+    std::function<void(QByteArrayView, qint64)> onSuccessBody{};
 };
 
 namespace HttpTransport {

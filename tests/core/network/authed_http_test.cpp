@@ -10,6 +10,7 @@
 #include "support/signed_in.h"
 #include "support/task_failure.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -154,24 +155,28 @@ TEST_F(AuthedHttpTest, AStreamedBodyArrivesWholeAndInOrderWhateverItsLength)
     QByteArray body;
     for (int i = 0; body.size() < 3 * 1024 * 1024; ++i)
         body += QByteArray::number(i) + ',';
-    api.on("GET", "/long", HttpPeer::json(200, body));
+    // Not a type the peer compresses: a compressed answer's length is not the body's, and Qt drops it.
+    api.on("GET", "/long", HttpPeer::Reply{.body = body, .contentType = "application/octet-stream"});
     api.on("GET", "/missing", HttpPeer::json(404, R"({"message":"no"})"));
 
     QByteArray received;
     int pieces = 0;
+    QSet<qint64> totals;
     const HttpResponse ok =
-        runTask(AuthedHttp::getStreamed(at(QStringLiteral("/long")), [&](QByteArrayView bytes) {
+        runTask(AuthedHttp::getStreamed(at(QStringLiteral("/long")), [&](QByteArrayView bytes, qint64 total) {
             received += bytes.toByteArray();
             ++pieces;
+            totals.insert(total);
         }));
     EXPECT_EQ(ok.statusCode, 200);
     EXPECT_TRUE(ok.bytes.isEmpty());
     EXPECT_EQ(received, body);
     EXPECT_GT(pieces, 1);
+    EXPECT_EQ(totals, QSet<qint64>{body.size()}) << "each piece comes with the announced length";
 
     bool called = false;
-    const HttpResponse missing = runTask(
-        AuthedHttp::getStreamed(at(QStringLiteral("/missing")), [&](QByteArrayView) { called = true; }));
+    const HttpResponse missing = runTask(AuthedHttp::getStreamed(
+        at(QStringLiteral("/missing")), [&](QByteArrayView, qint64) { called = true; }));
     EXPECT_EQ(missing.statusCode, 404);
     EXPECT_EQ(missing.bytes, R"({"message":"no"})");
     EXPECT_FALSE(called);

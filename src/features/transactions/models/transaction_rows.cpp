@@ -27,6 +27,18 @@
 // give the same record and the same errors.
 
 namespace {
+// The rows of an answer of `total` bytes, judged from its first row with a
+// margin: a long list is sized once, since growing it moves every record and
+// touches twice its memory. Space not used is never touched, so it costs no
+// resident memory. A length past any real history sizes nothing.
+qsizetype estimatedRows(qint64 total, std::string_view firstRow)
+{
+    constexpr qint64 kLongestSized = qint64(1) << 30;
+    if (total <= 0 || total > kLongestSized)
+        return 0;
+    return qsizetype(total / std::max<qint64>(qint64(firstRow.size()), 128) * 5 / 4 + 1);
+}
+
 constexpr int kMaxDepth = 256;
 
 // Thrown instead of an error when the text ends before the value does and
@@ -940,11 +952,8 @@ TransactionRows TransactionRows::read(const QByteArray& json)
         qsizetype total;
         Transaction& add(std::string_view text)
         {
-            // Sized once from the first row: growing a long list moves every
-            // record and touches twice its memory. Space not used is never
-            // touched, so it costs no resident memory.
             if (result.m_rows.isEmpty()) {
-                const qsizetype estimate = total / std::max<qsizetype>(qsizetype(text.size()), 128) * 5 / 4 + 1;
+                const qsizetype estimate = estimatedRows(total, text);
                 result.m_rows.reserve(estimate);
                 result.m_spans.reserve(estimate);
             }
@@ -981,8 +990,14 @@ struct TransactionRowsReader::State {
     }
 
     qsizetype keep = 0;
+    qint64 total = -1; // the whole answer's announced length
 
-    Transaction& add(std::string_view) { return result.m_rows.emplace_back(); }
+    Transaction& add(std::string_view text)
+    {
+        if (result.m_rows.isEmpty() && total > 0)
+            result.m_rows.reserve(estimatedRows(total, text));
+        return result.m_rows.emplace_back();
+    }
 
     void took(const Transaction& row, std::string_view text, qint64)
     {
@@ -1001,19 +1016,20 @@ struct TransactionRowsReader::State {
     }
 };
 
-TransactionRowsReader::TransactionRowsReader(qsizetype keepNewest)
-    : m_state(std::make_unique<State>())
+TransactionRowsReader::TransactionRowsReader(qsizetype keepNewest) : m_state(std::make_unique<State>())
 {
     m_state->keep = keepNewest;
 }
 
 TransactionRowsReader::~TransactionRowsReader() = default;
 
-void TransactionRowsReader::feed(QByteArrayView bytes)
+void TransactionRowsReader::feed(QByteArrayView bytes, qint64 total)
 {
     State& state = *m_state;
     if (state.failure)
         return;
+    if (state.total < 0)
+        state.total = total;
     try {
         const auto parse = [&](const char* begin, qsizetype size) {
             const size_t used = state.parser.parse(begin, begin + size, state.consumed, false, state);

@@ -44,8 +44,9 @@ class TransactionRowsReader {
     TransactionRowsReader& operator=(const TransactionRowsReader&) = delete;
 
     // Never throws: the first problem is kept for finish(), and what comes
-    // after it is ignored.
-    void feed(QByteArrayView bytes);
+    // after it is ignored. `total`, the whole answer's length when known
+    // (-1 otherwise), sizes the list once, as reading a whole text does.
+    void feed(QByteArrayView bytes, qint64 total = -1);
     // The rows; throws JsonFormatError as TransactionRows::read does.
     TransactionRows finish();
 

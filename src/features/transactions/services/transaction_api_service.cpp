@@ -297,9 +297,9 @@ QCoro::Task<void> downloadHistory(std::shared_ptr<HistoryDownload> run)
         // Rows are read as the bytes arrive; only the newest rows' texts are
         // kept, for the disk copy.
         TransactionRowsReader reader(TransactionApiService::kDiskCacheRows);
-        const HttpResponse response =
-            co_await AuthedHttp::getStreamed(urlFor(QStringLiteral("/transaction/user/") + idSegment(run->userId)),
-                                             [&reader](QByteArrayView bytes) { reader.feed(bytes); });
+        const HttpResponse response = co_await AuthedHttp::getStreamed(
+            urlFor(QStringLiteral("/transaction/user/") + idSegment(run->userId)),
+            [&reader](QByteArrayView bytes, qint64 total) { reader.feed(bytes, total); });
         const QString failure = QStringLiteral("Failed to load user transactions");
         if (response.statusCode != 200)
             throw AppException(failure);

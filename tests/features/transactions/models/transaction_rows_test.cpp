@@ -129,9 +129,10 @@ TEST(TransactionRows, ANestedWalletWithoutCurrencyCountsInMgaOnBothReaders)
     for (const QByteArray& devise :
          {QByteArray(R"("devise":"",)"), QByteArray(R"("devise":null,)"), QByteArray()}) {
         SCOPED_TRACE(devise.toStdString());
-        const QByteArray wallet = R"({"id":3,"type":1,"name":"Cash","dateCreation":"2025-01-01T00:00:00.000Z",)"
-                                  R"("userId":1,)" +
-                                  devise + R"("montant":1000,"status":"active"})";
+        const QByteArray wallet =
+            R"({"id":3,"type":1,"name":"Cash","dateCreation":"2025-01-01T00:00:00.000Z",)"
+            R"("userId":1,)" +
+            devise + R"("montant":1000,"status":"active"})";
         const QByteArray text = row({{"wallet", wallet}, {"walletReceiver", wallet}});
         const TransactionRows rows = TransactionRows::read('[' + text + ']');
         ASSERT_EQ(rows.size(), 1);
@@ -228,12 +229,12 @@ TEST(TransactionRows, ErrorsNameTheRealProblem)
         {"[" + row({{"id", "-1E+999"}}) + "]", "out of range"},
         {"[" + row({{"fee", "1" + QByteArray(400, '0')}}) + "]", "out of range"},
         {"[" + row({{"fee", "1e-400"}}) + "]", "out of range"},
-        {withDescription("caf\xE9"), "UTF-8"},         // a lone Latin-1 byte
-        {withDescription("\xC3\x28"), "UTF-8"},        // a broken sequence
-        {withDescription("\xC0\xAF"), "UTF-8"},        // an overlong form
-        {withDescription("\xED\xA0\x80"), "UTF-8"},    // a surrogate
+        {withDescription("caf\xE9"), "UTF-8"},          // a lone Latin-1 byte
+        {withDescription("\xC3\x28"), "UTF-8"},         // a broken sequence
+        {withDescription("\xC0\xAF"), "UTF-8"},         // an overlong form
+        {withDescription("\xED\xA0\x80"), "UTF-8"},     // a surrogate
         {withDescription("\xF4\x90\x80\x80"), "UTF-8"}, // above U+10FFFF
-        {withDescription("\xE2\x82"), "UTF-8"},        // cut short
+        {withDescription("\xE2\x82"), "UTF-8"},         // cut short
     };
     for (const auto& [text, problem] : cases) {
         SCOPED_TRACE(text.right(60).constData());
@@ -249,8 +250,8 @@ TEST(TransactionRows, ErrorsNameTheRealProblem)
     }
     // Well-formed characters of every length, and numbers near the limits, read.
     const TransactionRows read = TransactionRows::read(
-        withDescription("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF").chopped(1) +
-        ",\n" + row({{"id", "2"}, {"montant", "1.5e3"}, {"fee", "1e-300"}}) + "]");
+        withDescription("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF").chopped(1) + ",\n" +
+        row({{"id", "2"}, {"montant", "1.5e3"}, {"fee", "1e-300"}}) + "]");
     ASSERT_EQ(read.size(), 2);
     EXPECT_EQ(read.rows().at(0).description->size(), 12);
     EXPECT_EQ(read.rows().at(1).montant, 1500);
@@ -331,12 +332,13 @@ TEST(TransactionRows, RepeatedNestedRecordsReadTheSameAsTheFirst)
 TEST(TransactionRows, RepeatedDatesReadTheSameAsAlone)
 {
     const QByteArray a = R"("2026-03-14T07:30:00.000Z")", b = R"("2026-03-14T07:30:00.001Z")";
-    const QList<QByteArray> texts = {row({{"dateTransaction", a}, {"dateCreation", a}}),
-                                     row({{"dateTransaction", a}, {"dateCreation", b}}),
-                                     row({{"dateTransaction", b}, {"dateCreation", b}}),
-                                     row({{"dateTransaction", R"("2026-03-14T10:30:00.000+03:00")"}}),
-                                     row({{"dateTransaction", R"("2026-03-14T07:30:00")"}, {"dateCreation", a}}),
-                                     row({{"dateTransaction", a}, {"dateCreation", a}})};
+    const QList<QByteArray> texts = {
+        row({{"dateTransaction", a}, {"dateCreation", a}}),
+        row({{"dateTransaction", a}, {"dateCreation", b}}),
+        row({{"dateTransaction", b}, {"dateCreation", b}}),
+        row({{"dateTransaction", R"("2026-03-14T10:30:00.000+03:00")"}}),
+        row({{"dateTransaction", R"("2026-03-14T07:30:00")"}, {"dateCreation", a}}),
+        row({{"dateTransaction", a}, {"dateCreation", a}})};
     const TransactionRows rows = TransactionRows::read("[" + texts.join(",") + "]");
     ASSERT_EQ(rows.size(), texts.size());
     for (qsizetype i = 0; i < texts.size(); ++i) {
@@ -346,11 +348,11 @@ TEST(TransactionRows, RepeatedDatesReadTheSameAsAlone)
 }
 
 namespace {
-TransactionRows readInPieces(const QByteArray& text, qsizetype piece, qsizetype keep)
+TransactionRows readInPieces(const QByteArray& text, qsizetype piece, qsizetype keep, qint64 total = -1)
 {
     TransactionRowsReader reader(keep);
     for (qsizetype at = 0; at < text.size(); at += piece)
-        reader.feed(QByteArrayView(text).sliced(at, std::min(piece, text.size() - at)));
+        reader.feed(QByteArrayView(text).sliced(at, std::min(piece, text.size() - at)), total);
     return reader.finish();
 }
 
@@ -366,7 +368,8 @@ QString errorOf(const std::function<void()>& read)
 } // namespace
 
 // A download read as it arrives gives what the whole text gives, however the
-// bytes are cut, and keeps the texts of the newest rows only.
+// bytes are cut and whatever length the server announced, and keeps the
+// texts of the newest rows only.
 TEST(TransactionRowsReader, PiecesOfAnySizeReadAsTheWholeText)
 {
     const QList<QByteArray> texts = {
@@ -381,14 +384,16 @@ TEST(TransactionRowsReader, PiecesOfAnySizeReadAsTheWholeText)
     const TransactionRows whole = TransactionRows::read(text);
     ASSERT_EQ(whole.size(), texts.size());
     for (const qsizetype piece : {1, 2, 3, 7, 64, 4096}) {
-        SCOPED_TRACE(piece);
-        const TransactionRows read = readInPieces(text, piece, 2);
-        ASSERT_EQ(read.size(), whole.size());
-        for (qsizetype i = 0; i < read.size(); ++i)
-            expectSame(read.rows().at(i), whole.rows().at(i));
-        // Rows 3 and 6 share the newest instant: both kept; no other text is.
-        EXPECT_EQ(read.rawArray({2, 5, 0}), "[" + texts[2] + "," + texts[5] + "]");
-        EXPECT_TRUE(read.rawRow(1).isEmpty());
+        for (const qint64 total : {qint64(-1), qint64(text.size()), qint64(10), qint64(1) << 40}) {
+            SCOPED_TRACE(testing::Message() << "piece " << piece << ", announced " << total);
+            const TransactionRows read = readInPieces(text, piece, 2, total);
+            ASSERT_EQ(read.size(), whole.size());
+            for (qsizetype i = 0; i < read.size(); ++i)
+                expectSame(read.rows().at(i), whole.rows().at(i));
+            // Rows 3 and 6 share the newest instant: both kept; no other text is.
+            EXPECT_EQ(read.rawArray({2, 5, 0}), "[" + texts[2] + "," + texts[5] + "]");
+            EXPECT_TRUE(read.rawRow(1).isEmpty());
+        }
     }
     // Every problem reads the same way, the byte of a syntax error included.
     const QByteArray bad[] = {
