@@ -177,9 +177,7 @@ void HistoryTable::paintRow(QPainter& painter, const QRect& rect, const Transact
         const QRectF chip(spans[1].first, mid - 12, chipWidth, 24);
         QColor tint = entry.visual.color;
         tint.setAlphaF(dark ? 0.22 : 0.12);
-        QPainterPath chipPath;
-        chipPath.addRoundedRect(chip, 12, 12);
-        painter.fillPath(chipPath, tint);
+        TransactionEntryPainter::paintChip(painter, chip, tint);
         TransactionEntryPainter::paintText(painter, chip.adjusted(10, 0, -10, 0), entry.category, m_small,
                                            entry.visual.color);
     }

@@ -14,12 +14,14 @@
 #include <QPixmap>
 #include <QStaticText>
 #include <cmath>
+#include <functional>
 
 namespace {
-// A list repaints every row on screen at each scroll step: a tile drawn once
-// is kept (the rounded shape's many edge spans and the glyph's shaping are
-// the dearest part of a row), and so is the laid-out elided form of a text.
-constexpr qsizetype kKeptTiles = 256;
+// A list repaints every row on screen at each scroll step: a tile or a chip
+// drawn once is kept (a rounded shape's many edge spans are the dearest part
+// of a row: past a few dozen, Qt hands the fill to its thread pool, and the
+// glyph's shaping comes next), and so is the laid-out elided form of a text.
+constexpr qsizetype kKeptDrawings = 256;
 constexpr qsizetype kKeptTexts = 2048;
 
 // A rounded square, or a circle when `radius` is 0.
@@ -59,28 +61,67 @@ struct ShapedText {
     qreal height;
 };
 
-QString tileKey(const QRectF& box, const CategoryVisual& visual, bool dark, qreal radius, qreal ratio)
+// The tile's own identity; where it falls on the device is added by paintKept.
+QString tileKey(const CategoryVisual& visual, bool dark, qreal radius)
 {
-    const qreal dx = box.x() - std::floor(box.x());
-    const qreal dy = box.y() - std::floor(box.y());
-    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+    return QStringLiteral("tile|%1|%2|%3|%4|%5|%6")
         .arg(visual.icon, visual.logoAsset.value_or(QString()), visual.initial.value_or(QString()))
         .arg(visual.color.rgba())
         .arg(dark)
-        .arg(radius)
-        .arg(ratio)
-        .arg(QStringLiteral("%1x%2").arg(box.width()).arg(box.height()))
-        .arg(QStringLiteral("%1,%2").arg(dx).arg(dy));
+        .arg(radius);
+}
+
+// What `draw` paints in `box`, drawn once at the same fraction of a pixel as
+// on the device and then copied whole; `identity` names what is drawn. Only a
+// plain move keeps the kept copy exact: under anything else it is drawn.
+void paintKept(QPainter& painter, const QRectF& box, const QString& identity,
+               const std::function<void(QPainter&, const QRectF&)>& draw)
+{
+    painter.save();
+    const QTransform& transform = painter.worldTransform();
+    if (transform.type() > QTransform::TxTranslate || !painter.device()) {
+        draw(painter, box);
+        painter.restore();
+        return;
+    }
+    const QRectF onDevice = transform.mapRect(box);
+    const QPointF origin(std::floor(onDevice.x()), std::floor(onDevice.y()));
+    const qreal ratio = painter.device()->devicePixelRatio();
+    static QHash<QString, QPixmap> kept;
+    const QString key = QStringLiteral("%1|%2|%3x%4|%5,%6")
+                            .arg(identity)
+                            .arg(ratio)
+                            .arg(onDevice.width())
+                            .arg(onDevice.height())
+                            .arg(onDevice.x() - origin.x())
+                            .arg(onDevice.y() - origin.y());
+    auto found = kept.constFind(key);
+    if (found == kept.constEnd()) {
+        const QSize size(int(std::ceil(onDevice.right() - origin.x())) + 1,
+                         int(std::ceil(onDevice.bottom() - origin.y())) + 1);
+        QPixmap copy(size * ratio);
+        copy.setDevicePixelRatio(ratio);
+        copy.fill(Qt::transparent);
+        QPainter copyPainter(&copy);
+        draw(copyPainter, onDevice.translated(-origin));
+        copyPainter.end();
+        if (kept.size() >= kKeptDrawings)
+            kept.clear();
+        found = kept.insert(key, copy);
+    }
+    painter.setWorldTransform(QTransform());
+    painter.drawPixmap(origin, *found);
+    painter.restore();
 }
 } // namespace
 
 void TransactionEntryPainter::paintTile(QPainter& painter, const QRectF& box, const CategoryVisual& visual,
                                         bool dark, qreal radius)
 {
-    painter.save();
     // A photo already in memory is drawn; a missing one is not fetched from a paint.
     if (const std::optional<QString> url = categoryTilePhotoUrl(visual)) {
         if (const auto image = RemoteImages::instance().cached(*url)) {
+            painter.save();
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setClipPath(tileOutline(box, radius));
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -89,36 +130,19 @@ void TransactionEntryPainter::paintTile(QPainter& painter, const QRectF& box, co
             return;
         }
     }
-    // Only a plain move keeps the kept tile exact; anything else is drawn.
-    const QTransform& transform = painter.worldTransform();
-    if (transform.type() > QTransform::TxTranslate || !painter.device()) {
-        drawTile(painter, box, visual, dark, radius);
-        painter.restore();
-        return;
-    }
-    // Drawn at the same fraction of a pixel as on the device, then copied whole.
-    const QRectF onDevice = transform.mapRect(box);
-    const QPointF origin(std::floor(onDevice.x()), std::floor(onDevice.y()));
-    const qreal ratio = painter.device()->devicePixelRatio();
-    static QHash<QString, QPixmap> kept;
-    const QString key = tileKey(onDevice, visual, dark, radius, ratio);
-    auto found = kept.constFind(key);
-    if (found == kept.constEnd()) {
-        const QSize size(int(std::ceil(onDevice.right() - origin.x())) + 1,
-                         int(std::ceil(onDevice.bottom() - origin.y())) + 1);
-        QPixmap tile(size * ratio);
-        tile.setDevicePixelRatio(ratio);
-        tile.fill(Qt::transparent);
-        QPainter tilePainter(&tile);
-        drawTile(tilePainter, onDevice.translated(-origin), visual, dark, radius);
-        tilePainter.end();
-        if (kept.size() >= kKeptTiles)
-            kept.clear();
-        found = kept.insert(key, tile);
-    }
-    painter.setWorldTransform(QTransform());
-    painter.drawPixmap(origin, *found);
-    painter.restore();
+    paintKept(painter, box, tileKey(visual, dark, radius),
+              [&](QPainter& target, const QRectF& at) { drawTile(target, at, visual, dark, radius); });
+}
+
+void TransactionEntryPainter::paintChip(QPainter& painter, const QRectF& box, const QColor& color)
+{
+    paintKept(painter, box, QStringLiteral("chip|%1").arg(color.rgba()),
+              [&](QPainter& target, const QRectF& at) {
+                  target.setRenderHint(QPainter::Antialiasing);
+                  QPainterPath chip;
+                  chip.addRoundedRect(at, at.height() / 2, at.height() / 2);
+                  target.fillPath(chip, color);
+              });
 }
 
 void TransactionEntryPainter::paintText(QPainter& painter, const QRectF& rect, const QString& text,
