@@ -2,6 +2,7 @@
 
 #include "ui/theme/motion.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -48,7 +49,10 @@ PageMotion::PageMotion(QWidget* page, Style style, bool opening, int durationMs,
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(page->geometry());
     m_snapshot = page->grab();
+    if (QWidget* focused = QApplication::focusWidget(); focused && page->isAncestorOf(focused))
+        m_focus = focused;
     page->hide();
+    m_focusWhileHidden = QApplication::focusWidget();
     show();
     raise();
     m_animation->setStartValue(opening ? 0.0 : 1.0);
@@ -75,8 +79,11 @@ void PageMotion::finish()
 {
     m_animation->stop();
     setProgress(m_opening ? 1 : 0);
-    if (m_page && m_opening)
+    if (m_page && m_opening) {
         m_page->show();
+        if (m_focus && m_focus->isVisible() && QApplication::focusWidget() == m_focusWhileHidden)
+            m_focus->setFocus(Qt::OtherFocusReason);
+    }
     if (m_done)
         std::exchange(m_done, {})();
     deleteLater();

@@ -36,6 +36,11 @@ class PageMotion : public QWidget {
     void setProgress(qreal t);
 
     QPointer<QWidget> m_page;
+    // The page's control that had the keys when it was hidden for the motion,
+    // and where Qt moved them then: the control gets them back at the end
+    // unless something else took them meanwhile.
+    QPointer<QWidget> m_focus;
+    QPointer<QWidget> m_focusWhileHidden;
     Style m_style;
     bool m_opening;
     QPixmap m_snapshot;

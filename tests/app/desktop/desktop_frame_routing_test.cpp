@@ -9,6 +9,10 @@
 #include "core/platform/crash_hooks.h"
 #include "core/services/auth_storage_service.h"
 #include "features/guided_setup/screens/guided_setup_screen.h"
+#include "features/home/widgets/quick_add_sheet.h"
+#include "features/transactions/screens/add_expense_screen.h"
+#include "features/transactions/screens/entry_amount_field.h"
+#include "features/transactions/screens/expense_form.h"
 #include "features/tutorial/desk_tutorial_keys.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
@@ -20,6 +24,8 @@
 #include "ui/navigation/selected_bottom_nav_index_provider.h"
 #include "ui/theme/motion.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -171,6 +177,36 @@ TEST_F(RoutedFrame, ShortcutsChangeTheSlotOrOpenTheRightRoute)
     go(QStringLiteral("/analytics"));
     press(Qt::Key_3);
     EXPECT_EQ(frame->path(), QStringLiteral("/"));
+}
+
+// Ctrl+N, Entrée, then the amount: the chosen form has the keys typed next,
+// its entrance included (the page is hidden while it moves in).
+TEST_F(RoutedFrame, TheFormChosenFromTheKeyboardTakesTheAmountTypedNext)
+{
+    Motion::setReduced(false);
+    go(QStringLiteral("/"));
+    press(Qt::Key_N);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto* chooser = frame->findChild<QuickAddSheet*>();
+            return chooser && chooser->isVisible();
+        },
+        5000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    AddExpenseScreen* form = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (form = qobject_cast<AddExpenseScreen*>(view->currentPage())) != nullptr; }, 5000));
+    // The chooser's exit and the page's entrance end.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !frame->findChild<QuickAddSheet*>() &&
+                   !frame->findChild<QWidget*>(QStringLiteral("pageMotion"));
+        },
+        5000));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1234"));
+    EXPECT_EQ(form->expenseForm()->amountField()->field(), QApplication::focusWidget());
+    EXPECT_EQ(form->expenseForm()->amountField()->text().remove(QChar(' ')).remove(QChar(0x202F)), "1234");
 }
 
 TEST_F(RoutedFrame, ShortcutsDoNothingOnEntryScreensAndDuringStartUp)
