@@ -158,10 +158,12 @@ QWidget* setupAt(Page page)
     return root;
 }
 
+// The screen follows its controller's step a moment later, longer under load.
 void expectPage(QWidget* root, SetupStep step)
 {
     GuidedSetupScreen* screen = screenIn(root);
     ASSERT_NE(screen, nullptr);
+    (void)QTest::qWaitFor([&] { return screen->shownStep() == step; }, 10000);
     EXPECT_EQ(screen->shownStep(), step);
 }
 } // namespace

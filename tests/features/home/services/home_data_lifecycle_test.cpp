@@ -180,13 +180,17 @@ TEST_F(HomeLifecycle, WithoutAUserIdTheStartSaysSoAndTheRetryReadsTheSessionAgai
     runTask(lifecycle->retryLoad());
     EXPECT_TRUE(lifecycle->isInitialized());
     EXPECT_FALSE(lifecycle->isSessionUnreadable());
-    ASSERT_TRUE(settle([&] { return wallets()->hasData(); }));
+    // Today's rows come after the wallets; their download ends before the next retry, which would join it.
+    ASSERT_TRUE(settle([&] {
+        return wallets()->hasData() && container->read(todayTransactionsProvider).lastUpdated.has_value();
+    }));
 
     // With a user id the retry reloads the wallets, and today's rows after them.
     const int rowsBefore = requests("/transaction/user/1");
     runTask(lifecycle->retryLoad());
     EXPECT_EQ(requests("/wallet/user/1"), 2);
-    ASSERT_TRUE(settle([&] { return requests("/transaction/user/1") == rowsBefore + 1; }));
+    ASSERT_TRUE(settle([&] { return requests("/transaction/user/1") == rowsBefore + 1; }))
+        << rowsBefore << " then " << requests("/transaction/user/1");
 }
 
 TEST_F(HomeLifecycle, AWalletsFailureIsSaidOnlyWhileWalletsAreShown)
