@@ -99,6 +99,7 @@ void BenchProbe::poll()
     }
     if (!m_historyAsked) {
         m_historyAsked = true;
+        m_historyAskedAt = now();
         ProviderContainer::current().read(routerProvider)->go(QStringLiteral("/transactions"));
         return;
     }
@@ -117,8 +118,10 @@ void BenchProbe::poll()
     m_window.repaint();
     const qint64 shownAt = now();
     report("history_at", double(shownAt));
+    // From the later of the last byte and the page's opening: an answer that
+    // came while home was still starting did not wait for the App.
     if (m_historyLastByteAt > 0)
-        report("history_client_ms", double(shownAt - m_historyLastByteAt) / 1e6);
+        report("history_client_ms", double(shownAt - std::max(m_historyLastByteAt, m_historyAskedAt)) / 1e6);
     measureHistory();
     QCoreApplication::quit();
 }

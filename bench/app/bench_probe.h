@@ -31,5 +31,6 @@ class BenchProbe : public QObject {
     bool m_cachedRowsShown = false;
     bool m_firstPainted = false;
     qint64 m_historyLastByteAt = 0; // the last piece of the history's answer handed to the App
+    qint64 m_historyAskedAt = 0;    // when the history page was asked for
     QTimer m_timer;
 };

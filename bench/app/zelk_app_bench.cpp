@@ -233,7 +233,7 @@ int runParent(int argc, char** argv)
              {"home_ms", ""},
              {"history_first_rows_ms", ""},
              {"history_ms", "goal <= 1500 (all rows from the server)"},
-             {"history_client_ms", "(the App's share: last byte received to the rows shown)"},
+             {"history_client_ms", "(the App's share: last byte received, or the page opened if later, to the rows shown)"},
              {"history_settle_ms", "(work still queued when the rows show)"},
              {"keystroke_first_ms", "goal <= 16"},
              {"keystroke_narrow_ms", "goal <= 16 (a key event)"},
