@@ -54,7 +54,16 @@ class FakePushMessaging : public PushMessaging {
 public:
     bool isAvailable() const override { return available; }
     QCoro::Task<PushPermission> permissionStatus() override { co_return status; }
-    QCoro::Task<bool> requestPermission() override { co_return permission; }
+    QCoro::Task<bool> requestPermission() override
+    {
+        ++permissionRequests;
+        co_return permission;
+    }
+    QCoro::Task<QString> apnsToken() override
+    {
+        ++apnsTokenRequests;
+        co_return apnsTokenRequests > apnsTokenMisses ? QStringLiteral("apns-token") : QString();
+    }
     QCoro::Task<QString> token() override
     {
         ++tokenRequests;
@@ -82,6 +91,10 @@ public:
     bool permission = false;
     QString pushToken;
     int tokenRequests = 0;
+    // How many times the APNs token is missing before it comes.
+    int apnsTokenMisses = 0;
+    int apnsTokenRequests = 0;
+    int permissionRequests = 0;
     std::optional<PushMessage> launchedBy;
 };
 
@@ -91,6 +104,11 @@ class RecordingNotifications : public DesktopNotifications {
 public:
     void show(const DesktopNotice& notice) override { shown.append(notice); }
     void close(const QString& key) override { closed.append(key); }
+    QCoro::Task<void> requestPermission() override
+    {
+        ++permissionRequests;
+        co_return;
+    }
     void tap(const QString& key) const
     {
         for (auto it = shown.crbegin(); it != shown.crend(); ++it) {
@@ -102,6 +120,7 @@ public:
     }
     QList<DesktopNotice> shown;
     QStringList closed;
+    int permissionRequests = 0;
 };
 
 class FakeWindowStyling : public WindowStyling {

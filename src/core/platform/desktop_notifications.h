@@ -2,6 +2,7 @@
 // The system's notification facility: shows a notice at once, in place of the
 // notice shown earlier under the same key, and reports the taps on notices.
 // Where the system has none, notices go to the in-window fallback instead.
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <functional>
 
@@ -27,6 +28,9 @@ class DesktopNotifications {
     // Never blocks and never fails: a notice that cannot be shown goes to the fallback.
     virtual void show(const DesktopNotice& notice) = 0;
     virtual void close(const QString& key) = 0;
+    // Asks the system for leave to show alerts, badges and sounds. Desktop
+    // notices need none, so by default nothing is asked.
+    virtual QCoro::Task<void> requestPermission() { co_return; }
 
     void setTapHandler(TapHandler handler) { m_onTap = std::move(handler); }
     // Shows a notice inside the application's window.

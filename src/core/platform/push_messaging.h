@@ -32,6 +32,10 @@ class PushMessaging {
     // The permission as it stands, without asking the user.
     virtual QCoro::Task<PushPermission> permissionStatus() = 0;
     virtual QCoro::Task<bool> requestPermission() = 0;
+    // The device's token at the system's own push service (APNs); the
+    // registration token is asked only once it is there. Empty while the
+    // system has not handed it out yet, and always where push is unavailable.
+    virtual QCoro::Task<QString> apnsToken() = 0;
     // Empty when push is unavailable.
     virtual QCoro::Task<QString> token() = 0;
     virtual QCoro::Task<void> deleteToken() = 0;

@@ -11,6 +11,7 @@
 #include "core/services/local_notification_service.h"
 
 #include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
@@ -66,6 +67,11 @@ FirebaseMessagingService& FirebaseMessagingService::instance()
     return service;
 }
 
+void FirebaseMessagingService::setWaits(Waits waits)
+{
+    instance().m_waits = waits;
+}
+
 void FirebaseMessagingService::setNavigation(std::shared_ptr<NotificationNavigation> navigation)
 {
     m_navigation = std::move(navigation);
@@ -102,6 +108,7 @@ QCoro::Task<void> FirebaseMessagingService::requestPermissionIfNeeded()
         bool granted = false;
         if (push && push->isAvailable())
             granted = co_await push->requestPermission();
+        co_await LocalNotificationService::requestPermissions();
         if (granted)
             co_await startListening();
         else
@@ -122,7 +129,7 @@ QCoro::Task<bool> FirebaseMessagingService::isPushAvailable()
         co_return *service.m_verdict;
     // The wait does not settle the verdict: a later caller may still hear yes.
     const std::optional<bool> reached =
-        co_await qCoro(&service, &FirebaseMessagingService::verdictReached, kVerdictWait);
+        co_await qCoro(&service, &FirebaseMessagingService::verdictReached, service.m_waits.verdict);
     co_return reached.value_or(false);
 }
 
@@ -250,15 +257,28 @@ QCoro::Task<void> FirebaseMessagingService::registerCurrentToken()
 {
     try {
         PushMessaging* push = pushLayer();
-        QString token;
-        if (push)
-            token = co_await push->token();
+        if (!push || !push->isAvailable() || !co_await waitForApnsToken(push)) {
+            setPushAvailable(false);
+            co_return;
+        }
+        const QString token = co_await push->token();
         setPushAvailable(!token.isEmpty());
         if (!token.isEmpty())
             co_await sendTokenToBackend(token);
     } catch (...) {
         setPushAvailable(false);
     }
+}
+
+QCoro::Task<bool> FirebaseMessagingService::waitForApnsToken(PushMessaging* push)
+{
+    // The registration token can only be asked once the system handed out its own.
+    for (int attempt = 0; attempt < kApnsTokenAttempts; ++attempt) {
+        if (!(co_await push->apnsToken()).isEmpty())
+            co_return true;
+        co_await QCoro::sleepFor(m_waits.apnsTokenRetry);
+    }
+    co_return false;
 }
 
 QCoro::Task<void> FirebaseMessagingService::sendTokenToBackend(QString token)

@@ -26,7 +26,13 @@ class FirebaseMessagingService : public QObject {
         "/add-income", "/add-transfer", "/subscriptions"};
     static constexpr int kAssistantTab = 1;
     static constexpr int kPlanningTab = 3;
-    static constexpr std::chrono::milliseconds kVerdictWait{20000};
+    static constexpr int kApnsTokenAttempts = 10;
+    // How long `isPushAvailable` waits for the verdict, and the pause after
+    // each miss of the APNs token; tests shorten both.
+    struct Waits {
+        std::chrono::milliseconds verdict{20000};
+        std::chrono::milliseconds apnsTokenRetry{1000};
+    };
     static inline const QString kPushChannel = QStringLiteral("zelk_notifications");
 
     static FirebaseMessagingService& instance();
@@ -36,8 +42,9 @@ class FirebaseMessagingService : public QObject {
     void setNavigation(std::shared_ptr<NotificationNavigation> navigation);
     QCoro::Task<void> initialize();
     QCoro::Task<void> requestPermissionIfNeeded();
-    // Whether push delivery is available: waits at most `kVerdictWait` for the
-    // verdict, and answers no when none came.
+    static void setWaits(Waits waits);
+    // Whether push delivery is available: waits at most `Waits::verdict` for
+    // the verdict, and answers no when none came.
     static QCoro::Task<bool> isPushAvailable();
     QCoro::Task<void> syncTokenAfterLogin();
     // Removes the token on the server, then on the device; only with a stored session. Never fails.
@@ -60,6 +67,7 @@ class FirebaseMessagingService : public QObject {
   private:
     QCoro::Task<void> startListening();
     QCoro::Task<void> registerCurrentToken();
+    QCoro::Task<bool> waitForApnsToken(PushMessaging* push);
     QCoro::Task<void> sendTokenToBackend(QString token);
     QCoro::Task<void> handleForegroundMessage(PushMessage message);
     void handleNotificationTap(const QVariantMap& data, bool coldStart);
@@ -73,6 +81,7 @@ class FirebaseMessagingService : public QObject {
     std::shared_ptr<void> m_mainScreenWatch;
     bool m_listening = false;
     std::optional<bool> m_verdict;
+    Waits m_waits;
     // Each push shown gets a key of its own, so that none replaces another.
     quint64 m_pushesShown = 0;
 };

@@ -129,6 +129,12 @@ DesktopNotifications* LocalNotificationService::facility()
     return notifications;
 }
 
+QCoro::Task<void> LocalNotificationService::requestPermissions()
+{
+    if (DesktopNotifications* notifications = facility())
+        co_await notifications->requestPermission();
+}
+
 LocalNotificationService::LocalNotificationService()
 {
     m_timer.setSingleShot(true);

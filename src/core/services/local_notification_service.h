@@ -49,6 +49,8 @@ class LocalNotificationService : public ReminderNotifications, public Subscripti
     static std::shared_ptr<LocalNotificationService> instance();
     // The facility of the whole process, its tap callback set once; null when the platform has none.
     static DesktopNotifications* facility();
+    // Asks the system for leave to show notices; the answer is not used.
+    static QCoro::Task<void> requestPermissions();
 
     LocalNotificationService();
 
