@@ -18,10 +18,13 @@ TEST(NotificationService, EachKindShowsUnderItsFixedIdentifierAndChannel)
         const char* channel;
         bool high;
     } cases[] = {
-        {[&] { service.showWalletCreatedNotification("t", "b", "Cash"); }, "notice:0", "wallet_channel", true},
+        {[&] { service.showWalletCreatedNotification("t", "b", "Cash"); }, "notice:0", "wallet_channel",
+         true},
         {[&] { service.showWalletDeletedNotification("t", "b"); }, "notice:2", "wallet_channel", false},
-        {[&] { service.showTransactionSuccessNotification("b", "t"); }, "notice:3", "transaction_channel", true},
-        {[&] { service.showTransactionErrorNotification("b", "t"); }, "notice:4", "transaction_channel", true},
+        {[&] { service.showTransactionSuccessNotification("b", "t"); }, "notice:3", "transaction_channel",
+         true},
+        {[&] { service.showTransactionErrorNotification("b", "t"); }, "notice:4", "transaction_channel",
+         true},
         {[&] { service.showBudgetSuccessNotification("b", "t"); }, "notice:5", "budget_channel", true},
         {[&] { service.showBudgetErrorNotification("b", "t"); }, "notice:6", "budget_channel", true},
         {[&] { service.showTemplateSuccessNotification("b", "t"); }, "notice:7", "template_channel", true},

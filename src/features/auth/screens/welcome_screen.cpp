@@ -73,6 +73,8 @@ WelcomeScreen::WelcomeScreen(Router& router, QString firstName, qint64 userId, Q
 
     connect(m_remember, &QPushButton::clicked, this, &WelcomeScreen::rememberDevice);
     connect(m_notNow, &QPushButton::clicked, this, &WelcomeScreen::enterApp);
+    m_language = ProviderContainer::current().listen(localizationProvider,
+                                                     [this](const auto&, const auto&) { retranslate(); });
     retranslate();
 }
 

@@ -2,6 +2,8 @@
 // The screen of "/welcome" after a registration: the greeting over the
 // welcome picture, "remember this device" (which writes the session values
 // again) and "not now"; both wait for the home data, then open "/setup".
+#include "core/providers/subscription.h"
+
 #include <QCoro/QCoroTask>
 #include <QPixmap>
 #include <QWidget>
@@ -44,4 +46,5 @@ class WelcomeScreen : public QWidget {
     EntryButton* m_remember;
     QPushButton* m_notNow;
     bool m_busy = false;
+    Subscription m_language;
 };
