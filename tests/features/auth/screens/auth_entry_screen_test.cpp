@@ -238,6 +238,41 @@ TEST_F(SignIn, TwoFactorWrongCodeThenTheRightOneOpensHome)
     EXPECT_TRUE(storedToken());
 }
 
+TEST_F(SignIn, AnyOtherTwoFactorFailureKeepsTheCodeForAnotherTry)
+{
+    submit(kTwoFactorMail, kTwoFactorPassword);
+    TotpLoginScreen* totp = top<TotpLoginScreen>();
+    ASSERT_NE(totp, nullptr);
+    struct Case {
+        const char* what;
+        QJsonObject rule;
+        QString message;
+    } cases[] = {
+        {"refused otherwise",
+         {{"status", 400}, {"body", R"({"message":"Bad request"})"}},
+         QStringLiteral("Vérification impossible. Veuillez réessayer.")},
+        {"server down", {{"status", 503}, {"body", "{}"}}, fr("server_unavailable_please_try_again_later")},
+    };
+    const QString code = totpCode(3);
+    type(totp->codeField(), code);
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.rule.insert("method", "POST");
+        c.rule.insert("path", "/auth/verify-login-totp");
+        server.script(c.rule);
+        QTest::keyClick(totp->codeField(), Qt::Key_Return);
+        ASSERT_TRUE(waitFor([&] { return !totp->isBusy(); }));
+        EXPECT_EQ(totp->errorText(), c.message);
+        EXPECT_EQ(totp->codeField()->text(), code);
+        EXPECT_FALSE(storedToken());
+    }
+    // Once the server answers, a code goes through (typed again: the kept one may have expired meanwhile).
+    type(totp->codeField(), totpCode(3));
+    QTest::mouseClick(totp->verifyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return router->location() == QStringLiteral("/"); }));
+    EXPECT_TRUE(storedToken());
+}
+
 TEST_F(SignIn, AnExpiredChallengeSendsTheUserBackToSignIn)
 {
     submit(kTwoFactorMail, kTwoFactorPassword);

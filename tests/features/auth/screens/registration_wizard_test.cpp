@@ -18,6 +18,7 @@
 #include "features/auth/support/entry_app.h"
 #include "features/auth/widgets/choice_card.h"
 #include "features/auth/widgets/entry_button.h"
+#include "features/auth/widgets/load_error_retry.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
 #include "ui/widgets/app_back_button.h"
@@ -118,6 +119,17 @@ class SignUp : public EntryApp {
         answerSteps(wizard, QStringLiteral("strong-pass"), QStringLiteral("strong-pass"));
         return wizard;
     }
+    // The list of `step` could not load: its card says so, and its button loads it again.
+    void retryListOf(QWidget* step)
+    {
+        LoadErrorRetry* card = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            card = step->findChild<LoadErrorRetry*>();
+            return card && card->isVisible();
+        }));
+        EXPECT_EQ(card->message(), fr("could_not_load_the_list_check_your_internet"));
+        QTest::mouseClick(card->retryButton(), Qt::LeftButton);
+    }
     void chooseHearAboutAndSend(DetailsStepScreen* details)
     {
         ASSERT_EQ(details->tabIndex(), 1);
@@ -168,6 +180,47 @@ TEST_F(SignUp, ANewPersonSignsUpFromTheSignInScreenToWelcomeThenSetup)
     EXPECT_TRUE(welcome->isBusy());
     EXPECT_FALSE(welcome->rememberButton()->isEnabled());
     ASSERT_TRUE(waitFor([&] { return router->location() == QStringLiteral("/setup"); }));
+}
+
+TEST_F(SignUp, EachListThatCouldNotLoadIsRetriedFromItsCard)
+{
+    // Three failures: the first load and its two retries.
+    for (const char* path : {"/auth/countries", "/auth/goals-options", "/auth/hear-about-options"})
+        server.script({{"method", "GET"}, {"path", path}, {"status", 500}, {"times", 3}});
+    RegistrationWizardScreen* wizard = openWizard();
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_NO_FATAL_FAILURE(passEmailStep(wizard, QStringLiteral("lea.retry@zelk.test")));
+
+    CountryStepScreen* country = wizard->countryStep();
+    ASSERT_NO_FATAL_FAILURE(retryListOf(country));
+    ASSERT_TRUE(waitFor([&] { return country->countryField() != nullptr; }));
+    QTest::mouseClick(country->countryField(), Qt::LeftButton);
+    QList<QPushButton*> rows;
+    ASSERT_TRUE(waitFor([&] {
+        rows = app->findChildren<QPushButton*>(QStringLiteral("countryRow"));
+        return rows.size() == 5;
+    }));
+    QTest::mouseClick(rows.at(1), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return country->chosen().has_value(); }));
+    QTest::mouseClick(country->nextButton(), Qt::LeftButton);
+    ASSERT_EQ(wizard->currentStep(), 2);
+
+    GoalsStepScreen* goals = wizard->goalsStep();
+    ASSERT_NO_FATAL_FAILURE(retryListOf(goals));
+    ASSERT_TRUE(waitFor([&] { return goals->cards().size() == 4; }));
+    ASSERT_TRUE(clickCard(goals->cards(), 1));
+    QTest::mouseClick(goals->nextButton(), Qt::LeftButton);
+    ASSERT_EQ(wizard->currentStep(), 3);
+
+    DetailsStepScreen* details = wizard->detailsStep();
+    type(details->firstNameField(), QStringLiteral("Lea"));
+    type(details->passwordField(), QStringLiteral("strong-pass"));
+    type(details->confirmationField(), QStringLiteral("strong-pass"));
+    QTest::mouseClick(details->nextButton(), Qt::LeftButton);
+    ASSERT_EQ(details->tabIndex(), 1);
+    ASSERT_NO_FATAL_FAILURE(retryListOf(details));
+    ASSERT_NO_FATAL_FAILURE(chooseHearAboutAndSend(details));
+    EXPECT_NE(top<WelcomeScreen>(), nullptr);
 }
 
 TEST_F(SignUp, AnAddressAlreadyRegisteredIsSaidUnderTheField)

@@ -12,6 +12,7 @@
 #include "features/guided_setup/services/home_or_setup_route.h"
 #include "features/guided_setup/widgets/category_grid.h"
 #include "features/guided_setup/widgets/category_tile.h"
+#include "features/guided_setup/widgets/custom_type_button.h"
 #include "features/guided_setup/widgets/setup_amount_field.h"
 #include "features/guided_setup/widgets/setup_primary_button.h"
 #include "features/guided_setup/widgets/setup_progress_bar.h"
@@ -31,6 +32,8 @@
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/dialog_button.h"
 #include "ui/widgets/modal_layer.h"
+#include "ui/widgets/progress_spinner.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QJsonArray>
 #include <QLineEdit>
@@ -232,6 +235,77 @@ TEST_F(GuidedSetupFlow, ANewAccountWalksFromSetupToHomeWithItsWallets)
     // Home sees them at once.
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return ProviderContainer::current().read(walletsProvider).wallets.size() == 4; }, 5000));
+}
+
+TEST_F(GuidedSetupFlow, ACustomTypeIsAddedBehindASpinnerAndAFailureSaysSo)
+{
+    ASSERT_EQ(start(), QStringLiteral("/setup"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().loading; }, 10000));
+    auto controller = ProviderContainer::current().notifier(guidedSetupProvider);
+    controller->chooseRegion(SetupRegion::madagascar);
+    controller->goTo(SetupStep::banks);
+    ASSERT_TRUE(waitFor(SetupStep::banks));
+    QWidget* step = screen()->currentStep();
+    const auto customButton = [&] {
+        CustomTypeButton* button = step->findChild<CustomTypeButton*>();
+        return button && button->isVisible() ? button : nullptr;
+    };
+    const auto snack = [&] { return ZelkSnackBar::current(app.get()); };
+    // Asks for the name in the sheet and adds it.
+    const auto addCustom = [&](const QString& name) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return customButton() != nullptr; }, 3000));
+        click(customButton());
+        QWidget* sheet = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (QWidget* open : app->findChildren<QWidget*>(QStringLiteral("customTypeSheet")))
+                    if (open->isVisible())
+                        sheet = open;
+                return sheet != nullptr;
+            },
+            3000));
+        sheet->findChild<QLineEdit*>()->setText(name);
+        click(sheet->findChild<SetupPrimaryButton*>());
+    };
+
+    struct Case {
+        const char* name;
+        int status;
+        const char* message;
+        ZelkSnackBar::Tone tone;
+    } cases[] = {
+        {"Banque Kanto", 201, "« Banque Kanto » ajouté. Nous ajouterons bientôt son logo.",
+         ZelkSnackBar::Tone::Success},
+        {"Banque Lova", 500, "Impossible d'ajouter ce type. Réessayez.", ZelkSnackBar::Tone::Error},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject rule{{"method", "POST"}, {"path", "/wallet/categories/custom"}, {"delayMs", 600}};
+        if (c.status != 201)
+            rule.insert("status", c.status);
+        server.script(rule);
+        ASSERT_NO_FATAL_FAILURE(addCustom(QString::fromUtf8(c.name)));
+        // Busy: a spinner in place of the card until the answer.
+        const auto spinning = [&] {
+            for (ProgressSpinner* spinner : step->findChildren<ProgressSpinner*>())
+                if (spinner->isVisible())
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return spinning() && customButton() == nullptr; }, 3000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return snack() && snack()->text() == QString::fromUtf8(c.message); }, 5000))
+            << (snack() ? snack()->text().toStdString() : std::string());
+        EXPECT_EQ(snack()->tone(), c.tone);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return customButton() != nullptr; }, 3000));
+    }
+    // The added type is chosen; the failed one is nowhere.
+    const QList<SetupEntry> entries = state().entries;
+    QStringList names;
+    for (const SetupEntry& entry : entries)
+        names.append(entry.displayName(QStringLiteral("fr")));
+    EXPECT_TRUE(names.contains(QStringLiteral("Banque Kanto"))) << names.join(u',').toStdString();
+    EXPECT_FALSE(names.contains(QStringLiteral("Banque Lova")));
 }
 
 TEST_F(GuidedSetupFlow, AFailedAndALostCreationAreRetriedWithoutDuplicates)

@@ -205,3 +205,34 @@ TEST_F(RemindersScreens, OnlyTheRedButtonDeletesAndDisarmsTheReminder)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return screen->page()->findChildren<DeskSwitch*>().size() == 1; }, 5000));
 }
+
+TEST_F(RemindersScreens, AListThatCouldNotLoadIsLoadedAgainFromItsRetryButton)
+{
+    const qint64 id = create("07:30").value("id").toInteger();
+    server.script({{"method", "GET"}, {"path", "/reminders"}, {"status", 500}});
+    screen = std::make_unique<RemindersScreen>(&host.window);
+    screen->resize(1000, 700);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->bodyState() == QStringLiteral("error"); }, 10000));
+    auto* retry = screen->findChild<QWidget*>(QStringLiteral("retryRemindersButton"));
+    ASSERT_NE(retry, nullptr);
+    EXPECT_TRUE(armed().isEmpty()) << "a failed load changes nothing here";
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->bodyState() == QStringLiteral("list"); }, 10000));
+    EXPECT_EQ(armed(), QList<qint64>{id});
+}
+
+TEST_F(RemindersScreens, AFailedCreationSaysSoAndKeepsTheFormOpenAndUsable)
+{
+    server.script({{"method", "POST"}, {"path", "/reminders"}, {"status", 400}, {"body", "{}"}});
+    AddReminderScreen form(QStringLiteral("Europe/Paris"));
+    form.show();
+    QTest::mouseClick(form.saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ZelkSnackBar::current(&form) != nullptr; }, 5000));
+    EXPECT_EQ(ZelkSnackBar::current(&form)->text(), QStringLiteral("Impossible de créer le rappel."));
+    EXPECT_EQ(ZelkSnackBar::current(&form)->tone(), ZelkSnackBar::Tone::Error);
+    EXPECT_FALSE(form.isSaving());
+    EXPECT_TRUE(form.saveButton()->isEnabled());
+    EXPECT_TRUE(onServer().isEmpty());
+    EXPECT_TRUE(armed().isEmpty());
+}
