@@ -31,6 +31,8 @@ DeskPage::DeskPage(Spec spec, QWidget* parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Never below what its children ask for: a page too tall for the window scrolls.
+    m_body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     m_scroll->setWidget(m_body);
     m_body->setAutoFillBackground(false);
     outer->addWidget(m_scroll);

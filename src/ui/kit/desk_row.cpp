@@ -7,6 +7,8 @@
 #include <QPainter>
 
 namespace {
+constexpr int kCellGap = 12;
+
 // A cell's slot: asks for no width of its own (the flexes share the row out)
 // but keeps the minimum width of its cell.
 class RowShare : public QWidget {
@@ -28,7 +30,8 @@ DeskRow::DeskRow(Spec spec, QWidget* parent)
         // that cannot shrink (a whole amount) takes more, from the others.
         auto* share = new RowShare;
         auto* inside = new QHBoxLayout(share);
-        inside->setContentsMargins(0, 0, 0, 0);
+        // A gap before the next cell, so that a cut text never runs into its neighbour.
+        inside->setContentsMargins(0, 0, i + 1 < m_cells.size() ? kCellGap : 0, 0);
         const Qt::Alignment side = spec.endAligned.contains(i) ? Qt::AlignRight : Qt::AlignLeft;
         inside->addWidget(m_cells[i], 0, side | Qt::AlignVCenter);
         layout->addWidget(share, spec.flexes.value(i, 1));

@@ -24,6 +24,7 @@ constexpr int kRowPitch = DeskTable::kRowHeight + 1;
 constexpr int kInsetLeft = 16;
 constexpr int kInsetRight = 8;
 constexpr int kInsetY = 8;
+constexpr int kCellGap = 12;
 
 QFont headerFont()
 {
@@ -310,9 +311,12 @@ QList<QRect> DeskTable::shares(const QRect& row) const
     if (total <= 0)
         return boxes;
     qreal x = content.left();
-    for (const DeskColumn& column : m_columns) {
-        const qreal width = content.width() * qreal(qMax(0, column.flex)) / total;
-        boxes.append(QRect(qRound(x), content.top(), qRound(x + width) - qRound(x), content.height()));
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        const qreal width = content.width() * qreal(qMax(0, m_columns[i].flex)) / total;
+        // A gap before the next column, so that a cut text never runs into its neighbour.
+        const int gap = i + 1 < m_columns.size() ? kCellGap : 0;
+        boxes.append(QRect(qRound(x), content.top(), qMax(0, qRound(x + width) - qRound(x) - gap),
+                           content.height()));
         x += width;
     }
     return boxes;

@@ -7,6 +7,12 @@ PlainScrollArea::PlainScrollArea(QWidget* content, bool fitContent, QWidget* par
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
+    // Content taller than the area scrolls instead of being squeezed below what it asks for.
+    if (content) {
+        QSizePolicy policy = content->sizePolicy();
+        policy.setVerticalPolicy(QSizePolicy::Minimum);
+        content->setSizePolicy(policy);
+    }
     setWidget(content);
 }
 

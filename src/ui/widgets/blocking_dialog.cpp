@@ -3,6 +3,9 @@
 #include "ui/kit/desk_decoration.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/desk_palette.h"
+#include "ui/theme/app_theme.h"
+#include "ui/widgets/dialog_panel.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -11,7 +14,7 @@
 
 BlockingDialog::BlockingDialog(const QString& icon, const QColor& iconColor, QWidget* parent)
     : QDialog(parent ? parent->window() : nullptr, Qt::Dialog | Qt::FramelessWindowHint),
-      m_title(new DeskLabel(QString(), {20, 600, DeskTextTone::text, QColor(0xFF1F2937)})),
+      m_title(new DeskLabel(QString(), {20, 600, DeskTextTone::text})),
       m_body(new QVBoxLayout)
 {
     setWindowModality(Qt::ApplicationModal);
@@ -46,6 +49,9 @@ void BlockingDialog::closeEvent(QCloseEvent* event)
 
 void BlockingDialog::paintEvent(QPaintEvent*)
 {
+    // The dialogs' surface in the theme in force: a white card in the dark theme glares.
+    const bool dark = AppTheme::isDark(this);
     QPainter painter(this);
-    DeskDecoration{Qt::white, QColor(0xFFE5E7EB), 20}.paint(painter, rect());
+    DeskDecoration{DialogPanel::fill(DialogPanel::Look::Themed, dark), DeskPalette::hairline(dark), 20}.paint(
+        painter, rect());
 }

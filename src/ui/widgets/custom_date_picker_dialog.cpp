@@ -1,10 +1,12 @@
 #include "ui/widgets/custom_date_picker_dialog.h"
 
 #include "ui/kit/desk_label.h"
+#include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_plain_icon_button.h"
 #include "ui/theme/color_opacity.h"
 #include "ui/widgets/dialog_button.h"
 #include "ui/widgets/page_navigator.h"
+#include "ui/theme/app_theme.h"
 #include "ui/widgets/ui_language.h"
 #include "ui/widgets/wheel_picker.h"
 
@@ -14,16 +16,12 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor kPrimary(0xFF0A66C2);
-const QColor kLine(0xFFE5E7EB);
-
-// The dialog is white in both appearances, so its texts are fixed.
+// The selected item takes the theme's text colour; the others a grey that reads on both surfaces.
 WheelPicker::Look wheelLook()
 {
     WheelPicker::Look look;
     look.itemHeight = 50;
     look.fontSize = 18;
-    look.selectedColor = QColor(0xFF1F2937);
     look.selectedWeight = 700;
     look.otherColor = QColor(0xFFB0B6BE);
     look.otherWeight = 400;
@@ -49,7 +47,10 @@ class Line : public QWidget {
     }
 
   protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), kLine); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), DeskPalette::hairline(AppTheme::isDark(this)));
+    }
 };
 } // namespace
 
@@ -75,7 +76,7 @@ QStringList CustomDatePickerDialog::shortMonthNames(bool french)
 }
 
 CustomDatePickerDialog::CustomDatePickerDialog(Spec spec, QWidget* parent)
-    : DialogPanel(20, Look::White, parent), m_spec(std::move(spec)), m_day(m_spec.initialDate.day()),
+    : DialogPanel(20, Look::Themed, parent), m_spec(std::move(spec)), m_day(m_spec.initialDate.day()),
       m_month(m_spec.initialDate.month()), m_year(m_spec.initialDate.year()),
       m_title(new DeskLabel(QString(), {15, 600, DeskTextTone::accent})),
       m_dayWheel(new WheelPicker({}, 1, wheelLook())), m_monthWheel(new WheelPicker({}, 1, wheelLook())),
@@ -111,7 +112,7 @@ CustomDatePickerDialog::CustomDatePickerDialog(Spec spec, QWidget* parent)
             wheels->addWidget(new Line(Qt::Vertical));
         auto* wheelColumn = new QVBoxLayout;
         wheelColumn->setContentsMargins(0, 10, 0, 0);
-        auto* heading = new DeskLabel(QString(), {13, 600, DeskTextTone::text, QColor(0xFF6B7280)});
+        auto* heading = new DeskLabel(QString(), {13, 600, DeskTextTone::muted});
         heading->setAlignment(Qt::AlignCenter);
         m_headings.append(heading);
         wheelColumn->addWidget(heading);
@@ -124,7 +125,6 @@ CustomDatePickerDialog::CustomDatePickerDialog(Spec spec, QWidget* parent)
     column->addSpacing(12);
     auto* confirmRow = new QHBoxLayout;
     confirmRow->setContentsMargins(16, 0, 16, 0);
-    m_confirm->setSurfaceDark(false);
     confirmRow->addWidget(m_confirm);
     column->addLayout(confirmRow);
     m_monthWheel->setLabels(shortMonthNames(UiLanguage::isFrench()));

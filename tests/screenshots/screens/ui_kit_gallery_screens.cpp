@@ -192,7 +192,7 @@ QWidget* settingsPage(const ScreenshotVariant& v)
     for (int i = 0; i < 6; ++i) {
         auto* content = row({new DeskGlyph(QString::fromLatin1(icons[i]), 20, DeskTextTone::accent, 24),
                              new DeskCellText({.text = tr2(v, names[i][0], names[i][1]),
-                                               .secondary = tr2(v, "Personnalisée", "Custom")})},
+                                               .secondary = tr2(v, "Intégrée", "Built-in")})},
                             10);
         tiles->addTile(
             new DeskTile(content, i % 2 == 0 ? std::function<void()>([] {}) : std::function<void()>()));
@@ -212,7 +212,7 @@ QWidget* settingsPage(const ScreenshotVariant& v)
          .children = {new DeskSettingsRow(
                           {.icon = QStringLiteral("lock"),
                            .title = tr2(v, "Verrouillage de l'application", "App lock"),
-                           .subtitle = tr2(v, "Code ou Touch ID", "Passcode or Touch ID"),
+                           .subtitle = tr2(v, "Code à quatre chiffres", "Four-digit code"),
                            .trailing = new DeskStatusPill(tr2(v, "Désactivé", "Off"), false)}),
                       new DeskSettingsRow({.icon = QStringLiteral("devices"),
                                            .title = tr2(v, "Appareils connectés", "Connected devices"),

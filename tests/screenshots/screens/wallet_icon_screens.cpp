@@ -10,7 +10,20 @@
 #include <gtest/gtest.h>
 
 namespace {
-const char* const kKeys[] = {"", "wallet", "savings", "credit_card", "money", "bank", "cash", "piggy_bank"};
+// Each icon key with the caption the gallery shows under it, in words.
+struct KeyCaption {
+    const char* key;
+    const char* fr;
+    const char* en;
+};
+const KeyCaption kKeys[] = {{"", "sans type", "no type"},
+                            {"wallet", "portefeuille", "wallet"},
+                            {"savings", "épargne", "savings"},
+                            {"credit_card", "carte bancaire", "credit card"},
+                            {"money", "argent", "money"},
+                            {"bank", "banque", "bank"},
+                            {"cash", "espèces", "cash"},
+                            {"piggy_bank", "tirelire", "piggy bank"}};
 
 std::optional<QString> iconKeyOf(const char* key)
 {
@@ -26,14 +39,12 @@ ZELK_SCREENSHOT(
         grid->setContentsMargins(48, 48, 48, 48);
         grid->setSpacing(24);
         int column = 0;
-        for (const char* key : kKeys) {
+        for (const KeyCaption& entry : kKeys) {
             int row = 0;
             for (const qreal size : {20.0, 32.0, 48.0})
-                grid->addWidget(new WalletIcon(iconKeyOf(key), size, QColor(0xFF0A66C2)), row++, column,
+                grid->addWidget(new WalletIcon(iconKeyOf(entry.key), size, QColor(0xFF0A66C2)), row++, column,
                                 Qt::AlignCenter);
-            auto* label =
-                new QLabel(*key ? QString::fromLatin1(key)
-                                : (v.french ? QStringLiteral("sans type") : QStringLiteral("no type")));
+            auto* label = new QLabel(QString::fromUtf8(v.french ? entry.fr : entry.en));
             grid->addWidget(label, row, column++, Qt::AlignCenter);
         }
         grid->setRowStretch(4, 1);

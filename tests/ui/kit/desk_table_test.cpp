@@ -67,9 +67,11 @@ TEST(DeskTable, CellsTakeTheirShareAndEndAlignedOnesSitRight)
     DeskTable table(kColumns);
     const QList<QRect> shares = table.shares(QRect(0, 0, 1016, 48));
     ASSERT_EQ(shares.size(), 3);
-    // 1016 - 16 left - 8 right - 40 trailing = 952, in shares 5:3:2.
-    EXPECT_EQ(shares[0], QRect(16, 8, 476, 32));
-    EXPECT_EQ(shares[1].width(), 286);
+    // 1016 - 16 left - 8 right - 40 trailing = 952, in shares 5:3:2, each but the last
+    // keeping 12 px before its neighbour.
+    EXPECT_EQ(shares[0], QRect(16, 8, 476 - 12, 32));
+    EXPECT_EQ(shares[1].left() - shares[0].right() - 1, 12);
+    EXPECT_EQ(shares[1].width(), 286 - 12);
     EXPECT_EQ(shares[2].right(), 1016 - 8 - 40 - 1);
 }
 

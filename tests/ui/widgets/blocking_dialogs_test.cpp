@@ -77,7 +77,7 @@ TEST(ConnectionRequiredDialog, FollowsTheLanguageWhileShown)
     switchLanguage(&dialog, QLocale::English);
     EXPECT_EQ(dialog.titleLabel()->text(), QStringLiteral("Connection Required"));
     EXPECT_EQ(dialog.messageLabel()->text(),
-              QStringLiteral("Please enable your mobile or WiFi connection to continue."));
+              QStringLiteral("Please check your network connection to continue."));
     EXPECT_EQ(dialog.settingsButton()->text(), QStringLiteral("Settings"));
     EXPECT_EQ(dialog.retryButton()->text(), QStringLiteral("Retry"));
     QLocale::setDefault(QLocale(QLocale::French));

@@ -13,6 +13,7 @@
 #include "ui/kit/desk_scroll_bar.h"
 #include "ui/kit/glass_panel.h"
 #include "ui/kit/hairline.h"
+#include "ui/kit/plain_scroll_area.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/page_navigator.h"
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -98,24 +98,21 @@ HelpCenterScreen::HelpCenterScreen(QWidget* parent) : QWidget(parent), m_guides(
     searchRow->addWidget(m_search, 1);
     leftColumn->addLayout(searchRow);
     leftColumn->addWidget(new Hairline);
-    auto* scroll = new QScrollArea;
-    m_listScroll = scroll;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    deskThinScrollBar(scroll->verticalScrollBar());
-    scroll->viewport()->setAutoFillBackground(false);
     m_listBody = new QWidget;
     m_listBody->setAttribute(Qt::WA_TranslucentBackground);
     m_list = new QVBoxLayout(m_listBody);
     m_list->setContentsMargins(6, 6, 6, 6);
     m_list->setSpacing(2);
     m_list->addStretch(1);
-    scroll->setWidget(m_listBody);
+    auto* scroll = new PlainScrollArea(m_listBody);
+    m_listScroll = scroll;
+    deskThinScrollBar(scroll->verticalScrollBar());
     leftColumn->addWidget(scroll, 1);
     m_empty = new DeskLabel(QString(), DeskTextStyle(13, 500, DeskTextTone::muted));
     m_empty->setObjectName(QStringLiteral("helpNoGuide"));
     m_empty->setAlignment(Qt::AlignCenter);
+    // Takes the list's place: the search field stays on top.
+    m_empty->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     m_empty->hide();
     leftColumn->addWidget(m_empty, 1);
     left->setChild(leftInner);
