@@ -36,8 +36,8 @@ TEST(PushApnsTokenWait, TenMissesMakePushUnavailableAndALaterTokenIsStillRegiste
     ASSERT_TRUE(QTest::qWaitFor([&] { return push.verdict().has_value(); }, 10000));
     EXPECT_EQ(push.verdict(), std::optional<bool>(false));
     EXPECT_EQ(layer.apnsTokenRequests, 10);
-    // The pause also follows the tenth miss.
-    EXPECT_GE(elapsed.elapsed(), 10 * retry.count());
+    // The pause also follows the tenth miss (Qt's timers may fire up to 5 % early).
+    EXPECT_GE(elapsed.elapsed(), 10 * retry.count() * 19 / 20);
     EXPECT_EQ(layer.tokenRequests, 0) << "no registration token without the APNs token";
     EXPECT_FALSE(runTask(FirebaseMessagingService::isPushAvailable()));
 

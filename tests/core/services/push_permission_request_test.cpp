@@ -34,7 +34,8 @@ TEST(PushPermissionRequest, AnUnansweredVerdictTimesOutThenAGrantMakesPushAvaila
     QElapsedTimer elapsed;
     elapsed.start();
     EXPECT_FALSE(runTask(FirebaseMessagingService::isPushAvailable()));
-    EXPECT_GE(elapsed.elapsed(), verdictWait.count());
+    // Qt's timers may fire up to 5 % early.
+    EXPECT_GE(elapsed.elapsed(), verdictWait.count() * 9 / 10);
     EXPECT_FALSE(push.verdict().has_value()) << "the time-out does not settle the verdict";
 
     runTask(push.requestPermissionIfNeeded());

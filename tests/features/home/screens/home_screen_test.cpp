@@ -4,6 +4,7 @@
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/providers/provider_container.h"
 #include "features/home/screens/home_screen.h"
+#include "features/home/services/home_pages.h"
 #include "features/home/services/home_services.h"
 #include "features/home/widgets/home_widgets_sheet.h"
 #include "features/transactions/providers/today_transactions_notifier.h"
@@ -21,6 +22,8 @@
 #include "support/stand_in_server.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_label.h"
+#include "ui/navigation/router.h"
+#include "ui/navigation/router_provider.h"
 #include "ui/widgets/floating_message_bar.h"
 
 #include <QAbstractButton>
@@ -43,6 +46,23 @@ class RecordingNotices : public HomeServices {
     QStringList notices;
 };
 
+// The pages home opens: the add-wallet wizard is only counted; the edit page
+// runs `edit` and answers whether it saved.
+class ScriptedPages : public HomePages {
+  public:
+    QCoro::Task<bool> editTransaction(QWidget*, Transaction transaction) override
+    {
+        co_return edit ? edit(transaction) : false;
+    }
+    QCoro::Task<std::optional<Wallet>> addWallet(QWidget*) override
+    {
+        ++walletWizards;
+        co_return std::nullopt;
+    }
+    std::function<bool(const Transaction&)> edit;
+    int walletWizards = 0;
+};
+
 class HomeScreenTest : public testing::Test {
   protected:
     void SetUp() override
@@ -52,6 +72,8 @@ class HomeScreenTest : public testing::Test {
         container = std::make_shared<ProviderContainer>();
         container->overrideWith(homeServicesProvider,
                                 [this](Ref&) -> std::shared_ptr<HomeServices> { return notices; });
+        container->overrideWith(homePagesProvider,
+                                [this](Ref&) -> std::shared_ptr<HomePages> { return pages; });
         ProviderContainer::setCurrent(container);
     }
     void TearDown() override
@@ -139,6 +161,7 @@ class HomeScreenTest : public testing::Test {
     std::shared_ptr<ProviderContainer> container;
     std::unique_ptr<HomeScreen> screen;
     std::shared_ptr<RecordingNotices> notices = std::make_shared<RecordingNotices>();
+    std::shared_ptr<ScriptedPages> pages = std::make_shared<ScriptedPages>();
 };
 } // namespace
 
@@ -376,4 +399,79 @@ TEST_F(HomeScreenTest, DeletingWaitsForTheServerAndAPendingRowOnlyAsksToWait)
               QStringLiteral("ok|Opération supprimée|La transaction a été supprimée avec succès"));
     ASSERT_TRUE(settle([&] { return container->read(todayTransactionsProvider).transactions.isEmpty(); }));
     ASSERT_TRUE(settle([&] { return screen->dayTotals().isEmpty(); }));
+}
+
+TEST_F(HomeScreenTest, AccountsThatCouldNotLoadAreLoadedAgainFromTheErrorPanel)
+{
+    server.script({{"method", "GET"}, {"path", "/wallet/user/1"}, {"status", 500}});
+    screen = std::make_unique<HomeScreen>(&host.window);
+    screen->resize(1200, 1400);
+    screen->show();
+    ASSERT_TRUE(settle([&] { return screen->content() == HomeScreen::Content::loadError; }));
+    EXPECT_EQ(
+        label(QStringLiteral("homeLoadErrorMessage")),
+        QStringLiteral("Vérifiez votre connexion internet puis réessayez. Vos données sont en sécurité."));
+    auto* retry = screen->overview()->findChild<DeskButton*>(QStringLiteral("homeRetry"));
+    ASSERT_NE(retry, nullptr);
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return screen->content() == HomeScreen::Content::dashboard; }));
+    EXPECT_EQ(walletRows(), (QStringList{"1=150 000 MGA", "2=42 500.50 MGA", "3=500 000 MGA"}));
+}
+
+TEST_F(HomeScreenTest, WithoutWalletsThePanelOpensTheSetupOrTheWalletWizard)
+{
+    const QJsonObject user =
+        server.call("POST", QStringLiteral("/__test/users"), {{"firstName", "Nina"}}).json().object();
+    signInAt(server.baseUrl(), user.value("token").toString(), QString::number(user.value("id").toInteger()));
+    RouteDefinition home;
+    home.path = QStringLiteral("/");
+    home.name = QStringLiteral("home");
+    home.builder = [](const RouteMatch&, Router&) -> QWidget* { return new QWidget; };
+    RouteDefinition setup = home;
+    setup.path = QStringLiteral("/setup");
+    setup.name = QStringLiteral("setup");
+    const auto router = std::make_shared<Router>(QList<RouteDefinition>{home, setup}, QStringLiteral("/"));
+    container->overrideWith(routerProvider, [router](Ref&) { return router; });
+    screen = std::make_unique<HomeScreen>(&host.window);
+    screen->resize(1200, 1000);
+    screen->show();
+    ASSERT_TRUE(settle([&] { return screen->content() == HomeScreen::Content::noWallets; }));
+
+    auto* manual = screen->overview()->findChild<DeskButton*>(QStringLiteral("homeAddWallet"));
+    ASSERT_NE(manual, nullptr);
+    QTest::mouseClick(manual, Qt::LeftButton);
+    EXPECT_TRUE(settle([&] { return pages->walletWizards == 1; }));
+    auto* guided = screen->overview()->findChild<DeskButton*>(QStringLiteral("homeSetup"));
+    ASSERT_NE(guided, nullptr);
+    QTest::mouseClick(guided, Qt::LeftButton);
+    EXPECT_TRUE(settle([&] { return router->location() == QStringLiteral("/setup"); }));
+}
+
+TEST_F(HomeScreenTest, ASavedEditReloadsTheRowsAndTheBalances)
+{
+    const qint64 taxi = post(1, 1, 2, 2500, "06:30", QStringLiteral("Taxi-be"));
+    open();
+    ASSERT_TRUE(settle([&] { return walletRows().value(0) == QStringLiteral("1=147 500 MGA"); }));
+    // The live channels closed: only the reload can bring the change.
+    TransactionSocketService::instance().disconnect();
+    WalletSocketService::instance().disconnect();
+    pages->edit = [&](const Transaction&) {
+        return server.call("PATCH", QStringLiteral("/transaction/%1").arg(taxi), {{"montant", 4000}}, token)
+                   .status == 200;
+    };
+    QWidget* row = card(QStringLiteral("transactions"))
+                       ->findChild<QWidget*>(QStringLiteral("homeTransaction%1").arg(taxi));
+    ASSERT_NE(row, nullptr);
+    Transaction shown;
+    for (const Transaction& t : ProviderContainer::current().read(todayTransactionsProvider).transactions)
+        if (t.id == taxi)
+            shown = t;
+    runTask(screen->navigateToEditTransaction(shown));
+    EXPECT_TRUE(settle([&] { return walletRows().value(0) == QStringLiteral("1=146 000 MGA"); }))
+        << walletRows().join(u' ').toStdString();
+    EXPECT_TRUE(settle([&] {
+        QWidget* edited = card(QStringLiteral("transactions"))
+                              ->findChild<QWidget*>(QStringLiteral("homeTransaction%1").arg(taxi));
+        return edited && label(QStringLiteral("amount"), edited) == QStringLiteral("\u22124 000 MGA");
+    }));
 }

@@ -6,8 +6,11 @@
 #include "app/feature_links.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
+#include "features/ask_zelk/services/ask_zelk_links.h"
 #include "features/budget/providers/active_budgets.h"
+#include "features/budget/providers/budget_providers.h"
 #include "features/budget/screens/budget_detail_screen.h"
+#include "features/budget/screens/create_budget_screen.h"
 #include "features/budget/utils/budget_tutorial_keys.h"
 #include "features/goals/screens/goal_detail_screen.h"
 #include "features/planning/screens/desktop_budgets_view.h"
@@ -41,12 +44,14 @@
 #include "ui/navigation/planning_segment_provider.h"
 #include "ui/navigation/selected_bottom_nav_index_provider.h"
 #include "ui/theme/motion.h"
+#include "ui/widgets/zelk_sheet.h"
 #include "ui/widgets/zelk_snack_bar.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -342,6 +347,60 @@ TEST_F(PlanningViews, BudgetsFirstLoadFailureShowsAnErrorWithRetry)
     serveBudgets();
     click(budgets->findChild<DeskButton*>(QStringLiteral("planningRetry")));
     EXPECT_TRUE(waitFor([&] { return visible<QWidget>(budgets, QStringLiteral("budgetCard")).size() == 3; }));
+}
+
+TEST_F(PlanningViews, TheBudgetFormOpensFromEachOfItsOpeners)
+{
+    serveBudgets();
+    const auto budgets = open<DesktopBudgetsView>([] { return new DesktopBudgetsView; });
+    ASSERT_TRUE(waitFor([&] { return visible<QWidget>(budgets, QStringLiteral("budgetCard")).size() == 3; }));
+    // The form in its sheet, which is then closed: "new", or the name of the budget it edits.
+    const auto formOpened = [&]() -> QString {
+        CreateBudgetScreen* form = nullptr;
+        if (!waitFor([&] { return (form = sheet<CreateBudgetScreen>()) != nullptr; }))
+            return QStringLiteral("<none>");
+        const QString shown = form->isEditing() ? form->nameInput()->text() : QStringLiteral("new");
+        for (QWidget* w = form; w; w = w->parentWidget())
+            if (auto* holder = qobject_cast<ZelkSheet*>(w))
+                holder->pop();
+        (void)waitFor([&] { return sheet<CreateBudgetScreen>() == nullptr; });
+        return shown;
+    };
+    const auto cardOf = [&](const QString& name, const QString& kind) -> QWidget* {
+        for (QWidget* card : visible<QWidget>(budgets, kind))
+            if (shows(card, name))
+                return card;
+        return nullptr;
+    };
+
+    click(budgets->findChild<DeskButton*>(BudgetTutorialKeys::create));
+    EXPECT_EQ(formOpened(), QStringLiteral("new")) << "the page's new-budget action";
+    click(cardOf(QStringLiteral("Vacances"), QStringLiteral("upcomingCard")));
+    EXPECT_EQ(formOpened(), QStringLiteral("Vacances")) << "an upcoming budget's card";
+    ASSERT_TRUE(AskZelkLinks::current().createBudget);
+    AskZelkLinks::current().createBudget(budgets);
+    EXPECT_EQ(formOpened(), QStringLiteral("new")) << "the assistant's quick reply";
+
+    click(cardOf(QStringLiteral("Courses"), QStringLiteral("budgetCard")));
+    BudgetDetailScreen* detail = nullptr;
+    ASSERT_TRUE(waitFor(
+        [&] { return (detail = qobject_cast<BudgetDetailScreen*>(view->currentPage())) != nullptr; }));
+    click(detail->findChild<QWidget*>(QStringLiteral("editBudgetButton")));
+    EXPECT_EQ(formOpened(), QStringLiteral("Courses")) << "the budget's page";
+
+    serve(QStringLiteral("/budget/status"), {});
+    serve(QStringLiteral("/budget"), {});
+    ProviderContainer::current().invalidate(activeBudgetsProvider);
+    ProviderContainer::current().invalidate(budgetsProvider);
+    const auto empty = open<DesktopBudgetsView>([] { return new DesktopBudgetsView; });
+    QWidget* first = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        const QList<QWidget*> found = visible<QWidget>(empty, QStringLiteral("createFirstBudget"));
+        first = found.isEmpty() ? nullptr : found.first();
+        return first != nullptr;
+    }));
+    click(first);
+    EXPECT_EQ(formOpened(), QStringLiteral("new")) << "the empty page's button";
 }
 
 TEST_F(PlanningViews, GoalsShowTheOpenGoalsFiguresAndArchivedGoalsOnRequest)
