@@ -1,5 +1,6 @@
 #include "features/transactions/utils/desktop_history.h"
 
+#include "core/localization/app_locale.h"
 #include "core/localization/text_tables.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_registry.h"
@@ -487,7 +488,7 @@ QString historyDayLabel(const QDate& day, const QDate& today, bool french)
     } else if (day == today.addDays(-1)) {
         label = zelkText(french, QStringLiteral("yesterday"));
     } else {
-        const QLocale locale(french ? QLocale::French : QLocale::English);
+        const QLocale locale = appLocale(french);
         const QString key =
             day.year() == today.year() ? QStringLiteral("eeee_mmmm_d") : QStringLiteral("eeee_mmmm_d_y");
         label = capitalizeFirst(
