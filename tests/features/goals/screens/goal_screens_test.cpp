@@ -281,6 +281,8 @@ TEST_F(GoalScreens, TheAllocationSheetKeepsToItsLimitsAndReportsTheServer)
 
 TEST_F(GoalScreens, TheAnalysisReadsAReservationMadeAMomentAgo)
 {
+    // Three years of history: the plan measures a pace.
+    server.call("POST", QStringLiteral("/__test/seed-transactions"), {{"userId", 1}, {"count", 600}});
     const qint64 id =
         createOnServer(QStringLiteral("Moto"), 1000000, QStringLiteral("MGA"), QStringLiteral("purchase"),
                        QJsonValue(QDate::currentDate().addYears(2).toString(Qt::ISODate)));
