@@ -16,8 +16,8 @@ const QString kFr = QStringLiteral("fr");
 void show(HistoryIndex& index, const HistoryFilter& filter)
 {
     const QList<int> shown = index.filter(filter, HistorySample::now());
-    benchmark::DoNotOptimize(index.totals(shown));
-    benchmark::DoNotOptimize(index.lines(shown));
+    benchmark::DoNotOptimize(index.totals(shown, std::nullopt));
+    benchmark::DoNotOptimize(index.lines(shown, std::nullopt));
 }
 
 // The page opened on rows already in memory.

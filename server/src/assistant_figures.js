@@ -1,15 +1,21 @@
 // What the stand-in's assistant says, computed from the user's own wallets and
 // transactions: the recap data map that the client's recap card reads, and a
-// short answer to a question (the balance, the month's spending). Periods are
-// in the server's local time, which is the user's when the app runs beside it.
+// short answer to a question (the balance, the month's spending). The figures
+// follow the client's own rules, so a recap agrees with the statistics page:
+// a transfer between the user's wallets moves nothing but its fee, any other
+// transfer and every fee are money out, categories are named from their
+// records, and a period is compared with the one the statistics page takes.
+// Periods are in the server's local time, which is the user's when the app runs beside it.
+// The goal plan measures what the user puts aside with the same rows.
 'use strict';
 
 const DAY_MS = 24 * 3600 * 1000;
-const TOP_CATEGORIES = 4;
 
 const startOfDay = (d) => new Date(d.getFullYear(), d.getMonth(), d.getDate());
 const addDays = (d, n) => new Date(d.getFullYear(), d.getMonth(), d.getDate() + n);
+const daysBetween = (from, to) => Math.round((startOfDay(to) - startOfDay(from)) / DAY_MS);
 const round2 = (v) => Math.round(v * 100) / 100;
+const pick = (lang, fr, en) => (lang === 'en' ? en : fr);
 
 // "YYYY-MM-DD" as a local day, or null.
 function dayOf(text) {
@@ -17,33 +23,38 @@ function dayOf(text) {
   return m ? new Date(Number(m[1]), Number(m[2]) - 1, Number(m[3])) : null;
 }
 
-// 150000 → "150 000", 42500.5 → "42 500.50": as the app writes amounts.
-function amountText(value) {
-  const whole = Math.round(value) === round2(value);
-  const [integer, fraction] = Math.abs(value).toFixed(whole ? 0 : 2).split('.');
-  const grouped = integer.replace(/\B(?=(\d{3})+(?!\d))/g, ' ');
-  return (value < 0 ? '-' : '') + grouped + (fraction ? `.${fraction}` : '');
+// 150000 → "150 000" (fr) or "150,000" (en), 42500.5 → "42 500,50" or
+// "42,500.50": the app's amounts (cents only when there are some) in the
+// marks of the user's language.
+function amountText(value, lang) {
+  const decimals = round2(value) === Math.round(value) ? 0 : 2;
+  return new Intl.NumberFormat(pick(lang, 'fr-FR', 'en-US'),
+    { minimumFractionDigits: decimals, maximumFractionDigits: decimals }).format(value);
 }
-const money = (value, devise) => `${amountText(value)} ${devise}`;
+const money = (value, devise, lang) => `${amountText(value, lang)} ${devise}`;
 
 function capitalized(text) {
   return text.charAt(0).toUpperCase() + text.slice(1);
 }
 
-// The period of a recap request: its days [from, to), the days counted for the
-// daily average, its subtitle and what it is compared with. Null when the request does not read.
+// The period of a recap request: its days [from, to), its subtitle, and the
+// period it is compared with [previousFrom, previousTo). Null when the request does not read.
 function periodOf(request, now) {
   const today = startOfDay(now);
   const tomorrow = addDays(today, 1);
-  const monthName = (d, lang) => capitalized(new Intl.DateTimeFormat(lang === 'en' ? 'en-US' : 'fr-FR',
+  const monthName = (d, lang) => capitalized(new Intl.DateTimeFormat(pick(lang, 'fr-FR', 'en-US'),
     { month: 'long', year: 'numeric' }).format(d));
+  // The same number of days from `start`.
+  const sameLength = (from, to, start) => ({ previousFrom: start, previousTo: addDays(start, daysBetween(from, to)) });
   switch (request.period) {
     case 'day':
-      return { from: today, to: tomorrow, subtitle: { fr: "Aujourd'hui", en: 'Today' },
-               compare: { fr: "par rapport à hier", en: 'compared with yesterday' } };
+      return { from: today, to: tomorrow, ...sameLength(today, tomorrow, addDays(today, -1)),
+               subtitle: { fr: "Aujourd'hui", en: 'Today' },
+               compare: { fr: 'par rapport à hier', en: 'compared with yesterday' } };
     case 'week': {
       const monday = addDays(today, -((today.getDay() + 6) % 7));
-      return { from: monday, to: tomorrow, subtitle: { fr: 'Cette semaine', en: 'This week' },
+      return { from: monday, to: tomorrow, ...sameLength(monday, tomorrow, addDays(monday, -7)),
+               subtitle: { fr: 'Cette semaine', en: 'This week' },
                compare: { fr: 'par rapport à la semaine dernière', en: 'compared with last week' } };
     }
     case 'month': {
@@ -52,7 +63,12 @@ function periodOf(request, now) {
       if (month < 0 || month > 11) return null;
       const first = new Date(year, month, 1);
       const next = new Date(year, month + 1, 1);
-      return { from: first, to: next < tomorrow ? next : tomorrow,
+      const before = new Date(year, month - 1, 1);
+      // As the statistics page: a month under way against the same days of
+      // the month before, a whole month against the whole month before.
+      const to = next < tomorrow ? next : tomorrow;
+      const compared = to < next ? sameLength(first, to, before) : { previousFrom: before, previousTo: first };
+      return { from: first, to, ...compared,
                subtitle: { fr: monthName(first, 'fr'), en: monthName(first, 'en') },
                compare: { fr: 'par rapport au mois précédent', en: 'compared with the month before' } };
     }
@@ -60,7 +76,8 @@ function periodOf(request, now) {
       const from = dayOf(request.from);
       const last = dayOf(request.to);
       if (!from || !last || last < from) return null;
-      return { from, to: addDays(last, 1),
+      const to = addDays(last, 1);
+      return { from, to, ...sameLength(from, to, addDays(from, -daysBetween(from, to))),
                subtitle: { fr: `Du ${request.from} au ${request.to}`, en: `From ${request.from} to ${request.to}` },
                compare: { fr: 'par rapport à la période précédente', en: 'compared with the period before' } };
     }
@@ -69,64 +86,82 @@ function periodOf(request, now) {
   }
 }
 
-// The user's rows with their kind, amount, fee, currency and local date.
+// The signed change a row makes to the user's money, its fee included, as the
+// client counts it: positive in, negative out, 0 for nothing.
+function flowOf(row, category, transfer) {
+  const amount = Number(row.montant) || 0;
+  const fee = Number(row.fee) > 0 ? Number(row.fee) : 0;
+  if (transfer) return -((row.isFeeInternal === true ? 0 : amount) + fee);
+  if (category && category.type === 'income') return amount;
+  if (category && category.type === 'expense') return -(amount + fee);
+  return -((row.isFeeExternal === true ? amount : 0) + fee);
+}
+
+// The user's rows with their category record, transfer flag, flow, currency and local date.
 function userRows(store, user) {
-  const { kindOf } = require('./routes/transaction');
+  const { TYPES, findCategory } = require('./routes/transaction');
   const { walletsOfUser } = require('./routes/wallet');
   const devises = new Map(walletsOfUser(store, user.id).map((w) => [w.id, w.devise]));
   const shared = store.data.collections.transactions;
   const rows = shared && Array.isArray(shared.rows) ? shared.rows : [];
-  return rows.filter((r) => r.userId === user.id).map((r) => ({
-    row: r, kind: kindOf(r), amount: Number(r.montant) || 0, fee: Number(r.fee) || 0,
-    devise: devises.get(r.walletId) || 'MGA', date: new Date(r.dateTransaction),
-  }));
+  return rows.filter((r) => r.userId === user.id).map((r) => {
+    const category = r.categorieId == null ? null : findCategory(store, user, r.categorieId);
+    const type = TYPES.find((t) => t.id === r.typeId);
+    const transfer = Boolean(type && type.is_transfer);
+    return {
+      row: r, category, transfer, flow: flowOf(r, category, transfer), amount: Number(r.montant) || 0,
+      devise: devises.get(r.walletId) || 'MGA', date: new Date(r.dateTransaction),
+    };
+  });
 }
 
-// Expenses count their fee and the fees of transfers (money out); the net is
-// what the balances moved: internal transfers only lose their fee.
+// Money in and out (fees and transfers leaving the wallets included), the net
+// they make, and the amount moved by transfers.
 function totalsOf(rows) {
   const totals = { expense: 0, income: 0, transfer: 0, net: 0, count: rows.length };
   for (const r of rows) {
-    if (r.kind === 'income') {
-      totals.income += r.amount;
-      totals.net += r.amount;
-    } else if (r.kind === 'transfer') {
-      totals.transfer += r.amount;
-      totals.expense += r.fee;
-      totals.net -= (r.row.walletReceiverId == null ? r.amount : 0) + r.fee;
-    } else {
-      totals.expense += r.amount + r.fee;
-      totals.net -= r.amount + r.fee;
-    }
+    if (r.flow > 0) totals.income += r.flow;
+    else totals.expense -= r.flow;
+    if (r.transfer) totals.transfer += r.amount;
   }
+  totals.net = totals.income - totals.expense;
   for (const key of ['expense', 'income', 'transfer', 'net']) totals[key] = round2(totals[key]);
   return totals;
 }
 
-function categoryName(store, user, id) {
-  const { findCategory } = require('./routes/transaction');
-  const category = id == null ? null : findCategory(store, user, id);
-  return category ? { ...category.value } : { fr: '', en: '' };
+// The lines of one side as the statistics page draws them: one per category
+// record, with its names; the transfers that leave the wallets (and their
+// fees) on one line; money out without a category on an "other" line.
+function categoriesOf(rows, side) {
+  const lines = new Map();
+  let total = 0;
+  for (const r of rows) {
+    if (side === 'income' ? !(r.flow > 0) : !(r.flow < 0)) continue;
+    const amount = Math.abs(r.flow);
+    let key;
+    let name;
+    if (r.transfer) {
+      key = 'transfers';
+      name = { fr: 'Transferts sortants', en: 'Outgoing transfers' };
+    } else if (r.category) {
+      key = `c${r.category.id}`;
+      name = { ...r.category.value };
+    } else {
+      key = 'none';
+      name = { fr: 'Autre', en: 'Other' };
+    }
+    const line = lines.get(key) || { name, amount: 0, isCategory: Boolean(r.category) && !r.transfer };
+    line.amount += amount;
+    lines.set(key, line);
+    total += amount;
+  }
+  if (total <= 0) return [];
+  return [...lines.values()].sort((a, b) => b.amount - a.amount).map((line) => ({
+    ...line, amount: round2(line.amount), share: Math.round((line.amount / total) * 1000) / 10,
+  }));
 }
 
-// The largest categories of one kind, the rest in an "other" bucket.
-function categoriesOf(store, user, rows, kind) {
-  const sums = new Map();
-  for (const r of rows.filter((x) => x.kind === kind)) {
-    const key = r.row.categorieId ?? null;
-    sums.set(key, (sums.get(key) || 0) + r.amount);
-  }
-  const total = [...sums.values()].reduce((a, b) => a + b, 0);
-  if (total <= 0) return [];
-  const sorted = [...sums.entries()].sort((a, b) => b[1] - a[1]);
-  const share = (amount) => Math.round((amount / total) * 1000) / 10;
-  const shown = sorted.slice(0, TOP_CATEGORIES).map(([id, amount]) => ({
-    name: categoryName(store, user, id), amount: round2(amount), share: share(amount),
-  }));
-  const rest = sorted.slice(TOP_CATEGORIES).reduce((sum, [, amount]) => sum + amount, 0);
-  if (rest > 0) shown.push({ name: { fr: 'Autres', en: 'Other' }, amount: round2(rest), share: share(rest), other: true });
-  return shown;
-}
+const publicLines = (lines) => lines.map(({ name, amount, share }) => ({ name, amount, share }));
 
 // The currency with the most rows, else the first wallet's, else MGA.
 function mainDevise(store, user, rows) {
@@ -139,8 +174,8 @@ function mainDevise(store, user, rows) {
   return first ? first.devise : 'MGA';
 }
 
-// The recap data map of a request, or null when the request does not read.
-function recapData(store, user, request, now = new Date()) {
+// The figures of a request: the recap data map, and the spending lines it was built from.
+function recapFigures(store, user, request, now) {
   const period = periodOf(request, now);
   if (!period) return null;
   const all = userRows(store, user);
@@ -148,8 +183,7 @@ function recapData(store, user, request, now = new Date()) {
   const current = within(period.from, period.to);
   const devise = mainDevise(store, user, current);
   const mine = current.filter((r) => r.devise === devise);
-  const length = period.to - period.from;
-  const before = within(new Date(period.from.getTime() - length), period.from).filter((r) => r.devise === devise);
+  const before = within(period.previousFrom, period.previousTo).filter((r) => r.devise === devise);
   const totals = totalsOf(mine);
   const data = {
     v: 1, kind: request.period, devise,
@@ -157,20 +191,22 @@ function recapData(store, user, request, now = new Date()) {
     subtitle: period.subtitle,
     totals,
   };
-  if (totals.count === 0) return data;
+  if (totals.count === 0) return { data, spending: [] };
   const previous = totalsOf(before);
   data.previous = { expense: previous.expense, income: previous.income, transfer: previous.transfer };
   data.compareLabel = period.compare;
-  data.expenseCategories = categoriesOf(store, user, mine, 'expense');
-  data.incomeCategories = categoriesOf(store, user, mine, 'income');
-  const biggest = mine.filter((r) => r.kind === 'expense').sort((a, b) => b.amount - a.amount)[0];
+  const spending = categoriesOf(mine, 'expense');
+  data.expenseCategories = publicLines(spending);
+  data.incomeCategories = publicLines(categoriesOf(mine, 'income'));
+  const biggest = mine.filter((r) => !r.transfer && r.flow < 0).sort((a, b) => a.flow - b.flow)[0];
   if (biggest) {
     data.biggestExpense = {
-      amount: biggest.amount, description: biggest.row.description || '',
-      category: categoryName(store, user, biggest.row.categorieId), date: biggest.row.dateTransaction,
+      amount: round2(-biggest.flow), description: biggest.row.description || '',
+      category: biggest.category ? { ...biggest.category.value } : { fr: '', en: '' },
+      date: biggest.row.dateTransaction,
     };
   }
-  const days = Math.max(1, Math.round((Math.min(period.to, startOfDay(addDays(now, 1))) - period.from) / DAY_MS));
+  const days = Math.max(1, daysBetween(period.from, period.to < addDays(now, 1) ? period.to : addDays(now, 1)));
   data.dailyAverage = round2(totals.expense / days);
   const others = [...new Set(current.map((r) => r.devise))].filter((d) => d !== devise);
   if (others.length) {
@@ -179,7 +215,13 @@ function recapData(store, user, request, now = new Date()) {
       return { devise: d, expense: t.expense, income: t.income, transfer: t.transfer };
     });
   }
-  return data;
+  return { data, spending };
+}
+
+// The recap data map of a request, or null when the request does not read.
+function recapData(store, user, request, now = new Date()) {
+  const figures = recapFigures(store, user, request, now);
+  return figures ? figures.data : null;
 }
 
 // The balance of the user's wallets per currency (rewards wallets aside).
@@ -187,26 +229,28 @@ function balanceSentence(store, user, lang) {
   const { walletsOfUser } = require('./routes/wallet');
   const wallets = walletsOfUser(store, user.id).filter((w) => !w.isRewardsWallet && w.status === 'active');
   if (!wallets.length) {
-    return lang === 'en' ? "You don't have any wallet yet." : "Tu n'as pas encore de portefeuille.";
+    return pick(lang, "Tu n'as pas encore de portefeuille.", "You don't have any wallet yet.");
   }
   const totals = new Map();
   for (const w of wallets) totals.set(w.devise, (totals.get(w.devise) || 0) + Number(w.montant));
-  const total = [...totals.entries()].map(([d, v]) => `**${money(round2(v), d)}**`).join(lang === 'en' ? ' and ' : ' et ');
-  const detail = wallets.map((w) => `${w.name} ${money(Number(w.montant), w.devise)}`).join(', ');
-  return lang === 'en' ? `Your balance is ${total} (${detail}).` : `Ton solde est de ${total} (${detail}).`;
+  const total = [...totals.entries()].map(([d, v]) => `**${money(round2(v), d, lang)}**`)
+    .join(pick(lang, ' et ', ' and '));
+  const detail = wallets.map((w) => pick(lang, `${w.name} : `, `${w.name}: `) + money(Number(w.montant), w.devise, lang))
+    .join(pick(lang, ', ', '; '));
+  return pick(lang, `Ton solde est de ${total} (${detail}).`, `Your balance is ${total} (${detail}).`);
 }
 
 function spendingSentence(store, user, lang, now) {
-  const recap = recapData(store, user, { period: 'month' }, now);
-  const { expense, count } = recap.totals;
+  const { data, spending } = recapFigures(store, user, { period: 'month' }, now);
+  const { expense, count } = data.totals;
   if (!count || expense <= 0) {
-    return lang === 'en' ? "You haven't spent anything this month." : "Tu n'as rien dépensé ce mois-ci.";
+    return pick(lang, "Tu n'as rien dépensé ce mois-ci.", "You haven't spent anything this month.");
   }
-  const top = (recap.expenseCategories || []).find((c) => !c.other && c.name[lang]);
-  const spent = `**${money(expense, recap.devise)}**`;
-  const mostly = top ? (lang === 'en' ? `, mostly on ${top.name.en} (${money(top.amount, recap.devise)})`
-    : `, surtout en ${top.name.fr} (${money(top.amount, recap.devise)})`) : '';
-  return lang === 'en' ? `This month you spent ${spent}${mostly}.` : `Ce mois-ci, tu as dépensé ${spent}${mostly}.`;
+  const top = spending.find((line) => line.isCategory && line.name[lang]);
+  const spent = `**${money(expense, data.devise, lang)}**`;
+  const mostly = top ? pick(lang, `, surtout en ${top.name.fr} (${money(top.amount, data.devise, lang)})`,
+    `, mostly on ${top.name.en} (${money(top.amount, data.devise, lang)})`) : '';
+  return pick(lang, `Ce mois-ci, tu as dépensé ${spent}${mostly}.`, `This month you spent ${spent}${mostly}.`);
 }
 
 // A short answer from the user's figures: the balance, the month's spending, or both.
@@ -220,4 +264,4 @@ function replyTo(store, user, question, lang, now = new Date()) {
   return parts.join(' ');
 }
 
-module.exports = { recapData, replyTo, amountText };
+module.exports = { recapData, replyTo, userRows };

@@ -14,6 +14,11 @@ const NSP = '/ask-zelk';
 const ZELK = 'zelk';
 const ANSWER_DELAY_MS = 50;
 
+// The language the user signed in with or last chose.
+function languageOf(store, user) {
+  return store.data.users.find((u) => u.id === user.id)?.language === 'en' ? 'en' : 'fr';
+}
+
 function data(store) {
   return store.collection('askZelk', () => ({
     nextConversationId: 1,
@@ -144,8 +149,7 @@ module.exports = function register(app, ctx) {
       if (message.conversationId !== undefined && Number(message.conversationId) !== conversation.id) return;
       const stored = addMessage(store, conversation, String(user.id), message.content, 'text');
       announce(user.id, 'message_received', publicMessage(stored));
-      const lang = store.data.users.find((u) => u.id === user.id)?.language === 'en' ? 'en' : 'fr';
-      answer(user, conversation, replyTo(store, user, message.content, lang), 'text');
+      answer(user, conversation, replyTo(store, user, message.content, languageOf(store, user)), 'text');
     });
 
     socket.on('typing', () => {});
@@ -182,7 +186,7 @@ module.exports = function register(app, ctx) {
       }
       reply({ success: true });
       const conversation = conversationOf(store, user, true);
-      const lang = recap.lang === 'en' ? 'en' : 'fr';
+      const lang = ['fr', 'en'].includes(recap.lang) ? recap.lang : languageOf(store, user);
       answer(user, conversation, lang === 'en' ? 'Here is your recap.' : 'Voici ton récapitulatif.', 'recap',
         { data: figures });
     });

@@ -12,6 +12,15 @@ const users = require('../account/users');
 const { COUNTRIES, STATES, HEAR_ABOUT, GOALS } = require('./reference');
 
 const CHALLENGE_LIFETIME_MS = 5 * 60 * 1000;
+const LANGUAGES = ['fr', 'en'];
+
+// The language a request names, when it is one the app speaks.
+const languageOf = (body) => (LANGUAGES.includes(body.language) ? body.language : null);
+
+// The language asked for while an address signs up, kept until its account is made.
+function signUpLanguages(store) {
+  return store.collection('signUpLanguages', () => new Map()); // normalized mail -> language
+}
 const MIN_PASSWORD = 8;
 
 function challenges(store) {
@@ -59,6 +68,8 @@ module.exports = function register(app, ctx) {
       return res.status(409).json({ statusCode: 409, message: 'Email already exists' });
     }
     codes.recordFailure(store, `send:${users.normalizedMail(mail)}`); // counts sends, not failures
+    const language = languageOf(req.body);
+    if (language) signUpLanguages(store).set(users.normalizedMail(mail), language);
     codes.send(store, 'signup', mail, { print });
     res.json({ exists: false, message: 'OTP sent' });
   });
@@ -97,8 +108,10 @@ module.exports = function register(app, ctx) {
       email: body.mail.trim(), password: body.password,
       firstName: typeof body.firstName === 'string' ? body.firstName : null,
       lastName: typeof body.lastName === 'string' ? body.lastName : null,
-      acceptTerms: true, acceptTermsDate: now, createdAt: now, updatedAt: now, language: 'fr',
+      acceptTerms: true, acceptTermsDate: now, createdAt: now, updatedAt: now,
+      language: languageOf(body) || signUpLanguages(store).get(users.normalizedMail(body.mail)) || 'fr',
     };
+    signUpLanguages(store).delete(users.normalizedMail(body.mail));
     for (const key of PROFILE_FIELDS) if (body[key] !== undefined) user[key] = body[key];
     store.data.users.push(user);
     // The proof of the address serves one account only.
@@ -117,6 +130,9 @@ module.exports = function register(app, ctx) {
       return res.status(401).json({ statusCode: 401, message: 'Invalid email or password' });
     }
     codes.clearFailures(store, name);
+    // The user's language is the one the app signs in with.
+    const language = languageOf(req.body);
+    if (language) user.language = language;
     if (twoFactor.isEnabled(store, user)) {
       const challengeToken = crypto.randomBytes(24).toString('base64url');
       challenges(store).set(challengeToken, { userId: user.id, expiresAt: Date.now() + CHALLENGE_LIFETIME_MS });

@@ -77,6 +77,30 @@ function projectedDate(remaining, pace) {
   return `${day.getFullYear()}-${pad(day.getMonth() + 1)}-${pad(day.getDate())}`;
 }
 
+const MEASURED_MONTHS = 3;
+const MEASURED_MS = 90 * 24 * 3600 * 1000;
+
+// What the last three months show, once the user's history covers them: what
+// the user put aside a month (income − money out, in the goal's currency) and
+// what they reserved for this goal a month. A shorter history measures
+// neither: a first reservation made today is no monthly pace.
+function measuredMonths(store, user, goal, now = Date.now()) {
+  const { userRows } = require('../assistant_figures');
+  const rows = userRows(store, user);
+  const since = now - MEASURED_MS;
+  const first = rows.reduce((min, r) => (r.date.getTime() < min ? r.date.getTime() : min), Infinity);
+  if (!(first <= since)) return { capacityMonthly: null, paceMonthly: 0 };
+  const saved = rows.filter((r) => r.devise === goal.devise && r.date.getTime() >= since && r.date.getTime() <= now)
+    .reduce((sum, r) => sum + r.flow, 0);
+  const reserved = data(store).movements
+    .filter((m) => m.goalId === goal.id && Date.parse(m.createdAt) >= since)
+    .reduce((sum, m) => sum + m.amount, 0);
+  return {
+    capacityMonthly: round2(saved / MEASURED_MONTHS),
+    paceMonthly: round2(Math.max(0, reserved / MEASURED_MONTHS)),
+  };
+}
+
 function badRequest(res, message) {
   return res.status(400).json({ statusCode: 400, message, error: 'Bad Request' });
 }
@@ -133,19 +157,16 @@ module.exports = function register(app, ctx) {
     const committed = data(store).goals
       .filter((g) => g.userId === req.user.id && g !== goal && g.status === 'active')
       .reduce((sum, g) => sum + (monthlyNeed(g, publicGoal(store, req.user, g).allocated) || 0), 0);
-    const since = Date.now() - 90 * 24 * 3600 * 1000;
-    const pace = data(store).movements
-      .filter((m) => m.goalId === goal.id && Date.parse(m.createdAt) >= since)
-      .reduce((sum, m) => sum + m.amount, 0) / 3;
-    const paceMonthly = round2(Math.max(0, pace));
+    const { capacityMonthly, paceMonthly } = measuredMonths(store, req.user, goal);
     let feasibility = 'unknown';
     if (goal.status === 'achieved' || remaining <= 0) feasibility = 'achieved';
     else if (!goal.deadline) feasibility = 'no_deadline';
     else if (monthsUntil(goal.deadline) === 0) feasibility = 'overdue';
     res.json({
-      remaining, monthlyNeeded: monthlyNeed(goal, view.allocated), capacityMonthly: null,
-      committedMonthly: round2(committed), availableCapacity: null, feasibility, paceMonthly,
-      projectedDate: projectedDate(remaining, paceMonthly), suggestedDeadline: null, cutSuggestions: [],
+      remaining, monthlyNeeded: monthlyNeed(goal, view.allocated), capacityMonthly,
+      committedMonthly: round2(committed),
+      availableCapacity: capacityMonthly === null ? null : round2(capacityMonthly - committed), feasibility,
+      paceMonthly, projectedDate: projectedDate(remaining, paceMonthly), suggestedDeadline: null, cutSuggestions: [],
     });
   });
 

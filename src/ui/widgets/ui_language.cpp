@@ -1,5 +1,6 @@
 #include "ui/widgets/ui_language.h"
 
+#include "core/localization/app_locale.h"
 #include "core/localization/text_tables.h"
 
 bool UiLanguage::isFrench()
@@ -9,7 +10,7 @@ bool UiLanguage::isFrench()
 
 QLocale UiLanguage::locale()
 {
-    return QLocale(isFrench() ? QLocale::French : QLocale::English);
+    return appLocale(isFrench());
 }
 
 QString UiLanguage::text(const QString& key)

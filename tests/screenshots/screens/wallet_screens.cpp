@@ -214,7 +214,8 @@ ZELK_SCREENSHOT(
         EXPECT_NE(sheet->interestButton(), nullptr);
         EXPECT_TRUE(
             sheet->reservedText().startsWith(v.french ? QStringLiteral("dont ") : QStringLiteral("12,500")));
-        EXPECT_EQ(sheet->detailRows().value(2).second, QStringLiteral("05 March 2025"));
+        EXPECT_EQ(sheet->detailRows().value(2).second,
+                  v.french ? QStringLiteral("05 mars 2025") : QStringLiteral("05 March 2025"));
     });
 
 ZELK_SCREENSHOT(

@@ -1,5 +1,6 @@
 #include "features/analytics/utils/analytics_format.h"
 
+#include "core/localization/app_locale.h"
 #include "core/utils/date_pattern.h"
 #include "core/utils/format_zelk_amount.h"
 
@@ -76,6 +77,5 @@ QString analyticsSavingsRateText(const std::optional<double>& rate)
 
 QString analyticsDate(const QDate& day, const QString& pattern, bool french)
 {
-    return formatDateTimePattern(QDateTime(day, QTime(12, 0)), pattern,
-                                 QLocale(french ? QStringLiteral("fr") : QStringLiteral("en")));
+    return formatDateTimePattern(QDateTime(day, QTime(12, 0)), pattern, appLocale(french));
 }

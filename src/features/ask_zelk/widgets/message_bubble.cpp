@@ -1,5 +1,6 @@
 #include "features/ask_zelk/widgets/message_bubble.h"
 
+#include "core/localization/app_locale.h"
 #include "core/localization/localization_notifier.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_registry.h"
@@ -348,7 +349,7 @@ QString MessageBubble::formatTime(const QDateTime& createdAt, const QDateTime& n
     if (seconds < 86400)
         return QString::number(seconds / 3600) + u'h';
     const QDateTime local = createdAt.toTimeZone(now.timeZone());
-    const QLocale locale(french ? QLocale::French : QLocale::English);
+    const QLocale locale = appLocale(french);
     const bool thisYear = local.date().year() == now.date().year();
     if (french)
         return locale.toString(local.date(),

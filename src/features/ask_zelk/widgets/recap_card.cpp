@@ -1,5 +1,6 @@
 #include "features/ask_zelk/widgets/recap_card.h"
 
+#include "core/localization/app_locale.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/providers/provider_container.h"
 #include "ui/kit/desk_glyph.h"
@@ -124,8 +125,7 @@ bool RecapCard::canShow(const std::optional<QJsonObject>& data)
 
 QString RecapCard::money(double amount, const QString& devise, bool french)
 {
-    const QLocale locale(french ? QLocale::French : QLocale::English,
-                         french ? QLocale::France : QLocale::UnitedStates);
+    const QLocale locale = appLocale(french);
     const int digits = devise == u"MGA" ? 0 : 2;
     return locale.toString(amount, 'f', digits) + u' ' + devise;
 }
@@ -321,10 +321,8 @@ void RecapCard::rebuild()
             QDateTime::fromString(biggest.value(QStringLiteral("date")).toString(), Qt::ISODateWithMs);
         if (date.isValid() && m_data.value(QStringLiteral("kind")).toString() != u"day") {
             const QDate day = date.date();
-            parts << (french
-                          ? QLocale(QLocale::French, QLocale::France).toString(day, QStringLiteral("d MMMM"))
-                          : QLocale(QLocale::English, QLocale::UnitedStates)
-                                .toString(day, QStringLiteral("MMMM d")));
+            parts << appLocale(french).toString(day,
+                                                french ? QStringLiteral("d MMMM") : QStringLiteral("MMMM d"));
         }
         addFact(QStringLiteral("arrow_upward"), pick(french, "Plus grosse dépense", "Biggest expense"),
                 parts.join(QStringLiteral(", ")));

@@ -1,5 +1,6 @@
 #include "features/budget/screens/budget_history_screen.h"
 
+#include "core/localization/app_locale.h"
 #include "core/localization/localization_notifier.h"
 #include "core/models/category_visual.h"
 #include "core/network/server_reachability.h"
@@ -192,7 +193,7 @@ QStringList BudgetHistoryScreen::availableYears(const QList<BudgetStatus>& list)
 
 QString BudgetHistoryScreen::periodLabel(const QDateTime& start, const QString& languageCode)
 {
-    return QLocale(languageCode).toString(start.date(), QStringLiteral("MMMM yyyy"));
+    return appLocale(languageCode == u"fr").toString(start.date(), QStringLiteral("MMMM yyyy"));
 }
 
 QColor BudgetHistoryScreen::usageColor(double percent)
@@ -343,7 +344,7 @@ QWidget* BudgetHistoryScreen::card(const BudgetStatus& s)
         if (categoryName.isEmpty())
             categoryName = category->value.value(QStringLiteral("en"));
     }
-    const QLocale locale(code);
+    const QLocale locale = appLocale(code == u"fr");
     const QString dates = locale.toString(s.budget.dateDebut.date(), QStringLiteral("dd MMM")) +
                           QStringLiteral(" - ") +
                           locale.toString(s.budget.dateFin.date(), QStringLiteral("dd MMM yyyy"));

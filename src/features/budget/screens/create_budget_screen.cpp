@@ -1,5 +1,6 @@
 #include "features/budget/screens/create_budget_screen.h"
 
+#include "core/localization/app_locale.h"
 #include "core/localization/localization_notifier.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
@@ -990,7 +991,7 @@ QCoro::Task<void> CreateBudgetScreen::save()
         ZelkSnackBar::show(window(), text("budget_updated"), ZelkSnackBar::Tone::Success);
     } else {
         // Within the sentence the period reads in lower case: "(mensuel)".
-        const QLocale locale(BudgetTexts::isFrench() ? QLocale::French : QLocale::English);
+        const QLocale locale = appLocale(BudgetTexts::isFrench());
         const QString body =
             text("budget_created_message")
                 .replace(QStringLiteral("{name}"), dto.name)

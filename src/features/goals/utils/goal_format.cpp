@@ -1,5 +1,6 @@
 #include "features/goals/utils/goal_format.h"
 
+#include "core/localization/app_locale.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_registry.h"
 #include "core/utils/app_error_mapper.h"
@@ -18,8 +19,7 @@ bool isFrench(const QString& languageCode)
 
 QLocale localeFor(const QString& languageCode)
 {
-    return isFrench(languageCode) ? QLocale(QLocale::French, QLocale::France)
-                                  : QLocale(QLocale::English, QLocale::UnitedStates);
+    return appLocale(isFrench(languageCode));
 }
 
 QDate today()

@@ -1,5 +1,6 @@
 // The dashboard of the home screen: its cards and rows, built afresh from the
 // shared state at each redraw.
+#include "core/localization/app_locale.h"
 #include "core/localization/text_tables.h"
 #include "core/platform/clock.h"
 #include "core/platform/crash_hooks.h"
@@ -666,11 +667,9 @@ QWidget* HomeScreen::buildDesktopTransactionRow(const Transaction& t, bool frenc
     if (t.id < 0)
         when = tr2(french, "En attente", "Pending");
     else if (french)
-        when = QLocale(QLocale::French, QLocale::France)
-                   .toString(t.dateTransaction, QStringLiteral("d MMM, HH:mm"));
+        when = appLocale(true).toString(t.dateTransaction, QStringLiteral("d MMM, HH:mm"));
     else
-        when = QLocale(QLocale::English, QLocale::UnitedStates)
-                   .toString(t.dateTransaction, QStringLiteral("MMM d, HH:mm"));
+        when = appLocale(false).toString(t.dateTransaction, QStringLiteral("MMM d, HH:mm"));
     auto* date = new DeskLabel(when, DeskTextStyle(13, 400, DeskTextTone::muted));
     date->setObjectName(QStringLiteral("date"));
     const QString currency = t.wallet ? t.wallet->devise : QStringLiteral("MGA");

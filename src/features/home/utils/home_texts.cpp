@@ -1,5 +1,6 @@
 #include "features/home/utils/home_texts.h"
 
+#include "core/localization/app_locale.h"
 #include "core/localization/text_tables.h"
 #include "core/utils/format_zelk_amount.h"
 
@@ -78,11 +79,9 @@ QString offlineLine(const std::optional<QDateTime>& syncedAt, const QDateTime& n
                time;
     if (french)
         return QStringLiteral("Hors ligne · mis à jour le ") +
-               QLocale(QLocale::French, QLocale::France).toString(at.date(), QStringLiteral("d MMM")) +
-               QStringLiteral(" à ") + time;
+               appLocale(true).toString(at.date(), QStringLiteral("d MMM")) + QStringLiteral(" à ") + time;
     return QStringLiteral("Offline · updated ") +
-           QLocale(QLocale::English, QLocale::UnitedStates).toString(at.date(), QStringLiteral("d MMM")) +
-           QStringLiteral(" at ") + time;
+           appLocale(false).toString(at.date(), QStringLiteral("d MMM")) + QStringLiteral(" at ") + time;
 }
 
 QPair<double, double> chartRange(const QList<double>& series)
@@ -102,10 +101,8 @@ QPair<double, double> chartRange(const QList<double>& series)
 QString monthCaption(const QDate& date, bool french)
 {
     if (french)
-        return QStringLiteral("Bilan de ") +
-               QLocale(QLocale::French, QLocale::France).toString(date, QStringLiteral("MMMM"));
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, QStringLiteral("MMMM")) +
-           QStringLiteral(" summary");
+        return QStringLiteral("Bilan de ") + appLocale(true).toString(date, QStringLiteral("MMMM"));
+    return appLocale(false).toString(date, QStringLiteral("MMMM")) + QStringLiteral(" summary");
 }
 
 } // namespace HomeTexts

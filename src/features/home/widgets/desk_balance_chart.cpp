@@ -1,5 +1,6 @@
 #include "features/home/widgets/desk_balance_chart.h"
 
+#include "core/localization/app_locale.h"
 #include "features/home/utils/home_texts.h"
 #include "ui/theme/app_theme.h"
 
@@ -36,9 +37,7 @@ QString DeskBalanceChart::tooltipDate(int index) const
 {
     // Point x is the day (n − 1 − x) calendar days before today.
     const QDate day = m_today.addDays(index - (m_series.size() - 1));
-    if (m_french)
-        return QLocale(QLocale::French, QLocale::France).toString(day, QStringLiteral("d MMM"));
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(day, QStringLiteral("MMM d"));
+    return appLocale(m_french).toString(day, m_french ? QStringLiteral("d MMM") : QStringLiteral("MMM d"));
 }
 
 QString DeskBalanceChart::tooltipValue(int index) const

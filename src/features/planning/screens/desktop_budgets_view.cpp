@@ -1,5 +1,6 @@
 #include "features/planning/screens/desktop_budgets_view.h"
 
+#include "core/localization/app_locale.h"
 #include "core/localization/text_tables.h"
 #include "core/network/server_reachability.h"
 #include "core/platform/clock.h"
@@ -217,8 +218,7 @@ void DesktopBudgetsView::render()
     const bool french = languageCode() == u"fr";
     const ActiveBudgetsState active = ProviderContainer::current().read(activeBudgetsProvider);
     const int count = active.budgets ? int(active.budgets->size()) : 0;
-    QString month = QLocale(french ? QLocale::French : QLocale::English)
-                        .toString(now().date(), QStringLiteral("MMMM yyyy"));
+    QString month = appLocale(french).toString(now().date(), QStringLiteral("MMMM yyyy"));
     if (!month.isEmpty())
         month[0] = month[0].toUpper();
     page()->setSubtitle(month + QStringLiteral(" · ") + budgetCount(count));
@@ -419,7 +419,7 @@ QWidget* DesktopBudgetsView::budgetCard(const BudgetStatus& status, bool french)
 
 QWidget* DesktopBudgetsView::upcomingCard(const Budget& budget, bool french)
 {
-    const QLocale locale(french ? QLocale::French : QLocale::English);
+    const QLocale locale = appLocale(french);
     const QString pattern = text("mmmm_d");
     const QString start = locale.toString(budget.dateDebut.toLocalTime().date(), pattern);
     const QString end = locale.toString(budget.dateFin.toLocalTime().date(), pattern);

@@ -1,5 +1,6 @@
 #include "features/security/utils/device_session_texts.h"
 
+#include "core/localization/app_locale.h"
 #include "core/localization/text_tables.h"
 
 #include <QLocale>
@@ -37,7 +38,7 @@ QString DeviceSessionTexts::label(const DeviceSession& session, bool french)
 
 QString DeviceSessionTexts::date(const QDateTime& when, bool french)
 {
-    const QLocale locale(french ? QLocale::French : QLocale::English);
+    const QLocale locale = appLocale(french);
     return locale.toString(when.date(),
                            french ? QStringLiteral("d MMM yyyy") : QStringLiteral("MMM d, yyyy"));
 }

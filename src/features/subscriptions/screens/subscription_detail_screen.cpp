@@ -1,5 +1,6 @@
 #include "features/subscriptions/screens/subscription_detail_screen.h"
 
+#include "core/localization/app_locale.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "features/subscriptions/providers/subscriptions_providers.h"
@@ -323,7 +324,7 @@ QWidget* SubscriptionDetailScreen::trendCard(const DetectedSubscription& s)
     }
     QStringList labels;
     if (dates.size() == n) {
-        const QLocale locale(french ? QLocale::French : QLocale::English);
+        const QLocale locale = appLocale(french);
         for (const QDate& date : dates)
             labels.append(locale.toString(date, QStringLiteral("MMM")).remove(u'.'));
     }

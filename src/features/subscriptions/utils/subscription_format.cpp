@@ -1,5 +1,6 @@
 #include "features/subscriptions/utils/subscription_format.h"
 
+#include "core/localization/app_locale.h"
 #include "core/utils/date_pattern.h"
 #include "core/utils/format_zelk_amount.h"
 
@@ -14,8 +15,7 @@ bool isFrench(const QString& language)
 
 QLocale localeFor(const QString& language)
 {
-    return isFrench(language) ? QLocale(QLocale::French, QLocale::France)
-                              : QLocale(QLocale::English, QLocale::UnitedStates);
+    return appLocale(isFrench(language));
 }
 
 // "#,##0" (rounded half away from zero) or "#,##0.00", groups separated by blanks.

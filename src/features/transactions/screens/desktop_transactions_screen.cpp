@@ -12,6 +12,7 @@
 #include "features/transactions/services/transaction_api_service.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "features/transactions/utils/transaction_flow.h"
+#include "features/transactions/utils/wallet_month_totals.h"
 #include "features/transactions/widgets/history_table.h"
 #include "features/transactions/widgets/transaction_details_sheet.h"
 #include "features/transactions/widgets/transaction_entries_model.h"
@@ -558,7 +559,7 @@ void DesktopTransactionsScreen::render()
     if (!m_loading)
         m_index.prepareSearchSoon();
     m_shown = m_index.filter(currentFilter(), historyNow());
-    m_totals = m_index.totals(m_shown);
+    m_totals = m_index.totals(m_shown, m_wallet);
     m_count->setText(
         m_loading ? text("loading")
                   : QLocale(fr ? QLocale::French : QLocale::English).toString(qlonglong(m_shown.size())));
@@ -603,7 +604,7 @@ void DesktopTransactionsScreen::render()
 
 void DesktopTransactionsScreen::renderEntries()
 {
-    const QList<HistoryLine> lines = m_index.lines(m_shown);
+    const QList<HistoryLine> lines = m_index.lines(m_shown, m_wallet);
     QList<TransactionLine> layout;
     layout.reserve(lines.size());
     bool first = true;
@@ -620,8 +621,9 @@ void DesktopTransactionsScreen::renderEntries()
     }
     const int scroll = m_table->verticalScrollBar()->value();
     m_model->setLines(std::move(layout), [lines, history = m_history, shown = m_shown, hidden = m_hidden,
-                                          fr = isFrench(),
-                                          code = languageCode(), dark = AppTheme::isDark(this),
+                                          fr = isFrench(), walletView = WalletMonthTotals(m_wallet),
+                                          filtered = m_wallet.has_value(), code = languageCode(),
+                                          dark = AppTheme::isDark(this),
                                           today = historyNow().date()](const TransactionLine& layoutLine) {
         const auto t = [fr](const char* key) { return zelkText(fr, QString::fromLatin1(key)); };
         const HistoryLine& line = lines[layoutLine.source];
@@ -658,7 +660,10 @@ void DesktopTransactionsScreen::renderEntries()
                             : wallet;
         entry.time = row.id < 0 ? t("pending") : row.dateTransaction.time().toString(QStringLiteral("HH:mm"));
         const QString currency = historyCurrencyOf(row);
-        const double flow = transactionFlow(row);
+        // Filtered on a wallet, a row is signed as that wallet saw it: a
+        // transfer into it is money in, one out of it money out.
+        const double flow =
+            filtered ? (walletView.sign(row) == u"+" ? row.montant : -row.montant) : transactionFlow(row);
         if (hidden)
             entry.trailing.append(QStringLiteral("•••• ") + currency);
         else if (std::abs(flow) > 0)

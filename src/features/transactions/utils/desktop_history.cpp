@@ -1,5 +1,6 @@
 #include "features/transactions/utils/desktop_history.h"
 
+#include "core/localization/app_locale.h"
 #include "core/localization/text_tables.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_registry.h"
@@ -7,6 +8,7 @@
 #include "core/utils/format_zelk_amount.h"
 #include "features/transactions/utils/transaction_flow.h"
 #include "features/transactions/utils/transaction_search.h"
+#include "features/transactions/utils/wallet_month_totals.h"
 
 #include <QHash>
 #include <QLocale>
@@ -232,19 +234,25 @@ bool sameFiltersButQuery(const HistoryFilter& a, const HistoryFilter& b)
 }
 } // namespace
 
-HistoryTotals historyTotals(const QList<Transaction>& rows)
+double historyFlow(const Transaction& transaction, std::optional<qint64> walletId)
+{
+    return walletId ? WalletMonthTotals(walletId).netEffect(transaction)
+                    : transactionFlowWithFee(transaction);
+}
+
+HistoryTotals historyTotals(const QList<Transaction>& rows, std::optional<qint64> walletId)
 {
     CurrencySums sums;
     for (const Transaction& row : rows)
-        sums.add(historyCurrencyOf(row), transactionFlowWithFee(row));
+        sums.add(historyCurrencyOf(row), historyFlow(row, walletId));
     return sums.totals();
 }
 
-QList<HistoryLine> historyLines(const QList<Transaction>& rows)
+QList<HistoryLine> historyLines(const QList<Transaction>& rows, std::optional<qint64> walletId)
 {
     return groupByDay(
         rows.size(), [&](qsizetype i) { return rows[i].dateTransaction.date(); },
-        [&](qsizetype i) { return transactionFlowWithFee(rows[i]); },
+        [&](qsizetype i) { return historyFlow(rows[i], walletId); },
         [&](qsizetype i) { return historyCurrencyOf(rows[i]) == u"MGA"; },
         [&](qsizetype i) { return rows[i].id; });
 }
@@ -450,15 +458,22 @@ QList<int> HistoryIndex::filter(const HistoryFilter& filter, const QDateTime& no
     return kept;
 }
 
-HistoryTotals HistoryIndex::totals(const QList<int>& shown) const
+double HistoryIndex::flowOf(int row, std::optional<qint64> walletId) const
+{
+    // A wallet's rows are few; its view of them is not kept.
+    return walletId ? historyFlow(m_rows.at(row), walletId) : m_facts[size_t(row)].flow;
+}
+
+HistoryTotals HistoryIndex::totals(const QList<int>& shown, std::optional<qint64> walletId) const
 {
     std::vector<double> in(size_t(m_currencies.size())), out(size_t(m_currencies.size()));
     for (const int row : shown) {
         const Facts& facts = m_facts[size_t(row)];
-        if (facts.flow > 0)
-            in[size_t(facts.currency)] += facts.flow;
-        else if (facts.flow < 0)
-            out[size_t(facts.currency)] -= facts.flow;
+        const double flow = flowOf(row, walletId);
+        if (flow > 0)
+            in[size_t(facts.currency)] += flow;
+        else if (flow < 0)
+            out[size_t(facts.currency)] -= flow;
     }
     // The order of the currencies is set by their codes alone.
     CurrencySums sums;
@@ -469,12 +484,12 @@ HistoryTotals HistoryIndex::totals(const QList<int>& shown) const
     return sums.totals();
 }
 
-QList<HistoryLine> HistoryIndex::lines(const QList<int>& shown) const
+QList<HistoryLine> HistoryIndex::lines(const QList<int>& shown, std::optional<qint64> walletId) const
 {
     const int mga = int(m_currencies.indexOf(QStringLiteral("MGA")));
     return groupByDay(
         shown.size(), [&](qsizetype i) { return QDate::fromJulianDay(m_facts[size_t(shown[i])].day); },
-        [&](qsizetype i) { return m_facts[size_t(shown[i])].flow; },
+        [&](qsizetype i) { return flowOf(shown[i], walletId); },
         [&](qsizetype i) { return m_facts[size_t(shown[i])].currency == mga; },
         [&](qsizetype i) { return m_facts[size_t(shown[i])].id; });
 }
@@ -487,7 +502,7 @@ QString historyDayLabel(const QDate& day, const QDate& today, bool french)
     } else if (day == today.addDays(-1)) {
         label = zelkText(french, QStringLiteral("yesterday"));
     } else {
-        const QLocale locale(french ? QLocale::French : QLocale::English);
+        const QLocale locale = appLocale(french);
         const QString key =
             day.year() == today.year() ? QStringLiteral("eeee_mmmm_d") : QStringLiteral("eeee_mmmm_d_y");
         label = capitalizeFirst(

@@ -49,8 +49,14 @@ struct HistoryTotals {
     double net() const { return moneyIn - moneyOut; }
 };
 
+// The signed change a row makes to the totals and day nets: its flow with the
+// fee that left with it; with a wallet filter, the change that wallet saw
+// (money arriving is in, money leaving with its fee is out), as the wallet's
+// own transaction list counts it.
+double historyFlow(const Transaction& transaction, std::optional<qint64> walletId);
+
 // The totals of the first currency ("MGA" first, then by code).
-HistoryTotals historyTotals(const QList<Transaction>& rows);
+HistoryTotals historyTotals(const QList<Transaction>& rows, std::optional<qint64> walletId);
 
 // An entry of the table: a day heading or a row.
 struct HistoryLine {
@@ -59,7 +65,7 @@ struct HistoryLine {
     double dayNet = 0; // headings: the sum of the day's MGA effects
     qint64 id = 0;     // rows: the operation's id
 };
-QList<HistoryLine> historyLines(const QList<Transaction>& rows);
+QList<HistoryLine> historyLines(const QList<Transaction>& rows, std::optional<qint64> walletId);
 
 // The history made ready for filtering: the rows in display order (newest
 // operation first, rows of the same instant in history order) and what the
@@ -83,8 +89,8 @@ class HistoryIndex {
     QList<int> filter(const HistoryFilter& filter, const QDateTime& now);
     // As historyTotals and historyLines over those rows (a line's `row` is a
     // position in `shown`).
-    HistoryTotals totals(const QList<int>& shown) const;
-    QList<HistoryLine> lines(const QList<int>& shown) const;
+    HistoryTotals totals(const QList<int>& shown, std::optional<qint64> walletId) const;
+    QList<HistoryLine> lines(const QList<int>& shown, std::optional<qint64> walletId) const;
 
   private:
     static constexpr size_t kSearchRun = 4096;
@@ -105,6 +111,7 @@ class HistoryIndex {
     };
     bool passes(int row, const HistoryFilter& filter, qint64 fromDay, qint64 toDay) const;
     bool matches(int position, QStringView query) const;
+    double flowOf(int row, std::optional<qint64> walletId) const;
     void buildSearchTexts(SearchTexts& run, size_t from, size_t to) const;
 
     QList<Transaction> m_rows; // shared, so that its buffer cannot be reused by another list

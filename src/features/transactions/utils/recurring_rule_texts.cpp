@@ -1,5 +1,6 @@
 #include "features/transactions/utils/recurring_rule_texts.h"
 
+#include "core/localization/app_locale.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_registry.h"
 #include "core/utils/date_pattern.h"
@@ -59,7 +60,7 @@ QString recurringWhenLabel(const QDateTime& dateTime, const QString& lang)
         return (fr ? QStringLiteral("Aujourd'hui à ") : QStringLiteral("Today at ")) + time;
     if (days == 1)
         return (fr ? QStringLiteral("Demain à ") : QStringLiteral("Tomorrow at ")) + time;
-    const QLocale locale(fr ? QLocale::French : QLocale::English);
+    const QLocale locale = appLocale(fr);
     return formatDatePattern(local.date(), QStringLiteral("EEE d MMM"), locale) +
            (fr ? QStringLiteral(" à ") : QStringLiteral(" at ")) + time;
 }

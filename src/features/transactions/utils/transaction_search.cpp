@@ -1,5 +1,6 @@
 #include "features/transactions/utils/transaction_search.h"
 
+#include "core/localization/app_locale.h"
 #include "core/localization/text_tables.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/utils/fold_french_letter.h"
@@ -148,8 +149,7 @@ QString TransactionSearch::dayLabel(const QDate& day, const QDate& today, bool f
         return zelkText(french, QStringLiteral("today"));
     if (day == today.addDays(-1))
         return zelkText(french, QStringLiteral("yesterday"));
-    const QLocale locale =
-        french ? QLocale(QLocale::French, QLocale::France) : QLocale(QLocale::English, QLocale::UnitedStates);
+    const QLocale locale = appLocale(french);
     return locale.toString(day, day.year() == today.year() ? QStringLiteral("dddd d MMMM")
                                                            : QStringLiteral("d MMMM yyyy"));
 }

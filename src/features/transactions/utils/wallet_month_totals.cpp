@@ -119,20 +119,26 @@ CurrencyTotals WalletMonthTotals::monthlyExpenses(const QList<Transaction>& rows
     return totals;
 }
 
+double WalletMonthTotals::netEffect(const Transaction& t) const
+{
+    if (isReceived(t))
+        return t.montant;
+    if (isInternalTransfer(t))
+        return -internalOut(t);
+    if (isIncome(t))
+        return t.montant;
+    if (isExpenseLike(t) || isExternalTransfer(t))
+        return -(t.montant + feeOf(t));
+    return 0;
+}
+
 CurrencyTotals WalletMonthTotals::dayNet(const QList<Transaction>& rows) const
 {
     CurrencyTotals totals;
     for (const Transaction& t : rows) {
         const QString currency = currencyOf(t);
         add(totals, currency, 0);
-        if (isReceived(t))
-            add(totals, currency, t.montant);
-        else if (isInternalTransfer(t))
-            add(totals, currency, -internalOut(t));
-        else if (isIncome(t))
-            add(totals, currency, t.montant);
-        else if (isExpenseLike(t) || isExternalTransfer(t))
-            add(totals, currency, -(t.montant + feeOf(t)));
+        add(totals, currency, netEffect(t));
     }
     return totals;
 }

@@ -3,6 +3,8 @@
 // optional wallet filter: money received into the filtered wallet, internal
 // and external transfers, expense-like rows and incomes, each total per
 // currency in the order in which the currency first received an amount.
+// With a filter, every row counts as that wallet saw it; the history page
+// filtered on a wallet counts by the same rule.
 #include "features/transactions/models/transaction.h"
 
 #include <QDate>
@@ -28,6 +30,9 @@ class WalletMonthTotals {
     static QString currencyOf(const Transaction& t);
     // "+", "−" or nothing, as a row of the list shows it.
     QString sign(const Transaction& t) const;
+    // The signed change a row makes to the day's net: money arriving is
+    // positive, money leaving (with its fee) negative.
+    double netEffect(const Transaction& t) const;
 
     // The month summary over the visible rows.
     CurrencyTotals monthlyRevenues(const QList<Transaction>& rows) const;

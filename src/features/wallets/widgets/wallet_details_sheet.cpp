@@ -1,5 +1,6 @@
 #include "features/wallets/widgets/wallet_details_sheet.h"
 
+#include "core/localization/app_locale.h"
 #include "core/localization/text_tables.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "features/wallets/utils/wallet_display.h"
@@ -255,11 +256,10 @@ WalletDetailsSheet::WalletDetailsSheet(Wallet wallet, double reserved, bool fren
 
     // Detail rows.
     const QString typeName = m_wallet.category ? m_wallet.category->displayName(languageCode) : QString();
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
     m_rows = {{text("wallet_type"), typeName},
               {text("currency"), m_symbol},
-              {text("created_at"),
-               english.toString(m_wallet.dateCreation.toLocalTime().date(), QStringLiteral("dd MMMM yyyy"))}};
+              {text("created_at"), appLocale(french).toString(m_wallet.dateCreation.toLocalTime().date(),
+                                                              QStringLiteral("dd MMMM yyyy"))}};
     const QStringList icons{QStringLiteral("category"), QStringLiteral("payments"), QStringLiteral("event")};
     for (int i = 0; i < m_rows.size(); ++i) {
         auto* row = new QHBoxLayout;

@@ -197,7 +197,8 @@ TEST_F(AskZelkScreenTest, AQuestionAppearsWithTheAnswerThatComesThroughTheChanne
         contents(),
         (QStringList{
             QStringLiteral("Combien j'ai dépensé ?"),
-            QStringLiteral("Ce mois-ci, tu as dépensé **2 500 MGA**, surtout en Transport (2 500 MGA).")}));
+            QStringLiteral(
+                "Ce mois-ci, tu as dépensé **2\u202F500 MGA**, surtout en Transport (2\u202F500 MGA).")}));
     EXPECT_TRUE(screen->bubbles()[0]->isUserMessage());
     EXPECT_TRUE(screen->bubbles()[0]->canDelete());
     EXPECT_FALSE(screen->bubbles()[1]->isUserMessage());

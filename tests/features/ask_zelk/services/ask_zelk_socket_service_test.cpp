@@ -1,8 +1,15 @@
 #include "core/config/app_config.h"
+#include "core/network/api_providers.h"
+#include "core/providers/provider_container.h"
+#include "core/services/auth_service.h"
 #include "core/services/auth_storage_service.h"
+#include "features/analytics/models/analytics_stats.h"
+#include "features/analytics/utils/analytics_periods.h"
 #include "features/ask_zelk/services/ask_zelk_service.h"
 #include "features/ask_zelk/services/ask_zelk_socket_service.h"
+#include "features/transactions/services/transaction_api_service.h"
 #include "support/platform_doubles.h"
+#include "support/qt_printers.h"
 #include "support/run_task.h"
 #include "support/socket_rooms.h"
 #include "support/stand_in_server.h"
@@ -26,6 +33,8 @@ class AskZelkSocketServiceTest : public testing::Test {
         signIn(1, 1);
         service->onMessageReceived = [this](const ZelkMessage& m) {
             log << "message " + m.senderId + " " + m.content;
+            if (m.data)
+                recaps << *m.data;
         };
         service->onZelkTyping = [this](bool typing) { log << QStringLiteral("typing %1").arg(typing); };
         service->onReactionUpdated = [this](const QJsonObject& o) {
@@ -61,7 +70,40 @@ class AskZelkSocketServiceTest : public testing::Test {
     std::shared_ptr<AskZelkSocketService> service = std::make_shared<AskZelkSocketService>();
     QObject listener;
     QStringList log;
+    QList<QJsonObject> recaps;
 };
+
+// The app's own client, as the sign-in and sign-up screens use it.
+AuthService accountClient(ProviderContainer& container)
+{
+    return AuthService(container.read(dioProvider), container.read(apiUrlProvider));
+}
+
+// A row of user 1 created on the server, dated now unless said.
+void addRow(const StandInServer& server, QJsonObject row, const QDateTime& at = QDateTime::currentDateTime())
+{
+    row.insert(QStringLiteral("dateTransaction"), at.toString(Qt::ISODateWithMs));
+    const ServerReply reply = server.call("POST", QStringLiteral("/transaction"), row, server.tokenFor(1));
+    EXPECT_EQ(reply.status, 201) << reply.body.toStdString();
+}
+
+QStringList lineTexts(const QJsonValue& lines)
+{
+    QStringList texts;
+    for (const QJsonValue& line : lines.toArray())
+        texts << QStringLiteral("%1 %2").arg(
+            line[QStringLiteral("name")][QStringLiteral("en")].toString(),
+            QString::number(line[QStringLiteral("amount")].toDouble(), 'f', 2));
+    return texts;
+}
+
+QStringList lineTexts(const QList<CategoryTotal>& lines)
+{
+    QStringList texts;
+    for (const CategoryTotal& line : lines)
+        texts << QStringLiteral("%1 %2").arg(line.name, QString::number(line.amount, 'f', 2));
+    return texts;
+}
 } // namespace
 
 TEST_F(AskZelkSocketServiceTest, ConcurrentConnectsShareOneSocketAndJoinOnce)
@@ -196,4 +238,106 @@ TEST_F(AskZelkSocketServiceTest, TheServerRefusesARoomAndMessagesOfAnotherUser)
     EXPECT_EQ(rooms.sockets().value("joins").toInt(), 0);
     signIn(1, 1);
     EXPECT_TRUE(runTask(AskZelkService().getConversationMessages(conversationId())).isEmpty());
+}
+
+TEST_F(AskZelkSocketServiceTest, AnswersInTheLanguageTheAppSignedInOrSignedUpWith)
+{
+    ProviderContainer container;
+    const qint64 conversation = conversationId();
+    ASSERT_TRUE(runTask(accountClient(container).loginWithPasswordAndSendOtp("demo@zelk.test", "en",
+                                                                             "zelk-demo-2026"))
+                    .user());
+    EXPECT_TRUE(runTask(service->sendMessage("What is my balance?", conversation)));
+    EXPECT_TRUE(
+        waitForLog(QStringLiteral("message zelk Your balance is **692,500.50 MGA** (Espèces: 150,000 MGA; "
+                                  "Mobile Money: 42,500.50 MGA; Épargne: 500,000 MGA).")))
+        << log.join(u'\n').toStdString();
+
+    ASSERT_TRUE(runTask(accountClient(container).loginWithPasswordAndSendOtp("demo@zelk.test", "fr",
+                                                                             "zelk-demo-2026"))
+                    .user());
+    EXPECT_TRUE(runTask(service->sendMessage("Mon solde ?", conversation)));
+    EXPECT_TRUE(waitForLog(QStringLiteral("message zelk Ton solde est de **692\u202F500,50 MGA** (Espèces : "
+                                          "150\u202F000 MGA, Mobile Money : 42\u202F500,50 MGA, Épargne : "
+                                          "500\u202F000 MGA).")))
+        << log.join(u'\n').toStdString();
+
+    // Signing up in English: the account speaks English from its first answer.
+    service->disconnect();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return rooms.socketCount() == 0; }, 5000));
+    const QString mail = QStringLiteral("new.reader@zelk.test");
+    AuthService account = accountClient(container);
+    EXPECT_FALSE(runTask(account.checkEmail(mail, "en")).exists);
+    const QString code = server.call("GET", "/__test/mailbox?kind=signup&mail=" + mail)
+                             .json()
+                             .object()
+                             .value(QStringLiteral("code"))
+                             .toString();
+    ASSERT_TRUE(runTask(account.verifyOtp(mail, code)).valid);
+    const User user = runTask(account.registerUserWithPayload(
+        {{"mail", mail}, {"password", "first-pass-1"}, {"country", 1}, {"acceptTerms", true}}));
+    signIn(int(user.id), int(user.id));
+    service = std::make_shared<AskZelkSocketService>();
+    service->onMessageReceived = [this](const ZelkMessage& m) {
+        log << "message " + m.senderId + " " + m.content;
+    };
+    EXPECT_TRUE(runTask(service->sendMessage("Hello", conversationId())));
+    EXPECT_TRUE(
+        waitForLog(QStringLiteral("message zelk You don't have any wallet yet. You haven't spent anything "
+                                  "this month.")))
+        << log.join(u'\n').toStdString();
+}
+
+// The recap of this month against the statistics page's figures for the same
+// rows: money in and out with the fees, the lines by category name, and the
+// same previous period.
+TEST_F(AskZelkSocketServiceTest, AMonthsRecapAgreesWithTheStatisticsPage)
+{
+    addRow(server, {{"typeId", 1}, {"montant", 30000}, {"walletId", 1}, {"categorieId", 1}});
+    addRow(server, {{"typeId", 1}, {"montant", 12000}, {"walletId", 1}, {"categorieId", 2}, {"fee", 300}});
+    addRow(server, {{"typeId", 2}, {"montant", 90000}, {"walletId", 2}, {"categorieId", 6}});
+    addRow(server, {{"typeId", 3},
+                    {"montant", 200000},
+                    {"walletId", 1},
+                    {"walletReceiverId", 2},
+                    {"isFeeInternal", true},
+                    {"fee", 2500}});
+    // The first day of last month is within the period it is compared with.
+    const QDate lastMonth = QDate::currentDate().addMonths(-1);
+    addRow(server, {{"typeId", 1}, {"montant", 8000}, {"walletId", 1}, {"categorieId", 1}},
+           QDateTime(QDate(lastMonth.year(), lastMonth.month(), 1), QTime(12, 0)));
+    EXPECT_TRUE(runTask(service->requestRecap({{"period", "month"}}, "en")));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !recaps.isEmpty(); }, 10000));
+    const QJsonObject recap = recaps.first();
+
+    const QDateTime now = QDateTime::currentDateTime();
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const QList<Transaction> rows = runTask(TransactionApiService().getUserTransactions(1));
+    const auto statsOf = [&](const AnalyticsPeriod& period) {
+        QList<Transaction> within;
+        for (const Transaction& row : rows)
+            if (period.contains(row.dateTransaction))
+                within << row;
+        return AnalyticsStats::of(within, QStringLiteral("en"));
+    };
+    const AnalyticsStats month = statsOf(analyticsBounds(AnalyticsRange::month, now, zone));
+    const AnalyticsStats before = statsOf(analyticsPreviousBounds(AnalyticsRange::month, now, zone));
+
+    const QJsonObject totals = recap[QStringLiteral("totals")].toObject();
+    EXPECT_EQ(totals[QStringLiteral("expense")].toDouble(), month.moneyOut);
+    EXPECT_EQ(totals[QStringLiteral("income")].toDouble(), month.moneyIn);
+    EXPECT_EQ(totals[QStringLiteral("net")].toDouble(), month.net());
+    EXPECT_EQ(month.moneyOut, 44800);
+    EXPECT_EQ(lineTexts(recap[QStringLiteral("expenseCategories")]), lineTexts(month.expenseCategories));
+    EXPECT_EQ(lineTexts(recap[QStringLiteral("incomeCategories")]), lineTexts(month.incomeCategories));
+    // Shares of money out, the fee of the transfer among them.
+    EXPECT_EQ(recap[QStringLiteral("expenseCategories")][0][QStringLiteral("share")].toDouble(), 67);
+    EXPECT_EQ(recap[QStringLiteral("expenseCategories")][0][QStringLiteral("name")][QStringLiteral("fr")]
+                  .toString(),
+              QStringLiteral("Alimentation"));
+    const QJsonObject previous = recap[QStringLiteral("previous")].toObject();
+    EXPECT_EQ(before.moneyOut, 8000);
+    EXPECT_EQ(previous[QStringLiteral("expense")].toDouble(), before.moneyOut);
+    EXPECT_EQ(previous[QStringLiteral("income")].toDouble(), before.moneyIn);
+    EXPECT_TRUE(waitForLog(QStringLiteral("message zelk Here is your recap.")));
 }

@@ -83,9 +83,9 @@ class GoalScreens : public testing::Test, protected RoutedWindow {
     // A wallet in euros of the signed-in user, created on the server; gives its id.
     int eurWallet()
     {
-        const ServerReply reply = server.call(
-            "POST", QStringLiteral("/wallet"),
-            {{"type", 3}, {"name", "Compte EUR"}, {"devise", "EUR"}, {"montant", 800}}, token);
+        const ServerReply reply =
+            server.call("POST", QStringLiteral("/wallet"),
+                        {{"type", 3}, {"name", "Compte EUR"}, {"devise", "EUR"}, {"montant", 800}}, token);
         EXPECT_EQ(reply.status, 201) << reply.body.toStdString();
         return reply.json()[QStringLiteral("id")].toInt();
     }
@@ -281,6 +281,8 @@ TEST_F(GoalScreens, TheAllocationSheetKeepsToItsLimitsAndReportsTheServer)
 
 TEST_F(GoalScreens, TheAnalysisReadsAReservationMadeAMomentAgo)
 {
+    // Three years of history: the plan measures a pace.
+    server.call("POST", QStringLiteral("/__test/seed-transactions"), {{"userId", 1}, {"count", 600}});
     const qint64 id =
         createOnServer(QStringLiteral("Moto"), 1000000, QStringLiteral("MGA"), QStringLiteral("purchase"),
                        QJsonValue(QDate::currentDate().addYears(2).toString(Qt::ISODate)));
@@ -612,4 +614,56 @@ TEST(GoalDeadlines, QuickChoicesCarryOverShortMonthsAndTheEndOfTheYear)
                             QDate(2026, 12, 31)}));
     EXPECT_EQ(GoalFormScreen::quickDeadlines(QDate(2026, 12, 30)).last(), QDate(2027, 12, 31));
     EXPECT_EQ(GoalFormScreen::addMonthsCarrying(QDate(2027, 11, 30), 3), QDate(2028, 3, 1));
+}
+
+// The plan card says what the server's plan measures: a first reservation
+// made today is no monthly pace while the history is too short to measure
+// one; with three months of history the card shows the pace the reservations
+// make and the saving the history shows.
+TEST_F(GoalScreens, ThePlanCardShowsThePaceOnlyWhereTheHistoryMeasuresIt)
+{
+    const auto planLine = [&](const QString& name) {
+        auto* row = find<QWidget>(page(), name);
+        auto* text = row ? row->findChild<DeskLabel*>(QStringLiteral("lineText")) : nullptr;
+        return text ? text->text() : QString();
+    };
+    const QJsonValue deadline(QDate::currentDate().addYears(2).toString(Qt::ISODate));
+    const qint64 fresh = createOnServer(QStringLiteral("Moto"), 1000000, QStringLiteral("MGA"),
+                                        QStringLiteral("purchase"), deadline);
+    allocateOnServer(fresh, 3, 390000);
+    openDetail(fresh);
+    ASSERT_TRUE(waitFor([&] { return !planLine(QStringLiteral("paceLine")).isEmpty(); }));
+    EXPECT_EQ(
+        planLine(QStringLiteral("capacityLine")),
+        QStringLiteral("Pas encore assez d'historique pour mesurer ce que vous mettez de côté chaque mois."));
+    EXPECT_EQ(
+        planLine(QStringLiteral("paceLine")),
+        QStringLiteral("Aucune réservation ces 3 derniers mois : réservez une première somme pour lancer le "
+                       "rythme."));
+
+    // Three years of history, then a goal with the same first reservation.
+    server.call("POST", QStringLiteral("/__test/seed-transactions"), {{"userId", 1}, {"count", 600}});
+    const qint64 measured = createOnServer(QStringLiteral("Voyage"), 1000000, QStringLiteral("MGA"),
+                                           QStringLiteral("project"), deadline);
+    allocateOnServer(measured, 1, 100000);
+    const QJsonObject plan =
+        server.call("GET", QStringLiteral("/goals/%1/plan").arg(measured), {}, token).json().object();
+    ASSERT_NEAR(plan[QStringLiteral("paceMonthly")].toDouble(), 100000.0 / 3, 0.01);
+    const QDate projected = QDate::fromString(plan[QStringLiteral("projectedDate")].toString(), Qt::ISODate);
+    ASSERT_TRUE(projected.isValid());
+    const double capacity = plan[QStringLiteral("capacityMonthly")].toDouble();
+    openDetail(measured);
+    ASSERT_TRUE(
+        waitFor([&] { return planLine(QStringLiteral("paceLine")).startsWith(QStringLiteral("À votre")); }));
+    EXPECT_EQ(planLine(QStringLiteral("paceLine")),
+              QStringLiteral("À votre rythme (") +
+                  formatGoalAmount(plan[QStringLiteral("paceMonthly")].toDouble(), QStringLiteral("MGA")) +
+                  QStringLiteral("/mois) : ") + monthYear(projected, "fr") + u'.');
+    EXPECT_EQ(planLine(QStringLiteral("capacityLine")),
+              capacity > 0
+                  ? QStringLiteral("Vous mettez de côté en moyenne ") +
+                        formatGoalAmount(capacity, QStringLiteral("MGA")) +
+                        QStringLiteral(" par mois (revenus − dépenses, 3 derniers mois).")
+                  : QStringLiteral("Ces 3 derniers mois, vos dépenses ont dépassé vos revenus de ") +
+                        formatGoalAmount(-capacity, QStringLiteral("MGA")) + QStringLiteral(" par mois."));
 }

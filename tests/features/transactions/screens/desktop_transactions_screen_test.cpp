@@ -1,5 +1,7 @@
 #include "core/providers/hide_amounts_notifier.h"
+#include "core/utils/format_zelk_amount.h"
 #include "features/transactions/screens/desktop_transactions_screen.h"
+#include "features/transactions/screens/transaction_list_screen.h"
 #include "features/transactions/widgets/history_table.h"
 #include "features/transactions/widgets/transaction_entries_model.h"
 #include "history_session.h"
@@ -78,7 +80,7 @@ TEST(DesktopTransactionsScreen, FiltersNarrowTheTableAndTheTotals)
     } steps[] = {
         {"last month", [&] { screen->setPeriod(HistoryPeriod::lastMonth); }, "1", "0 MGA"},
         {"all dates", [&] { screen->setPeriod(HistoryPeriod::all); }, "4", "+12 000 MGA"},
-        {"received into wallet 2 counts", [&] { screen->setWalletFilter(2); }, "2", "+20 000 MGA"},
+        {"received into wallet 2 counts", [&] { screen->setWalletFilter(2); }, "2", "+21 000 MGA"},
         {"all accounts", [&] { screen->setWalletFilter(-1); }, "4", "+12 000 MGA"},
         {"expenses", [&] { screen->setKind(HistoryKind::expense); }, "2", kMinus + "8 000 MGA"},
         {"typed text", [&] { QTest::keyClicks(screen->searchField(), "CAF"); }, "1", kMinus + "5 000 MGA"},
@@ -107,6 +109,62 @@ TEST(DesktopTransactionsScreen, FiltersNarrowTheTableAndTheTotals)
     screen->resetFilters();
     EXPECT_EQ(screen->moneyInText(), QStringLiteral("•••• MGA"));
     EXPECT_EQ(s.rowTitled(QStringLiteral("Café"))->trailing, QStringList{"•••• MGA"});
+}
+
+namespace {
+QHash<qint64, double> balances()
+{
+    QHash<qint64, double> byId;
+    for (const Wallet& wallet : runTask(WalletService().getUserWallets(1)))
+        byId.insert(wallet.id, wallet.montant);
+    return byId;
+}
+
+QString signedMoney(double amount)
+{
+    const QString sign = amount > 0 ? QStringLiteral("+") : amount < 0 ? kMinus : QString();
+    return sign + formatZelkAmount(QStringLiteral("MGA"), std::abs(amount)) + QStringLiteral(" MGA");
+}
+} // namespace
+
+// One transfer with a fee, seen from each of its wallets: the history filtered
+// on the wallet, that wallet's own list and its balance tell the same figures.
+TEST(DesktopTransactionsScreen, AWalletsHistoryCountsATransferAsThatWalletSawIt)
+{
+    HistoryScreen s;
+    s.loadWallets();
+    const QHash<qint64, double> before = balances();
+    s.add(200000, "2026-03-14T08:00:00", 1, std::nullopt, "Virement épargne", 3,
+          {{"walletReceiverId", 2}, {"isFeeInternal", true}, {"fee", 2500}});
+    const QHash<qint64, double> after = balances();
+    const struct {
+        qint64 wallet;
+        QString in, out, net, row;
+    } cases[] = {
+        {1, "0 MGA", "202 500 MGA", kMinus + "202 500 MGA", kMinus + "200 000 MGA"},
+        {2, "200 000 MGA", "0 MGA", "+200 000 MGA", "+200 000 MGA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wallet);
+        EXPECT_EQ(signedMoney(after[c.wallet] - before[c.wallet]), c.net);
+
+        s.open(c.wallet);
+        EXPECT_EQ(s.screen->moneyInText(), c.in);
+        EXPECT_EQ(s.screen->moneyOutText(), c.out);
+        EXPECT_EQ(s.screen->netText(), c.net);
+        const QList<TransactionEntry> entries = s.screen->entries()->entries();
+        ASSERT_EQ(entries.size(), 2);
+        EXPECT_EQ(entries[0].trailing, QStringList{c.net}) << "the day's net";
+        EXPECT_EQ(entries[1].trailing, QStringList{c.row});
+
+        auto* list = s.show<TransactionListScreen>([&] { return new TransactionListScreen(c.wallet); });
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isListLoading(); }, 10000));
+        EXPECT_EQ(list->incomeLines(), QStringList{c.in == u"0 MGA" ? c.in : u'+' + c.in});
+        EXPECT_EQ(list->spentLines(), QStringList{c.out});
+        ASSERT_FALSE(list->entries()->entries().isEmpty());
+        EXPECT_EQ(list->entries()->entries()[0].trailing, QStringList{c.net});
+    }
 }
 
 TEST(DesktopTransactionsScreen, AWalletOfTheRouteThatIsNotListedShowsNoOtherRows)

@@ -38,9 +38,12 @@ struct HistorySession {
         ProviderContainer::setCurrent(nullptr);
     }
 
-    // Shows `page` as the first page of a router, so that pages can be pushed over it.
+    // Shows `page` as the first page of a router, so that pages can be pushed
+    // over it; a page shown before goes with its router.
     template <typename Page> Page* show(std::function<Page*()> build)
     {
+        delete view;
+        view = nullptr;
         router = underTestRouter(std::move(build));
         view = fillWithRouterView(&host.window, router);
         return qobject_cast<Page*>(view->currentPage());

@@ -171,21 +171,21 @@ TEST(DesktopHistory, TotalsShowTheFirstCurrencyOnly)
     const QList<Transaction> mixed{row(1, at(2026, 3, 1), 20, income, eur),
                                    row(2, at(2026, 3, 1), 5000, expense),
                                    row(3, at(2026, 3, 1), 7000, income)};
-    HistoryTotals totals = historyTotals(mixed);
+    HistoryTotals totals = historyTotals(mixed, std::nullopt);
     EXPECT_EQ(totals.currency, QStringLiteral("MGA"));
     EXPECT_EQ(totals.moneyIn, 7000);
     EXPECT_EQ(totals.moneyOut, 5000);
-    totals =
-        historyTotals({row(1, at(2026, 3, 1), 20, income, usd), row(2, at(2026, 3, 1), 5, expense, eur)});
+    totals = historyTotals({row(1, at(2026, 3, 1), 20, income, usd), row(2, at(2026, 3, 1), 5, expense, eur)},
+                           std::nullopt);
     EXPECT_EQ(totals.currency, QStringLiteral("EUR"));
     EXPECT_EQ(totals.moneyOut, 5);
-    totals = historyTotals({});
+    totals = historyTotals({}, std::nullopt);
     EXPECT_EQ(totals.currency, QStringLiteral("MGA"));
     EXPECT_EQ(totals.net(), 0);
     // A transfer between own wallets changes nothing; one sent out is money out.
     Transaction sent = row(4, at(2026, 3, 1), 300);
     sent.type = transferType();
-    totals = historyTotals({internalTransfer(3, wallet(1, "A"), wallet(2, "B")), sent});
+    totals = historyTotals({internalTransfer(3, wallet(1, "A"), wallet(2, "B")), sent}, std::nullopt);
     EXPECT_EQ(totals.moneyIn, 0);
     EXPECT_EQ(totals.moneyOut, 300);
 }
@@ -198,7 +198,7 @@ TEST(DesktopHistory, LinesGroupByDayWithTheMgaNet)
     const QList<Transaction> rows{row(1, at(2026, 3, 14, 0, 1), 5000, expense),
                                   row(2, at(2026, 3, 14, 0, 0), 20, income, eur),
                                   row(3, at(2026, 3, 13, 23, 59), 20, income, eur)};
-    const QList<HistoryLine> lines = historyLines(rows);
+    const QList<HistoryLine> lines = historyLines(rows, std::nullopt);
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[0].row, -1);
     EXPECT_EQ(lines[0].dayNet, -5000);
@@ -289,13 +289,13 @@ TEST(DesktopHistory, TheIndexAgreesWithTheRowRulesAsTheUserTypesAndFilters)
         }
         const auto [expectedIds, expectedRows] = reference(f);
         EXPECT_EQ(ids, expectedIds);
-        const HistoryTotals totals = index.totals(shown);
-        const HistoryTotals expectedTotals = historyTotals(expectedRows);
+        const HistoryTotals totals = index.totals(shown, f.walletId);
+        const HistoryTotals expectedTotals = historyTotals(expectedRows, f.walletId);
         EXPECT_EQ(totals.currency, expectedTotals.currency);
         EXPECT_DOUBLE_EQ(totals.moneyIn, expectedTotals.moneyIn);
         EXPECT_DOUBLE_EQ(totals.moneyOut, expectedTotals.moneyOut);
-        const QList<HistoryLine> lines = index.lines(shown);
-        const QList<HistoryLine> expectedLines = historyLines(expectedRows);
+        const QList<HistoryLine> lines = index.lines(shown, f.walletId);
+        const QList<HistoryLine> expectedLines = historyLines(expectedRows, f.walletId);
         ASSERT_EQ(lines.size(), expectedLines.size());
         for (qsizetype i = 0; i < lines.size(); ++i) {
             EXPECT_EQ(lines[i].day, expectedLines[i].day);

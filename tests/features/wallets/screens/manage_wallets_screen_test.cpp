@@ -368,7 +368,7 @@ TEST(ManageWalletsScreen, DetailsShowTheSavingsLookAndRowsOpenTheWalletsTransact
     EXPECT_NE(details->transactionsButton(), nullptr);
     EXPECT_EQ(details->balanceText(), QStringLiteral("500\u202F000 MGA"));
     EXPECT_TRUE(details->findChild<DeskLabel*>(QStringLiteral("savingsLine")));
-    EXPECT_EQ(details->detailRows().value(2).second, QStringLiteral("01 January 2025"));
+    EXPECT_EQ(details->detailRows().value(2).second, QStringLiteral("01 janvier 2025"));
     qobject_cast<ZelkSheet*>(ModalLayer::openOn(&host.window).last())->pop();
 
     startDetached(host.screen->showWalletDetails(host.listed(1)));

@@ -1,5 +1,6 @@
 #include "features/budget/screens/widgets/budget_transactions_section.h"
 
+#include "core/localization/app_locale.h"
 #include "core/localization/localization_notifier.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
@@ -232,10 +233,10 @@ QWidget* BudgetTransactionsSection::plannedRow(const RecurringTransaction& plann
             ? *planned.description
             : BudgetTexts::pair(QStringLiteral("Opération prévue"), QStringLiteral("Planned operation"));
     column->addWidget(new DeskLabel(title, DeskTextStyle(14, 600)));
-    const QString when = planned.nextRunAt
-                             ? QLocale(code).toString(BudgetFormats::toLocal(*planned.nextRunAt).date(),
-                                                      QStringLiteral("d MMM"))
-                             : QStringLiteral("—");
+    const QString when = planned.nextRunAt ? appLocale(code == u"fr")
+                                                 .toString(BudgetFormats::toLocal(*planned.nextRunAt).date(),
+                                                           QStringLiteral("d MMM"))
+                                           : QStringLiteral("—");
     column->addWidget(new DeskLabel(when, DeskTextStyle(12, 400, DeskTextTone::muted)));
     line->addWidget(texts, 1);
     line->addWidget(
@@ -336,7 +337,7 @@ void BudgetTransactionsSection::renderRows()
 QString BudgetTransactionsSection::dayLabel(const QDate& day, const QDate& today, const QString& languageCode)
 {
     const bool french = languageCode == u"fr";
-    const QLocale locale(languageCode);
+    const QLocale locale = appLocale(languageCode == u"fr");
     const qint64 d = day.daysTo(today);
     const QString shortDay = locale.toString(day, QStringLiteral("d MMM"));
     if (d == 0)

@@ -1,0 +1,7 @@
+#pragma once
+// The conventions the app writes dates (month and weekday names) and numbers
+// in: fr_FR for French, en_US for English. Every date shown goes through it, so
+// that it follows the app language and never the system's.
+#include <QLocale>
+
+QLocale appLocale(bool french);
