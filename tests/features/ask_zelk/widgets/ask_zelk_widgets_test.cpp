@@ -326,7 +326,7 @@ TEST_F(AskZelkWidgets, AKeptBubbleFollowsTheLanguageAndTheClock)
     EXPECT_EQ(thumb->toolTip(), QStringLiteral("Utile"));
 
     bubble.setFrench(false);
-    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(bubble.timeText(), QStringLiteral("Just now"));
     EXPECT_TRUE(labels(&bubble).contains(QStringLiteral("Your month")));
     EXPECT_FALSE(labels(&bubble).contains(QStringLiteral("Ton mois")));

@@ -270,12 +270,13 @@ TEST(TransactionListScreen, ThePlannedCardScrollsWithTheRowsAndTheTourPointsAtTh
     ASSERT_TRUE(QTest::qWaitFor([&] { return card->isVisible() && anchor->isVisible(); }, 5000));
     EXPECT_EQ(anchor->geometry().top(), list->visualRect(s.screen->entries()->index(2)).top())
         << "the first row of the first day, after the card and the day's title";
-    EXPECT_GT(anchor->geometry().top(), card->geometry().bottom());
+    const auto cardTop = [&] { return card->mapTo(list->viewport(), QPoint()).y(); };
+    EXPECT_GT(anchor->geometry().top(), cardTop() + card->height());
     EXPECT_LT(anchor->height(), list->viewport()->height() / 2);
 
-    const int cardTop = card->geometry().top();
+    const int before = cardTop();
     list->verticalScrollBar()->setValue(40);
-    EXPECT_EQ(card->geometry().top(), cardTop - 40) << "the card scrolls with the rows";
+    EXPECT_EQ(cardTop(), before - 40) << "the card scrolls with the rows";
 }
 
 TEST(TransactionListScreen, WalletChipsShowTheirLogoAndSurviveTheirOwnClick)
