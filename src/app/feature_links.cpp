@@ -230,7 +230,9 @@ void FeatureLinks::install(ProviderContainer& container)
         ProfileDestinations::external([](QWidget* context) { PrivacyPolicy::open(context); }));
 
     TransactionListScreen::setUpcomingCardBuilder(
-        [](std::optional<qint64> walletId) -> QWidget* { return new UpcomingTransactionsCard(walletId); });
+        [](std::optional<qint64> walletId, QWidget* parent) -> QWidget* {
+            return new UpcomingTransactionsCard(walletId, parent);
+        });
 
     installWalletLinks();
     installPlanningLinks();

@@ -13,7 +13,9 @@
 #include "core/providers/biometrics_available_provider.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/providers/user_profile_provider.h"
+#include "core/utils/avatar_url.h"
 #include "core/utils/format_zelk_amount.h"
+#include "features/ask_zelk/providers/unread_zelk_messages_notifier.h"
 #include "features/home/widgets/quick_add_sheet.h"
 #include "features/tutorial/screens/help_center_screen.h"
 #include "features/wallets/providers/wallets_notifier.h"
@@ -304,6 +306,7 @@ void DesktopFrame::followProviders()
     m_subscriptions.push_back(c.listen(hideAmountsProvider, refresh));
     m_subscriptions.push_back(c.listen(walletsProvider, refresh));
     m_subscriptions.push_back(c.listen(userProfileProvider, refresh));
+    m_subscriptions.push_back(c.listen(unreadZelkMessagesProvider, refresh));
     showLocation(QUrl(m_router->location()));
 }
 
@@ -336,6 +339,8 @@ void DesktopFrame::refreshBars()
     }
     const std::optional<User>& user = c.read(userProfileProvider).user;
     side.firstName = user ? user->firstName.value_or(QString()).trimmed() : QString();
+    side.photoUrl = user ? avatarUrlFrom(user->photoUrl) : std::nullopt;
+    side.unreadAssistant = c.read(unreadZelkMessagesProvider);
     m_sidebar->setState(side);
 
     ToolbarState bar;

@@ -300,7 +300,7 @@ void Sidebar::refresh()
     const QString name = m_state.firstName.trimmed();
     m_profile->setTexts(name.isEmpty() ? zelkText(m_state.french, QStringLiteral("profile_2")) : name,
                         zelkText(m_state.french, QStringLiteral("profile_and_settings")));
-    m_profile->setPhoto(m_state.photo);
+    m_profile->setPhotoUrl(m_state.photoUrl);
     m_profile->setSelected(isSelected(Entry::Profile, m_state));
 }
 

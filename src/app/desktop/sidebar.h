@@ -3,7 +3,6 @@
 // sections, the user's wallets, help and the profile, each selected from the
 // location shown and the main navigation's slot. It only asks the frame to
 // navigate (its signals); it never navigates itself.
-#include <QImage>
 #include <QList>
 #include <QWidget>
 #include <optional>
@@ -28,7 +27,7 @@ struct SidebarState {
     int unreadAssistant = 0;
     QList<SidebarWallet> wallets; // the wallets shown, hidden ones already left out
     QString firstName;
-    QImage photo;
+    std::optional<QString> photoUrl; // the user's photo, as an address to fetch
     bool french = true;
 };
 

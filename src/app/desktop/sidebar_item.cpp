@@ -1,5 +1,6 @@
 #include "app/desktop/sidebar_item.h"
 
+#include "core/network/remote_images.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_opacity.h"
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
+#include <algorithm>
 
 namespace {
 const QColor kBrand(0xFF0A66C2);
@@ -231,10 +233,28 @@ void ProfileItem::setTexts(const QString& name, const QString& subtitle)
     update();
 }
 
-void ProfileItem::setPhoto(const QImage& photo)
+void ProfileItem::setPhotoUrl(const std::optional<QString>& url)
 {
-    m_photo = photo;
+    if (url == m_photoUrl)
+        return;
+    m_photoUrl = url;
+    m_photo = QImage();
     update();
+    if (!url)
+        return;
+    const auto decoded = [](const QImage& image) {
+        return image.isNull() ? image : image.scaledToWidth(96, Qt::SmoothTransformation);
+    };
+    if (const std::optional<QImage> known = RemoteImages::instance().cached(*url)) {
+        m_photo = decoded(*known);
+        return;
+    }
+    RemoteImages::instance().load(*url, this, [this, requested = *url, decoded](const QImage& image) {
+        if (m_photoUrl != requested)
+            return;
+        m_photo = decoded(image);
+        update();
+    });
 }
 
 QSize ProfileItem::sizeHint() const
@@ -257,9 +277,9 @@ void ProfileItem::paintEvent(QPaintEvent*)
     if (!m_photo.isNull()) {
         p.save();
         p.setClipPath(circle);
-        const QImage cover =
-            m_photo.scaled(QSize(96, 96), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        p.drawImage(avatar, cover, QRectF((cover.width() - 96) / 2.0, (cover.height() - 96) / 2.0, 96, 96));
+        const qreal side = std::min(m_photo.width(), m_photo.height());
+        p.drawImage(avatar, m_photo,
+                    QRectF((m_photo.width() - side) / 2.0, (m_photo.height() - side) / 2.0, side, side));
         p.restore();
     } else {
         MaterialIcons::paint(p, avatar, QStringLiteral("person"), dark ? whiteAt(0.70) : QColor(0xFF6B7280),

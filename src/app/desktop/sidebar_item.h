@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QImage>
 #include <QPointer>
+#include <optional>
 
 class QVariantAnimation;
 
@@ -78,7 +79,10 @@ class ProfileItem : public SidebarRow {
   public:
     explicit ProfileItem(QWidget* parent = nullptr);
     void setTexts(const QString& name, const QString& subtitle);
-    void setPhoto(const QImage& photo);
+    // The photo at `url`, fetched once per address; the person icon while
+    // there is none, while it loads or when it cannot be loaded.
+    void setPhotoUrl(const std::optional<QString>& url);
+    bool showsPhoto() const { return !m_photo.isNull(); }
     QString name() const { return m_name; }
     QString subtitle() const { return m_subtitle; }
 
@@ -90,5 +94,6 @@ class ProfileItem : public SidebarRow {
   private:
     QString m_name;
     QString m_subtitle;
+    std::optional<QString> m_photoUrl;
     QImage m_photo;
 };

@@ -66,7 +66,7 @@ int MainNavigationScreen::normalizeSlot(int slot)
 }
 
 MainNavigationScreen::MainNavigationScreen(Router& router, QWidget* parent)
-    : QWidget(parent), m_stack(new QStackedLayout(this))
+    : QWidget(parent), m_router(&router), m_stack(new QStackedLayout(this))
 {
     setObjectName(QStringLiteral("mainNavigation"));
     setAttribute(Qt::WA_TranslucentBackground); // the frame's backdrop shows through
@@ -85,11 +85,13 @@ MainNavigationScreen::MainNavigationScreen(Router& router, QWidget* parent)
 
     m_slotSubscription =
         container.listen(selectedBottomNavIndexProvider, [this](const int& previous, const int& next) {
-            m_services->setZelkTabVisible(next == kAssistantSlot);
+            tellAssistantShown(normalizeSlot(next));
             if (next != previous)
                 offerTour(normalizeSlot(next));
             showSlot(normalizeSlot(next));
         });
+    // A page over this one hides the assistant as well as another slot does.
+    connect(&router, &Router::changed, this, [this] { tellAssistantShown(currentSlot()); });
 
     router.setPopGuard(this, [this] {
         if (currentSlot() == kHomeSlot)
@@ -101,11 +103,10 @@ MainNavigationScreen::MainNavigationScreen(Router& router, QWidget* parent)
     startIgnoringFailure(m_services->requestPermissionIfNeeded());
     QMetaObject::invokeMethod(
         this,
-        [services = m_services] {
-            const int slot = ProviderContainer::current().read(selectedBottomNavIndexProvider);
-            services->setZelkTabVisible(slot == kAssistantSlot);
-            startIgnoringFailure(services->loadUnreadCount());
-            services->listenToUnreadCountUpdates();
+        [this] {
+            tellAssistantShown(currentSlot());
+            startIgnoringFailure(m_services->loadUnreadCount());
+            m_services->listenToUnreadCountUpdates();
         },
         Qt::QueuedConnection);
     // After the first frame: the current slot's tour, the budget channel, the category lists.
@@ -114,6 +115,12 @@ MainNavigationScreen::MainNavigationScreen(Router& router, QWidget* parent)
         startIgnoringFailure(m_services->ensureBudgetConnection());
         startIgnoringFailure(m_services->keepCategoriesAtHand());
     });
+}
+
+void MainNavigationScreen::tellAssistantShown(int slot)
+{
+    const bool onTop = m_router && !m_router->pages().isEmpty() && m_router->pages().last().widget == this;
+    m_services->setZelkTabVisible(onTop && slot == kAssistantSlot);
 }
 
 int MainNavigationScreen::currentSlot() const

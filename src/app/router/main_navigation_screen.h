@@ -3,6 +3,7 @@
 // the first time its slot is shown and kept with its state afterwards.
 #include "core/providers/provider_container.h"
 
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 #include <array>
@@ -29,7 +30,10 @@ class MainNavigationScreen : public QWidget {
     void showSlot(int slot);
     void buildSlot(int slot);
     void offerTour(int slot);
+    // The assistant counts as seen only while its slot shows and this page is the one on top.
+    void tellAssistantShown(int slot);
 
+    QPointer<Router> m_router;
     std::shared_ptr<MainNavigationServices> m_services;
     QStackedLayout* m_stack;
     std::array<QWidget*, kSlotCount> m_pages{};

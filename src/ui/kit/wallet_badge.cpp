@@ -3,16 +3,55 @@
 #include "core/utils/asset_name.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/color_opacity.h"
+#include "ui/widgets/remote_wallet_logo.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
+namespace {
+constexpr int kSide = 18;
+constexpr qreal kRadius = 5;
+const QColor kBrand(0xFF0A66C2);
+
+// The initial on the tinted square.
+class LetterForm : public QWidget {
+  public:
+    explicit LetterForm(const QString& initial, QWidget* parent = nullptr)
+        : QWidget(parent), m_initial(initial)
+    {
+        setFixedSize(kSide, kSide);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath square;
+        square.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+        p.fillPath(square, withOpacity(kBrand, 0.15));
+        p.setPen(kBrand);
+        p.setFont(AppFonts::text(10, 700));
+        p.drawText(rect(), Qt::AlignCenter, m_initial);
+    }
+
+  private:
+    QString m_initial;
+};
+} // namespace
+
 WalletBadge::WalletBadge(const QString& walletName, const QString& iconName, QWidget* parent)
     : QWidget(parent), m_initial(initialOf(walletName))
 {
-    setFixedSize(18, 18);
+    setFixedSize(kSide, kSide);
+    if (iconName.isEmpty()) {
+        new LetterForm(m_initial, this);
+        return;
+    }
     if (const QString path = assetPathFor(iconName); !path.isEmpty())
         m_image = QImage(path);
+    if (m_image.isNull())
+        m_remote = new RemoteWalletLogo(iconName.section(u'.', 0, 0), kSide, new LetterForm(m_initial), this);
 }
 
 QString WalletBadge::assetPathFor(const QString& iconName)
@@ -30,21 +69,14 @@ QString WalletBadge::initialOf(const QString& walletName)
 
 void WalletBadge::paintEvent(QPaintEvent*)
 {
+    if (m_image.isNull())
+        return; // the letter form or the server's logo, as children
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     QPainterPath square;
-    square.addRoundedRect(QRectF(rect()), 5, 5);
+    square.addRoundedRect(QRectF(rect()), kRadius, kRadius);
     p.setClipPath(square);
-    if (!m_image.isNull()) {
-        const QImage cover =
-            m_image.scaled(size() * 4, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        p.drawImage(QRectF(rect()), cover);
-        return;
-    }
-    const QColor brand(0xFF0A66C2);
-    p.fillPath(square, withOpacity(brand, 0.15));
-    p.setPen(brand);
-    p.setFont(AppFonts::text(10, 700));
-    p.drawText(rect(), Qt::AlignCenter, m_initial);
+    const QImage cover = m_image.scaled(size() * 4, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    p.drawImage(QRectF(rect()), cover);
 }

@@ -1,14 +1,22 @@
 #include "app/desktop/desktop_frame.h"
 #include "app/desktop/entry_showcase.h"
 #include "app/desktop/sidebar.h"
+#include "app/desktop/sidebar_item.h"
 #include "app/desktop/startup_shell.h"
 #include "app/desktop/toolbar.h"
+#include "core/providers/user_profile_provider.h"
+#include "features/ask_zelk/assistant_test_session.h"
+#include "features/ask_zelk/providers/ask_zelk_providers.h"
+#include "features/ask_zelk/services/ask_zelk_socket_service.h"
+#include "features/tutorial/desk_tutorial_keys.h"
+#include "support/http_peer.h"
 #include "support/platform_doubles.h"
 #include "ui/kit/desktop_layout.h"
 #include "ui/kit/skeleton.h"
 #include "ui/theme/motion.h"
 #include "ui/theme/theme_switch.h"
 
+#include <QBuffer>
 #include <QDialog>
 #include <QLabel>
 #include <QShortcut>
@@ -159,4 +167,42 @@ TEST(DesktopFrame, KeepsTheWindowAppearanceInStepWithTheTheme)
     ASSERT_FALSE(calls.isEmpty());
     EXPECT_EQ(calls.last(), QStringLiteral("overrideAppearance(light)"));
     EXPECT_TRUE(calls.contains(QStringLiteral("overrideAppearance(dark)")));
+}
+
+TEST(DesktopFrame, TheSidebarShowsTheUnreadAssistantCountAndTheUsersPhoto)
+{
+    QImage square(8, 8, QImage::Format_RGB32);
+    square.fill(Qt::red);
+    HttpPeer::Reply photo;
+    QBuffer png(&photo.body);
+    png.open(QIODevice::WriteOnly);
+    square.save(&png, "PNG");
+    photo.contentType = "image/png";
+    HttpPeer peer;
+    peer.on("GET", "/uploads/users/7.png", photo);
+    const std::shared_ptr<TestPlatform> platform = TestPlatform::install();
+    startAssistantSession(*platform, peer.baseUrl());
+    {
+        DesktopFrame frame(new QLabel);
+        frame.show();
+        frame.showLocation(QUrl(QStringLiteral("/")));
+        QTest::qWait(1);
+        auto* assistant = frame.sidebar()->findChild<SidebarItem*>(DeskTutorialKeys::navZelk);
+        auto* profile = frame.sidebar()->findChild<ProfileItem*>();
+        ASSERT_NE(assistant, nullptr);
+        ASSERT_NE(profile, nullptr);
+        EXPECT_EQ(assistant->accessibleName(), QStringLiteral("Assistant Zelk"));
+        EXPECT_FALSE(profile->showsPhoto());
+
+        emit ProviderContainer::current().read(askZelkSocketServiceProvider)->onUnreadCountUpdated(4);
+        EXPECT_EQ(assistant->accessibleName(), QStringLiteral("Assistant Zelk, 4"));
+        User user;
+        user.id = 7;
+        user.firstName = QStringLiteral("Hery");
+        user.photoUrl = QStringLiteral("/uploads/users/7.png");
+        ProviderContainer::current().notifier(userProfileProvider)->setUser(user);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return profile->showsPhoto(); }, 5000));
+        EXPECT_EQ(profile->name(), QStringLiteral("Hery"));
+    }
+    ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
 }

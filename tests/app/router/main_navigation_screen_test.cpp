@@ -205,3 +205,17 @@ TEST_F(MainNavigation, AScreenClosedAtOnceLeavesNothingBehind)
     EXPECT_TRUE(services->calls.isEmpty());
 }
 } // namespace
+
+TEST_F(MainNavigation, APageOverTheAssistantHidesItUntilItCloses)
+{
+    select(1);
+    open();
+    QCoreApplication::processEvents();
+    const auto assistantCalls = [this] { return services->calls.filter(QStringLiteral("assistant")); };
+    services->calls.clear();
+    [[maybe_unused]] auto over = router->pushPage(
+        QStringLiteral("plain"), [](const RouteMatch&, Router&) -> QWidget* { return new QWidget; });
+    EXPECT_EQ(assistantCalls(), QStringList({"assistant hidden"}));
+    router->pop();
+    EXPECT_EQ(assistantCalls(), QStringList({"assistant hidden", "assistant visible"}));
+}

@@ -9,10 +9,15 @@
 #include "features/tutorial/desk_tutorial_keys.h"
 #include "screenshots/screenshot_app.h"
 #include "screenshots/screenshot_registry.h"
+#include "support/http_peer.h"
 #include "ui/kit/desk_skeletons.h"
 #include "ui/kit/desktop_backdrop.h"
 
+#include <QBuffer>
 #include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -20,6 +25,35 @@ namespace {
 DesktopFrame* frameOf(QWidget* app)
 {
     return app->findChild<DesktopFrame*>();
+}
+
+// The address of a profile photo served on 127.0.0.1 for the whole run.
+QString profilePhotoUrl()
+{
+    static HttpPeer* peer = [] {
+        QImage photo(96, 96, QImage::Format_ARGB32);
+        QPainter painter(&photo);
+        QLinearGradient fill(0, 0, 96, 96);
+        fill.setColorAt(0, QColor(0xFFF59E0B));
+        fill.setColorAt(1, QColor(0xFFEF4444));
+        painter.fillRect(photo.rect(), fill);
+        painter.setPen(Qt::white);
+        QFont font = painter.font();
+        font.setPixelSize(48);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(photo.rect(), Qt::AlignCenter, QStringLiteral("H"));
+        painter.end();
+        HttpPeer::Reply reply;
+        QBuffer png(&reply.body);
+        png.open(QIODevice::WriteOnly);
+        photo.save(&png, "PNG");
+        reply.contentType = "image/png";
+        auto* server = new HttpPeer; // lives as long as the run
+        server->on("GET", QStringLiteral("/uploads/users/hery.png"), reply);
+        return server;
+    }();
+    return peer->baseUrl() + QStringLiteral("/uploads/users/hery.png");
 }
 } // namespace
 
@@ -60,41 +94,53 @@ ZELK_SCREENSHOT(QStringLiteral("frame-transactions-page"),
                 [](const ScreenshotVariant&) { return ScreenshotApp::at(QStringLiteral("/transactions")); });
 
 // The shell with data: wallets, an unread count and the desk placeholders of a loading page.
-ZELK_SCREENSHOT(QStringLiteral("desktop-shell-loading"), [](const ScreenshotVariant& v) -> QWidget* {
-    auto* root = new QWidget;
-    auto* row = new QHBoxLayout(root);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    auto* sidebar = new Sidebar;
-    SidebarState state;
-    state.unreadAssistant = 3;
-    state.firstName = QStringLiteral("Hery");
-    state.french = v.french;
-    state.wallets = {{1, QStringLiteral("Espèces"), {}, QStringLiteral("125 000 Ar")},
-                     {2, QStringLiteral("MVola"), {}, QStringLiteral("48 500 Ar")},
-                     {3, QStringLiteral("BNI Madagascar"), {}, QStringLiteral("1 250 000 Ar")}};
-    sidebar->setState(state);
-    row->addWidget(sidebar);
-    auto* backdrop = new DesktopBackdrop;
-    auto* column = new QVBoxLayout(backdrop);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* toolbar = new Toolbar;
-    toolbar->setState(
-        {true, QStringLiteral("Hery"), false, v.french, QDateTime(QDate(2026, 3, 14), QTime(10, 0))});
-    column->addWidget(toolbar);
-    auto* page = new QVBoxLayout;
-    page->setContentsMargins(32, 16, 32, 32);
-    page->setSpacing(20);
-    page->addWidget(new DeskSkeletonKpis(4));
-    auto* middle = new QHBoxLayout;
-    middle->setSpacing(20);
-    middle->addWidget(new DeskSkeletonChart(170), 7);
-    middle->addWidget(new DeskSkeletonList(4), 5);
-    page->addLayout(middle);
-    page->addWidget(new DeskSkeletonGrid(3, false));
-    page->addStretch(1);
-    column->addLayout(page, 1);
-    row->addWidget(backdrop, 1);
-    return root;
-});
+ZELK_SCREENSHOT(
+    QStringLiteral("desktop-shell-loading"),
+    [](const ScreenshotVariant& v) -> QWidget* {
+        auto* root = new QWidget;
+        auto* row = new QHBoxLayout(root);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        auto* sidebar = new Sidebar;
+        SidebarState state;
+        state.unreadAssistant = 3;
+        state.firstName = QStringLiteral("Hery");
+        state.photoUrl = profilePhotoUrl();
+        state.french = v.french;
+        state.wallets = {
+            {1, QStringLiteral("Espèces"), {}, QStringLiteral("125 000 Ar")},
+            {2, QStringLiteral("MVola"), QStringLiteral("mvola"), QStringLiteral("48 500 Ar")},
+            {3, QStringLiteral("BNI Madagascar"), QStringLiteral("bni.png"), QStringLiteral("1 250 000 Ar")}};
+        sidebar->setState(state);
+        auto* profile = sidebar->findChild<ProfileItem*>();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return profile->showsPhoto(); }, 5000));
+        row->addWidget(sidebar);
+        auto* backdrop = new DesktopBackdrop;
+        auto* column = new QVBoxLayout(backdrop);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto* toolbar = new Toolbar;
+        toolbar->setState(
+            {true, QStringLiteral("Hery"), false, v.french, QDateTime(QDate(2026, 3, 14), QTime(10, 0))});
+        column->addWidget(toolbar);
+        auto* page = new QVBoxLayout;
+        page->setContentsMargins(32, 16, 32, 32);
+        page->setSpacing(20);
+        page->addWidget(new DeskSkeletonKpis(4));
+        auto* middle = new QHBoxLayout;
+        middle->setSpacing(20);
+        middle->addWidget(new DeskSkeletonChart(170), 7);
+        middle->addWidget(new DeskSkeletonList(4), 5);
+        page->addLayout(middle);
+        page->addWidget(new DeskSkeletonGrid(3, false));
+        page->addStretch(1);
+        column->addLayout(page, 1);
+        row->addWidget(backdrop, 1);
+        return root;
+    },
+    [](QWidget* root, const ScreenshotVariant&) {
+        auto* assistant = root->findChild<SidebarItem*>(DeskTutorialKeys::navZelk);
+        ASSERT_NE(assistant, nullptr);
+        EXPECT_EQ(assistant->spec().badge, 3);
+        EXPECT_TRUE(root->findChild<ProfileItem*>()->showsPhoto());
+    });

@@ -22,9 +22,18 @@ UnreadZelkMessagesNotifier::~UnreadZelkMessagesNotifier()
     m_disposed = true;
 }
 
+namespace {
+// Shown in a window, whether or not it has the focus: a loss of focus alone is
+// no trip to the background.
+bool inForeground(std::optional<Qt::ApplicationState> state)
+{
+    return !state || *state == Qt::ApplicationActive || *state == Qt::ApplicationInactive;
+}
+} // namespace
+
 bool UnreadZelkMessagesNotifier::isZelkVisible() const
 {
-    return m_tabVisible && (!m_appState || *m_appState == Qt::ApplicationActive);
+    return m_tabVisible && inForeground(m_appState);
 }
 
 void UnreadZelkMessagesNotifier::applyCount(int count)
@@ -65,7 +74,7 @@ void UnreadZelkMessagesNotifier::setZelkTabVisible(bool visible)
 
 void UnreadZelkMessagesNotifier::setApplicationState(Qt::ApplicationState next)
 {
-    const bool resumed = next == Qt::ApplicationActive && m_appState != Qt::ApplicationActive;
+    const bool resumed = inForeground(next) && !inForeground(m_appState);
     m_appState = next;
     if (resumed && m_tabVisible && state() > 0) {
         [[maybe_unused]] auto detached = markAsRead();

@@ -1,8 +1,8 @@
 #pragma once
 // The number of assistant messages the user has not read (the badge of the
 // assistant tab), from the server and from the channel's count events; while
-// the assistant tab is on screen and the application is active, a count above
-// zero is marked read on the server instead of shown. A count that cannot be
+// the assistant's page is on screen and the application is not in the
+// background, a count above zero is marked read on the server instead of shown. A count that cannot be
 // read keeps the badge as it was and is recorded as an error.
 #include "core/providers/provider_container.h"
 #include "core/providers/state_notifier.h"
@@ -25,6 +25,7 @@ class UnreadZelkMessagesNotifier : public StateNotifier<int> {
     QCoro::Task<void> loadUnreadCount();
     // Opens the channel so that count events arrive.
     void listenToUnreadCountUpdates();
+    // Whether the assistant's page is the one shown (not merely its slot selected).
     void setZelkTabVisible(bool visible);
     // Never fails; one request at a time.
     QCoro::Task<void> markAsRead();

@@ -353,6 +353,16 @@ AskZelkScreen::AskZelkScreen(QWidget* parent) : QWidget(parent)
         if (isShown())
             m_input->setFocus();
     });
+    // "Just now" becomes "1m", then "2m"... while the chat is on screen.
+    auto* clock = new QTimer(this);
+    clock->setInterval(kTimeRefreshMs);
+    connect(clock, &QTimer::timeout, this, [this] {
+        if (!isVisible())
+            return;
+        for (MessageBubble* bubble : std::as_const(m_bubbles))
+            bubble->refreshTime();
+    });
+    clock->start();
 }
 
 AskZelkScreen::~AskZelkScreen() = default;
@@ -562,6 +572,9 @@ void AskZelkScreen::renderMessages()
             };
             bubble = new MessageBubble(message, onReact, onDelete);
             bubble->setContentsMargins(12, 6, 12, 6);
+        } else {
+            bubble->setFrench(isFrench());
+            bubble->refreshTime();
         }
         m_bubbles.insert(message.id, bubble);
         m_rowsLayout->addWidget(bubble);

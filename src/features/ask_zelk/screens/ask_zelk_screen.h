@@ -29,6 +29,7 @@ class AskZelkScreen : public QWidget {
   public:
     static constexpr int kSidePanelWidth = 1100;
     static constexpr int kPageSize = 30;
+    static constexpr int kTimeRefreshMs = 30000;
 
     explicit AskZelkScreen(QWidget* parent = nullptr);
     ~AskZelkScreen() override;

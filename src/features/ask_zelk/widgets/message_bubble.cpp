@@ -310,8 +310,10 @@ MessageBubble::MessageBubble(ZelkMessage message, ReactCallback onReact, std::fu
         inner->addWidget(text);
         surface->setMaximumWidth(520);
     } else if (recap) {
-        auto* card = new RecapCard(*m_message.data, m_french);
-        inner->addWidget(card);
+        m_recapBox = new QVBoxLayout;
+        m_recapBox->setContentsMargins(0, 0, 0, 0);
+        inner->addLayout(m_recapBox);
+        buildRecap();
         surface->setMaximumWidth(440);
         surface->setMinimumWidth(320);
     } else {
@@ -330,13 +332,45 @@ MessageBubble::MessageBubble(ZelkMessage message, ReactCallback onReact, std::fu
         m_column->addWidget(m_feedbackRow, 0, side);
         buildFeedbackRow();
     }
+    m_time = new DeskLabel(QString(), DeskTextStyle(11, 400, DeskTextTone::muted));
+    m_time->setObjectName(QStringLiteral("messageTime"));
+    refreshTime();
+    m_column->addWidget(m_time, 0, side);
+    row->addWidget(column, user ? 0 : 1, Qt::AlignTop);
+}
+
+void MessageBubble::buildRecap()
+{
+    // Rebuilt from a render of the list, never from inside the card.
+    while (QLayoutItem* item = m_recapBox->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_recapBox->addWidget(new RecapCard(*m_message.data, m_french));
+}
+
+void MessageBubble::setFrench(bool french)
+{
+    if (french == m_french)
+        return;
+    m_french = french;
+    if (m_recapBox)
+        buildRecap();
+    if (m_feedbackRow)
+        buildFeedbackRow();
+    refreshTime();
+}
+
+void MessageBubble::refreshTime()
+{
     const QDateTime now =
         Platform::current().clock ? Platform::current().clock->now() : QDateTime::currentDateTime();
-    auto* time = new DeskLabel(formatTime(m_message.createdAt, now, m_french),
-                               DeskTextStyle(11, 400, DeskTextTone::muted));
-    time->setObjectName(QStringLiteral("messageTime"));
-    m_column->addWidget(time, 0, side);
-    row->addWidget(column, user ? 0 : 1, Qt::AlignTop);
+    m_time->setText(formatTime(m_message.createdAt, now, m_french));
+}
+
+QString MessageBubble::timeText() const
+{
+    return m_time->text();
 }
 
 QString MessageBubble::formatTime(const QDateTime& createdAt, const QDateTime& now, bool french)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class DeskLabel;
 class QHBoxLayout;
 class QVBoxLayout;
 
@@ -31,12 +32,20 @@ class MessageBubble : public QWidget {
     // "just now", "5m", "3h", or the day ("5 mars", "Mar 5, 2024").
     static QString formatTime(const QDateTime& createdAt, const QDateTime& now, bool french);
 
+    // A bubble kept across renders of the list follows the language (recap,
+    // time, tooltips, thanks) and the clock (its time).
+    void setFrench(bool french);
+    bool isFrench() const { return m_french; }
+    void refreshTime();
+    QString timeText() const;
+
     void showMessageActions();
     void showReactors(const QString& kindKey);
     void sendFeedback(bool helpful);
 
   private:
     void buildFeedbackRow();
+    void buildRecap();
     QWidget* buildReactionsBar();
 
     ZelkMessage m_message;
@@ -47,4 +56,6 @@ class MessageBubble : public QWidget {
     bool m_sendingFeedback = false;
     QWidget* m_feedbackRow = nullptr;
     QVBoxLayout* m_column = nullptr;
+    QVBoxLayout* m_recapBox = nullptr; // holds the recap card, for a recap
+    DeskLabel* m_time = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "core/providers/provider_container.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
+#include "ui/theme/motion.h"
 
 #include <QDateTime>
 #include <QFrame>
@@ -14,6 +15,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -53,17 +56,44 @@ bool amountsHidden()
     return ProviderContainer::current().read(hideAmountsProvider);
 }
 
-// The track of a bar, filled from the left to `fraction` of its width.
+// The track of a bar, filled from the left to `fraction` of its width; the
+// fill grows from nothing the first time the track is shown.
 class BarTrack : public QWidget {
   public:
+    static constexpr int kGrowthMs = 500;
+
     BarTrack(double fraction, QColor color) : m_fraction(fraction), m_color(std::move(color))
     {
+        setObjectName(QStringLiteral("recapTrack"));
         setFixedHeight(6);
         setMinimumWidth(24);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
+    double shownFraction() const { return m_fraction * m_growth; }
+
   protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        if (m_grown)
+            return;
+        m_grown = true;
+        if (Motion::reduced() || m_fraction <= 0)
+            return;
+        m_growth = 0;
+        auto* growth = new QVariantAnimation(this);
+        growth->setStartValue(0.0);
+        growth->setEndValue(1.0);
+        growth->setDuration(kGrowthMs);
+        growth->setEasingCurve(QEasingCurve::OutCubic);
+        connect(growth, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_growth = value.toDouble();
+            update();
+        });
+        growth->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -73,9 +103,9 @@ class BarTrack : public QWidget {
         QColor back = m_color;
         back.setAlphaF(0.14);
         painter.fillPath(track, back);
-        if (m_fraction > 0) {
+        if (shownFraction() > 0) {
             QPainterPath fill;
-            fill.addRoundedRect(QRectF(0, 0, width() * m_fraction, height()), 3, 3);
+            fill.addRoundedRect(QRectF(0, 0, width() * shownFraction(), height()), 3, 3);
             painter.fillPath(fill, m_color);
         }
     }
@@ -83,6 +113,52 @@ class BarTrack : public QWidget {
   private:
     double m_fraction;
     QColor m_color;
+    double m_growth = 1;
+    bool m_grown = false;
+};
+
+// One bar of the card: the name, the track, the money and the last column
+// (a change or a share). The name and money columns follow the row's width,
+// which is the card's; the money shrinks to fit its column.
+class RecapBar : public QWidget {
+  public:
+    static constexpr qreal kMoneySize = 12.5;
+
+    RecapBar(QWidget* name, QWidget* track, DeskLabel* money, QWidget* last) : m_name(name), m_money(money)
+    {
+        setObjectName(QStringLiteral("recapBar"));
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        row->addWidget(name);
+        row->addWidget(track, 1);
+        row->addWidget(money);
+        row->addWidget(last);
+        fitColumns();
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        fitColumns();
+    }
+
+  private:
+    void fitColumns()
+    {
+        m_name->setFixedWidth(std::clamp(static_cast<int>(width() * 0.27), 62, 112));
+        const int moneyWidth = std::clamp(static_cast<int>(width() * 0.29), 78, 112);
+        m_money->setFixedWidth(moneyWidth);
+        DeskTextStyle style = m_money->textStyle();
+        style.size = kMoneySize;
+        while (style.size > 8 && QFontMetricsF(style.font()).horizontalAdvance(m_money->text()) > moneyWidth)
+            style.size -= 0.5;
+        m_money->setTextStyle(style);
+    }
+
+    QWidget* m_name;
+    DeskLabel* m_money;
 };
 
 DeskLabel* label(const QString& text, qreal size, int weight, DeskTextTone tone, QColor color = {})
@@ -188,29 +264,19 @@ void RecapCard::rebuild()
         return;
     }
 
-    const int labelWidth = std::clamp(static_cast<int>(width() * 0.27), 62, 112);
-    const int moneyWidth = std::clamp(static_cast<int>(width() * 0.29), 78, 112);
     auto addBar = [&](const QString& name, double amount, double maximum, const QColor& color,
                       const QString& last, const QColor& lastColor) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(8);
         auto* nameLabel = label(name, 12.5, 500, DeskTextTone::text);
-        nameLabel->setFixedWidth(labelWidth);
-        row->addWidget(nameLabel);
         const double fraction = maximum > 0 ? std::clamp(amount / maximum, 0.0, 1.0) : 0.0;
-        row->addWidget(new BarTrack(fraction, color), 1);
-        auto* amountLabel = label(shownMoney(amount, devise), 12.5, 600, DeskTextTone::text);
+        auto* amountLabel = label(shownMoney(amount, devise), RecapBar::kMoneySize, 600, DeskTextTone::text);
         amountLabel->setObjectName(QStringLiteral("recapAmount"));
         amountLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        amountLabel->setFixedWidth(moneyWidth);
-        row->addWidget(amountLabel);
         auto* lastLabel =
             label(last, 11, 600, lastColor.isValid() ? DeskTextTone::text : DeskTextTone::muted, lastColor);
         lastLabel->setObjectName(QStringLiteral("recapChange"));
         lastLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lastLabel->setFixedWidth(38);
-        row->addWidget(lastLabel);
-        m_layout->addLayout(row);
+        m_layout->addWidget(new RecapBar(nameLabel, new BarTrack(fraction, color), amountLabel, lastLabel));
     };
 
     const double expense = number(totals.value(QStringLiteral("expense")));

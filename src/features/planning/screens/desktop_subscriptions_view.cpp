@@ -11,6 +11,7 @@
 #include "features/subscriptions/utils/subscription_format.h"
 #include "features/subscriptions/utils/subscription_status_color.h"
 #include "features/subscriptions/utils/subscriptions_tutorial_keys.h"
+#include "ui/kit/desk_button.h"
 #include "ui/kit/desk_empty.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_page.h"
@@ -20,6 +21,8 @@
 #include "ui/kit/desk_status_pill.h"
 #include "ui/kit/glass_panel.h"
 #include "ui/kit/hairline.h"
+#include "ui/navigation/router.h"
+#include "ui/navigation/router_provider.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/first_shown.h"
 
@@ -42,6 +45,22 @@ QCoro::Task<void> refreshForced()
 {
     const auto subscriptions = ProviderContainer::current().notifier(subscriptionsProvider);
     co_await subscriptions->refresh(true);
+}
+
+// The subscriptions screen holds the tracked categories and the reminders switch.
+QCoro::Task<void> openSubscriptionsScreen()
+{
+    const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
+    co_await router->push(QStringLiteral("/subscriptions"));
+}
+
+DeskButton* subscriptionsScreenButton(const QString& label)
+{
+    auto* button = new DeskButton({.label = label, .icon = QStringLiteral("tune"), .onPressed = [] {
+                                       startDetached(openSubscriptionsScreen());
+                                   }});
+    button->setObjectName(QStringLiteral("mySubscriptions"));
+    return button;
 }
 } // namespace
 
@@ -81,6 +100,7 @@ DesktopSubscriptionsView::DesktopSubscriptionsView(QWidget* parent)
     : DeskRenderedPage({.name = QStringLiteral("planning"), .maxWidth = 1180}, parent)
 {
     setObjectName(QStringLiteral("desktopSubscriptionsView"));
+    page()->addAction(subscriptionsScreenButton(text("my_subscriptions")));
     follow(subscriptionsProvider);
     render();
     runWhenFirstShown(this, [] { startDetached(refreshQuietly()); });
@@ -98,6 +118,8 @@ void DesktopSubscriptionsView::render()
                                      .arg(running)
                                      .arg(running >= 2 ? QStringLiteral("s") : QString())
                                : QStringLiteral("Detected from your spending · %1 tracked").arg(running));
+    for (DeskButton* button : page()->findChildren<DeskButton*>(QStringLiteral("mySubscriptions")))
+        button->setLabel(text("my_subscriptions"));
     const auto shown = rebuild();
     fillBody(bodyLayout());
 }
@@ -123,7 +145,8 @@ void DesktopSubscriptionsView::fillBody(QVBoxLayout* layout)
         } else {
             auto* empty = new DeskEmpty({.icon = QStringLiteral("autorenew"),
                                          .title = text("no_subscription_found"),
-                                         .hint = text("zelk_spots_them_as_soon_as_the_same_expense")});
+                                         .hint = text("zelk_spots_them_as_soon_as_the_same_expense"),
+                                         .action = subscriptionsScreenButton(text("my_subscriptions"))});
             empty->setObjectName(QStringLiteral("subscriptionsEmpty"));
             layout->addWidget(empty);
         }

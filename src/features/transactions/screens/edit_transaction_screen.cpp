@@ -10,29 +10,34 @@
 #include "core/utils/format_zelk_amount.h"
 #include "core/utils/group_thousands.h"
 #include "core/utils/local_time.h"
+#include "features/transactions/screens/categorized_entry_form.h"
+#include "features/transactions/screens/desktop_form_columns.h"
+#include "features/transactions/screens/desktop_form_submit.h"
+#include "features/transactions/screens/entry_amount_field.h"
+#include "features/transactions/screens/entry_choice_sheet.h"
+#include "features/transactions/screens/entry_form_base.h"
 #include "features/transactions/screens/entry_form_hooks.h"
+#include "features/transactions/screens/entry_selector.h"
+#include "features/transactions/screens/transfer_kind_chip.h"
 #include "features/transactions/services/budget_local_update.h"
 #include "features/transactions/services/transaction_api_service.h"
 #include "features/transactions/services/transaction_place_lookup.h"
 #include "features/transactions/utils/amount_input.h"
-#include "features/transactions/utils/amount_input_formatter.h"
+#include "features/transactions/utils/category_visuals.h"
 #include "features/transactions/utils/desktop_history.h"
 #include "features/transactions/widgets/transaction_attachments_manager.h"
 #include "features/tutorial/services/tutorial_registry.h"
 #include "features/tutorial/services/tutorial_service.h"
 #include "features/wallets/services/wallet_service.h"
-#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_plain_icon_button.h"
-#include "ui/kit/glass_panel.h"
-#include "ui/kit/hairline.h"
+#include "ui/kit/layout_rebuild.h"
 #include "ui/navigation/router_provider.h"
 #include "ui/theme/app_theme.h"
-#include "ui/widgets/calendar_picker_dialog.h"
+#include "ui/widgets/category_icon.h"
 #include "ui/widgets/page_navigator.h"
-#include "ui/widgets/time_picker_dialog.h"
-#include "ui/widgets/zelk_sheet.h"
 #include "ui/widgets/zelk_snack_bar.h"
 
 #include <QEvent>
@@ -40,54 +45,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRegularExpressionValidator>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
 namespace {
-// A selector sheet: a title over one row per item; a click closes it with the item's index.
-class PickerSheet : public QWidget {
-  public:
-    PickerSheet(const QString& title, const QStringList& rows, int current)
-    {
-        setObjectName(QStringLiteral("editPickerSheet"));
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(20, 16, 20, 16);
-        column->setSpacing(6);
-        column->addWidget(new DeskLabel(title, DeskTextStyle(17, 700)));
-        column->addWidget(new Hairline);
-        for (int i = 0; i < rows.size(); ++i) {
-            auto* row = new QPushButton((i == current ? QStringLiteral("✓  ") : QString()) + rows[i]);
-            row->setObjectName(QStringLiteral("pickerRow"));
-            row->setFlat(true);
-            row->setCursor(Qt::PointingHandCursor);
-            row->setStyleSheet(
-                QStringLiteral("QPushButton{text-align:left;padding:8px 6px;border:none;font-size:14px;%1}")
-                    .arg(i == current ? QStringLiteral("font-weight:700;color:#0A66C2;") : QString()));
-            connect(row, &QPushButton::clicked, this, [this, i] {
-                if (PageNavigator* navigator = PageNavigator::of(this))
-                    navigator->pop(QVariant::fromValue(i));
-            });
-            column->addWidget(row);
-        }
-        column->addStretch(1);
-    }
-};
-
-QWidget* labelled(const QString& label, QWidget* field)
-{
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    column->addWidget(new DeskLabel(label, DeskTextStyle(13, 500, DeskTextTone::muted)));
-    column->addWidget(field);
-    return box;
-}
-
 QString typeName(const TransactionType& type, const QString& code)
 {
     if (type.value.contains(code))
@@ -95,11 +57,17 @@ QString typeName(const TransactionType& type, const QString& code)
     return type.value.value(QStringLiteral("en"));
 }
 
-QString categoryName(const TransactionCategory& category, const QString& code)
+// Two halves side by side.
+QWidget* halves(QWidget* left, QWidget* right, const QString& name)
 {
-    if (category.value.contains(code))
-        return category.value.value(code);
-    return category.value.value(QStringLiteral("fr"));
+    auto* row = new QWidget;
+    row->setObjectName(name);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(10);
+    line->addWidget(left, 1);
+    line->addWidget(right, 1);
+    return row;
 }
 } // namespace
 
@@ -121,11 +89,10 @@ EditTransactionScreen::EditTransactionScreen(Transaction transaction, QWidget* p
     outer->setContentsMargins(28, 0, 28, 20);
     outer->setSpacing(12);
     auto* titleBar = new QHBoxLayout;
-    m_title = new DeskLabel(text("edit_transaction"), DeskTextStyle(20, 700));
+    m_title = new DeskLabel(QString(), DeskTextStyle(20, 700));
     titleBar->addWidget(m_title, 1);
     auto* close = new DeskPlainIconButton(QStringLiteral("close"), 20, 36);
     close->setObjectName(QStringLiteral("editClose"));
-    close->setToolTip(pair("Fermer (Échap)", "Close (Esc)"));
     connect(close, &QAbstractButton::clicked, this, [this] {
         if (PageNavigator* navigator = PageNavigator::of(this))
             navigator->maybePop();
@@ -134,109 +101,83 @@ EditTransactionScreen::EditTransactionScreen(Transaction transaction, QWidget* p
     titleBar->addWidget(close);
     auto* titleHost = new QWidget;
     titleHost->setFixedHeight(56);
-    titleHost->setMaximumWidth(960);
     titleHost->setLayout(titleBar);
-    outer->addWidget(titleHost, 0, Qt::AlignHCenter);
+    outer->addWidget(titleHost);
 
-    auto* body = new QWidget;
-    body->setMaximumWidth(960);
-    auto* columns = new QHBoxLayout(body);
-    columns->setContentsMargins(0, 0, 0, 0);
-    columns->setSpacing(16);
-    auto* leftPanel = new GlassPanel(16, QMargins(18, 16, 18, 16));
-    auto* leftBody = new QWidget;
-    m_left = new QVBoxLayout(leftBody);
-    m_left->setContentsMargins(0, 0, 0, 0);
-    m_left->setSpacing(14);
-    // Amount row.
-    auto* amountRow = new QHBoxLayout;
-    m_amount = new QLineEdit;
+    // The amount, as the entry forms have it.
+    m_amount = new EntryAmountField;
     m_amount->setObjectName(QStringLiteral("tuto-edit-amount"));
-    m_amount->setPlaceholderText(QStringLiteral("0"));
-    m_amount->setAlignment(Qt::AlignCenter);
-    m_amount->setFrame(false);
-    m_amount->setStyleSheet(
-        QStringLiteral("QLineEdit{font-size:34px;font-weight:800;background:transparent;border:none;}"));
-    m_amount->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9\\s.,]*")), m_amount));
-    m_currency = new DeskLabel(QString(), DeskTextStyle(18, 700, DeskTextTone::muted));
-    amountRow->addWidget(m_amount, 1);
-    amountRow->addWidget(m_currency);
-    m_left->addLayout(amountRow);
-    m_left->addWidget(new Hairline);
-    m_leftFields = new QWidget;
-    m_left->addWidget(m_leftFields);
-    m_left->addStretch(1);
-    leftPanel->setChild(leftBody);
-    columns->addWidget(leftPanel, 11);
-
-    auto* rightPanel = new GlassPanel(16, QMargins(18, 16, 18, 16));
-    auto* rightBody = new QWidget;
-    auto* right = new QVBoxLayout(rightBody);
-    right->setContentsMargins(0, 0, 0, 0);
-    right->setSpacing(14);
-    m_description = new QPlainTextEdit;
-    m_description->setObjectName(QStringLiteral("editDescription"));
-    m_description->setPlaceholderText(pair("Ajouter une note (optionnel)", "Add a note (optional)"));
-    m_description->setFixedHeight(84);
-    m_description->setPlainText(m_transaction.description.value_or(QString()));
-    right->addWidget(labelled(QStringLiteral("Description"), m_description));
-    auto* placeHost = new QWidget;
-    m_placeBox = new QVBoxLayout(placeHost);
-    m_placeBox->setContentsMargins(0, 0, 0, 0);
-    m_placeField = placeHost;
-    right->addWidget(placeHost);
-    if (m_transaction.id >= 0) {
-        right->addWidget(new TransactionAttachmentsManager(
-            {.transaction = m_transaction, .framed = false, .backend = AttachmentsBackend::fromServices()}));
-    }
-    right->addStretch(1);
-    rightPanel->setChild(rightBody);
-    columns->addWidget(rightPanel, 9);
-
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
-    auto* scrolled = new QWidget;
-    auto* scrolledLayout = new QHBoxLayout(scrolled);
-    scrolledLayout->setContentsMargins(0, 0, 0, 0);
-    scrolledLayout->addWidget(body);
-    scroll->setWidget(scrolled);
-    outer->addWidget(scroll, 1);
-
-    // Submit bar.
-    auto* submitBar = new QHBoxLayout;
-    submitBar->addWidget(new DeskLabel(text("esc_to_cancel"), DeskTextStyle(12, 400, DeskTextTone::muted)),
-                         1);
-    m_submit = new DeskButton({.label = pair("Enregistrer", "Save"), .primary = true});
-    m_submit->setObjectName(QStringLiteral("tuto-edit-submit"));
-    m_submit->setOnPressed([this] { startDetached(updateTransaction()); });
-    submitBar->addWidget(m_submit);
-    auto* submitHost = new QWidget;
-    submitHost->setMaximumWidth(960);
-    submitHost->setLayout(submitBar);
-    outer->addWidget(submitHost);
-
-    m_fee = new QLineEdit;
+    m_amount->setText(formatAmount(m_transaction.montant));
+    connect(m_amount, &EntryAmountField::edited, this, [this] { render(); });
+    m_fee = new EntryAmountField(true);
     m_fee->setObjectName(QStringLiteral("editFee"));
-    m_fee->setPlaceholderText(QStringLiteral("0"));
-    m_fee->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9\\s.,]*")), m_fee));
     if (m_transaction.fee && *m_transaction.fee > 0)
         m_fee->setText(formatAmount(*m_transaction.fee));
 
-    m_amountText = formatAmount(m_transaction.montant);
-    m_amount->setText(m_amountText);
-    connect(m_amount, &QLineEdit::textEdited, this,
-            [this](const QString& edited) { applyAmountFormat(edited); });
-    connect(m_amount, &QLineEdit::textChanged, this, [this] {
-        m_submit->setEnabled(!m_busy && canProceed());
-        m_currency->setTextStyle(
-            DeskTextStyle(18, 700, m_amount->text().isEmpty() ? DeskTextTone::muted : DeskTextTone::text));
-    });
+    // The left fields: every row is built once and shown as the kind asks.
+    m_walletSelector = new EntrySelector([this] { startDetached(pickWallet(false)); });
+    m_walletSelector->setObjectName(QStringLiteral("walletButton"));
+    m_typeSelector = new EntrySelector([this] { startDetached(pickType()); });
+    m_typeSelector->setObjectName(QStringLiteral("typeButton"));
+    // The swap of kinds, not the transfer's arrows: the button names every type.
+    m_typeSelector->setLeading(new DeskGlyph(QStringLiteral("swap_vert"), 16, DeskTextTone::muted));
+    QWidget* walletType =
+        halves(EntryFormBase::labelled(fieldLabel("Portefeuille", "Wallet"), m_walletSelector),
+               EntryFormBase::labelled(fieldLabel("Type", "Type"), m_typeSelector),
+               QStringLiteral("tuto-edit-wallet-type"));
+    m_internalChip = new TransferKindChip(QStringLiteral("sync_alt"),
+                                          [this] { chooseTransferKind(QStringLiteral("internal")); });
+    m_internalChip->setObjectName(QStringLiteral("internalChip"));
+    m_externalChip = new TransferKindChip(QStringLiteral("send"),
+                                          [this] { chooseTransferKind(QStringLiteral("external")); });
+    m_externalChip->setObjectName(QStringLiteral("externalChip"));
+    m_kindRow = EntryFormBase::labelled(fieldLabel("Type de transfert", "Transfer type"),
+                                        halves(m_internalChip, m_externalChip, QString()));
+    m_receiverSelector = new EntrySelector([this] { startDetached(pickWallet(true)); });
+    m_receiverSelector->setObjectName(QStringLiteral("receiverButton"));
+    m_receiverRow = EntryFormBase::labelled(fieldLabel("Portefeuille destinataire", "Receiver wallet"),
+                                            m_receiverSelector);
+    m_categorySelector = new EntrySelector([this] { startDetached(pickCategory()); });
+    m_categorySelector->setObjectName(QStringLiteral("categoryButton"));
+    m_categoryRow = EntryFormBase::labelled(fieldLabel("Catégorie", "Category"), m_categorySelector);
+    m_dateSelector = new EntrySelector([this] { startDetached(pickDate()); });
+    m_dateSelector->setObjectName(QStringLiteral("dateButton"));
+    m_dateSelector->setLeading(new DeskGlyph(QStringLiteral("calendar_today"), 16, DeskTextTone::muted));
+    QWidget* date =
+        EntryFormBase::labelled(fieldLabel("Date", "Date"), m_dateSelector, QStringLiteral("tuto-edit-date"));
+    m_feeRow =
+        EntryFormBase::labelled(fieldLabel("Frais (optionnel)", "Fee (optional)"), framedAmountField(m_fee));
 
+    // The details.
+    m_description = EntryFormBase::newDescriptionField();
+    m_description->setObjectName(QStringLiteral("editDescription"));
+    m_description->setPlainText(m_transaction.description.value_or(QString()));
+    QList<QWidget*> details{EntryFormBase::labelled(fieldLabel("Description", "Description"), m_description)};
+    auto* placeHost = new QWidget;
+    m_placeBox = new QVBoxLayout(placeHost);
+    m_placeBox->setContentsMargins(0, 0, 0, 0);
+    m_placeRow = EntryFormBase::labelled(EntryFormBase::sectionLabel(QString(), QStringLiteral("placeLabel")),
+                                         placeHost);
+    details.append(m_placeRow);
+    if (m_transaction.id >= 0) {
+        details.append(new TransactionAttachmentsManager(
+            {.transaction = m_transaction, .framed = false, .backend = AttachmentsBackend::fromServices()}));
+    }
+
+    auto* body = new QWidget;
+    auto* bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setContentsMargins(0, 0, 0, 0);
+    bodyColumn->setSpacing(0);
+    bodyColumn->addWidget(new DesktopFormColumns(
+                              m_amount, nullptr,
+                              {walletType, m_kindRow, m_receiverRow, m_categoryRow, date, m_feeRow}, details),
+                          1);
+    m_submit = new DesktopFormSubmit(QString());
+    m_submit->setObjectName(QStringLiteral("tuto-edit-submit"));
+    bodyColumn->addWidget(m_submit);
+    outer->addWidget(body, 1);
+
+    retranslate();
     render();
     startDetached(loadData());
 }
@@ -275,16 +216,26 @@ QString EditTransactionScreen::formatAmount(double amount)
     return sign + grouped + decimals;
 }
 
-void EditTransactionScreen::applyAmountFormat(const QString& edited)
+QWidget* EditTransactionScreen::fieldLabel(const char* fr, const char* en)
 {
-    const TextEditingValue before = TextEditingValue::withCaret(m_amountText, int(m_amountText.size()));
-    const TextEditingValue after = TextEditingValue::withCaret(edited, m_amount->cursorPosition());
-    const TextEditingValue formatted = AmountInputFormatter().formatEditUpdate(before, after);
-    m_amountText = formatted.text;
-    if (formatted.text != edited) {
-        m_amount->setText(formatted.text);
-        m_amount->setCursorPosition(formatted.selectionEnd);
-    }
+    auto* label = static_cast<DeskLabel*>(EntryFormBase::sectionLabel(QString()));
+    m_labels.append({label, fr, en});
+    return label;
+}
+
+QLineEdit* EditTransactionScreen::amountField() const
+{
+    return m_amount->field();
+}
+
+QLineEdit* EditTransactionScreen::feeField() const
+{
+    return m_fee->field();
+}
+
+QAbstractButton* EditTransactionScreen::submitButton() const
+{
+    return m_submit->button();
 }
 
 std::optional<QString> EditTransactionScreen::categoryKindOf(const std::optional<TransactionType>& type)
@@ -453,11 +404,22 @@ QCoro::Task<void> EditTransactionScreen::pickPlace()
     if (!picker)
         co_return;
     QPointer<EditTransactionScreen> guard(this);
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
     const std::optional<EntryFormHooks::PlaceSelection> selection = co_await picker(this, m_place);
     if (!guard || !selection)
         co_return;
     m_place = selection->place;
     m_placeEdited = true;
+    // A place knows its usual category: it fills the category when none is chosen.
+    if (!m_category && m_place && m_place->categoryId) {
+        for (const TransactionCategory& category : m_categories) {
+            if (category.id == *m_place->categoryId && category.type == u"expense") {
+                m_category = category;
+                break;
+            }
+        }
+    }
     render();
 }
 
@@ -491,8 +453,7 @@ QString EditTransactionScreen::typeLabel() const
 
 QString EditTransactionScreen::categoryLabel() const
 {
-    return m_category ? categoryName(*m_category, isFrench() ? QStringLiteral("fr") : QStringLiteral("en"))
-                      : pair("Catégorie", "Category");
+    return m_category ? CategorizedEntryForm::categoryName(*m_category, isFrench()) : pair("Catégorie", "Category");
 }
 
 QString EditTransactionScreen::sourceLabel() const
@@ -516,131 +477,122 @@ QString EditTransactionScreen::currencyText() const
 
 void EditTransactionScreen::render()
 {
-    m_currency->setText(currencyText());
-    // The fee field moves between rebuilds of the left fields.
-    m_fee->hide();
-    m_fee->setParent(this);
-    delete m_leftFields;
-    m_leftFields = new QWidget;
-    auto* fields = new QVBoxLayout(m_leftFields);
-    fields->setContentsMargins(0, 0, 0, 0);
-    fields->setSpacing(12);
-    const auto selector = [this](const char* name, const QString& label, const QString& icon, auto action) {
-        auto* button = new DeskButton({.label = label, .icon = icon});
-        button->setObjectName(QString::fromLatin1(name));
-        button->setOnPressed([this, action] { startDetached((this->*action)()); });
-        return button;
+    const bool french = isFrench();
+    m_amount->setCurrency(currencyText());
+    m_fee->setCurrency(currencyText());
+    // A selector's icon is made again only when its choice changed.
+    const auto leadingFor = [this](EntrySelector* selector, const QString& key, auto make) {
+        if (m_shownLeadings.value(selector) == key && selector->leading())
+            return;
+        m_shownLeadings.insert(selector, key);
+        selector->setLeading(make());
     };
-    auto* walletType = new QWidget;
-    walletType->setObjectName(QStringLiteral("tuto-edit-wallet-type"));
-    auto* halves = new QHBoxLayout(walletType);
-    halves->setContentsMargins(0, 0, 0, 0);
-    auto* walletButton =
-        new DeskButton({.label = sourceLabel(), .icon = QStringLiteral("account_balance_wallet")});
-    walletButton->setObjectName(QStringLiteral("walletButton"));
-    walletButton->setOnPressed([this] { startDetached(pickWallet(false)); });
-    halves->addWidget(labelled(pair("Portefeuille", "Wallet"), walletButton), 1);
-    halves->addWidget(
-        labelled(QStringLiteral("Type"), selector("typeButton", typeLabel(), QStringLiteral("swap_horiz"),
-                                                  &EditTransactionScreen::pickType)),
-        1);
-    fields->addWidget(walletType);
-    if (isTransfer()) {
-        auto* chips = new QWidget;
-        auto* chipsLine = new QHBoxLayout(chips);
-        chipsLine->setContentsMargins(0, 0, 0, 0);
-        for (const auto& [kind, label] :
-             {std::pair{QStringLiteral("internal"), pair("Interne", "Internal")},
-              std::pair{QStringLiteral("external"), pair("Externe", "External")}}) {
-            auto* chip = new DeskButton({.label = label, .primary = m_transferKind == kind});
-            chip->setObjectName(kind + QStringLiteral("Chip"));
-            chip->setOnPressed([this, kind = kind] { chooseTransferKind(kind); });
-            chipsLine->addWidget(chip);
-        }
-        chipsLine->addStretch(1);
-        fields->addWidget(labelled(pair("Type de transfert", "Transfer type"), chips));
-        if (m_transferKind == u"internal") {
-            auto* receiver =
-                new DeskButton({.label = receiverLabel(), .icon = QStringLiteral("account_balance_wallet")});
-            receiver->setObjectName(QStringLiteral("receiverButton"));
-            receiver->setOnPressed([this] { startDetached(pickWallet(true)); });
-            fields->addWidget(labelled(pair("Portefeuille destinataire", "Receiver wallet"), receiver));
-        }
-    } else {
-        fields->addWidget(labelled(pair("Catégorie", "Category"),
-                                   selector("categoryButton", categoryLabel(), QStringLiteral("category"),
-                                            &EditTransactionScreen::pickCategory)));
-    }
-    const QLocale locale(isFrench() ? QLocale::French : QLocale::English);
-    auto* date = selector("tuto-edit-date", locale.toString(m_date, QStringLiteral("dd MMM yyyy, HH:mm")),
-                          QStringLiteral("calendar_today"), &EditTransactionScreen::pickDate);
-    fields->addWidget(labelled(QStringLiteral("Date"), date));
-    if (isTransfer()) {
-        fields->addWidget(labelled(pair("Frais (optionnel)", "Fee (optional)"), m_fee));
-        m_fee->show();
-    }
-    m_left->insertWidget(2, m_leftFields);
+    const auto idKey = [](const auto& chosen) { return chosen ? QString::number(chosen->id) : QString(); };
+    leadingFor(m_walletSelector, idKey(m_source),
+               [this] { return EntryFormBase::walletLeading(m_source, 28); });
+    m_walletSelector->setText(sourceLabel(), !m_source);
+    m_typeSelector->setText(typeLabel(), !m_type);
+    const bool transfer = isTransfer();
+    m_kindRow->setVisible(transfer);
+    m_internalChip->setState(pair("Interne", "Internal"), m_transferKind == u"internal");
+    m_externalChip->setState(pair("Externe", "External"), m_transferKind == u"external");
+    m_receiverRow->setVisible(transfer && m_transferKind == u"internal");
+    leadingFor(m_receiverSelector, idKey(m_receiver),
+               [this] { return EntryFormBase::walletLeading(m_receiver, 28); });
+    m_receiverSelector->setText(receiverLabel(), !m_receiver);
+    m_categoryRow->setVisible(!transfer);
+    leadingFor(m_categorySelector, idKey(m_category), [this]() -> QWidget* {
+        CategoryVisual visual = categoryVisualFor(m_category);
+        if (!m_category)
+            visual.color = DeskPalette::accent();
+        return new CategoryIcon({.visual = visual, .size = 20});
+    });
+    m_categorySelector->setText(categoryLabel(), !m_category);
+    const QLocale locale(french ? QLocale::French : QLocale::English);
+    m_dateSelector->setText(locale.toString(m_date, QStringLiteral("dd MMM yyyy, HH:mm")));
+    m_feeRow->setVisible(transfer);
+    renderPlace();
+    m_submit->setLoading(m_busy);
+    m_submit->setOnPressed(canProceed()
+                               ? std::function<void()>([this] { startDetached(updateTransaction()); })
+                               : std::function<void()>());
+}
 
+void EditTransactionScreen::renderPlace()
+{
     // The place, for expenses only; its picker belongs to the places feature.
-    while (QLayoutItem* item = m_placeBox->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            // The old line may be the sender of the click that got here.
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
+    const EntryFormHooks::PlaceFieldBuilder field = EntryFormHooks::placeField();
+    const bool shown = field && isExpense();
+    m_placeRow->setVisible(shown);
+    const QString key = !shown    ? QString()
+                        : m_place ? QStringLiteral("%1|%2").arg(m_place->id).arg(m_place->name)
+                                  : QStringLiteral("none");
+    if (key == m_shownPlace)
+        return;
+    m_shownPlace = key;
+    // The old line may be the sender of the click that got here.
+    clearLayout(m_placeBox);
+    if (shown)
+        m_placeBox->addWidget(field(
+            m_place, [this] { startDetached(pickPlace()); }, [this] { clearPlace(); }));
+}
+
+void EditTransactionScreen::retranslate()
+{
+    const bool french = isFrench();
+    m_title->setText(text("edit_transaction"));
+    m_close->setToolTip(pair("Fermer (Échap)", "Close (Esc)"));
+    for (const LabelText& entry : std::as_const(m_labels))
+        entry.label->setText(QString::fromUtf8(french ? entry.fr : entry.en));
+    if (auto* place = findChild<DeskLabel*>(QStringLiteral("placeLabel")))
+        place->setText(text("place_label"));
+    m_description->setPlaceholderText(pair("Ajouter une note (optionnel)", "Add a note (optional)"));
+    m_submit->setLabel(pair("Enregistrer", "Save"));
+}
+
+void EditTransactionScreen::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        render();
     }
-    if (const EntryFormHooks::PlaceFieldBuilder field = EntryFormHooks::placeField(); field && isExpense()) {
-        QWidget* place = field(
-            m_place, [this] { startDetached(pickPlace()); }, [this] { clearPlace(); });
-        m_placeBox->addWidget(labelled(text("place_label"), place));
-    }
-    m_submit->setEnabled(!m_busy && canProceed());
+    QWidget::changeEvent(event);
 }
 
 QCoro::Task<void> EditTransactionScreen::pickType()
 {
     QPointer<EditTransactionScreen> guard(this);
-    QStringList rows;
-    int current = -1;
     const QString code = isFrench() ? QStringLiteral("fr") : QStringLiteral("en");
-    for (int i = 0; i < m_types.size(); ++i) {
-        rows.append(typeName(m_types[i], code));
-        if (m_type && m_types[i].id == m_type->id)
-            current = i;
-    }
-    const QString title = pair("Type de transaction", "Transaction Type");
-    std::function<QWidget*()> builder = [title, rows, current] {
-        return new PickerSheet(title, rows, current);
-    };
-    const ZelkSheetConstraints constraints{.maxWidth = 420};
-    const std::optional<int> chosen = co_await showZelkSheet<int>(std::move(builder), this, constraints);
-    if (guard && chosen && *chosen >= 0 && *chosen < m_types.size())
-        chooseType(m_types[*chosen]);
+    const QList<TransactionType> listed = m_types;
+    QList<EntryChoiceSheet::Choice> choices;
+    for (const TransactionType& type : listed)
+        choices.append({.title = typeName(type, code), .selected = m_type && type.id == m_type->id});
+    const std::optional<int> chosen =
+        co_await EntryChoiceSheet::pick(this, pair("Type de transaction", "Transaction Type"), choices);
+    if (guard && chosen && *chosen >= 0 && *chosen < listed.size())
+        chooseType(listed[*chosen]);
 }
 
 QCoro::Task<void> EditTransactionScreen::pickCategory()
 {
     QPointer<EditTransactionScreen> guard(this);
     QList<TransactionCategory> shown;
-    for (const TransactionCategory& category : m_categories) {
+    for (const TransactionCategory& category : std::as_const(m_categories)) {
         if (!m_categoryKind || category.type == *m_categoryKind)
             shown.append(category);
     }
-    QStringList rows;
-    int current = -1;
-    const QString code = isFrench() ? QStringLiteral("fr") : QStringLiteral("en");
-    for (int i = 0; i < shown.size(); ++i) {
-        rows.append(categoryName(shown[i], code));
-        if (m_category && shown[i].id == m_category->id)
-            current = i;
+    const bool french = isFrench();
+    QList<EntryChoiceSheet::Choice> choices;
+    for (const TransactionCategory& category : shown) {
+        const CategoryVisual visual = categoryVisualFor(category);
+        choices.append(
+            {.leading = [visual] { return new CategoryIcon({.visual = visual, .size = 40, .radius = 10}); },
+             .title = CategorizedEntryForm::categoryName(category, french),
+             .selected = m_category && m_category->id == category.id,
+             .accent = visual.color});
     }
-    const QString title = pair("Sélectionner une catégorie", "Select Category");
-    std::function<QWidget*()> builder = [title, rows, current] {
-        return new PickerSheet(title, rows, current);
-    };
-    const ZelkSheetConstraints constraints{.maxWidth = 420};
-    const std::optional<int> chosen = co_await showZelkSheet<int>(std::move(builder), this, constraints);
+    const std::optional<int> chosen =
+        co_await EntryChoiceSheet::pick(this, pair("Sélectionner une catégorie", "Select Category"), choices);
     if (guard && chosen && *chosen >= 0 && *chosen < shown.size())
         chooseCategory(shown[*chosen]);
 }
@@ -654,22 +606,17 @@ QCoro::Task<void> EditTransactionScreen::pickWallet(bool receiver)
                                      (m_source ? m_source->devise : QString()));
         co_return;
     }
-    QStringList rows;
-    int current = -1;
     const std::optional<Wallet>& selected = receiver ? m_receiver : m_source;
-    for (int i = 0; i < shown.size(); ++i) {
-        rows.append(shown[i].name + QStringLiteral("  ·  ") + formatAmount(shown[i].montant) + u' ' +
-                    shown[i].devise);
-        if (selected && shown[i].id == selected->id)
-            current = i;
+    QList<EntryChoiceSheet::Choice> choices;
+    for (const Wallet& wallet : shown) {
+        choices.append({.leading = [wallet] { return EntryFormBase::walletLeading(wallet, 36); },
+                        .title = wallet.name,
+                        .subtitle = formatAmount(wallet.montant) + u' ' + wallet.devise,
+                        .selected = selected && wallet.id == selected->id});
     }
     const QString title = receiver ? pair("Portefeuille destinataire", "Receiver Wallet")
                                    : pair("Sélectionner un portefeuille", "Select Wallet");
-    std::function<QWidget*()> builder = [title, rows, current] {
-        return new PickerSheet(title, rows, current);
-    };
-    const ZelkSheetConstraints constraints{.maxWidth = 420};
-    const std::optional<int> chosen = co_await showZelkSheet<int>(std::move(builder), this, constraints);
+    const std::optional<int> chosen = co_await EntryChoiceSheet::pick(this, title, choices);
     if (!guard || !chosen || *chosen < 0 || *chosen >= shown.size())
         co_return;
     if (receiver)
@@ -684,19 +631,10 @@ QCoro::Task<void> EditTransactionScreen::pickDate()
     const QDateTime now = historyNow();
     const QDateTime last = m_date > now ? m_date : now;
     const QDateTime first(QDate(2000, 1, 1), QTime(0, 0));
-    const QDateTime initial = m_date;
-    const QString title;
-    const std::optional<QDate> noRange;
-    const std::optional<QDateTime> day =
-        co_await showCalendarPickerDialog(this, first, initial, last, title, noRange);
-    if (!guard || !day)
+    const std::optional<QDateTime> chosen = co_await EntryFormBase::pickDateTime(this, m_date, first, last);
+    if (!guard || !chosen)
         co_return;
-    const QTime initialTime = m_date.time();
-    const std::optional<QTime> time = co_await showAppTimePicker(this, initialTime);
-    if (!guard)
-        co_return;
-    const QTime chosen = time.value_or(m_date.time());
-    setDateTime(LocalTime::fromLocalWallTime(day->date(), QTime(chosen.hour(), chosen.minute())));
+    setDateTime(LocalTime::fromLocalWallTime(chosen->date(), chosen->time()));
 }
 
 std::optional<QString> EditTransactionScreen::receiverErrorMessage() const
@@ -798,7 +736,7 @@ QCoro::Task<void> EditTransactionScreen::updateTransaction()
     }
     QPointer<EditTransactionScreen> guard(this);
     m_busy = true;
-    m_submit->setEnabled(false);
+    render();
     std::exception_ptr failure;
     double amount = 0;
     try {
@@ -812,7 +750,7 @@ QCoro::Task<void> EditTransactionScreen::updateTransaction()
     if (!guard)
         co_return;
     m_busy = false;
-    m_submit->setEnabled(canProceed());
+    render();
     if (failure) {
         const QString message = refusalMessage(failure);
         OperationNotices::current()->showTransactionErrorNotification(message,
@@ -839,6 +777,14 @@ void EditTransactionScreen::showEvent(QShowEvent* event)
         if (std::optional<TutorialTour> tour = tutorialTourById(QStringLiteral("edit_transaction")))
             startDetached(TutorialService::instance().maybeShow(this, *tour));
     });
+}
+
+void EditTransactionScreen::resizeEvent(QResizeEvent* event)
+{
+    // Centred and at most 960 wide, as the entry forms.
+    const int side = qMax(28, (width() - kMaxWidth) / 2);
+    layout()->setContentsMargins(side, 0, side, 20);
+    QWidget::resizeEvent(event);
 }
 
 void EditTransactionScreen::keyPressEvent(QKeyEvent* event)

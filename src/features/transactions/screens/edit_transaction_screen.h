@@ -7,20 +7,26 @@
 #include "features/transactions/models/transaction.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QJsonObject>
 #include <QPointer>
 #include <QWidget>
 
-class DeskButton;
 class DeskLabel;
+class DesktopFormSubmit;
+class EntryAmountField;
+class EntrySelector;
 class QLineEdit;
 class QPlainTextEdit;
 class QVBoxLayout;
 class QAbstractButton;
+class TransferKindChip;
 
 class EditTransactionScreen : public QWidget {
     Q_OBJECT
   public:
+    static constexpr int kMaxWidth = 960;
+
     explicit EditTransactionScreen(Transaction transaction, QWidget* parent = nullptr);
 
     // Loads the choices and preselects the transaction's own values.
@@ -46,11 +52,17 @@ class EditTransactionScreen : public QWidget {
     QCoro::Task<void> pickPlace();
 
     // What the page shows and holds.
-    QLineEdit* amountField() const { return m_amount; }
+    QLineEdit* amountField() const;
     QPlainTextEdit* descriptionField() const { return m_description; }
-    QLineEdit* feeField() const { return m_fee; }
-    DeskButton* submitButton() const { return m_submit; }
+    QLineEdit* feeField() const;
+    DesktopFormSubmit* submitBar() const { return m_submit; }
+    QAbstractButton* submitButton() const;
     QAbstractButton* closeButton() const { return m_close; }
+    EntrySelector* typeSelector() const { return m_typeSelector; }
+    EntrySelector* categorySelector() const { return m_categorySelector; }
+    EntrySelector* walletSelector() const { return m_walletSelector; }
+    EntrySelector* receiverSelector() const { return m_receiverSelector; }
+    EntrySelector* dateSelector() const { return m_dateSelector; }
     QString typeLabel() const;
     QString categoryLabel() const;
     QString sourceLabel() const;
@@ -68,15 +80,20 @@ class EditTransactionScreen : public QWidget {
   protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     bool isFrench() const;
     QString pair(const char* fr, const char* en) const;
     QString text(const char* key) const;
+    // A field label that follows the language.
+    QWidget* fieldLabel(const char* fr, const char* en);
     static std::optional<QString> categoryKindOf(const std::optional<TransactionType>& type);
     static QString formatAmount(double amount);
     void render();
-    void applyAmountFormat(const QString& edited);
+    void retranslate();
+    void renderPlace();
     QCoro::Task<void> pickType();
     QCoro::Task<void> pickCategory();
     QCoro::Task<void> pickWallet(bool receiver);
@@ -101,19 +118,34 @@ class EditTransactionScreen : public QWidget {
     bool m_busy = false;
     bool m_loaded = false;
     bool m_tourAsked = false;
-    QString m_amountText;
+    struct LabelText {
+        DeskLabel* label;
+        const char* fr;
+        const char* en;
+    };
+    QList<LabelText> m_labels;
+    QString m_shownPlace;
+    QHash<EntrySelector*, QString> m_shownLeadings;
 
     DeskLabel* m_title = nullptr;
     QAbstractButton* m_close = nullptr;
-    QLineEdit* m_amount = nullptr;
-    DeskLabel* m_currency = nullptr;
+    EntryAmountField* m_amount = nullptr;
+    EntryAmountField* m_fee = nullptr;
     QPlainTextEdit* m_description = nullptr;
-    QLineEdit* m_fee = nullptr;
-    DeskButton* m_submit = nullptr;
-    QVBoxLayout* m_left = nullptr;
+    DesktopFormSubmit* m_submit = nullptr;
+    EntrySelector* m_walletSelector = nullptr;
+    EntrySelector* m_typeSelector = nullptr;
+    EntrySelector* m_categorySelector = nullptr;
+    EntrySelector* m_receiverSelector = nullptr;
+    EntrySelector* m_dateSelector = nullptr;
+    TransferKindChip* m_internalChip = nullptr;
+    TransferKindChip* m_externalChip = nullptr;
+    QWidget* m_kindRow = nullptr;
+    QWidget* m_receiverRow = nullptr;
+    QWidget* m_categoryRow = nullptr;
+    QWidget* m_feeRow = nullptr;
+    QWidget* m_placeRow = nullptr;
     QVBoxLayout* m_placeBox = nullptr;
-    QWidget* m_leftFields = nullptr;
-    QWidget* m_placeField = nullptr;
 };
 
 // Pushes the edit page as a full page over the current one; true after a

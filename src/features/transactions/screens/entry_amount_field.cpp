@@ -112,3 +112,16 @@ void EntryAmountField::refreshCurrency()
     style.color = currencyDimmed() ? QColor(0xFF9E9E9E) : QColor();
     m_currency->setTextStyle(style);
 }
+
+QWidget* framedAmountField(EntryAmountField* field)
+{
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("feeBox"));
+    box->setFixedHeight(40);
+    box->setStyleSheet(
+        QStringLiteral("QWidget#feeBox{border:1px solid rgba(128,128,128,60);border-radius:12px;}"));
+    auto* inner = new QHBoxLayout(box);
+    inner->setContentsMargins(12, 0, 12, 0);
+    inner->addWidget(field);
+    return box;
+}

@@ -36,3 +36,6 @@ class EntryAmountField : public QWidget {
     QString m_previous;
     bool m_small;
 };
+
+// The one-line field (the fee of transfers) in its rounded 40 px box.
+QWidget* framedAmountField(EntryAmountField* field);

@@ -82,7 +82,7 @@ QCoro::Task<void> nextFrames()
 EntryFormBase::EntryFormBase(EntryKind kind, QString tourPrefix, QWidget* parent)
     : QWidget(parent), m_kind(kind), m_tourPrefix(std::move(tourPrefix)), m_amount(new EntryAmountField),
       m_dateSelector(new EntrySelector([this] { startDetached(showDateDialog()); })),
-      m_description(new QPlainTextEdit),
+      m_description(newDescriptionField()),
       m_attachmentsField(
           new AttachmentsField({}, [this](const QList<LocalAttachment>& list) { setAttachments(list); })),
       m_repeat(new RecurrenceField(entryNow(), std::nullopt, true)),
@@ -93,16 +93,22 @@ EntryFormBase::EntryFormBase(EntryKind kind, QString tourPrefix, QWidget* parent
     m_dateSelector->setObjectName(QStringLiteral("dateSelector"));
     m_dateSelector->setLeading(new DeskGlyph(QStringLiteral("calendar_today"), 16, DeskTextTone::muted));
     m_description->setObjectName(QStringLiteral("descriptionField"));
-    m_description->setTabChangesFocus(true);
-    m_description->setFont(AppFonts::text(14));
-    const int line = m_description->fontMetrics().lineSpacing();
-    m_description->setFixedHeight(3 * line + 22);
-    m_description->setStyleSheet(QStringLiteral("QPlainTextEdit{border-radius:12px;padding:4px 6px;}"));
     m_repeat->setObjectName(anchor(QStringLiteral("-repeat")));
     connect(m_repeat, &RecurrenceField::configChanged, this,
             [this](const std::optional<RecurrenceConfig>& rule) { setRecurrence(rule); });
     m_submit->setObjectName(anchor(QStringLiteral("-submit")));
     m_attachmentsField->setObjectName(QStringLiteral("entryAttachments"));
+}
+
+QPlainTextEdit* EntryFormBase::newDescriptionField()
+{
+    auto* field = new QPlainTextEdit;
+    field->setTabChangesFocus(true);
+    field->setFont(AppFonts::text(14));
+    const int line = field->fontMetrics().lineSpacing();
+    field->setFixedHeight(3 * line + 22);
+    field->setStyleSheet(QStringLiteral("QPlainTextEdit{border-radius:12px;padding:4px 6px;}"));
+    return field;
 }
 
 QWidget* EntryFormBase::sectionLabel(const QString& text, const QString& name)
@@ -242,24 +248,33 @@ void EntryFormBase::followClockOnResume()
     });
 }
 
+QCoro::Task<std::optional<QDateTime>> EntryFormBase::pickDateTime(QWidget* context, QDateTime initial,
+                                                                  QDateTime first, QDateTime last)
+{
+    QPointer<QWidget> self = context;
+    const std::optional<QDateTime> day = co_await showCalendarPickerDialog(context, first, initial, last);
+    if (!self || !day)
+        co_return std::nullopt;
+    co_await nextFrames();
+    if (!self)
+        co_return std::nullopt;
+    const std::optional<QTime> time =
+        co_await showAppTimePicker(context, QTime(initial.time().hour(), initial.time().minute()));
+    if (!self)
+        co_return std::nullopt;
+    const QTime chosen = time ? *time : initial.time();
+    co_return QDateTime(day->date(), QTime(chosen.hour(), chosen.minute()), initial.timeZone());
+}
+
 QCoro::Task<void> EntryFormBase::showDateDialog()
 {
     QPointer<EntryFormBase> self = this;
     const QDateTime former = m_selectedDate;
     const QDateTime first(QDate(2000, 1, 1), QTime(0, 0), former.timeZone());
     const QDateTime last(QDate(2100, 1, 1), QTime(0, 0), former.timeZone());
-    const std::optional<QDateTime> day = co_await showCalendarPickerDialog(this, first, former, last);
-    if (!self || !day)
-        co_return;
-    co_await nextFrames();
-    if (!self)
-        co_return;
-    const std::optional<QTime> time =
-        co_await showAppTimePicker(this, QTime(former.time().hour(), former.time().minute()));
-    if (!self)
-        co_return;
-    const QTime chosen = time ? *time : former.time();
-    self->setSelectedDate(QDateTime(day->date(), QTime(chosen.hour(), chosen.minute()), former.timeZone()));
+    const std::optional<QDateTime> chosen = co_await pickDateTime(this, former, first, last);
+    if (self && chosen)
+        self->setSelectedDate(*chosen);
 }
 
 void EntryFormBase::submit()

@@ -51,18 +51,27 @@ class EntryFormBase : public QWidget {
     // The calendar, then the time dialog.
     QCoro::Task<void> showDateDialog();
 
-  protected:
-    EntryFormBase(EntryKind kind, QString tourPrefix, QWidget* parent = nullptr);
-
+    // The pieces the edit page shares with the forms.
     // A small grey label over a field, in one widget carrying `anchor` as its name.
     static QWidget* labelled(QWidget* label, QWidget* field, const QString& anchor = {});
     static QWidget* sectionLabel(const QString& text, const QString& name = {});
-    QString anchor(const QString& suffix) const { return QStringLiteral("tuto-") + m_tourPrefix + suffix; }
-
     // The wallet glyph in a small tinted square, or the generic glyph without a wallet.
     static QWidget* walletLeading(const std::optional<Wallet>& wallet, int size = 30);
     // "<amount text> <devise>" of a wallet's balance.
     static QString walletBalanceLine(const Wallet& wallet);
+    // The three-line description box.
+    static QPlainTextEdit* newDescriptionField();
+    // The calendar between `first` and `last`, then, once it has left the
+    // screen, the time dialog: the chosen day at the chosen time, or at
+    // `initial`'s time when the time dialog is dismissed (seconds dropped).
+    // Nothing when the calendar is dismissed or `context` has gone.
+    static QCoro::Task<std::optional<QDateTime>> pickDateTime(QWidget* context, QDateTime initial,
+                                                              QDateTime first, QDateTime last);
+
+  protected:
+    EntryFormBase(EntryKind kind, QString tourPrefix, QWidget* parent = nullptr);
+
+    QString anchor(const QString& suffix) const { return QStringLiteral("tuto-") + m_tourPrefix + suffix; }
 
     // Rebuilds what depends on the state: selectors, currency, submit bar, shown fields.
     virtual void refresh();

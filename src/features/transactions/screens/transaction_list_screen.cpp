@@ -24,19 +24,23 @@
 #include "features/wallets/services/wallet_service.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_card.h"
+#include "ui/kit/desk_decoration.h"
 #include "ui/kit/desk_icon_button.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_plain_icon_button.h"
 #include "ui/kit/glass_panel.h"
 #include "ui/kit/hairline.h"
+#include "ui/kit/layout_rebuild.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/navigation/router_provider.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/color_opacity.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/page_navigator.h"
+#include "ui/widgets/wallet_icon.h"
 #include "ui/widgets/zelk_sheet.h"
 #include "ui/widgets/zelk_snack_bar.h"
 
@@ -81,6 +85,58 @@ void sortNewestFirst(QList<Transaction>& rows)
 
 // A list whose rows can be dragged towards the start; a drag past a third of
 // the width asks for the row's deletion.
+// A wallet's chip: its logo and its name, filled with the accent while selected.
+class WalletChip : public QAbstractButton {
+  public:
+    WalletChip(const Wallet& wallet, bool selected) : m_selected(selected)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        setFixedHeight(32);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(10, 0, 12, 0);
+        row->setSpacing(6);
+        auto* icon =
+            new WalletIcon(wallet.iconKey(), 16, selected ? QColor(Qt::white) : DeskPalette::accent());
+        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(icon);
+        auto* name = new DeskLabel(wallet.name, DeskTextStyle(13, selected ? 600 : 500, DeskTextTone::text,
+                                                              selected ? QColor(Qt::white) : QColor()));
+        name->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(name);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool dark = AppTheme::isDark(this);
+        const QColor fill =
+            m_selected ? DeskPalette::accent() : (dark ? QColor(0xFF262626) : QColor(Qt::white));
+        DeskDecoration{fill, m_selected ? QColor() : DeskPalette::hairline(dark), 12}.paint(painter,
+                                                                                            QRectF(rect()));
+        if (underMouse())
+            DeskDecoration{withOpacity(m_selected ? QColor(Qt::white) : DeskPalette::text(dark), 0.08),
+                           QColor(), 12}
+                .paint(painter, QRectF(rect()));
+    }
+    void enterEvent(QEnterEvent* event) override
+    {
+        update();
+        QAbstractButton::enterEvent(event);
+    }
+    void leaveEvent(QEvent* event) override
+    {
+        update();
+        QAbstractButton::leaveEvent(event);
+    }
+
+  private:
+    bool m_selected;
+};
+
 class SwipeListView : public QListView {
   public:
     std::function<void(int row)> onSwiped;
@@ -142,6 +198,11 @@ class ListDelegate : public QStyledItemDelegate {
     {
         const auto* model = static_cast<const TransactionEntriesModel*>(index.model());
         const TransactionLine& line = model->lineAt(index.row());
+        if (line.kind == TransactionEntry::Kind::widget) {
+            const QWidget* held = m_view->indexWidget(index);
+            const int height = held ? held->sizeHint().height() : 0;
+            return {200, height > 0 ? height + kWidgetGap : 0};
+        }
         if (line.kind == TransactionEntry::Kind::heading)
             return {200, std::max(44, 22 + 18 * line.trailingCount)};
         return {200, 64 + (line.lastInGroup ? 6 : 0)};
@@ -151,6 +212,8 @@ class ListDelegate : public QStyledItemDelegate {
     {
         const auto* model = static_cast<const TransactionEntriesModel*>(index.model());
         const TransactionEntry entry = model->entryAt(index.row());
+        if (entry.kind == TransactionEntry::Kind::widget)
+            return;
         const bool dark = AppTheme::isDark(option.widget);
         const QRectF box = QRectF(option.rect).adjusted(kSide, 0, -kSide, 0);
         const QColor textColor = DeskPalette::text(dark);
@@ -224,7 +287,18 @@ class ListDelegate : public QStyledItemDelegate {
         painter->restore();
     }
 
+    // The widgets of the list (the planned operations, the first row's tour
+    // anchor) sit on their line within the rows' margins.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override
+    {
+        const auto* model = static_cast<const TransactionEntriesModel*>(index.model());
+        const int gap = model->lineAt(index.row()).kind == TransactionEntry::Kind::widget ? kWidgetGap : 0;
+        editor->setGeometry(option.rect.adjusted(kSide, 0, -kSide, -std::min(gap, option.rect.height())));
+    }
+
   private:
+    static constexpr int kWidgetGap = 8;
     SwipeListView* m_view;
 };
 
@@ -492,6 +566,10 @@ TransactionListScreen::TransactionListScreen(std::optional<qint64> walletId, QWi
     auto* cardBody = new QWidget;
     auto* cardLine = new QHBoxLayout(cardBody);
     cardLine->setContentsMargins(0, 0, 0, 0);
+    cardLine->setSpacing(12);
+    m_walletIconSlot = new QHBoxLayout;
+    m_walletIconSlot->setContentsMargins(0, 0, 0, 0);
+    cardLine->addLayout(m_walletIconSlot);
     auto* cardTitles = new QVBoxLayout;
     m_walletName = new DeskLabel(QString(), DeskTextStyle(15, 700));
     cardTitles->addWidget(m_walletName);
@@ -557,12 +635,8 @@ TransactionListScreen::TransactionListScreen(std::optional<qint64> walletId, QWi
     summaryHost->setContentsMargins(kSide, 0, kSide, 0);
     summaryHost->addWidget(m_summary);
     contentColumn->addLayout(summaryHost);
-    m_upcomingSlot = new QVBoxLayout;
-    m_upcomingSlot->setContentsMargins(kSide, 0, kSide, 0);
-    contentColumn->addLayout(m_upcomingSlot);
     auto* list = new SwipeListView;
     m_list = list;
-    m_list->setObjectName(QStringLiteral("tuto-list-first-row"));
     m_model = new TransactionEntriesModel(m_list);
     m_list->setModel(m_model);
     m_list->setItemDelegate(new ListDelegate(list));
@@ -1086,28 +1160,33 @@ void TransactionListScreen::renderWallets()
     const QList<Wallet> wallets = ProviderContainer::current().read(walletsProvider).wallets;
     QString chipsKey = QString::number(m_wallet.value_or(-1)) + (isFrench() ? u'f' : u'e');
     for (const Wallet& wallet : wallets)
-        chipsKey += QStringLiteral("|%1:%2").arg(wallet.id).arg(wallet.name);
+        chipsKey +=
+            QStringLiteral("|%1:%2:%3").arg(wallet.id).arg(wallet.name, wallet.iconKey().value_or(QString()));
     if (chipsKey == m_chipsKey) {
         updateWalletCard();
         return;
     }
     m_chipsKey = chipsKey;
-    while (QLayoutItem* item = m_chipsLine->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    // A chip's own click renders the strip again.
+    clearLayout(m_chipsLine);
     m_chips->setVisible(wallets.size() >= 2);
     if (wallets.size() >= 2) {
-        const auto chip = [this](const QString& label, std::optional<qint64> id) {
-            auto* button = new DeskButton({.label = label, .primary = m_wallet == id});
+        const auto chip = [this](const QString& label, std::optional<qint64> id, const Wallet* wallet) {
+            const auto select = [this, id] { selectWallet(id); };
+            QAbstractButton* button = nullptr;
+            if (wallet) {
+                button = new WalletChip(*wallet, m_wallet == id);
+                connect(button, &QAbstractButton::clicked, this, select);
+            } else {
+                button = new DeskButton({.label = label, .onPressed = select, .primary = m_wallet == id});
+            }
             button->setObjectName(id ? QStringLiteral("walletChip%1").arg(*id)
                                      : QStringLiteral("walletChipAll"));
-            button->setOnPressed([this, id] { selectWallet(id); });
             m_chipsLine->addWidget(button);
         };
-        chip(isFrench() ? QStringLiteral("Tous") : QStringLiteral("All"), std::nullopt);
+        chip(isFrench() ? QStringLiteral("Tous") : QStringLiteral("All"), std::nullopt, nullptr);
         for (const Wallet& wallet : wallets)
-            chip(wallet.name, wallet.id);
+            chip(wallet.name, wallet.id, &wallet);
         m_chipsLine->addStretch(1);
     }
     updateWalletCard();
@@ -1118,6 +1197,12 @@ void TransactionListScreen::updateWalletCard()
     const std::optional<Wallet> wallet = findWallet();
     m_walletCard->setVisible(wallet.has_value());
     if (wallet) {
+        const QString iconKey = QString::number(wallet->id) + u':' + wallet->iconKey().value_or(QString());
+        if (iconKey != m_walletIconKey) {
+            m_walletIconKey = iconKey;
+            clearLayout(m_walletIconSlot);
+            m_walletIconSlot->addWidget(new WalletIcon(wallet->iconKey(), 32, DeskPalette::accent()));
+        }
         m_walletName->setText(wallet->name);
         m_walletBalance->setText(walletCardBalance());
     }
@@ -1154,16 +1239,8 @@ void TransactionListScreen::render()
     m_emptyHint->setText(fr ? QStringLiteral("Changez de mois ou ajoutez une opération.")
                             : QStringLiteral("Pick another month or add a transaction."));
 
-    // The planned operations card, in the list or over the empty view.
-    QVBoxLayout* slot = m_visible.isEmpty() ? m_emptyUpcomingSlot : m_upcomingSlot;
-    if (m_upcoming)
-        delete m_upcoming;
-    if (showsUpcomingCard()) {
-        m_upcoming = upcomingBuilder()(m_wallet);
-        if (m_upcoming)
-            slot->addWidget(m_upcoming);
-    }
-
+    // The planned operations card: the list's first line, or over the empty view.
+    clearLayout(m_emptyUpcomingSlot);
     if (m_listLoading) {
         m_body->setCurrentWidget(m_placeholder);
     } else if (!m_visible.isEmpty()) {
@@ -1171,8 +1248,21 @@ void TransactionListScreen::render()
         m_body->setCurrentWidget(m_content);
     } else {
         m_model->setEntries({});
+        if (showsUpcomingCard()) {
+            if (QWidget* card = upcomingBuilder()(m_wallet, m_empty))
+                m_emptyUpcomingSlot->addWidget(card);
+        }
         m_body->setCurrentWidget(m_empty);
     }
+}
+
+bool TransactionListScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    // The planned operations card grows or goes as its rules arrive: its line follows.
+    if (event->type() == QEvent::LayoutRequest && m_model->rowCount() > 0 &&
+        m_list->indexWidget(m_model->index(0)) == watched)
+        emit m_list->itemDelegate()->sizeHintChanged(m_model->index(0));
+    return QWidget::eventFilter(watched, event);
 }
 
 void TransactionListScreen::renderEntries()
@@ -1190,6 +1280,9 @@ void TransactionListScreen::renderEntries()
     std::sort(days.begin(), days.end(), std::greater<QDate>());
     QList<TransactionLine> lines;
     QList<QList<int>> dayRows;
+    const bool upcoming = showsUpcomingCard();
+    if (upcoming)
+        lines.append({TransactionEntry::Kind::widget, -1, false, false, 0, 0});
     for (int d = 0; d < days.size(); ++d) {
         const QList<int>& rows = groups[days[d]];
         QSet<QString> currencies;
@@ -1208,6 +1301,8 @@ void TransactionListScreen::renderEntries()
          fr = isFrench(), code = languageCode(), dark = AppTheme::isDark(this), now = today(), locale,
          muted = DeskPalette::muted(AppTheme::isDark(this))](const TransactionLine& line) {
             TransactionEntry entry;
+            if (line.kind == TransactionEntry::Kind::widget)
+                return entry;
             if (line.kind == TransactionEntry::Kind::heading) {
                 const QDate day = days[line.source];
                 if (day == now)
@@ -1280,6 +1375,25 @@ void TransactionListScreen::renderEntries()
             entry.transaction = t;
             return entry;
         });
+
+    // The model's reset took the line widgets away.
+    if (upcoming) {
+        auto* holder = new QWidget(m_list->viewport());
+        auto* holderColumn = new QVBoxLayout(holder);
+        holderColumn->setContentsMargins(0, 0, 0, 0);
+        if (QWidget* card = upcomingBuilder()(m_wallet, holder))
+            holderColumn->addWidget(card);
+        holder->installEventFilter(this);
+        m_list->setIndexWidget(m_model->index(0), holder);
+    }
+    // The tour points at the first row of the first day.
+    const int firstRow = upcoming ? 2 : 1;
+    if (firstRow < m_model->rowCount()) {
+        auto* anchor = new QWidget(m_list->viewport());
+        anchor->setObjectName(QStringLiteral("tuto-list-first-row"));
+        anchor->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_list->setIndexWidget(m_model->index(firstRow), anchor);
+    }
 }
 
 void TransactionListScreen::showEvent(QShowEvent* event)

@@ -35,7 +35,7 @@ class TransactionListScreen : public QWidget {
 
     // The planned operations card shown over the list (for the current month
     // or all months): the recurring-rules feature installs its builder.
-    using UpcomingCardBuilder = std::function<QWidget*(std::optional<qint64> walletId)>;
+    using UpcomingCardBuilder = std::function<QWidget*(std::optional<qint64> walletId, QWidget* parent)>;
     static void setUpcomingCardBuilder(UpcomingCardBuilder builder);
 
     QCoro::Task<void> loadTransactions();
@@ -126,6 +126,8 @@ class TransactionListScreen : public QWidget {
     QWidget* m_chips = nullptr;
     QHBoxLayout* m_chipsLine = nullptr;
     QWidget* m_walletCard = nullptr;
+    QHBoxLayout* m_walletIconSlot = nullptr;
+    QString m_walletIconKey;
     DeskLabel* m_walletName = nullptr;
     DeskLabel* m_walletBalance = nullptr;
     QStackedLayout* m_body = nullptr;
@@ -134,7 +136,6 @@ class TransactionListScreen : public QWidget {
     QWidget* m_empty = nullptr;
     DeskLabel* m_emptyTitle = nullptr;
     DeskLabel* m_emptyHint = nullptr;
-    QVBoxLayout* m_upcomingSlot = nullptr;
     QVBoxLayout* m_emptyUpcomingSlot = nullptr;
     QWidget* m_summary = nullptr;
     DeskLabel* m_incomeValues = nullptr;
@@ -143,11 +144,11 @@ class TransactionListScreen : public QWidget {
     DeskLabel* m_spentLabel = nullptr;
     QListView* m_list = nullptr;
     TransactionEntriesModel* m_model = nullptr;
-    QPointer<QWidget> m_upcoming;
     std::vector<Subscription> m_subscriptions;
 
   protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // Pushes the list of one wallet as a plain page over the current one (the

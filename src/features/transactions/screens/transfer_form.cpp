@@ -11,6 +11,7 @@
 #include "features/transactions/screens/entry_amount_field.h"
 #include "features/transactions/screens/entry_choice_sheet.h"
 #include "features/transactions/screens/entry_selector.h"
+#include "features/transactions/screens/transfer_kind_chip.h"
 #include "features/transactions/services/budget_local_update.h"
 #include "features/transactions/services/optimistic_transaction_service.h"
 #include "features/transactions/utils/amount_input.h"
@@ -35,58 +36,6 @@
 #include <QVBoxLayout>
 
 namespace {
-class TypeChip : public DeskHoverable {
-  public:
-    TypeChip(QString icon, std::function<void()> onTap) : DeskHoverable(120, nullptr), m_icon(std::move(icon))
-    {
-        setFixedHeight(44);
-        setOnTap(std::move(onTap));
-    }
-    void setState(const QString& label, bool selected)
-    {
-        m_label = label;
-        m_selected = selected;
-        setProperty("selected", selected);
-        update();
-    }
-    QString label() const { return m_label; }
-
-  protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const bool dark = AppTheme::isDark(this);
-        const QColor accent = DeskPalette::accent();
-        QColor fill = dark ? QColor(0xFF262626) : QColor(Qt::white);
-        if (m_selected) {
-            fill = accent;
-            fill.setAlphaF(dark ? 0.22 : 0.10);
-        } else if (hoverLevel() > 0) {
-            fill =
-                dark ? fill.lighter(100 + int(15 * hoverLevel())) : fill.darker(100 + int(4 * hoverLevel()));
-        }
-        QPen border(m_selected ? accent : DeskPalette::hairline(dark), m_selected ? 2 : 1);
-        painter.setPen(border);
-        painter.setBrush(fill);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
-        const QColor tone = m_selected ? accent : DeskPalette::muted(dark);
-        const QFont font = DeskTextStyle(14, m_selected ? 700 : 500).font();
-        const int textWidth = QFontMetrics(font).horizontalAdvance(m_label);
-        const qreal start = (width() - (18 + 8 + textWidth)) / 2.0;
-        MaterialIcons::paint(painter, QRectF(start, (height() - 18) / 2.0, 18, 18), m_icon, tone, 18);
-        painter.setFont(font);
-        painter.setPen(m_selected ? accent : DeskPalette::text(dark));
-        painter.drawText(QRectF(start + 26, 0, textWidth + 2, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                         m_label);
-    }
-
-  private:
-    QString m_icon;
-    QString m_label;
-    bool m_selected = false;
-};
-
 class ArrowBadge : public QWidget {
   public:
     ArrowBadge() { setFixedSize(28, 28); }
@@ -112,8 +61,9 @@ TransferForm::TransferForm(QWidget* parent)
       m_fee(new EntryAmountField(true)),
       m_sourceSelector(new EntrySelector([this] { startDetached(showSourcePicker()); }, true)),
       m_destinationSelector(new EntrySelector([this] { startDetached(showDestinationPicker()); }, true)),
-      m_internalChip(new TypeChip(QStringLiteral("sync_alt"), [this] { setTransferType(kInternal); })),
-      m_externalChip(new TypeChip(QStringLiteral("send"), [this] { setTransferType(kExternal); })),
+      m_internalChip(
+          new TransferKindChip(QStringLiteral("sync_alt"), [this] { setTransferType(kInternal); })),
+      m_externalChip(new TransferKindChip(QStringLiteral("send"), [this] { setTransferType(kExternal); })),
       m_destinationColumn(nullptr)
 {
     setObjectName(QStringLiteral("transferForm"));
@@ -152,14 +102,7 @@ TransferForm::TransferForm(QWidget* parent)
     auto* feeLine = new QHBoxLayout(feeAndDate);
     feeLine->setContentsMargins(0, 0, 0, 0);
     feeLine->setSpacing(12);
-    auto* feeBox = new QWidget;
-    feeBox->setObjectName(QStringLiteral("feeBox"));
-    feeBox->setFixedHeight(40);
-    feeBox->setStyleSheet(
-        QStringLiteral("QWidget#feeBox{border:1px solid rgba(128,128,128,60);border-radius:12px;}"));
-    auto* feeInner = new QHBoxLayout(feeBox);
-    feeInner->setContentsMargins(12, 0, 12, 0);
-    feeInner->addWidget(m_fee);
+    QWidget* feeBox = framedAmountField(m_fee);
     feeLine->addWidget(labelled(sectionLabel(QString(), QStringLiteral("feeLabel")), feeBox,
                                 QStringLiteral("tuto-transfer-fee")),
                        1);
@@ -431,9 +374,9 @@ void TransferForm::refresh()
     m_destinationSelector->setText(m_destinationWallet ? m_destinationWallet->name : QStringLiteral("Wallet"),
                                    !m_destinationWallet);
     m_destinationColumn->setVisible(m_transferType == kInternal);
-    static_cast<TypeChip*>(m_internalChip)
+    static_cast<TransferKindChip*>(m_internalChip)
         ->setState(UiLanguage::text(QStringLiteral("internal")), m_transferType == kInternal);
-    static_cast<TypeChip*>(m_externalChip)
+    static_cast<TransferKindChip*>(m_externalChip)
         ->setState(UiLanguage::text(QStringLiteral("external")), m_transferType == kExternal);
     const QString currency = m_sourceWallet ? m_sourceWallet->devise : QStringLiteral("MGA");
     m_amount->setCurrency(currency);

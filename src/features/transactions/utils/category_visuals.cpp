@@ -262,13 +262,29 @@ std::optional<CategoryVisual> initialVisual(const TransactionCategory& category)
     return visual;
 }
 
+// A category's names in the order of the server's record: French first, then
+// the other languages. (A parsed JSON object keeps its keys sorted, which
+// would put English first.)
+QStringList namesInRecordOrder(const TransactionCategory& category)
+{
+    const QString french = QStringLiteral("fr");
+    QStringList ordered;
+    if (const auto it = category.value.constFind(french); it != category.value.constEnd())
+        ordered.append(*it);
+    for (auto it = category.value.constBegin(); it != category.value.constEnd(); ++it) {
+        if (it.key() != french)
+            ordered.append(*it);
+    }
+    return ordered;
+}
+
 CategoryVisual baseVisualFor(const std::optional<TransactionCategory>& category,
                              const std::optional<QString>& description)
 {
     const QString type = category ? category->type : QStringLiteral("expense");
     if (category) {
         QStringList names;
-        for (const QString& name : category->value)
+        for (const QString& name : namesInRecordOrder(*category))
             names.append(normalize(name));
         if (auto visual = matchBrand(names))
             return *visual;

@@ -14,7 +14,8 @@
 #include <functional>
 
 struct TransactionEntry {
-    enum class Kind { heading, row };
+    // `widget`: a line that holds a widget of the view (the list's planned operations).
+    enum class Kind { heading, row, widget };
     Kind kind = Kind::row;
     QString title;                // heading label, or row title
     QString subtitle;             // row detail line

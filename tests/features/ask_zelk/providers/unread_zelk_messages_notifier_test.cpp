@@ -77,7 +77,7 @@ TEST_F(UnreadZelkMessagesTest, InTheBackgroundTheCountShowsAndResumingMarksRead)
     peer.on("POST", "/ask-zelk/mark-as-read",
             QList<HttpPeer::Reply>{HttpPeer::json(500, "{}"), HttpPeer::json(200, "{}")});
     unread()->setZelkTabVisible(true);
-    unread()->setApplicationState(Qt::ApplicationInactive);
+    unread()->setApplicationState(Qt::ApplicationHidden);
     socketCount(3);
     EXPECT_EQ(count(), 3);
 
@@ -117,4 +117,15 @@ TEST_F(UnreadZelkMessagesTest, AReconnectionReadsTheCountAgainAndASessionChangeS
     EXPECT_NE(unread(), first);
     socketCount(6);
     EXPECT_EQ(count(), 6);
+}
+
+TEST_F(UnreadZelkMessagesTest, ALossOfFocusAloneStillCountsAsSeen)
+{
+    peer.on("POST", "/ask-zelk/mark-as-read", HttpPeer::json(200, "{}"));
+    unread()->setZelkTabVisible(true);
+    unread()->setApplicationState(Qt::ApplicationActive);
+    unread()->setApplicationState(Qt::ApplicationInactive);
+    socketCount(3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return marks() == 1; }, 5000));
+    EXPECT_EQ(count(), 0);
 }

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimeZone>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -274,4 +275,64 @@ TEST_F(AskZelkWidgets, TheAssistantsBubbleIsAsWideAsItsTextNeedsAndFollowsTheWin
     message.content = "Oui.";
     MessageBubble shortOne(message, [](qint64, const QString&) {}, {});
     EXPECT_LT(shortOne.findChild<ChatMarkdownView*>()->sizeHint().width(), 100);
+}
+
+TEST_F(AskZelkWidgets, RecapColumnsFollowTheCardsLaidOutWidth)
+{
+    const QJsonObject data = json(R"({"v":1,"devise":"MGA",
+        "totals":{"expense":1250000,"income":150,"transfer":0,"net":-1249850,"count":3}})");
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* card = new RecapCard(data, true);
+    layout->addWidget(card);
+    for (const int width : {300, 420}) {
+        SCOPED_TRACE(width);
+        window.resize(width, 400);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        const int moneyColumn = std::clamp(int(card->width() * 0.29), 78, 112);
+        const int labelColumn = std::clamp(int(card->width() * 0.27), 62, 112);
+        const QList<QWidget*> bars = card->findChildren<QWidget*>(QStringLiteral("recapBar"));
+        ASSERT_EQ(bars.size(), 3);
+        for (QWidget* bar : bars) {
+            const QList<DeskLabel*> texts = bar->findChildren<DeskLabel*>(Qt::FindDirectChildrenOnly);
+            ASSERT_FALSE(texts.isEmpty());
+            EXPECT_EQ(texts.first()->width(), labelColumn);
+            auto* money = bar->findChild<DeskLabel*>(QStringLiteral("recapAmount"));
+            EXPECT_EQ(money->width(), moneyColumn);
+            EXPECT_EQ(money->shownText(), money->text()) << "the money shrinks instead of being cut";
+        }
+    }
+}
+
+TEST_F(AskZelkWidgets, AKeptBubbleFollowsTheLanguageAndTheClock)
+{
+    const QDateTime now(QDate(2026, 3, 14), QTime(10, 0), QTimeZone("Indian/Antananarivo"));
+    platform->clock->current = now;
+    ZelkMessage message;
+    message.id = 5;
+    message.senderId = "zelk";
+    message.type = "recap";
+    message.data = json(R"({"v":1,"title":{"fr":"Ton mois","en":"Your month"},"totals":{"count":0}})");
+    message.createdAt = now.addSecs(-10);
+    MessageBubble bubble(message, {}, {});
+    bubble.setFrench(true);
+    EXPECT_EQ(bubble.timeText(), QStringLiteral("À l'instant"));
+    EXPECT_TRUE(labels(&bubble).contains(QStringLiteral("Ton mois")));
+    auto* thumb = bubble.findChild<QWidget*>(QStringLiteral("thumbUp"));
+    ASSERT_NE(thumb, nullptr);
+    EXPECT_EQ(thumb->toolTip(), QStringLiteral("Utile"));
+
+    bubble.setFrench(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(bubble.timeText(), QStringLiteral("Just now"));
+    EXPECT_TRUE(labels(&bubble).contains(QStringLiteral("Your month")));
+    EXPECT_FALSE(labels(&bubble).contains(QStringLiteral("Ton mois")));
+    EXPECT_EQ(bubble.findChild<QWidget*>(QStringLiteral("thumbUp"))->toolTip(), QStringLiteral("Helpful"));
+
+    platform->clock->current = now.addSecs(5 * 60);
+    bubble.refreshTime();
+    EXPECT_EQ(bubble.timeText(), QStringLiteral("5m"));
 }

@@ -549,6 +549,20 @@ TEST_F(PlanningViews, SubscriptionsFirstLoadFailureShowsAnErrorWithRetry)
         [&] { return visible<DeskRow>(subscriptions, QStringLiteral("subscriptionRow")).size() == 1; }));
 }
 
+TEST_F(PlanningViews, SubscriptionsLeadToTheSubscriptionsScreenFromTheHeaderAndTheEmptyState)
+{
+    serve(QStringLiteral("/transaction/user/1"), {});
+    const auto subscriptions = open<DesktopSubscriptionsView>([] { return new DesktopSubscriptionsView; });
+    ASSERT_TRUE(waitFor(
+        [&] { return visible<DeskEmpty>(subscriptions, QStringLiteral("subscriptionsEmpty")).size() == 1; }));
+    const QList<DeskButton*> links = visible<DeskButton>(subscriptions, QStringLiteral("mySubscriptions"));
+    ASSERT_EQ(links.size(), 2) << "one in the header, one in the empty state";
+    for (DeskButton* link : links)
+        EXPECT_EQ(link->label(), QStringLiteral("Mes abonnements"));
+    click(links.last());
+    EXPECT_TRUE(waitFor([&] { return router->location() == QStringLiteral("/subscriptions"); }));
+}
+
 TEST_F(PlanningViews, TheTabShowsTheSegmentsViewAndPlaysItsToursOncePerArrival)
 {
     serveBudgets();

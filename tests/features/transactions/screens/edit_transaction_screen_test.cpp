@@ -1,14 +1,24 @@
 #include "core/platform/crash_hooks.h"
 #include "core/services/operation_notices.h"
+#include "features/transactions/screens/desktop_form_columns.h"
+#include "features/transactions/screens/desktop_form_submit.h"
 #include "features/transactions/screens/edit_transaction_screen.h"
+#include "features/transactions/screens/entry_form_hooks.h"
+#include "features/transactions/screens/entry_selector.h"
+#include "features/transactions/utils/category_visuals.h"
 #include "history_session.h"
 #include "support/qt_printers.h"
 #include "ui/kit/desk_button.h"
+#include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_label.h"
+#include "ui/widgets/category_icon.h"
+#include "ui/widgets/wallet_icon.h"
 #include "ui/widgets/zelk_snack_bar.h"
 
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -232,4 +242,86 @@ TEST(EditTransactionScreen, ClearingThePlaceOrTurningIntoAnIncomeSendsNoPlace)
         ASSERT_TRUE(body.contains("placeId"));
         EXPECT_TRUE(body.value("placeId").isNull());
     }
+}
+
+TEST(EditTransactionScreen, ItIsBuiltAsTheEntryFormsWithTheChoicesOwnIcons)
+{
+    EditSession s;
+    const qint64 id = s.add(2500, "2026-03-14T08:00:00", 1, 2, "Taxi");
+    s.open(s.fetch(id));
+    auto* columns = s.page->findChild<DesktopFormColumns*>();
+    ASSERT_NE(columns, nullptr);
+    EXPECT_EQ(columns->amountLabel()->text(), QStringLiteral("Montant"));
+    EXPECT_EQ(s.page->findChild<DeskLabel*>(QStringLiteral("formDetailsLabel"))->text(),
+              QStringLiteral("Détails (facultatif)"));
+    EXPECT_TRUE(columns->isAncestorOf(s.page->amountField()));
+
+    auto* typeGlyph = qobject_cast<DeskGlyph*>(s.page->typeSelector()->leading());
+    ASSERT_NE(typeGlyph, nullptr);
+    EXPECT_NE(typeGlyph->name(), QStringLiteral("swap_horiz"))
+        << "an expense does not wear the transfer's icon";
+    auto* categoryIcon = qobject_cast<CategoryIcon*>(s.page->categorySelector()->leading());
+    ASSERT_NE(categoryIcon, nullptr);
+    EXPECT_EQ(categoryIcon->visual().icon, categoryVisualFor(s.fetch(id).categorie).icon);
+    ASSERT_NE(s.page->walletSelector()->leading(), nullptr);
+    EXPECT_NE(s.page->walletSelector()->leading()->findChild<WalletIcon*>(), nullptr);
+
+    // A transfer shows its kind chips, the receiver and the fee; the category goes.
+    const auto transferType = std::find_if(s.page->types().begin(), s.page->types().end(),
+                                           [](const TransactionType& t) { return t.isTransfer; });
+    ASSERT_NE(transferType, s.page->types().end());
+    s.page->chooseType(*transferType);
+    QWidget* internal = s.page->findChild<QWidget*>(QStringLiteral("internalChip"));
+    ASSERT_NE(internal, nullptr);
+    EXPECT_TRUE(internal->isVisible());
+    EXPECT_FALSE(s.page->categorySelector()->isVisible());
+    QTest::mouseClick(internal, Qt::LeftButton);
+    EXPECT_EQ(s.page->transferKind(), QStringLiteral("internal"));
+    EXPECT_TRUE(internal->isVisible()) << "the chip clicked stays in place";
+    EXPECT_TRUE(s.page->receiverSelector()->isVisible());
+    EXPECT_TRUE(s.page->feeField()->isVisible());
+}
+
+TEST(EditTransactionScreen, SavingShowsTheRingAndRefusesPresses)
+{
+    EditSession s;
+    const qint64 id = s.add(2500, "2026-03-14T08:00:00", 1, 2, "Taxi");
+    s.open(s.fetch(id));
+    s.server.script(
+        {{"method", "PATCH"}, {"path", QStringLiteral("/transaction/%1").arg(id)}, {"delayMs", 600}});
+    QTest::mouseClick(s.page->submitButton(), Qt::LeftButton);
+    EXPECT_TRUE(s.page->isBusy());
+    EXPECT_TRUE(s.page->submitBar()->showsSpinner());
+    EXPECT_FALSE(s.page->submitButton()->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.result.has_value(); }, 10000));
+    EXPECT_TRUE(*s.result);
+}
+
+TEST(EditTransactionScreen, APickedPlaceFillsTheCategoryOnlyWhenNoneIsChosen)
+{
+    EditSession s;
+    const qint64 id = s.add(2500, "2026-03-14T08:00:00", 1, 2, "Taxi");
+    Place bakery;
+    bakery.id = 9;
+    bakery.name = QStringLiteral("Boulangerie");
+    EntryFormHooks::setPlacePicker(
+        [&bakery](QWidget*,
+                  std::optional<Place>) -> QCoro::Task<std::optional<EntryFormHooks::PlaceSelection>> {
+            co_return EntryFormHooks::PlaceSelection{bakery};
+        });
+    const auto unset = qScopeGuard([] { EntryFormHooks::setPlacePicker({}); });
+    s.open(s.fetch(id));
+    const TransactionCategory other =
+        *std::find_if(s.page->categories().begin(), s.page->categories().end(),
+                      [](const TransactionCategory& c) { return c.type == u"expense" && c.id != 2; });
+    bakery.categoryId = other.id;
+
+    runTask(s.page->pickPlace());
+    EXPECT_EQ(s.page->categoryLabel(), QStringLiteral("Transport")) << "a chosen category stays";
+
+    s.page->chooseType(s.page->types().first()); // the category is chosen again
+    ASSERT_EQ(s.page->categoryLabel(), QStringLiteral("Catégorie"));
+    runTask(s.page->pickPlace());
+    EXPECT_EQ(s.page->categoryLabel(), other.getName(QStringLiteral("fr")));
+    EXPECT_EQ(s.page->updateBody().value("categorieId").toInteger(), other.id);
 }

@@ -7,11 +7,15 @@
 #include "ui/kit/desk_label.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/dialog_button.h"
+#include "ui/widgets/wallet_icon.h"
 #include "ui/widgets/zelk_sheet.h"
 #include "ui/widgets/zelk_snack_bar.h"
 
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -29,6 +33,8 @@ struct ListSession : HistorySession {
     {
         QStringList out;
         for (const TransactionEntry& entry : screen->entries()->entries()) {
+            if (entry.kind == TransactionEntry::Kind::widget)
+                continue;
             if (entry.kind == TransactionEntry::Kind::heading)
                 out.append(QStringLiteral("# ") + entry.title + QStringLiteral(" = ") +
                            entry.trailing.join(QStringLiteral(", ")));
@@ -237,4 +243,58 @@ TEST(TransactionListScreen, TheWalletSheetOpensItAsAPageOfThatWallet)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isListLoading(); }, 10000));
     EXPECT_EQ(list->emptyTitle(), QStringLiteral("Aucune transaction pour Épargne"));
     s.router->pop();
+}
+
+TEST(TransactionListScreen, ThePlannedCardScrollsWithTheRowsAndTheTourPointsAtTheFirstRow)
+{
+    ListSession s;
+    s.seed();
+    for (int i = 0; i < 12; ++i)
+        s.add(100 + i, "2026-03-10T08:00:00", 1, 1, QStringLiteral("Pain %1").arg(i));
+    TransactionListScreen::setUpcomingCardBuilder([](std::optional<qint64>, QWidget* parent) -> QWidget* {
+        auto* card = new QWidget(parent);
+        card->setObjectName(QStringLiteral("plannedCard"));
+        card->setFixedHeight(90);
+        return card;
+    });
+    const auto unset = qScopeGuard([] { TransactionListScreen::setUpcomingCardBuilder({}); });
+    s.open(std::nullopt);
+    QListView* list = s.screen->list();
+    list->window()->resize(900, 600);
+    auto* card = s.screen->findChild<QWidget*>(QStringLiteral("plannedCard"));
+    auto* anchor = s.screen->findChild<QWidget*>(QStringLiteral("tuto-list-first-row"));
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_TRUE(list->viewport()->isAncestorOf(card));
+    EXPECT_FALSE(card->isWindow());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card->isVisible() && anchor->isVisible(); }, 5000));
+    EXPECT_EQ(anchor->geometry().top(), list->visualRect(s.screen->entries()->index(2)).top())
+        << "the first row of the first day, after the card and the day's title";
+    const auto cardTop = [&] { return card->mapTo(list->viewport(), QPoint()).y(); };
+    EXPECT_GT(anchor->geometry().top(), cardTop() + card->height());
+    EXPECT_LT(anchor->height(), list->viewport()->height() / 2);
+
+    const int before = cardTop();
+    list->verticalScrollBar()->setValue(40);
+    EXPECT_EQ(cardTop(), before - 40) << "the card scrolls with the rows";
+}
+
+TEST(TransactionListScreen, WalletChipsShowTheirLogoAndSurviveTheirOwnClick)
+{
+    ListSession s;
+    s.seed();
+    s.open(std::nullopt);
+    QPointer<QWidget> chip = s.screen->findChild<QWidget*>(QStringLiteral("walletChip1"));
+    ASSERT_NE(chip, nullptr);
+    EXPECT_NE(chip->findChild<WalletIcon*>(), nullptr);
+    QTest::mouseClick(chip, Qt::LeftButton);
+    EXPECT_EQ(s.screen->walletFilter(), 1);
+    EXPECT_TRUE(chip) << "the clicked chip goes after its handler";
+    QTest::qWait(1);
+    auto* selected = s.screen->findChild<QWidget*>(QStringLiteral("walletChip1"));
+    ASSERT_NE(selected, nullptr);
+    EXPECT_TRUE(selected->isVisible());
+    auto* walletCard = s.screen->findChild<QWidget*>(QStringLiteral("walletCard"));
+    ASSERT_TRUE(s.screen->showsWalletCard());
+    EXPECT_NE(walletCard->findChild<WalletIcon*>(), nullptr);
 }

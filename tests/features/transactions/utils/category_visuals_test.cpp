@@ -71,6 +71,8 @@ TEST_F(CategoryVisualsTest, TableOfCategoriesAndDescriptions)
          global("Amazon Prime Subscription")},
         {"income keyword of a description", std::nullopt, QStringLiteral("Prime de fin d'année"),
          global("Bonus")},
+        {"the French name is read first, as the record holds it", category(110, "Courses", "School supplies"),
+         std::nullopt, global("Shopping")},
         {"nothing at all", std::nullopt, std::nullopt, defaultCategoryVisual()},
         {"a blank description", std::nullopt, QStringLiteral("   "), defaultCategoryVisual()},
     };

@@ -142,7 +142,10 @@ void UpcomingTransactionsCard::render()
         m_rowsBox->addWidget(row);
         m_rows.append(row);
     }
-    show();
+    // Not yet placed in a page, the card would open as a window of its own:
+    // it shows with its page, and renders again when it gets one.
+    if (!isWindow())
+        show();
 }
 
 void UpcomingTransactionsCard::open()
@@ -160,7 +163,7 @@ void UpcomingTransactionsCard::openPlannedList()
 
 void UpcomingTransactionsCard::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::ParentChange)
         render();
     QWidget::changeEvent(event);
 }

@@ -10,6 +10,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -160,4 +161,22 @@ TEST(UpcomingTransactionsCard, AmountsFollowTheCurrencyAndTheMaskAndAFailedLoadS
     UpcomingTransactionsCard* card = host.card(std::nullopt);
     QTest::qWait(300);
     EXPECT_TRUE(card->isHidden());
+}
+
+TEST(UpcomingTransactionsCard, BuiltBeforeItsPlaceItNeverOpensAsAWindow)
+{
+    CardHost host;
+    host.serve({planned(1, 1, "2099-04-02T10:00:00.000Z", QStringLiteral("Plus tard"))});
+    auto* card = new UpcomingTransactionsCard(1);
+    const std::unique_ptr<UpcomingTransactionsCard> owned(card);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !card->rows().isEmpty(); }, 15000));
+    EXPECT_FALSE(card->isVisible()) << "a card with no page is no window of its own";
+
+    // Placed in a shown page, it shows with it.
+    auto* page = new QWidget(&host.window);
+    auto* place = new QVBoxLayout(page);
+    place->addWidget(card);
+    page->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return card->isVisible(); }, 5000));
+    EXPECT_FALSE(card->isWindow());
 }
