@@ -32,7 +32,7 @@ ZELK_SCREENSHOT(
                 grid->addWidget(new WalletIcon(iconKeyOf(key), size, QColor(0xFF0A66C2)), row++, column,
                                 Qt::AlignCenter);
             auto* label =
-                new QLabel(*key ? QString::fromLatin1(key)
+                new QLabel(*key ? QString::fromLatin1(key).replace(u'_', u' ')
                                 : (v.french ? QStringLiteral("sans type") : QStringLiteral("no type")));
             grid->addWidget(label, row, column++, Qt::AlignCenter);
         }
