@@ -1,7 +1,11 @@
 // The screenshot tool: renders every registered screen in light and dark,
-// French and English, into <build>/screenshots/, and runs each screen's
-// checks. Run one screen with --gtest_filter=*<name>*.
+// French and English, into <build>/screenshots/, runs each screen's own
+// checks, then the checks of every screen (capture, text) at
+// the window's default size and again at its minimum, 960 × 640 (saved as
+// <screen>-<theme>-<lang>-min.png). Run one screen with --gtest_filter=*<name>*.
 #include "core/providers/provider_container.h"
+#include "screenshots/checks/capture_check.h"
+#include "screenshots/checks/text_check.h"
 #include "screenshots/screenshot_app.h"
 #include "screenshots/screenshot_registry.h"
 #include "support/platform_doubles.h"
@@ -10,12 +14,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
+const QSize kMinimumSize(960, 640);
+
 std::vector<std::string> screenNames()
 {
     std::vector<std::string> names;
@@ -29,6 +36,26 @@ QString outputFolder()
     const QString folder = QStringLiteral(ZELK_BINARY_DIR "/screenshots");
     QDir().mkpath(folder);
     return folder;
+}
+
+// Grabs the screen as it stands, saves it, and runs the checks of every screen on it.
+void captureAndCheck(const QString& name, QWidget* widget, QSize size, const ScreenshotVariant& variant,
+                     const QString& file)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QImage image = widget->grab().toImage();
+    EXPECT_TRUE(image.save(file)) << file.toStdString();
+    const RenderedScreen screen{name, widget, image, size, variant.dark, variant.french};
+    const QList<QWidget*> widgets = shownWidgets(widget);
+    const struct {
+        const char* kind;
+        QList<ScreenFinding> findings;
+    } checks[] = {{"capture", captureFindings(screen, widgets)},
+                  {"text", textFindings(screen, widgets)}};
+    for (const auto& check : checks)
+        for (const ScreenFinding& finding : check.findings)
+            ADD_FAILURE() << check.kind << " check, " << QFileInfo(file).fileName().toStdString() << ", "
+                          << finding.widget.toStdString() << ": " << finding.reason.toStdString();
 }
 
 class Screenshots : public testing::TestWithParam<std::string> {};
@@ -54,12 +81,13 @@ TEST_P(Screenshots, RendersInBothThemesAndLanguages)
             widget->resize(screen->size);
             widget->show();
             QTest::qWait(50);
-            const QImage image = widget->grab().toImage();
-            ASSERT_EQ(image.size(), screen->size);
-            const QString file = QStringLiteral("%1/%2-%3.png").arg(outputFolder(), name, variant.suffix());
-            EXPECT_TRUE(image.save(file)) << file.toStdString();
+            // The screen reaches the state its name says before it is captured.
             if (screen->check)
                 screen->check(widget.get(), variant);
+            const QString file = QStringLiteral("%1/%2-%3").arg(outputFolder(), name, variant.suffix());
+            captureAndCheck(name, widget.get(), screen->size, variant, file + QStringLiteral(".png"));
+            widget->resize(kMinimumSize);
+            captureAndCheck(name, widget.get(), kMinimumSize, variant, file + QStringLiteral("-min.png"));
             widget.reset();
             ProviderContainer::setCurrent(nullptr);
             // What the screen left waiting ends with it, before the next one starts.

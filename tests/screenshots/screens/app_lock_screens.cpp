@@ -16,8 +16,6 @@
 #include "ui/kit/desk_settings_row.h"
 #include "ui/kit/desk_status_pill.h"
 #include "ui/kit/desk_switch.h"
-#include "ui/kit/skeleton.h"
-#include "ui/kit/skeleton_shapes.h"
 #include "ui/widgets/zelk_sheet.h"
 
 #include <QLineEdit>
@@ -192,7 +190,7 @@ ZELK_SCREENSHOT(
 ZELK_SCREENSHOT(
     QStringLiteral("app-lock-promo-banner"),
     [](const ScreenshotVariant&) {
-        // The top of the home overview: the banner over the blocks that follow it.
+        // The top of the home overview.
         auto* page = new QWidget;
         page->setObjectName(QStringLiteral("homeDashboard"));
         page->setAutoFillBackground(true);
@@ -200,8 +198,6 @@ ZELK_SCREENSHOT(
         column->setContentsMargins(32, 32, 32, 32);
         column->setSpacing(0);
         column->addWidget(new AppLockPromoBanner);
-        column->addWidget(new Skeleton(new SkeletonCard(new SkeletonList(3, QMargins(14, 10, 14, 10)),
-                                                        QMargins(0, 4, 0, 4), QMargins(), 14)));
         column->addStretch(1);
         return page;
     },

@@ -117,6 +117,12 @@ ZELK_SCREENSHOT(
     [](QWidget* app, const ScreenshotVariant&) {
         HomeScreen* home = homeOf(app);
         ASSERT_NE(home, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                auto* dashboard = home->findChild<QWidget*>(QStringLiteral("homeDashboard"));
+                return dashboard && dashboard->isVisible();
+            },
+            5000));
         EXPECT_EQ(home->content(), HomeScreen::Content::dashboard);
         EXPECT_EQ(home->summary().currency, QStringLiteral("MGA"));
         EXPECT_DOUBLE_EQ(home->summary().primaryTotal(), 152300 + 842500.5 + 2350000);

@@ -164,6 +164,8 @@ void HomeScreen::redraw()
     }
     m_overview = next;
     m_column->insertWidget(0, next);
+    // At once: the layout would show it only at the next turn of the loop, a frame without content.
+    next->show();
     m_scroll->verticalScrollBar()->setValue(scrolled);
 }
 

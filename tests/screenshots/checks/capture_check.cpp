@@ -1,0 +1,51 @@
+#include "screenshots/checks/capture_check.h"
+
+#include "screenshots/checks/shown_text.h"
+#include "ui/kit/desk_sheet_frame.h"
+#include "ui/kit/skeleton.h"
+#include "ui/navigation/router_view.h"
+#include "ui/widgets/zelk_sheet.h"
+
+#include <QWidget>
+
+namespace {
+bool within(const QWidget* widget, const QWidget* ancestor)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (w == ancestor)
+            return true;
+    return false;
+}
+} // namespace
+
+QList<ScreenFinding> captureFindings(const RenderedScreen& screen, const QList<QWidget*>& widgets)
+{
+    QList<ScreenFinding> out;
+    const QRect bounds = screen.image.rect();
+    const bool loading =
+        screen.name.contains(QLatin1String("loading")) || screen.name.contains(QLatin1String("splash"));
+    bool sheet = false;
+    for (QWidget* w : widgets) {
+        if (qobject_cast<Skeleton*>(w) && !loading && !underLayer(w) &&
+            !(shownRect(w, screen.root) & bounds).isEmpty())
+            out.append({widgetPath(w, screen.root), QStringLiteral("still loading: a skeleton shows")});
+        if (auto* layer = qobject_cast<ZelkSheet*>(w))
+            sheet = sheet || layer->progress() >= 1;
+        sheet = sheet || qobject_cast<DeskSheetFrame*>(w);
+    }
+    if (screen.name.endsWith(QLatin1String("-sheet")) && !sheet)
+        out.append({widgetPath(screen.root, screen.root), QStringLiteral("no sheet shows on a sheet's screen")});
+    // A page the router shows holds at least one text in sight.
+    const QList<ShownText> texts = shownTexts(widgets, screen.dark);
+    for (QWidget* w : widgets) {
+        auto* view = qobject_cast<RouterView*>(w);
+        if (!view || loading || underLayer(view))
+            continue;
+        const bool blank = std::none_of(texts.begin(), texts.end(), [&](const ShownText& t) {
+            return within(t.widget, view) && !(shownRect(t.widget, screen.root) & bounds).isEmpty();
+        });
+        if (blank)
+            out.append({widgetPath(view, screen.root), QStringLiteral("blank: the page shows no text")});
+    }
+    return out;
+}

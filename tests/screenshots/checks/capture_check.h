@@ -1,0 +1,10 @@
+#pragma once
+// The capture check: a screen is captured in the state its name says, after
+// its own check has waited for that state. Its rules:
+// - nothing is still loading: no skeleton shows, unless the name says "loading" or "splash" (under a sheet
+//   or picker, which is what such a screen shows, the page may still load);
+// - a screen named "…-sheet" shows a sheet, opened to its end;
+// - no page the router shows is blank: each holds at least one text in sight (a splash aside).
+#include "screenshots/checks/screen_finding.h"
+
+QList<ScreenFinding> captureFindings(const RenderedScreen& screen, const QList<QWidget*>& widgets);
