@@ -10,7 +10,6 @@
 #include "ui/kit/desk_icon_button.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
-#include "ui/kit/desk_scroll_bar.h"
 #include "ui/kit/glass_panel.h"
 #include "ui/kit/hairline.h"
 #include "ui/theme/app_theme.h"
@@ -103,7 +102,6 @@ HelpCenterScreen::HelpCenterScreen(QWidget* parent) : QWidget(parent), m_guides(
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    deskThinScrollBar(scroll->verticalScrollBar());
     scroll->viewport()->setAutoFillBackground(false);
     m_listBody = new QWidget;
     m_listBody->setAttribute(Qt::WA_TranslucentBackground);
