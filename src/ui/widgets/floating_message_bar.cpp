@@ -90,8 +90,8 @@ FloatingMessageBar::FloatingMessageBar(QWidget* window, FloatingMessage message)
         m_action->setFlat(true);
         m_action->setCursor(Qt::PointingHandCursor);
         m_action->setFont(AppFonts::text(14, 700));
-        m_action->setStyleSheet(
-            QStringLiteral("QPushButton { color: white; border: none; padding: 4px 8px; }"));
+        m_action->setStyleSheet(QStringLiteral(
+            "QPushButton { color: white; background: transparent; border: none; padding: 4px 8px; }"));
         connect(m_action, &QPushButton::clicked, this, [this] {
             const std::function<void()> action = m_message.action;
             leave();
@@ -109,7 +109,8 @@ FloatingMessageBar::FloatingMessageBar(QWidget* window, FloatingMessage message)
         m_close->setIconSize(QSize(18, 18));
         m_close->setToolTip(UiLanguage::text(QStringLiteral("close_2")));
         m_close->setAccessibleName(m_close->toolTip());
-        m_close->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 4px; }"));
+        m_close->setStyleSheet(
+            QStringLiteral("QPushButton { background: transparent; border: none; padding: 4px; }"));
         connect(m_close, &QPushButton::clicked, this, &FloatingStackItem::leave);
         row->addWidget(m_close, 0, Qt::AlignVCenter);
     }
