@@ -3,6 +3,7 @@
 #include "core/services/firebase_messaging_service.h"
 #include "ui/widgets/floating_message_bar.h"
 #include "ui/widgets/ui_language.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -12,12 +13,12 @@ DesktopNotifications::Fallback InWindowNotices::over(QWidget* window)
     return [window = QPointer<QWidget>(window)](const DesktopNotice& notice) {
         if (!window)
             return;
-        // A reminder waits for the user, who may be away from the screen: it
-        // goes when opened or closed, never on a timer.
         FloatingMessage message{.text = notice.title + u'\n' + notice.body,
-                                .persistent = true,
+                                .displayTime = std::chrono::milliseconds(ZelkSnackBar::kShownMs),
+                                .persistent = notice.reminder,
                                 .closable = true,
-                                .icon = QStringLiteral("notifications")};
+                                .icon = QStringLiteral("notifications"),
+                                .noticeKey = notice.key.isEmpty() ? QStringLiteral("notice") : notice.key};
         if (!notice.payload.isEmpty()) {
             message.actionLabel = UiLanguage::text(QStringLiteral("view"));
             message.action = [payload = notice.payload] {

@@ -3,6 +3,7 @@
 #include "app/desktop/desktop_frame.h"
 #include "features/profile/widgets/avatar_required_gate.h"
 #include "features/security/widgets/app_lock_gate.h"
+#include "ui/kit/drag_scrolling.h"
 #include "ui/navigation/router_provider.h"
 #include "ui/navigation/router_view.h"
 
@@ -11,6 +12,7 @@
 MainApp::MainApp(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MainApp"));
+    DragScrolling::install();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     // The routes start only once the lock gate knows whether to lock.

@@ -14,6 +14,7 @@
 #include "ui/navigation/router_provider.h"
 #include "ui/theme/motion.h"
 #include "ui/widgets/floating_message_bar.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -83,6 +84,7 @@ TEST(InWindowNotices, AReminderStaysUntilTheUserClosesIt)
     DesktopNotice notice;
     notice.title = QStringLiteral("Zelk");
     notice.body = QStringLiteral("N'oubliez pas vos dépenses du jour");
+    notice.reminder = true;
     InWindowNotices::over (&window)(notice);
     FloatingMessageBar* bar = FloatingMessageBar::current(&window);
     ASSERT_NE(bar, nullptr);
@@ -92,4 +94,68 @@ TEST(InWindowNotices, AReminderStaysUntilTheUserClosesIt)
     EXPECT_TRUE(bar->closeButton()->isVisible());
     QTest::mouseClick(bar->closeButton(), Qt::LeftButton);
     EXPECT_EQ(FloatingMessageBar::current(&window), nullptr);
+}
+
+// Two notices at once, then a screen's snack bar: each keeps its own place in
+// the column, a newer notice of one kind takes the place of the older, and
+// every notice but a reminder leaves by itself.
+TEST(InWindowNotices, NoticesStackWithoutCoveringEachOtherAndOnlyAReminderStays)
+{
+    QWidget window;
+    window.resize(900, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const DesktopNotifications::Fallback show = InWindowNotices::over(&window);
+    show({.key = "notice:3",
+          .title = "Opération modifiée",
+          .body = "Courses · 12 000 MGA",
+          .channel = {},
+          .payload = {}});
+    show({.key = "daily:1",
+          .title = "Zelk",
+          .body = "Vos dépenses du jour",
+          .channel = {},
+          .payload = {},
+          .reminder = true});
+    ZelkSnackBar::show(&window, QStringLiteral("Modèle enregistré"));
+
+    const QList<FloatingMessageBar*> notices = FloatingMessageBar::shown(&window);
+    ASSERT_EQ(notices.size(), 2);
+    QList<QRect> places{notices[0]->geometry(), notices[1]->geometry(),
+                        ZelkSnackBar::current(&window)->geometry()};
+    for (int i = 0; i < places.size(); ++i) {
+        EXPECT_TRUE(window.rect().contains(places[i])) << i;
+        for (int j = i + 1; j < places.size(); ++j)
+            EXPECT_FALSE(places[i].intersects(places[j])) << i << " covers " << j;
+    }
+    // The newest at the bottom.
+    EXPECT_GT(places[2].top(), places[1].bottom());
+    EXPECT_GT(places[1].top(), places[0].bottom());
+
+    // A second notice of the same kind replaces the first in place of stacking.
+    show({.key = "notice:3",
+          .title = "Opération modifiée",
+          .body = "Loyer · 300 000 MGA",
+          .channel = {},
+          .payload = {}});
+    ASSERT_EQ(FloatingMessageBar::shown(&window).size(), 2);
+    EXPECT_EQ(FloatingMessageBar::current(&window)->text(),
+              QStringLiteral("Opération modifiée\nLoyer · 300 000 MGA"));
+    EXPECT_FALSE(FloatingMessageBar::current(&window)->isPersistent());
+
+    // A screen's message hides the screen's messages, never a notice.
+    FloatingMessageBar::hideAll(&window);
+    EXPECT_EQ(ZelkSnackBar::current(&window), nullptr);
+    EXPECT_EQ(FloatingMessageBar::shown(&window).size(), 2);
+
+    // The operation's notice goes after a snack bar's time; the reminder stays
+    // and takes the bottom place.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FloatingMessageBar::shown(&window).size() == 1; },
+                                ZelkSnackBar::kShownMs + 4000));
+    FloatingMessageBar* reminder = FloatingMessageBar::current(&window);
+    ASSERT_NE(reminder, nullptr);
+    EXPECT_TRUE(reminder->isPersistent());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return reminder->geometry().bottom() == window.height() - FloatingStackItem::kMargin - 1; },
+        2000));
 }

@@ -65,8 +65,7 @@ TEST(WalletTransactionsLink, TheDetailsSheetClosesAndOpensTheWalletsMonthAsAPage
             return picker != nullptr;
         },
         5000));
-    const QList<QPushButton*> months =
-        picker->content()->findChildren<QPushButton*>(QStringLiteral("monthRow"));
+    const QList<QWidget*> months = picker->content()->findChildren<QWidget*>(QStringLiteral("monthRow"));
     ASSERT_EQ(months.size(), 25);
     QTest::mouseClick(months[2], Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->monthFilter() == QDate(2026, 2, 1); }, 5000));

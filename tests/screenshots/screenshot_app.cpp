@@ -6,12 +6,15 @@
 #include "core/platform/crash_hooks.h"
 #include "core/providers/theme_mode_notifier.h"
 #include "support/run_task.h"
+#include "ui/kit/drag_scrolling.h"
 #include "ui/navigation/router_provider.h"
 
 #include <QLocale>
 
 void ScreenshotApp::prepare(const ScreenshotVariant& variant)
 {
+    // Every screen scrolls as in the app: no scroll bars.
+    DragScrolling::install();
     ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
     ProviderContainer& c = ProviderContainer::current();
     // The screens meet the other features through the links the app installs.

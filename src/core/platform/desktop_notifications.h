@@ -16,6 +16,9 @@ struct DesktopNotice {
     // Handed back when the notice is tapped; may be empty.
     QString payload;
     bool highImportance = true;
+    // A reminder waits for the user, who may be away from the screen; other
+    // notices go by themselves after a few seconds.
+    bool reminder = false;
 };
 
 class DesktopNotifications {

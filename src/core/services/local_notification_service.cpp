@@ -264,7 +264,8 @@ void LocalNotificationService::fireDue()
                                  .body = r.body,
                                  .channel = r.channel,
                                  .payload = r.payload,
-                                 .highImportance = true});
+                                 .highImportance = true,
+                                 .reminder = true});
         if (r.kind == Kind::DailyReminder)
             m_requests[keyOf(r.kind, r.id)].due = nextDaily(r.timeOfDay, r.zone, at);
         else

@@ -24,6 +24,10 @@ struct FloatingMessage {
     QString icon{};
     // The fill instead of the default one (red for an error).
     QColor color{};
+    // A system notice shown in the window: it stays beside the other messages
+    // and replaces only the notice with the same key; a screen's messages
+    // leave it alone.
+    QString noticeKey{};
 };
 
 class MessageHost {

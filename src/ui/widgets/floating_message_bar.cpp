@@ -8,7 +8,6 @@
 #include "ui/widgets/ui_language.h"
 #include "ui/widgets/zelk_snack_bar.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -16,7 +15,6 @@
 #include <QTimer>
 
 namespace {
-constexpr int kMargin = 16;
 constexpr int kRadius = 12;
 const QColor kErrorRed(0xFFC0262C);
 } // namespace
@@ -26,45 +24,47 @@ FloatingMessageBar* FloatingMessageBar::show(QWidget* context, const FloatingMes
     QWidget* window = context ? context->window() : nullptr;
     if (!window)
         return nullptr;
-    hideAll(context);
+    if (message.noticeKey.isEmpty()) {
+        hideAll(context);
+    } else {
+        for (FloatingMessageBar* bar : shown(context)) {
+            if (bar->m_message.noticeKey == message.noticeKey)
+                bar->leave();
+        }
+    }
     auto* bar = new FloatingMessageBar(window, message);
-    bar->QWidget::show();
-    bar->raise();
+    bar->join();
     return bar;
+}
+
+QList<FloatingMessageBar*> FloatingMessageBar::shown(const QWidget* context)
+{
+    QList<FloatingMessageBar*> bars;
+    for (FloatingStackItem* item : itemsOf(context ? context->window() : nullptr)) {
+        if (auto* bar = qobject_cast<FloatingMessageBar*>(item))
+            bars.append(bar);
+    }
+    return bars;
 }
 
 FloatingMessageBar* FloatingMessageBar::current(const QWidget* context)
 {
-    const QWidget* window = context ? context->window() : nullptr;
-    if (!window)
-        return nullptr;
-    for (FloatingMessageBar* bar :
-         window->findChildren<FloatingMessageBar*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (!bar->property("closing").toBool())
-            return bar;
-    }
-    return nullptr;
+    const QList<FloatingMessageBar*> bars = shown(context);
+    return bars.isEmpty() ? nullptr : bars.back();
 }
 
 void FloatingMessageBar::hideAll(const QWidget* context)
 {
-    const QWidget* window = context ? context->window() : nullptr;
-    if (!window)
-        return;
-    for (FloatingMessageBar* bar :
-         window->findChildren<FloatingMessageBar*>(QString(), Qt::FindDirectChildrenOnly)) {
-        bar->setProperty("closing", true);
-        bar->hide();
-        bar->deleteLater();
+    for (FloatingMessageBar* bar : shown(context)) {
+        if (!bar->isNotice())
+            bar->leave();
     }
-    if (ZelkSnackBar* snack = ZelkSnackBar::current(window)) {
-        snack->hide();
-        snack->deleteLater();
-    }
+    if (ZelkSnackBar* snack = ZelkSnackBar::current(context))
+        snack->leave();
 }
 
 FloatingMessageBar::FloatingMessageBar(QWidget* window, FloatingMessage message)
-    : QWidget(window), m_message(std::move(message)), m_text(new QLabel(m_message.text))
+    : FloatingStackItem(window), m_message(std::move(message)), m_text(new QLabel(m_message.text))
 {
     setObjectName(QStringLiteral("floatingMessageBar"));
     setAccessibleName(m_message.text);
@@ -90,13 +90,11 @@ FloatingMessageBar::FloatingMessageBar(QWidget* window, FloatingMessage message)
         m_action->setFlat(true);
         m_action->setCursor(Qt::PointingHandCursor);
         m_action->setFont(AppFonts::text(14, 700));
-        m_action->setStyleSheet(
-            QStringLiteral("QPushButton { color: white; border: none; padding: 4px 8px; }"));
+        m_action->setStyleSheet(QStringLiteral(
+            "QPushButton { color: white; background: transparent; border: none; padding: 4px 8px; }"));
         connect(m_action, &QPushButton::clicked, this, [this] {
             const std::function<void()> action = m_message.action;
-            setProperty("closing", true);
-            hide();
-            deleteLater();
+            leave();
             if (action)
                 action();
         });
@@ -111,22 +109,17 @@ FloatingMessageBar::FloatingMessageBar(QWidget* window, FloatingMessage message)
         m_close->setIconSize(QSize(18, 18));
         m_close->setToolTip(UiLanguage::text(QStringLiteral("close_2")));
         m_close->setAccessibleName(m_close->toolTip());
-        m_close->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 4px; }"));
-        connect(m_close, &QPushButton::clicked, this, [this] {
-            setProperty("closing", true);
-            hide();
-            deleteLater();
-        });
+        m_close->setStyleSheet(
+            QStringLiteral("QPushButton { background: transparent; border: none; padding: 4px; }"));
+        connect(m_close, &QPushButton::clicked, this, &FloatingStackItem::leave);
         row->addWidget(m_close, 0, Qt::AlignVCenter);
     }
     if (!m_message.persistent) {
         auto* timer = new QTimer(this);
         timer->setSingleShot(true);
-        connect(timer, &QTimer::timeout, this, &QObject::deleteLater);
+        connect(timer, &QTimer::timeout, this, &FloatingStackItem::leave);
         timer->start(m_message.displayTime);
     }
-    window->installEventFilter(this);
-    place();
 }
 
 QString FloatingMessageBar::text() const
@@ -134,26 +127,15 @@ QString FloatingMessageBar::text() const
     return m_message.text;
 }
 
-void FloatingMessageBar::place()
+QSize FloatingMessageBar::sizeFor(int windowWidth) const
 {
-    const QWidget* window = parentWidget();
-    const int width = qMax(0, qMin(kMaxWidth, window->width() - 2 * kMargin));
-    const int height = qMax(48, layout()->heightForWidth(width));
-    setGeometry((window->width() - width) / 2, window->height() - kMargin - height, width, height);
-}
-
-bool FloatingMessageBar::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        place();
-    return QWidget::eventFilter(watched, event);
+    const int width = qMax(0, qMin(kMaxWidth, windowWidth - 2 * kMargin));
+    return {width, qMax(48, layout()->heightForWidth(width))};
 }
 
 void FloatingMessageBar::mousePressEvent(QMouseEvent*)
 {
-    setProperty("closing", true);
-    hide();
-    deleteLater();
+    leave();
 }
 
 void FloatingMessageBar::paintEvent(QPaintEvent*)

@@ -3,27 +3,32 @@
 // corners): a text, optionally red with an error icon, and at most one action.
 // A click on the message outside its action dismisses it.
 #include "core/services/message_host.h"
-
-#include <QWidget>
+#include "ui/widgets/floating_stack_item.h"
 
 class QLabel;
 class QPushButton;
 
-class FloatingMessageBar : public QWidget {
+class FloatingMessageBar : public FloatingStackItem {
     Q_OBJECT
   public:
     static constexpr int kMaxWidth = 560;
 
-    // Shows `message` over the window of `context`, replacing any message shown there.
+    // Shows `message` over the window of `context`: a screen's message replaces
+    // the screen's messages shown there (this kind and the plain snack bar), a
+    // notice replaces the notice with its key.
     static FloatingMessageBar* show(QWidget* context, const FloatingMessage& message);
-    // The message shown over the window of `context`, or null.
+    // The newest message shown over the window of `context`, or null.
     static FloatingMessageBar* current(const QWidget* context);
-    // Removes the floating messages of that window (this kind and the plain snack bar).
+    // Every message shown over that window, oldest first.
+    static QList<FloatingMessageBar*> shown(const QWidget* context);
+    // Removes the screens' floating messages of that window (this kind and
+    // the plain snack bar); notices stay.
     static void hideAll(const QWidget* context);
 
     QString text() const;
     bool isError() const { return m_message.isError; }
     bool isPersistent() const { return m_message.persistent; }
+    bool isNotice() const { return !m_message.noticeKey.isEmpty(); }
     // The action's button, or null.
     QPushButton* actionButton() const { return m_action; }
     // The close button of a closable message, or null.
@@ -32,11 +37,10 @@ class FloatingMessageBar : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    QSize sizeFor(int windowWidth) const override;
 
   private:
     FloatingMessageBar(QWidget* window, FloatingMessage message);
-    void place();
 
     FloatingMessage m_message;
     QLabel* m_text;

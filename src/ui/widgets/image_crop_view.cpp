@@ -1,5 +1,6 @@
 #include "ui/widgets/image_crop_view.h"
 
+#include "ui/kit/drag_scrolling.h"
 #include "ui/theme/color_opacity.h"
 
 #include <QMouseEvent>
@@ -14,6 +15,7 @@ ImageCropView::ImageCropView(QImage image, qreal maxScale, QWidget* parent)
       m_maxScale(qMax(1.0, maxScale))
 {
     setObjectName(QStringLiteral("imageCropView"));
+    DragScrolling::keepDrags(this);
     setCursor(Qt::OpenHandCursor);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/widgets/wheel_picker.h"
 
 #include "ui/kit/desk_palette.h"
+#include "ui/kit/drag_scrolling.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
 
@@ -16,6 +17,7 @@ WheelPicker::WheelPicker(QStringList labels, int turns, Look look, QWidget* pare
       m_animation(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("wheelPicker"));
+    DragScrolling::keepDrags(this);
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::OpenHandCursor);
     m_animation->setEasingCurve(QEasingCurve::OutCubic);

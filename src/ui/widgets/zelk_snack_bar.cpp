@@ -4,12 +4,10 @@
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
 
-#include <QEvent>
 #include <QPainter>
 #include <QTimer>
 
 namespace {
-constexpr int kMargin = 24;
 constexpr int kPaddingX = 16;
 constexpr int kPaddingY = 14;
 } // namespace
@@ -20,53 +18,39 @@ ZelkSnackBar* ZelkSnackBar::show(QWidget* context, const QString& text, Tone ton
     if (!window)
         return nullptr;
     if (ZelkSnackBar* shown = current(context)) {
-        // Gone for readers at once, although deleted on the next turn of the loop.
-        shown->setObjectName(QStringLiteral("zelkSnackBarLeaving"));
-        shown->hide();
-        shown->deleteLater();
+        shown->leave();
     }
     auto* bar = new ZelkSnackBar(window, text, tone);
-    bar->QWidget::show();
-    bar->raise();
+    bar->join();
     return bar;
 }
 
 ZelkSnackBar* ZelkSnackBar::current(const QWidget* context)
 {
-    const QWidget* window = context ? context->window() : nullptr;
-    return window
-               ? window->findChild<ZelkSnackBar*>(QStringLiteral("zelkSnackBar"), Qt::FindDirectChildrenOnly)
-               : nullptr;
+    for (FloatingStackItem* item : itemsOf(context ? context->window() : nullptr)) {
+        if (auto* bar = qobject_cast<ZelkSnackBar*>(item))
+            return bar;
+    }
+    return nullptr;
 }
 
 ZelkSnackBar::ZelkSnackBar(QWidget* window, const QString& text, Tone tone)
-    : QWidget(window), m_text(text), m_tone(tone), m_timer(new QTimer(this))
+    : FloatingStackItem(window), m_text(text), m_tone(tone), m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("zelkSnackBar"));
     setAccessibleName(text);
     setFont(AppFonts::text(14, 500));
     m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, &QObject::deleteLater);
+    connect(m_timer, &QTimer::timeout, this, &FloatingStackItem::leave);
     m_timer->start(kShownMs);
-    window->installEventFilter(this);
-    place();
 }
 
-void ZelkSnackBar::place()
+QSize ZelkSnackBar::sizeFor(int windowWidth) const
 {
-    const QWidget* window = parentWidget();
-    const int width = qMin(kWidth, window->width() - 2 * kMargin);
+    const int width = qMax(0, qMin(kWidth, windowWidth - 2 * kMargin));
     const QRect text =
         fontMetrics().boundingRect(QRect(0, 0, width - 2 * kPaddingX, 1000), Qt::TextWordWrap, m_text);
-    const int height = text.height() + 2 * kPaddingY;
-    setGeometry((window->width() - width) / 2, window->height() - kMargin - height, width, height);
-}
-
-bool ZelkSnackBar::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        place();
-    return QWidget::eventFilter(watched, event);
+    return {width, text.height() + 2 * kPaddingY};
 }
 
 void ZelkSnackBar::paintEvent(QPaintEvent*)

@@ -3,6 +3,8 @@
 #include "core/localization/qt_translations.h"
 #include "platform/linux/qt_file_dialogs.h"
 #include "support/platform_doubles.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/theme_switch.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -19,6 +21,9 @@ namespace {
 struct SeenChooser {
     QString folder;
     QString cancelText;
+    QString title;
+    QSize size;
+    QColor cancelFill;
 };
 
 // Answers the next chooser with `pick` (cancels it when empty) and tells what it showed.
@@ -33,8 +38,14 @@ SeenChooser answerNextChooser(const std::function<void()>& open, const QString& 
             return;
         }
         seen.folder = dialog->directory().absolutePath();
-        if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
-            seen.cancelText = buttons->button(QDialogButtonBox::Cancel)->text();
+        seen.title = dialog->windowTitle();
+        seen.size = dialog->size();
+        if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) {
+            QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
+            seen.cancelText = cancel->text();
+            const QImage shot = cancel->grab().toImage();
+            seen.cancelFill = shot.pixelColor(shot.width() / 2, 4);
+        }
         if (pick.isEmpty()) {
             dialog->reject();
             return;
@@ -116,4 +127,33 @@ TEST_F(Choosers, ReadInTheAppsLanguage)
     QtTranslations::apply(AppLanguage::english);
     open(FileKind::documents, {}, &seen);
     EXPECT_EQ(seen.cancelText, QStringLiteral("Cancel"));
+}
+
+// The chooser says what it is for, has room for a folder's columns, and keeps
+// Qt's plain buttons over the app's style sheet (whose buttons are filled blue).
+TEST_F(Choosers, SayWhatTheyAreForWithRoomAndQtsOwnLook)
+{
+    ThemeSwitch::apply(AppTheme::theme(false));
+    QWidget window;
+    window.resize(1200, 800);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    SeenChooser seen = answerNextChooser(
+        [&] { dialogs.openFiles(QStringLiteral("Choisir une photo"), {}, false, FileKind::photos); }, {});
+    EXPECT_EQ(seen.title, QStringLiteral("Choisir une photo"));
+    EXPECT_GE(seen.size.width(), 640);
+    EXPECT_GE(seen.size.height(), 420);
+    const QColor appBlue = AppTheme::theme(false).colorScheme.primary;
+    ASSERT_TRUE(seen.cancelFill.isValid());
+    EXPECT_LT(std::abs(seen.cancelFill.blue() - seen.cancelFill.red()), 40)
+        << "a neutral fill, not the app's " << appBlue.name().toStdString() << ": "
+        << seen.cancelFill.name().toStdString();
+
+    seen = answerNextChooser(
+        [&] { dialogs.saveFile(QStringLiteral("Exporter mes opérations"), QStringLiteral("zelk.csv"), {}); },
+        {});
+    EXPECT_EQ(seen.title, QStringLiteral("Exporter mes opérations"));
+    EXPECT_GE(seen.size.width(), 640);
+    qApp->setStyleSheet(QString());
 }

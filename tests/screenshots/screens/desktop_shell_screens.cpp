@@ -6,18 +6,23 @@
 #include "app/desktop/sidebar_item.h"
 #include "app/desktop/startup_shell.h"
 #include "app/desktop/toolbar.h"
+#include "app/in_window_notices.h"
+#include "core/localization/text_tables.h"
 #include "features/tutorial/desk_tutorial_keys.h"
 #include "screenshots/screenshot_app.h"
 #include "screenshots/screenshot_registry.h"
 #include "support/http_peer.h"
 #include "ui/kit/desk_skeletons.h"
 #include "ui/kit/desktop_backdrop.h"
+#include "ui/widgets/floating_message_bar.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QBuffer>
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -143,4 +148,38 @@ ZELK_SCREENSHOT(
         ASSERT_NE(assistant, nullptr);
         EXPECT_EQ(assistant->spec().badge, 3);
         EXPECT_TRUE(root->findChild<ProfileItem*>()->showsPhoto());
+    });
+
+// On a desktop without a notification service: an operation's notice and a
+// reminder at once, with a screen's snack bar under them, none covering another.
+ZELK_SCREENSHOT(
+    QStringLiteral("frame-in-window-notices"),
+    [](const ScreenshotVariant& v) {
+        QWidget* app = ScreenshotApp::at(QStringLiteral("/"));
+        QTimer::singleShot(0, app, [app, french = v.french] {
+            const DesktopNotifications::Fallback show = InWindowNotices::over(app);
+            show({.key = QStringLiteral("notice:3"),
+                  .title = zelkText(french, QStringLiteral("transaction_updated")),
+                  .body = french ? QStringLiteral("Alimentation · 12 000 MGA")
+                                 : QStringLiteral("Food · 12,000 MGA"),
+                  .channel = {},
+                  .payload = {}});
+            show({.key = QStringLiteral("daily:1"),
+                  .title = QStringLiteral("Zelk"),
+                  .body = zelkText(french, QStringLiteral("set_daily_reminder_desc")),
+                  .channel = {},
+                  .payload = QStringLiteral(R"({"type":"daily_reminder"})"),
+                  .reminder = true});
+            ZelkSnackBar::show(app, zelkText(french, QStringLiteral("template_saved")));
+        });
+        return app;
+    },
+    [](QWidget* app, const ScreenshotVariant&) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return FloatingMessageBar::shown(app).size() == 2; }, 5000));
+        const QList<FloatingMessageBar*> notices = FloatingMessageBar::shown(app);
+        ASSERT_NE(ZelkSnackBar::current(app), nullptr);
+        EXPECT_FALSE(notices[0]->geometry().intersects(notices[1]->geometry()));
+        EXPECT_FALSE(notices[1]->geometry().intersects(ZelkSnackBar::current(app)->geometry()));
+        EXPECT_TRUE(notices[1]->isPersistent());
+        EXPECT_FALSE(notices[0]->isPersistent());
     });

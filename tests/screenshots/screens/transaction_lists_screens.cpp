@@ -1,23 +1,29 @@
 // The views over the history: the desktop transactions page with its filters
 // and totals, the search with a query typed, and a wallet's transaction list.
 // They open on the history kept in memory, filled here as after a fetch.
+#include "core/platform/crash_hooks.h"
 #include "core/platform/platform_registry.h"
 #include "core/platform/secure_storage.h"
 #include "features/transactions/models/transaction_rows.h"
+#include "features/transactions/screens/calendar_sheet.h"
 #include "features/transactions/screens/desktop_transactions_screen.h"
 #include "features/transactions/screens/transaction_list_screen.h"
 #include "features/transactions/screens/transaction_search_screen.h"
 #include "features/transactions/services/transaction_api_service.h"
+#include "features/transactions/widgets/month_year_picker_sheet.h"
 #include "features/transactions/widgets/transaction_entries_model.h"
 #include "features/wallets/providers/wallets_notifier.h"
 #include "screenshots/screenshot_registry.h"
+#include "ui/kit/desk_label.h"
 #include "ui/kit/desktop_backdrop.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimeZone>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -38,8 +44,9 @@ QJsonObject category(qint64 id, const char* fr, const char* en, const char* type
             {"isGlobal", true}};
 }
 
-// A week of the demo user's operations, around 14 March 2026.
-void fillHistory()
+// A week of the demo user's operations, around 14 March 2026; with `euroCard`
+// a card in euros paid for one more thing on the 14th.
+void fillHistory(bool euroCard = false)
 {
     const QJsonObject cash = walletJson(1, QStringLiteral("Espèces"), 150000);
     const QJsonObject mvola = walletJson(2, QStringLiteral("MVola"), 42500.5);
@@ -73,7 +80,15 @@ void fillHistory()
     };
     QJsonArray array;
     qint64 id = 100;
-    for (const auto& r : rows) {
+    const QJsonObject card = [&] {
+        QJsonObject wallet = walletJson(3, QStringLiteral("Visa"), 820);
+        wallet.insert("devise", "EUR");
+        return wallet;
+    }();
+    std::vector<std::decay_t<decltype(rows[0])>> all(std::begin(rows), std::end(rows));
+    if (euroCard)
+        all.push_back({14, 12, 18.5, "Librairie", food, card, {}, expense});
+    for (const auto& r : all) {
         const QString date =
             QDateTime(QDate(2026, 3, r.day), QTime(r.hour, 15), QTimeZone("Indian/Antananarivo"))
                 .toUTC()
@@ -105,7 +120,9 @@ void fillHistory()
         1, TransactionRows::read(QJsonDocument(array).toJson(QJsonDocument::Compact)));
     ProviderContainer::current()
         .notifier(walletsProvider)
-        ->setWallets({Wallet::fromJson(cash), Wallet::fromJson(mvola)});
+        ->setWallets(
+            euroCard ? QList<Wallet>{Wallet::fromJson(cash), Wallet::fromJson(mvola), Wallet::fromJson(card)}
+                     : QList<Wallet>{Wallet::fromJson(cash), Wallet::fromJson(mvola)});
 }
 
 QWidget* onBackdrop(QWidget* page)
@@ -155,4 +172,45 @@ ZELK_SCREENSHOT(
         auto* screen = root->findChild<TransactionListScreen*>();
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(screen->bodyState(), QStringLiteral("list"));
+    });
+
+// The month picker over the list: plain rows, the current month selected.
+ZELK_SCREENSHOT(
+    QStringLiteral("transaction-list-month-picker"),
+    [](const ScreenshotVariant&) -> QWidget* {
+        fillHistory();
+        auto* screen = new TransactionListScreen(std::nullopt);
+        QWidget* root = onBackdrop(screen);
+        QTimer::singleShot(0, screen, [screen] { startDetached(screen->showMonthPicker()); });
+        return root;
+    },
+    [](QWidget* root, const ScreenshotVariant& v) {
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return root->findChild<MonthYearPickerSheet*>() != nullptr; }, 5000));
+        QWidget* selected = nullptr;
+        for (QWidget* row : root->findChildren<QWidget*>(QStringLiteral("monthRow")))
+            if (row->property("selected").toBool())
+                selected = row;
+        ASSERT_NE(selected, nullptr);
+        EXPECT_EQ(selected->accessibleName(),
+                  v.french ? QStringLiteral("Mars 2026") : QStringLiteral("March 2026"));
+    });
+
+// The calendar on today, whose money out is in two currencies.
+ZELK_SCREENSHOT(
+    QStringLiteral("transaction-list-calendar"),
+    [](const ScreenshotVariant&) -> QWidget* {
+        fillHistory(true);
+        auto* screen = new TransactionListScreen(std::nullopt);
+        QWidget* root = onBackdrop(screen);
+        QTimer::singleShot(0, screen, [screen] { startDetached(screen->showCalendar()); });
+        return root;
+    },
+    [](QWidget* root, const ScreenshotVariant& v) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return root->findChild<CalendarSheet*>() != nullptr; }, 5000));
+        auto* heading = root->findChild<DeskLabel*>(QStringLiteral("calendarHeading"));
+        ASSERT_NE(heading, nullptr);
+        EXPECT_EQ(heading->text(),
+                  v.french ? QStringLiteral("RÉSUMÉ D'AUJOURD'HUI") : QStringLiteral("TODAY'S SUMMARY"));
+        EXPECT_EQ(root->findChildren<DeskLabel*>(QStringLiteral("calendarCurrency")).size(), 2);
     });

@@ -14,7 +14,6 @@
 #include "features/guided_setup/widgets/setup_surface.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
-#include "ui/kit/desk_scroll_bar.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/widgets/page_navigator.h"
 #include "ui/widgets/zelk_sheet.h"
@@ -22,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -165,7 +163,6 @@ class CategoryPickerSheet : public QWidget {
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->viewport()->setAutoFillBackground(false);
         scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-        deskThinScrollBar(scroll->verticalScrollBar());
         auto* list = new QWidget;
         m_rows = new QVBoxLayout(list);
         m_rows->setContentsMargins(0, 0, 0, 0);

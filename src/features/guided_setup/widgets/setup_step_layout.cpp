@@ -1,9 +1,7 @@
 #include "features/guided_setup/widgets/setup_step_layout.h"
 
-#include "ui/kit/desk_scroll_bar.h"
 
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -49,7 +47,6 @@ SetupStepLayout::SetupStepLayout(QWidget* parent)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    deskThinScrollBar(m_scroll->verticalScrollBar());
     outer->addWidget(m_scroll, 1);
     outer->addWidget(m_actions);
 }

@@ -1,5 +1,7 @@
 #include "features/profile/utils/photo_picker.h"
 
+#include "core/localization/localization_notifier.h"
+#include "core/localization/text_tables.h"
 #include "core/platform/clock.h"
 #include "core/platform/file_dialogs.h"
 #include "core/platform/platform_registry.h"
@@ -38,10 +40,12 @@ PhotoPick PhotoPicker::pick(PhotoSource source, int maxSide, int quality)
     FileDialogs* dialogs = Platform::current().fileDialogs.get();
     if (!dialogs)
         return failureKey(source, QStringLiteral("no_picker"));
+    const bool french = ProviderContainer::current().read(localizationProvider) == AppLanguage::french;
+    const QString title = zelkText(french, QStringLiteral("choose_a_photo"));
     QStringList picked;
     try {
         picked = runWithoutLock([&] {
-            return dialogs->openFiles(QString(),
+            return dialogs->openFiles(title,
                                       {QStringLiteral("Images (*.jpg *.jpeg *.png *.webp *.heic *.heif "
                                                       "*.JPG *.JPEG *.PNG *.WEBP *.HEIC *.HEIF)")},
                                       false, FileKind::photos);

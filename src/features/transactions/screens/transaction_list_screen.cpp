@@ -8,6 +8,7 @@
 #include "core/utils/app_error_mapper.h"
 #include "core/utils/app_exception.h"
 #include "core/utils/format_zelk_amount.h"
+#include "features/transactions/screens/calendar_sheet.h"
 #include "features/transactions/screens/edit_transaction_screen.h"
 #include "features/transactions/services/budget_local_update.h"
 #include "features/transactions/services/transaction_api_service.h"
@@ -15,6 +16,7 @@
 #include "features/transactions/services/transaction_socket_service.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "features/transactions/utils/desktop_history.h"
+#include "features/transactions/widgets/month_year_picker_sheet.h"
 #include "features/transactions/widgets/transaction_details_sheet.h"
 #include "features/transactions/widgets/transaction_entries_model.h"
 #include "features/transactions/widgets/transaction_entry_painter.h"
@@ -28,7 +30,6 @@
 #include "ui/kit/desk_icon_button.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
-#include "ui/kit/desk_plain_icon_button.h"
 #include "ui/kit/glass_panel.h"
 #include "ui/kit/hairline.h"
 #include "ui/kit/layout_rebuild.h"
@@ -44,7 +45,6 @@
 #include "ui/widgets/zelk_sheet.h"
 #include "ui/widgets/zelk_snack_bar.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -53,7 +53,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedLayout>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -62,7 +61,6 @@
 
 namespace {
 const QString kMinus = QString(QChar(0x2212));
-const QColor kBlue(0xFF0A66C2);
 constexpr int kSide = 20;
 
 TransactionListScreen::UpcomingCardBuilder& upcomingBuilder()
@@ -311,191 +309,6 @@ DeskIconButton* roundButton(const QString& icon, const QString& name, std::funct
     return button;
 }
 
-class MonthPickerSheet : public QWidget {
-  public:
-    MonthPickerSheet(const QString& title, const QStringList& labels, int selected)
-    {
-        setObjectName(QStringLiteral("monthPickerSheet"));
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(20, 14, 14, 14);
-        auto* head = new QHBoxLayout;
-        head->addWidget(new DeskLabel(title, DeskTextStyle(17, 700)), 1);
-        auto* close = new DeskPlainIconButton(QStringLiteral("close"), 20, 32);
-        connect(close, &QAbstractButton::clicked, this, [this] {
-            if (PageNavigator* navigator = PageNavigator::of(this))
-                navigator->maybePop();
-        });
-        head->addWidget(close);
-        column->addLayout(head);
-        auto* rows = new QWidget;
-        auto* rowsLayout = new QVBoxLayout(rows);
-        rowsLayout->setContentsMargins(0, 0, 0, 0);
-        rowsLayout->setSpacing(0);
-        for (int i = 0; i < labels.size(); ++i) {
-            auto* row = new QPushButton(labels[i] + (i == selected ? QStringLiteral("  ✓") : QString()));
-            row->setObjectName(QStringLiteral("monthRow"));
-            row->setFlat(true);
-            row->setCursor(Qt::PointingHandCursor);
-            row->setStyleSheet(
-                QStringLiteral("QPushButton{text-align:left;padding:9px 6px;border:none;font-size:14px;%1}")
-                    .arg(i == selected ? QStringLiteral("font-weight:700;color:#0A66C2;") : QString()));
-            connect(row, &QPushButton::clicked, this, [this, i] {
-                if (PageNavigator* navigator = PageNavigator::of(this))
-                    navigator->pop(QVariant::fromValue(i));
-            });
-            rowsLayout->addWidget(row);
-        }
-        auto* scroll = new QScrollArea;
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setWidget(rows);
-        scroll->viewport()->setAutoFillBackground(false);
-        column->addWidget(scroll, 1);
-    }
-};
-
-// The month grid and the selected day's summary; it rebuilds itself after
-// each tap and each page.
-class CalendarSheet : public QWidget {
-  public:
-    explicit CalendarSheet(TransactionListScreen* screen) : m_screen(screen)
-    {
-        setObjectName(QStringLiteral("calendarSheet"));
-        m_column = new QVBoxLayout(this);
-        m_column->setContentsMargins(20, 14, 14, 16);
-        rebuild();
-    }
-
-    void rebuild()
-    {
-        if (!m_screen)
-            return;
-        while (QLayoutItem* item = m_column->takeAt(0)) {
-            if (item->widget())
-                item->widget()->deleteLater();
-            delete item;
-        }
-        const bool fr = ProviderContainer::current().read(localizationProvider) == AppLanguage::french;
-        auto* head = new QHBoxLayout;
-        auto* headHost = new QWidget;
-        headHost->setLayout(head);
-        head->setContentsMargins(0, 0, 0, 0);
-        head->addWidget(new DeskLabel(zelkText(fr, QStringLiteral("calendar")), DeskTextStyle(17, 700)), 1);
-        auto* close = new DeskPlainIconButton(QStringLiteral("close"), 20, 32);
-        connect(close, &QAbstractButton::clicked, this, [this] {
-            if (PageNavigator* navigator = PageNavigator::of(this))
-                navigator->maybePop();
-        });
-        head->addWidget(close);
-        m_column->addWidget(headHost);
-
-        auto* monthRow = new QWidget;
-        auto* monthLine = new QHBoxLayout(monthRow);
-        monthLine->setContentsMargins(0, 0, 0, 0);
-        auto* previous = new DeskPlainIconButton(QStringLiteral("chevron_left"), 22, 32);
-        previous->setObjectName(QStringLiteral("calendarPrevious"));
-        connect(previous, &QAbstractButton::clicked, this, [this] { page(-1); });
-        auto* next = new DeskPlainIconButton(QStringLiteral("chevron_right"), 22, 32);
-        next->setObjectName(QStringLiteral("calendarNext"));
-        connect(next, &QAbstractButton::clicked, this, [this] { page(1); });
-        const QLocale locale(fr ? QLocale::French : QLocale::English);
-        auto* month =
-            new DeskLabel(capitalize(locale.toString(m_screen->calendarMonth(), QStringLiteral("MMMM yyyy"))),
-                          DeskTextStyle(15, 700));
-        month->setObjectName(QStringLiteral("calendarMonth"));
-        month->setAlignment(Qt::AlignCenter);
-        monthLine->addWidget(previous);
-        monthLine->addWidget(month, 1);
-        monthLine->addWidget(next);
-        m_column->addWidget(monthRow);
-
-        auto* grid = new QWidget;
-        auto* cells = new QGridLayout(grid);
-        cells->setSpacing(4);
-        const QStringList days = fr ? QStringList{"Lun", "Mar", "Mer", "Jeu", "Ven", "Sam", "Dim"}
-                                    : QStringList{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-        for (int i = 0; i < 7; ++i) {
-            auto* label = new DeskLabel(days[i], DeskTextStyle(12, 600, DeskTextTone::muted));
-            label->setAlignment(Qt::AlignCenter);
-            cells->addWidget(label, 0, i);
-        }
-        const QList<std::optional<QDate>> shown = m_screen->calendarCells();
-        const QDate selected = m_screen->calendarDay();
-        const QDate today = historyNow().date();
-        for (int i = 0; i < shown.size(); ++i) {
-            if (!shown[i])
-                continue;
-            const QDate day = *shown[i];
-            const bool dot = m_screen->hasTransactionsOn(day);
-            auto* cell = new QPushButton(QString::number(day.day()) +
-                                         (dot ? QStringLiteral("\n•") : QStringLiteral("\n ")));
-            cell->setObjectName(QStringLiteral("calendarDay%1").arg(day.day()));
-            cell->setProperty("hasDot", dot);
-            cell->setFixedSize(44, 44);
-            cell->setCursor(Qt::PointingHandCursor);
-            QString style = QStringLiteral("QPushButton{border-radius:12px;font-size:13px;");
-            if (day == selected)
-                style += QStringLiteral("background:#0A66C2;color:white;font-weight:700;border:none;}");
-            else if (day == today)
-                style += QStringLiteral("background:rgba(10,102,194,0.1);color:#0A66C2;font-weight:700;"
-                                        "border:1px solid #0A66C2;}");
-            else
-                style += QStringLiteral("background:transparent;border:none;}");
-            cell->setStyleSheet(style);
-            connect(cell, &QPushButton::clicked, this, [this, day] {
-                if (m_screen)
-                    m_screen->selectCalendarDay(day);
-                QTimer::singleShot(0, this, [this] { rebuild(); });
-            });
-            cells->addWidget(cell, 1 + i / 7, i % 7);
-        }
-        m_column->addWidget(grid);
-        m_column->addWidget(new Hairline);
-        auto* heading =
-            new DeskLabel(m_screen->calendarHeading(), DeskTextStyle(12, 700, DeskTextTone::muted));
-        heading->setObjectName(QStringLiteral("calendarHeading"));
-        m_column->addWidget(heading);
-        const auto row = [&](const QString& label, const QStringList& lines, const QString& icon,
-                             const QColor& color) {
-            auto* box = new QWidget;
-            auto* line = new QHBoxLayout(box);
-            line->setContentsMargins(0, 4, 0, 4);
-            auto* glyph = new QLabel;
-            glyph->setPixmap(MaterialIcons::icon(icon, color, 18).pixmap(18, 18));
-            line->addWidget(glyph);
-            line->addWidget(new DeskLabel(label, DeskTextStyle(14, 600)), 1);
-            auto* amounts =
-                new DeskLabel(lines.join(u'\n'), DeskTextStyle(14, 700, DeskTextTone::text, color));
-            amounts->setWrap(true);
-            amounts->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            line->addWidget(amounts);
-            m_column->addWidget(box);
-        };
-        const bool dark = AppTheme::isDark(this);
-        row(zelkText(fr, QStringLiteral("revenues")), m_screen->calendarRevenueLines(),
-            QStringLiteral("south_west"), positiveGreen(dark));
-        row(zelkText(fr, QStringLiteral("expenses")), m_screen->calendarExpenseLines(),
-            QStringLiteral("north_east"), QColor(0xFFEF4444));
-        if (const auto internal = m_screen->calendarInternalLines())
-            row(fr ? QStringLiteral("Transferts internes") : QStringLiteral("Internal transfers"), *internal,
-                QStringLiteral("swap_horiz"), QColor(0xFF3B82F6));
-        m_column->addStretch(1);
-    }
-
-  private:
-    static QString capitalize(const QString& text)
-    {
-        return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1);
-    }
-    void page(int delta)
-    {
-        if (m_screen)
-            m_screen->pageCalendar(delta);
-        QTimer::singleShot(0, this, [this] { rebuild(); });
-    }
-    QPointer<TransactionListScreen> m_screen;
-    QVBoxLayout* m_column;
-};
 } // namespace
 
 void TransactionListScreen::setUpcomingCardBuilder(UpcomingCardBuilder builder)
@@ -948,31 +761,21 @@ QString TransactionListScreen::calendarHeading() const
            QLocale(QLocale::English).toString(m_calendarDay, QStringLiteral("MMMM d")).toUpper();
 }
 
-QStringList TransactionListScreen::summaryLines(const CurrencyTotals& totals) const
+CurrencyTotals TransactionListScreen::calendarRevenues() const
 {
-    if (totals.isEmpty())
-        return {QStringLiteral("0 MGA")};
-    QStringList lines;
-    for (const auto& [currency, total] : totals)
-        lines.append((m_hidden ? kAmountMask : formatZelkAmount(currency, total)) + u' ' + currency);
-    return lines;
+    return WalletMonthTotals(m_wallet).dayRevenues(transactionsOn(m_calendarDay));
 }
 
-QStringList TransactionListScreen::calendarRevenueLines() const
+CurrencyTotals TransactionListScreen::calendarExpenses() const
 {
-    return summaryLines(WalletMonthTotals(m_wallet).dayRevenues(transactionsOn(m_calendarDay)));
+    return WalletMonthTotals(m_wallet).dayExpenses(transactionsOn(m_calendarDay));
 }
 
-QStringList TransactionListScreen::calendarExpenseLines() const
-{
-    return summaryLines(WalletMonthTotals(m_wallet).dayExpenses(transactionsOn(m_calendarDay)));
-}
-
-std::optional<QStringList> TransactionListScreen::calendarInternalLines() const
+std::optional<CurrencyTotals> TransactionListScreen::calendarInternalTransfers() const
 {
     if (m_wallet)
         return std::nullopt;
-    return summaryLines(WalletMonthTotals(m_wallet).dayInternalTransfers(transactionsOn(m_calendarDay)));
+    return WalletMonthTotals(m_wallet).dayInternalTransfers(transactionsOn(m_calendarDay));
 }
 
 QList<std::optional<QDate>> TransactionListScreen::monthPickerEntries() const
@@ -1003,7 +806,7 @@ QCoro::Task<void> TransactionListScreen::showMonthPicker()
     const QString title =
         isFrench() ? QStringLiteral("Sélectionner mois/année") : QStringLiteral("Select month/year");
     std::function<QWidget*()> builder = [title, labels, selected] {
-        return new MonthPickerSheet(title, labels, selected);
+        return new MonthYearPickerSheet(title, labels, selected);
     };
     const ZelkSheetConstraints constraints{.maxWidth = 420};
     const std::optional<int> chosen = co_await showZelkSheet<int>(std::move(builder), this, constraints);

@@ -78,11 +78,11 @@ class TransactionListScreen : public QWidget {
     bool hasTransactionsOn(const QDate& day) const;
     QList<Transaction> transactionsOn(const QDate& day) const;
     QString calendarHeading() const;
-    // Each summary row's lines as shown ("0 MGA" when empty).
-    QStringList calendarRevenueLines() const;
-    QStringList calendarExpenseLines() const;
+    // The selected day's totals per currency, over the visible rows.
+    CurrencyTotals calendarRevenues() const;
+    CurrencyTotals calendarExpenses() const;
     // Absent while a wallet is filtered.
-    std::optional<QStringList> calendarInternalLines() const;
+    std::optional<CurrencyTotals> calendarInternalTransfers() const;
     // The month picker's entries: none first (all), then the last 24 months.
     QList<std::optional<QDate>> monthPickerEntries() const;
 
@@ -91,7 +91,6 @@ class TransactionListScreen : public QWidget {
     QString languageCode() const;
     QString monthLabel(const QDate& month) const;
     QString amountLine(const QString& sign, const QString& currency, double amount) const;
-    QStringList summaryLines(const CurrencyTotals& totals) const;
     QCoro::Task<void> init();
     void initWebSocket();
     QCoro::Task<void> ensureWalletsLoaded();

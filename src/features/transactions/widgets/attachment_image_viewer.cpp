@@ -2,6 +2,7 @@
 
 #include "core/platform/crash_hooks.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/drag_scrolling.h"
 #include "ui/theme/material_icons.h"
 #include "ui/theme/motion.h"
 #include "ui/widgets/progress_spinner.h"
@@ -42,6 +43,7 @@ class CloseDisc : public QAbstractButton {
 ZoomableImageView::ZoomableImageView(const QImage& image, QWidget* parent) : QWidget(parent), m_image(image)
 {
     setObjectName(QStringLiteral("zoomableImage"));
+    DragScrolling::keepDrags(this);
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::OpenHandCursor);
 }

@@ -4,7 +4,6 @@
 #include "features/transactions/widgets/transaction_entries_model.h"
 #include "features/transactions/widgets/transaction_entry_painter.h"
 #include "ui/kit/desk_palette.h"
-#include "ui/kit/desk_scroll_bar.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
 
@@ -42,7 +41,6 @@ HistoryTable::HistoryTable(QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    deskThinScrollBar(verticalScrollBar());
     verticalScrollBar()->setSingleStep(kRowHeight);
     viewport()->setAutoFillBackground(false);
     viewport()->setMouseTracking(true);

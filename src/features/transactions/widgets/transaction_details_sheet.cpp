@@ -12,7 +12,6 @@
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_plain_icon_button.h"
-#include "ui/kit/desk_scroll_bar.h"
 #include "ui/kit/hairline.h"
 #include "ui/kit/wallet_badge.h"
 #include "ui/theme/app_theme.h"
@@ -30,7 +29,6 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -351,7 +349,6 @@ TransactionDetailsSheet::TransactionDetailsSheet(Spec spec, QWidget* parent)
 
     auto* scroll = new FittingScroll;
     scroll->setObjectName(QStringLiteral("detailsBody"));
-    deskThinScrollBar(scroll->verticalScrollBar());
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

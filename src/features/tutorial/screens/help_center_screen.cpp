@@ -10,7 +10,6 @@
 #include "ui/kit/desk_icon_button.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
-#include "ui/kit/desk_scroll_bar.h"
 #include "ui/kit/glass_panel.h"
 #include "ui/kit/hairline.h"
 #include "ui/kit/plain_scroll_area.h"
@@ -106,7 +105,6 @@ HelpCenterScreen::HelpCenterScreen(QWidget* parent) : QWidget(parent), m_guides(
     m_list->addStretch(1);
     auto* scroll = new PlainScrollArea(m_listBody);
     m_listScroll = scroll;
-    deskThinScrollBar(scroll->verticalScrollBar());
     leftColumn->addWidget(scroll, 1);
     m_empty = new DeskLabel(QString(), DeskTextStyle(13, 500, DeskTextTone::muted));
     m_empty->setObjectName(QStringLiteral("helpNoGuide"));

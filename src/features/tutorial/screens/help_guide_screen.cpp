@@ -7,7 +7,6 @@
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
-#include "ui/kit/desk_scroll_bar.h"
 #include "ui/kit/desk_window_header.h"
 #include "ui/kit/glass_panel.h"
 #include "ui/theme/app_theme.h"
@@ -44,7 +43,6 @@ HelpGuideScreen::HelpGuideScreen(HelpGuide guide, bool embedded, QWidget* parent
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    deskThinScrollBar(scroll->verticalScrollBar());
     scroll->viewport()->setAutoFillBackground(false);
     auto* body = new QWidget;
     body->setAttribute(Qt::WA_TranslucentBackground);

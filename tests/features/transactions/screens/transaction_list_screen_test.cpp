@@ -5,6 +5,7 @@
 #include "history_session.h"
 #include "support/qt_printers.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/drag_scrolling.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/dialog_button.h"
 #include "ui/widgets/wallet_icon.h"
@@ -98,6 +99,7 @@ TEST(TransactionListScreen, AWalletsPageShowsItsMonthWithReceivedTransfersAsMone
 TEST(TransactionListScreen, MonthPickerListsTwoYearsBack)
 {
     ListSession s;
+    DragScrolling::install(); // as the root view does
     s.host.platform->clock->current =
         QDateTime(QDate(2026, 1, 20), QTime(10, 0), s.host.platform->clock->zone);
     s.open(std::nullopt);
@@ -114,9 +116,16 @@ TEST(TransactionListScreen, MonthPickerListsTwoYearsBack)
         QTest::qWaitFor([&] { return !(layers = ModalLayer::openOn(&s.host.window)).isEmpty(); }, 5000));
     auto* sheet = qobject_cast<ZelkSheet*>(layers.last());
     ASSERT_NE(sheet, nullptr);
-    const QList<QPushButton*> rows = sheet->content()->findChildren<QPushButton*>(QStringLiteral("monthRow"));
+    const QList<QWidget*> rows = sheet->content()->findChildren<QWidget*>(QStringLiteral("monthRow"));
     ASSERT_EQ(rows.size(), 25);
-    EXPECT_EQ(rows[1]->text(), QStringLiteral("Janvier 2026  ✓"));
+    EXPECT_EQ(rows[1]->accessibleName(), QStringLiteral("Janvier 2026"));
+    EXPECT_TRUE(rows[1]->property("selected").toBool());
+    EXPECT_FALSE(rows[0]->property("selected").toBool());
+    // Rows are plain text on the sheet, no button box; the list shows no scroll bar.
+    EXPECT_EQ(sheet->content()->findChildren<QPushButton*>().size(), 0);
+    auto* list = sheet->content()->findChild<QAbstractScrollArea*>(QStringLiteral("monthPickerList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->verticalScrollBar()->isVisible());
     QTest::mouseClick(rows[2], Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.screen->monthFilter() == QDate(2025, 12, 1); }, 5000));
     EXPECT_EQ(s.screen->calendarDay(), QDate(2025, 12, 1));
@@ -132,27 +141,27 @@ TEST(TransactionListScreen, CalendarShowsTheSelectedDaysSummary)
     EXPECT_TRUE(screen->hasTransactionsOn(QDate(2026, 3, 13)));
     EXPECT_FALSE(screen->hasTransactionsOn(QDate(2026, 3, 12)));
     EXPECT_EQ(screen->calendarHeading(), QStringLiteral("RÉSUMÉ D'AUJOURD'HUI"));
-    EXPECT_EQ(screen->calendarExpenseLines(), QStringList{"5 000 MGA"});
+    EXPECT_EQ(screen->calendarExpenses(), (CurrencyTotals{{"MGA", 5000}}));
 
     screen->selectCalendarDay(QDate(2026, 3, 13));
     EXPECT_EQ(screen->calendarHeading(), QStringLiteral("RÉSUMÉ DU 13 MARS"));
-    EXPECT_EQ(screen->calendarRevenueLines(), QStringList{"20 000 MGA"});
-    EXPECT_EQ(screen->calendarExpenseLines(), QStringList{"100 MGA"});
-    EXPECT_EQ(screen->calendarInternalLines(), QStringList{"1 000 MGA"});
+    EXPECT_EQ(screen->calendarRevenues(), (CurrencyTotals{{"MGA", 20000}}));
+    EXPECT_EQ(screen->calendarExpenses(), (CurrencyTotals{{"MGA", 100}}));
+    EXPECT_EQ(screen->calendarInternalTransfers(), (CurrencyTotals{{"MGA", 1000}}));
 
     // Paging keeps the day; its totals read the rows of the month now shown.
     screen->pageCalendar(-1);
     EXPECT_EQ(screen->monthFilter(), QDate(2026, 2, 1));
     EXPECT_EQ(screen->monthPillText(), QStringLiteral("Février 2026"));
     EXPECT_EQ(screen->calendarDay(), QDate(2026, 3, 13));
-    EXPECT_EQ(screen->calendarRevenueLines(), QStringList{"0 MGA"});
+    EXPECT_TRUE(screen->calendarRevenues().isEmpty());
     // An uncategorised row is no money out of its calendar day.
     screen->selectCalendarDay(QDate(2026, 2, 27));
-    EXPECT_EQ(screen->calendarExpenseLines(), QStringList{"0 MGA"});
+    EXPECT_TRUE(screen->calendarExpenses().isEmpty());
 
     // With a wallet filter the internal transfers row is absent.
     screen->selectWallet(2);
-    EXPECT_FALSE(screen->calendarInternalLines().has_value());
+    EXPECT_FALSE(screen->calendarInternalTransfers().has_value());
 
     // "All" resets the day to today; the calendar shows the current month.
     screen->chooseMonth(std::nullopt);
@@ -164,11 +173,72 @@ TEST(TransactionListScreen, CalendarShowsTheSelectedDaysSummary)
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return !(layers = ModalLayer::openOn(&s.host.window)).isEmpty(); }, 5000));
     QWidget* sheet = qobject_cast<ZelkSheet*>(layers.last())->content();
-    auto* day13 = sheet->findChild<QPushButton*>(QStringLiteral("calendarDay13"));
+    const auto shownText = [&](const QString& name) {
+        auto* label = sheet->findChild<DeskLabel*>(name);
+        return label ? label->text() : QString();
+    };
+    // Today's money out fills the summary (this wallet saw only the transfer's arrival).
+    screen->selectWallet(std::nullopt);
+    auto* next = sheet->findChild<QWidget*>(QStringLiteral("calendarNext"));
+    ASSERT_NE(next, nullptr);
+    QTest::mouseClick(next, Qt::LeftButton);
+    auto* previous = sheet->findChild<QWidget*>(QStringLiteral("calendarPrevious"));
+    ASSERT_NE(previous, nullptr);
+    QTest::mouseClick(previous, Qt::LeftButton);
+    EXPECT_EQ(shownText(QStringLiteral("calendarHeading")), QStringLiteral("RÉSUMÉ D'AUJOURD'HUI"));
+    QStringList amounts;
+    for (DeskLabel* label : sheet->findChildren<DeskLabel*>(QStringLiteral("calendarAmount")))
+        amounts.append(label->text());
+    EXPECT_EQ(amounts, (QStringList{"0 MGA", "5 000 MGA", "0 MGA"}));
+
+    // A day's number and dot fit in its cell; a tap makes it the day of the heading.
+    auto* day13 = sheet->findChild<QWidget*>(QStringLiteral("calendarDay13"));
     ASSERT_NE(day13, nullptr);
     EXPECT_TRUE(day13->property("hasDot").toBool());
+    EXPECT_GE(day13->height(), 44);
+    EXPECT_GE(day13->width(), 36);
     QTest::mouseClick(day13, Qt::LeftButton);
     EXPECT_EQ(screen->calendarDay(), QDate(2026, 3, 13));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return shownText(QStringLiteral("calendarHeading")) == QStringLiteral("RÉSUMÉ DU 13 MARS"); },
+        2000));
+    EXPECT_TRUE(sheet->findChild<QWidget*>(QStringLiteral("calendarDay13"))->property("selected").toBool());
+}
+
+// A day with rows in two currencies: each line of a summary row carries the
+// currency code on the left, under the label, and its amount on the right.
+TEST(TransactionListScreen, CalendarSummaryOfSeveralCurrenciesPutsTheCodeLeftAndTheAmountRight)
+{
+    ListSession s;
+    s.seed();
+    const Wallet card = runTask(WalletService().createWallet(2, "Card", 1, "EUR", 1500, true));
+    s.loadWallets();
+    s.add(12, "2026-03-14T07:30:00", card.id, 1, "Taxi");
+    s.open(std::nullopt);
+    EXPECT_EQ(s.screen->calendarExpenses(), (CurrencyTotals{{"MGA", 5000}, {"EUR", 12}}));
+    auto task = s.screen->showCalendar();
+    QList<ModalLayer*> layers;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !(layers = ModalLayer::openOn(&s.host.window)).isEmpty(); }, 5000));
+    QWidget* sheet = qobject_cast<ZelkSheet*>(layers.last())->content();
+    QWidget* expenses = nullptr;
+    for (QWidget* row : sheet->findChildren<QWidget*>(QStringLiteral("calendarSummaryRow"))) {
+        if (row->accessibleName() == QStringLiteral("Dépenses"))
+            expenses = row;
+    }
+    ASSERT_NE(expenses, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return expenses->isVisible() && expenses->width() > 200; }, 3000));
+    const QList<DeskLabel*> codes = expenses->findChildren<DeskLabel*>(QStringLiteral("calendarCurrency"));
+    const QList<DeskLabel*> amounts = expenses->findChildren<DeskLabel*>(QStringLiteral("calendarAmount"));
+    ASSERT_EQ(codes.size(), 2);
+    ASSERT_EQ(amounts.size(), 2);
+    EXPECT_EQ(codes[0]->text(), QStringLiteral("MGA"));
+    EXPECT_EQ(amounts[0]->text(), QStringLiteral("5 000"));
+    EXPECT_EQ(codes[1]->text(), QStringLiteral("EUR"));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_LT(codes[i]->geometry().right(), amounts[i]->geometry().left()) << i;
+        EXPECT_EQ(codes[i]->geometry().center().y(), amounts[i]->geometry().center().y()) << i;
+    }
 }
 
 TEST(TransactionListScreen, ASwipedRowComesBackWhenItsDeleteFails)
