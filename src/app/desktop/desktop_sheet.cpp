@@ -44,7 +44,7 @@ void DesktopSheet::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     if (m_child)
-        m_child->setGeometry(columnRect());
+        m_child->setGeometry(childRect());
     updateMask();
 }
 
@@ -54,7 +54,8 @@ void DesktopSheet::updateMask()
     if (!m_child)
         return;
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(QPointF(0, 0), m_child->size()), kRadius, kRadius);
+    // Only the bottom corners are the column's: the top of the page lies under the inset.
+    shape.addRoundedRect(QRectF(0, -kRadius, m_child->width(), m_child->height() + kRadius), kRadius, kRadius);
     m_child->setMask(QRegion(shape.toFillPolygon().toPolygon()));
 }
 

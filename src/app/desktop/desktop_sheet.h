@@ -10,6 +10,8 @@ class DesktopSheet : public QWidget {
   public:
     static constexpr int kMargin = 24;
     static constexpr qreal kRadius = 16;
+    // Between the column's top edge and the page inside: its title never touches the edge.
+    static constexpr int kTopInset = 20;
 
     DesktopSheet(qreal width, QWidget* child, bool backdrop, QWidget* parent = nullptr);
 
@@ -18,6 +20,8 @@ class DesktopSheet : public QWidget {
     bool hasBackdrop() const { return m_backdrop; }
     // Where the column sits in this widget.
     QRect columnRect() const;
+    // Where the page sits: the column under its top inset.
+    QRect childRect() const { return columnRect().adjusted(0, kTopInset, 0, 0); }
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -88,11 +88,29 @@ int DeskLabel::lineSpacing() const
                                   : int(std::ceil(metrics.height()));
 }
 
+void DeskLabel::setShrinkToFit(qreal minSize)
+{
+    m_shrinkTo = minSize;
+    update();
+}
+
+QFont DeskLabel::shownFont() const
+{
+    QFont shown = font();
+    if (m_wrap || m_shrinkTo <= 0 || width() <= 0)
+        return shown;
+    const qreal advance = QFontMetricsF(shown).horizontalAdvance(m_text);
+    if (advance <= width())
+        return shown;
+    shown.setPixelSize(qMax(1, int(std::floor(qMax(m_shrinkTo, m_style.size * width() / advance)))));
+    return shown;
+}
+
 QString DeskLabel::shownText() const
 {
     if (m_wrap)
         return m_text;
-    return QFontMetrics(font()).elidedText(m_text, Qt::ElideRight, width());
+    return QFontMetrics(shownFont()).elidedText(m_text, Qt::ElideRight, width());
 }
 
 QSize DeskLabel::sizeHint() const
@@ -110,6 +128,9 @@ int DeskLabel::heightForWidth(int width) const
 {
     if (!m_wrap)
         return lineSpacing();
+    // A layout asks at its own width even when the label is capped narrower (an aligned label
+    // with a maximum width): the lines are those of the width it will get.
+    width = qMin(width, maximumWidth());
     QTextLayout layout(m_text, font());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -128,7 +149,7 @@ void DeskLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(font());
+    painter.setFont(shownFont());
     painter.setPen(m_style.colorFor(AppTheme::isDark(this)));
     if (!m_wrap) {
         painter.drawText(rect(), int(m_alignment) | Qt::TextSingleLine, shownText());

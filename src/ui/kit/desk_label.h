@@ -40,6 +40,9 @@ class DeskLabel : public QWidget {
     void setAlignment(Qt::Alignment alignment);
     // Wrapped over several lines instead of one line with an ellipsis.
     void setWrap(bool wrap);
+    // On one line, a text too long for the width is drawn smaller, down to `minSize`, before it is
+    // cut (an amount that should read whole); 0: cut at once.
+    void setShrinkToFit(qreal minSize);
     // The text as drawn now (elided when it does not fit).
     QString shownText() const;
 
@@ -53,8 +56,10 @@ class DeskLabel : public QWidget {
 
   private:
     int lineSpacing() const;
+    QFont shownFont() const;
     QString m_text;
     DeskTextStyle m_style;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool m_wrap = false;
+    qreal m_shrinkTo = 0;
 };

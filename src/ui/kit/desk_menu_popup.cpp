@@ -57,8 +57,15 @@ void DeskMenuPopup::popUp(const QRect& anchor)
 {
     QPoint pos = anchor.bottomLeft() + QPoint(0, 1);
     if (const QScreen* screen = parentWidget() ? parentWidget()->screen() : nullptr) {
-        const QRect area = screen->availableGeometry();
-        pos.setX(qBound(area.left(), pos.x(), qMax(area.left(), area.right() - width())));
+        QRect area = screen->availableGeometry();
+        // Within the window too: a menu of a button at the window's right edge opens leftwards.
+        const QWidget* window = parentWidget()->window();
+        const QRect windowArea(window->mapToGlobal(QPoint(0, 0)), window->size());
+        if (area.intersects(windowArea) && windowArea.width() >= width())
+            area = area.intersected(windowArea);
+        if (pos.x() + width() - 1 > area.right())
+            pos.setX(anchor.right() + 1 - width());
+        pos.setX(qBound(area.left(), pos.x(), qMax(area.left(), area.right() + 1 - width())));
         if (pos.y() + height() > area.bottom() && anchor.top() - height() >= area.top())
             pos.setY(anchor.top() - height());
     }

@@ -1,5 +1,6 @@
 #include "ui/kit/skeleton.h"
 
+#include "ui/kit/desk_surface.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_opacity.h"
 #include "ui/theme/motion.h"
@@ -33,7 +34,7 @@ QColor Skeleton::blockColor(bool dark)
 
 QColor Skeleton::cardColor(bool dark)
 {
-    return dark ? QColor(0xFF0F0F0F) : QColor(Qt::white);
+    return deskSurface(dark);
 }
 
 QColor Skeleton::borderColor(bool dark)

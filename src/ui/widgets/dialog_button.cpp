@@ -67,7 +67,8 @@ void DialogButton::paintEvent(QPaintEvent*)
         label = Qt::white;
         break;
     case Kind::Chip:
-        fill = dark ? QColor(0xFF111111) : withOpacity(DeskPalette::accent(), 0.06);
+        // A tint of the surface it sits on: a near-black fill on the dark dialog reads as a hole.
+        fill = dark ? withOpacity(Qt::white, 0.08) : withOpacity(DeskPalette::accent(), 0.06);
         label = dark ? QColor(Qt::white) : DeskPalette::accent();
         break;
     }

@@ -58,7 +58,7 @@ TEST(PageTransitions, MarkerMakesAPageNativeAndPanelsWrapThePage)
     sheet->show();
     sheet->resize(1048, 768);
     EXPECT_EQ(sheet->columnRect(), QRect(74, 0, 900, 744));
-    EXPECT_EQ(page->geometry(), sheet->columnRect());
+    EXPECT_EQ(page->geometry(), QRect(74, DesktopSheet::kTopInset, 900, 744 - DesktopSheet::kTopInset));
     sheet->resize(700, 500);
     EXPECT_EQ(sheet->columnRect(), QRect(24, 0, 652, 476));
 

@@ -16,6 +16,8 @@
 #include "ui/widgets/page_navigator.h"
 
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -254,4 +256,74 @@ TEST(DeskSection, SpacingAboveAndBelow)
     EXPECT_EQ(first.layout()->contentsMargins(), QMargins(2, 0, 2, 10));
     EXPECT_EQ(later.layout()->contentsMargins(), QMargins(2, 22, 2, 10));
     EXPECT_NE(later.trailing(), nullptr);
+}
+
+TEST(DeskPage, ContentTallerThanTheWindowScrollsInsteadOfShrinking)
+{
+    // Children that may shrink to 10 px but ask for 200 px each.
+    struct Tall : QWidget {
+        QSize sizeHint() const override { return {300, 200}; }
+        QSize minimumSizeHint() const override { return {0, 10}; }
+    };
+    QList<QWidget*> children;
+    for (int i = 0; i < 6; ++i)
+        children.append(new Tall);
+    DeskPage page({.title = QStringLiteral("Abonnements"), .children = children});
+    page.resize(800, 500);
+    page.show();
+    QApplication::processEvents();
+    for (QWidget* child : children)
+        EXPECT_GE(child->height(), 200);
+    EXPECT_GT(page.scrollArea()->verticalScrollBar()->maximum(), 0);
+}
+
+TEST(DeskLabel, AWrappedLabelNarrowerThanItsLayoutGetsAllItsLines)
+{
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    auto* label = new DeskLabel(QStringLiteral("Vos comptes n'ont pas pu être lus. Réessayez, ou "
+                                               "reconnectez-vous si le problème persiste."),
+                                {14});
+    label->setWrap(true);
+    label->setMaximumWidth(200);
+    column->addWidget(label, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    host.resize(900, 400);
+    host.show();
+    QApplication::processEvents();
+    EXPECT_EQ(label->width(), 200);
+    // About 560 px of text in 200 px: three lines at least, not the one a 900 px width would give.
+    EXPECT_GE(label->height(), 3 * label->sizeHint().height());
+}
+
+TEST(DeskLabel, AnAmountThatShrinksToFitReadsWholeWhereAPlainLabelIsCut)
+{
+    const QString amount = QStringLiteral("2 507 803.50 MGA");
+    DeskLabel plain(amount, {22, 600});
+    DeskLabel fitting(amount, {22, 600});
+    fitting.setShrinkToFit(13);
+    for (DeskLabel* label : {&plain, &fitting})
+        label->resize(150, 30);
+    EXPECT_NE(plain.shownText(), amount);
+    EXPECT_EQ(fitting.shownText(), amount);
+    // Below its smallest size it is cut after all.
+    fitting.resize(40, 30);
+    EXPECT_NE(fitting.shownText(), amount);
+}
+
+TEST(DeskMenu, AMenuAtTheWindowsRightEdgeOpensInsideTheWindow)
+{
+    QWidget window;
+    window.setGeometry(100, 100, 600, 400);
+    auto* menu = new DeskMenu({{QStringLiteral("Modifier"), [] {}}, {QStringLiteral("Supprimer"), [] {}, true}},
+                              &window);
+    menu->move(600 - menu->sizeHint().width() - 4, 10);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    DeskMenuPopup* popup = menu->openMenu();
+    ASSERT_NE(popup, nullptr);
+    const QRect inWindow(window.mapToGlobal(QPoint(0, 0)), window.size());
+    EXPECT_TRUE(inWindow.contains(popup->geometry())) << popup->geometry().x() << "," << popup->width();
+    EXPECT_EQ(popup->geometry().right(), menu->mapToGlobal(QPoint(menu->width() - 1, 0)).x());
+    popup->close();
 }

@@ -290,7 +290,9 @@ QWidget* DesktopAnalyticsScreen::kpis(const AnalyticsStats& current, const Analy
         auto* content = new QWidget;
         auto* lines = column(content, 6);
         lines->addWidget(new DeskLabel(card.label, DeskTextStyle(12, 400, DeskTextTone::muted, secondary)));
-        lines->addWidget(new DeskLabel(card.value, DeskTextStyle(22, 600, DeskTextTone::text, card.color)));
+        auto* value = new DeskLabel(card.value, DeskTextStyle(22, 600, DeskTextTone::text, card.color));
+        value->setShrinkToFit(13);
+        lines->addWidget(value);
         QString changeText;
         if (!card.change) {
             changeText = text(QStringLiteral("no_previous_period"));

@@ -1,5 +1,6 @@
 #include "features/auth/widgets/hear_about_logo.h"
 
+#include "ui/kit/desktop_layout.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_opacity.h"
 #include "ui/theme/material_icons.h"
@@ -97,11 +98,18 @@ HearAboutLogo::HearAboutLogo(std::optional<QString> code, int size, QWidget* par
 
 void HearAboutLogo::paintEvent(QPaintEvent*)
 {
-    const bool dark = AppTheme::isDark(this);
+    // On the blue of the entry screens a tint alone leaves a blue glyph on blue: the logo sits on
+    // a white plate there, in its light colours.
+    const bool plate = DesktopLayout::isEntry(this);
+    const bool dark = AppTheme::isDark(this) && !plate;
     const Glyph glyph = glyphFor(m_code, dark);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
+    if (plate) {
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QRectF(0, 0, m_size, m_size));
+    }
     painter.setBrush(withOpacity(glyph.color, dark ? 0.18 : 0.10));
     painter.drawEllipse(QRectF(0, 0, m_size, m_size));
     const qreal glyphSize = 0.48 * m_size;

@@ -2,6 +2,7 @@
 
 #include "features/guided_setup/widgets/category_logo.h"
 #include "ui/kit/desk_label.h"
+#include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
 
 #include <QGraphicsOpacityEffect>
@@ -65,8 +66,10 @@ void CategoryTile::setState(bool selected, bool owned)
     } else {
         setLook(SetupSurface::card);
     }
+    // The accent reads on the light tint only: on the dark one the name keeps the text colour.
+    const bool accentName = m_selected && !AppTheme::isDark(this);
     m_name->setTextStyle(DeskTextStyle(12, m_selected ? 700 : 600,
-                                       m_selected ? DeskTextTone::accent : DeskTextTone::text, {}, 0, 1.2));
+                                       accentName ? DeskTextTone::accent : DeskTextTone::text, {}, 0, 1.2));
     m_ownedLabel->setVisible(m_owned);
     if (m_owned && !graphicsEffect()) {
         auto* faded = new QGraphicsOpacityEffect(this);

@@ -9,7 +9,9 @@
 #include "features/security/widgets/numeric_keypad.h"
 #include "features/security/widgets/pin_dots.h"
 #include "ui/kit/desk_button.h"
+#include "ui/kit/desk_scroll_bar.h"
 #include "ui/kit/desk_tone.h"
+#include "ui/kit/plain_scroll_area.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/theme/app_fonts.h"
@@ -68,7 +70,10 @@ PasscodeEntryScreen::PasscodeEntryScreen(Options options, QWidget* parent)
 {
     setObjectName(QStringLiteral("passcodeEntryScreen"));
     setAttribute(Qt::WA_TranslucentBackground);
-    auto* column = new QVBoxLayout(this);
+    // The lock screen's panel has a fixed height: what does not fit scrolls.
+    auto* content = new QWidget;
+    content->setAttribute(Qt::WA_TranslucentBackground);
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 16, 24, 0);
     column->setSpacing(0);
     column->addStretch(2);
@@ -169,6 +174,11 @@ PasscodeEntryScreen::PasscodeEntryScreen(Options options, QWidget* parent)
     confirmRows->addLayout(confirmButtons);
     column->addWidget(m_confirmArea);
     column->addSpacing(16);
+    m_scroll = new PlainScrollArea(content);
+    deskThinScrollBar(m_scroll->verticalScrollBar());
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_scroll);
 
     connect(m_password, &QLineEdit::textChanged, this, [this] {
         if (m_error) {
@@ -182,6 +192,8 @@ PasscodeEntryScreen::PasscodeEntryScreen(Options options, QWidget* parent)
     connect(m_forgot, &QPushButton::clicked, this, [this] {
         m_confirmingSignOut = true;
         render();
+        // The question comes into view once laid out.
+        QTimer::singleShot(0, this, [this] { m_scroll->ensureWidgetVisible(m_confirmArea, 0, 16); });
     });
     connect(m_cancelSignOut, &QPushButton::clicked, this, [this] {
         m_confirmingSignOut = false;

@@ -16,6 +16,7 @@
 class DeskButton;
 class NumericKeypad;
 class PinDots;
+class PlainScrollArea;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -119,6 +120,7 @@ class PasscodeEntryScreen : public QWidget {
     QPushButton* m_biometric;
     QPushButton* m_forgot;
     QWidget* m_confirmArea;
+    PlainScrollArea* m_scroll = nullptr;
     QLabel* m_confirmText;
     QPushButton* m_cancelSignOut;
     QPushButton* m_logOut;

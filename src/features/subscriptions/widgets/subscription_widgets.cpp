@@ -244,6 +244,8 @@ SubscriptionCard::SubscriptionCard(Spec spec, QWidget* parent) : QWidget(parent)
     m_name = new DeskLabel(subscription.name(m_spec.languageCode), DeskTextStyle(14, 600));
     m_name->setObjectName(QStringLiteral("subscriptionName"));
     column->addWidget(m_name);
+    // The name is cut to the card's width by design: the whole of it under the pointer.
+    setToolTip(m_name->text());
     m_amount = new DeskLabel(QString(), DeskTextStyle(14, 700));
     m_amount->setObjectName(QStringLiteral("subscriptionAmount"));
     column->addWidget(m_amount);

@@ -18,6 +18,7 @@
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_plain_icon_button.h"
+#include "ui/kit/desk_surface.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/theme/app_theme.h"
@@ -77,7 +78,7 @@ class SearchDelegate : public QStyledItemDelegate {
         path.addRoundedRect(card.adjusted(0, entry.firstInGroup ? 0 : -r, 0, entry.lastInGroup ? 0 : r), r,
                             r);
         painter->setClipRect(card);
-        painter->fillPath(path, dark ? QColor(Qt::black) : QColor(Qt::white));
+        painter->fillPath(path, deskSurface(dark));
         if (option.state & QStyle::State_MouseOver)
             painter->fillPath(path, dark ? QColor(255, 255, 255, 14) : QColor(0, 0, 0, 8));
         if (!entry.firstInGroup) {

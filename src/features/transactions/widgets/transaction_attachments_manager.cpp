@@ -15,6 +15,7 @@
 #include "features/transactions/widgets/attachment_tile.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/desk_surface.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/theme/app_theme.h"
@@ -369,7 +370,7 @@ void TransactionAttachmentsManager::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), 16, 16);
-    painter.fillPath(path, AppTheme::isDark(this) ? QColor(Qt::black) : QColor(Qt::white));
+    painter.fillPath(path, deskSurface(AppTheme::isDark(this)));
 }
 
 void TransactionAttachmentsManager::changeEvent(QEvent* event)

@@ -10,6 +10,7 @@
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_hoverable.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/desk_surface.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/ui_language.h"
 
@@ -173,5 +174,5 @@ void UpcomingTransactionsCard::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = AppTheme::isDark(this);
-    DeskDecoration{dark ? QColor(Qt::black) : QColor(Qt::white), QColor(), 18}.paint(painter, QRectF(rect()));
+    DeskDecoration{deskSurface(dark), QColor(), 18}.paint(painter, QRectF(rect()));
 }
