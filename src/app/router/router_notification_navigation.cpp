@@ -14,10 +14,11 @@ std::shared_ptr<Router> router()
     return ProviderContainer::current().read(routerProvider);
 }
 
-// Pushed pages are not waited for.
-QCoro::Task<void> pushAndForget(std::shared_ptr<Router> router, QString path)
+// Pushed pages are not waited for. The wait holds the push alone, never the
+// router: a router and the push waiting on it would keep each other alive.
+QCoro::Task<void> forget(QCoro::Task<QVariant> pushed)
 {
-    co_await router->push(std::move(path));
+    co_await std::move(pushed);
 }
 } // namespace
 
@@ -33,7 +34,7 @@ void RouterNotificationNavigation::go(const QString& path)
 
 void RouterNotificationNavigation::push(const QString& path)
 {
-    startDetached(pushAndForget(router(), path));
+    startDetached(forget(router()->push(path)));
 }
 
 void RouterNotificationNavigation::selectTab(int tab)
