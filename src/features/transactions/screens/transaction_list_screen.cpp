@@ -689,10 +689,11 @@ QCoro::Task<void> TransactionListScreen::loadTransactions()
     try {
         if (!m_userId) {
             AuthStorageService storage;
-            m_userId = co_await storage.getUserId();
+            const std::optional<qint64> stored = co_await storage.getUserId();
+            if (!guard)
+                co_return;
+            m_userId = stored;
         }
-        if (!guard)
-            co_return;
         if (!m_userId)
             throw AppException(QStringLiteral("User not logged in"));
         const qint64 userId = *m_userId;
