@@ -430,6 +430,9 @@ QCoro::Task<bool> TransactionTemplatesScreen::saveTemplate(TransactionTemplate t
 
 QCoro::Task<void> TransactionTemplatesScreen::deleteTemplate(QString id)
 {
+    // One delete at a time: a confirmation given while one runs sends nothing.
+    if (m_deleting)
+        co_return;
     QPointer<TransactionTemplatesScreen> self = this;
     // Named: a temporary inside co_await is destroyed twice by this compiler.
     const ConfirmDialog::Spec question{.title = QStringLiteral("Confirm Delete"),
@@ -438,13 +441,15 @@ QCoro::Task<void> TransactionTemplatesScreen::deleteTemplate(QString id)
                                        .confirm = UiLanguage::text(QStringLiteral("delete"))};
     auto asking = showConfirmDialog(this, question);
     const bool confirmed = co_await std::move(asking);
-    if (!self || !confirmed)
+    if (!self || !confirmed || m_deleting)
         co_return;
+    m_deleting = true;
     auto notifier = ProviderContainer::current().notifier(transactionTemplateNotifierProvider);
     auto deleting = notifier->deleteTemplate(id);
     const bool ok = co_await std::move(deleting);
     if (!self)
         co_return;
+    m_deleting = false;
     auto telling =
         notify(ok, ok ? QStringLiteral("template_deleted") : QStringLiteral("template_delete_error"));
     co_await std::move(telling);
