@@ -37,14 +37,17 @@ QCoro::Task<bool> CapturedSession::isCurrent() const
 QCoro::Task<bool> CapturedSession::saveAccessToken(QString token) const
 {
     const quint64 generation = m_generation;
-    if (!co_await stillCurrent(generation, m_userId))
+    // Awaited outside the conditions: GCC 12 leaks a frame that awaits inside one.
+    const bool current = co_await stillCurrent(generation, m_userId);
+    if (!current)
         co_return false;
     AuthStorageService storage;
     co_await storage.saveAccessToken(token);
     if (SessionGeneration::isCurrent(generation))
         co_return true;
     // Only this token goes: a newer session's stays.
-    if (co_await storage.getAccessToken() == std::optional<QString>(token))
+    const std::optional<QString> stored = co_await storage.getAccessToken();
+    if (stored == token)
         co_await storage.saveAccessToken(QString());
     co_return false;
 }
