@@ -5,6 +5,7 @@
 #include "ui/navigation/planning_segment_provider.h"
 #include "ui/navigation/router_provider.h"
 #include "ui/navigation/selected_bottom_nav_index_provider.h"
+#include "ui/navigation/forget_push.h"
 
 #include <QUrl>
 
@@ -14,12 +15,6 @@ std::shared_ptr<Router> router()
     return ProviderContainer::current().read(routerProvider);
 }
 
-// Pushed pages are not waited for. The wait holds the push alone, never the
-// router: a router and the push waiting on it would keep each other alive.
-QCoro::Task<void> forget(QCoro::Task<QVariant> pushed)
-{
-    co_await std::move(pushed);
-}
 } // namespace
 
 QString RouterNotificationNavigation::currentPath() const
@@ -34,7 +29,7 @@ void RouterNotificationNavigation::go(const QString& path)
 
 void RouterNotificationNavigation::push(const QString& path)
 {
-    startDetached(forget(router()->push(path)));
+    forgetPush(router()->push(path));
 }
 
 void RouterNotificationNavigation::selectTab(int tab)

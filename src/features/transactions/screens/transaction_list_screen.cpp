@@ -33,6 +33,7 @@
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/navigation/router_provider.h"
+#include "ui/navigation/forget_push.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/confirm_dialog.h"
@@ -470,11 +471,7 @@ TransactionListScreen::TransactionListScreen(std::optional<qint64> walletId, QWi
     header->addLayout(titles, 1);
     header->addWidget(roundButton(QStringLiteral("search"), QStringLiteral("tuto-list-search"), [this] {
         const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
-        startDetached([](std::shared_ptr<Router> r) -> QCoro::Task<void> {
-            const QString location = QStringLiteral("/search");
-            const QVariant extra;
-            co_await r->push(location, extra);
-        }(router));
+        forgetPush(router->push(QStringLiteral("/search")));
     }));
     header->addWidget(roundButton(QStringLiteral("calendar_month"), QStringLiteral("tuto-list-calendar"),
                                   [this] { startDetached(showCalendar()); }));

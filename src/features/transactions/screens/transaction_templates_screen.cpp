@@ -24,6 +24,7 @@
 #include "ui/kit/hairline.h"
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_provider.h"
+#include "ui/navigation/forget_push.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/page_navigator.h"
 #include "ui/widgets/ui_language.h"
@@ -191,13 +192,8 @@ void TransactionTemplatesScreen::push()
     const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
     if (!router)
         return;
-    startDetached([](std::shared_ptr<Router> r) -> QCoro::Task<void> {
-        PageBuilder builder = [](const RouteMatch&, Router&) -> QWidget* {
-            return new TransactionTemplatesScreen();
-        };
-        auto pushing = r->pushPage(QStringLiteral("transaction-templates"), std::move(builder));
-        co_await std::move(pushing);
-    }(router));
+    PageBuilder builder = [](const RouteMatch&, Router&) -> QWidget* { return new TransactionTemplatesScreen(); };
+    forgetPush(router->pushPage(QStringLiteral("transaction-templates"), std::move(builder)));
 }
 
 QString TransactionTemplatesScreen::resolveTypeKind(qint64 typeId) const
