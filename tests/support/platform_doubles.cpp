@@ -1,5 +1,7 @@
 #include "support/platform_doubles.h"
 
+#include <QCoro/QCoroTimer>
+
 QCoro::Task<void> FakeWindowStyling::step(QString call)
 {
     calls.append(call);
@@ -10,19 +12,27 @@ QCoro::Task<void> FakeWindowStyling::step(QString call)
 
 QCoro::Task<std::optional<QString>> MemorySecureStorage::read(const QString& key)
 {
-    if (failing.contains(key))
-        throw SecureStorageError(failing.value(key), "scripted failure");
-    if (!values.contains(key))
+    ++reads;
+    const QString name = key; // the caller's text may be gone after the wait
+    if (readDelayMs > 0)
+        co_await QCoro::sleepFor(std::chrono::milliseconds(readDelayMs));
+    if (failing.contains(name))
+        throw SecureStorageError(failing.value(name), "scripted failure");
+    if (!values.contains(name))
         co_return std::nullopt;
-    co_return values.value(key);
+    co_return values.value(name);
 }
 
 QCoro::Task<void> MemorySecureStorage::write(const QString& key, const QString& value)
 {
-    if (failing.contains(key))
-        throw SecureStorageError(failing.value(key), "scripted failure");
-    values.insert(key, value);
-    co_return;
+    ++writes;
+    const QString name = key;
+    const QString text = value;
+    if (writeDelayMs > 0)
+        co_await QCoro::sleepFor(std::chrono::milliseconds(writeDelayMs));
+    if (failing.contains(name))
+        throw SecureStorageError(failing.value(name), "scripted failure");
+    values.insert(name, text);
 }
 
 QCoro::Task<void> MemorySecureStorage::remove(const QString& key)

@@ -248,7 +248,9 @@ public:
     QHash<QString, QVariant> values;
 };
 
-// Keys in `failing` throw the given kind on every access.
+// Keys in `failing` throw the given kind on every access. With `readDelayMs`
+// or `writeDelayMs`, a read or a write ends that much later, as a keyring over
+// D-Bus does; `reads` and `writes` count the calls.
 class MemorySecureStorage : public SecureStorage {
 public:
     QCoro::Task<std::optional<QString>> read(const QString& key) override;
@@ -256,6 +258,10 @@ public:
     QCoro::Task<void> remove(const QString& key) override;
     QHash<QString, QString> values;
     QHash<QString, SecureStorageError::Kind> failing;
+    int readDelayMs = 0;
+    int writeDelayMs = 0;
+    int reads = 0;
+    int writes = 0;
 };
 
 // A full set of doubles, installed as the current platform.

@@ -30,6 +30,7 @@
 #include "ui/navigation/router_provider.h"
 #include "ui/navigation/router_view.h"
 #include "ui/navigation/selected_bottom_nav_index_provider.h"
+#include "ui/navigation/forget_push.h"
 #include "ui/theme/app_theme.h"
 
 #include <QDialog>
@@ -371,9 +372,7 @@ void DesktopFrame::openPage(const QString& location)
     if (!m_router)
         return;
     backToMain();
-    startDetached([](std::shared_ptr<Router> router, QString target) -> QCoro::Task<void> {
-        co_await router->push(std::move(target));
-    }(m_router, location));
+    forgetPush(m_router->push(location));
 }
 
 void DesktopFrame::openTab(int slot)

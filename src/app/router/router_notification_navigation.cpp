@@ -5,6 +5,7 @@
 #include "ui/navigation/planning_segment_provider.h"
 #include "ui/navigation/router_provider.h"
 #include "ui/navigation/selected_bottom_nav_index_provider.h"
+#include "ui/navigation/forget_push.h"
 
 #include <QUrl>
 
@@ -14,11 +15,6 @@ std::shared_ptr<Router> router()
     return ProviderContainer::current().read(routerProvider);
 }
 
-// Pushed pages are not waited for.
-QCoro::Task<void> pushAndForget(std::shared_ptr<Router> router, QString path)
-{
-    co_await router->push(std::move(path));
-}
 } // namespace
 
 QString RouterNotificationNavigation::currentPath() const
@@ -33,7 +29,7 @@ void RouterNotificationNavigation::go(const QString& path)
 
 void RouterNotificationNavigation::push(const QString& path)
 {
-    startDetached(pushAndForget(router(), path));
+    forgetPush(router()->push(path));
 }
 
 void RouterNotificationNavigation::selectTab(int tab)

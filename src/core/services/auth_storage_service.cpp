@@ -19,28 +19,32 @@ AuthStorageService::AuthStorageService(std::shared_ptr<SecureStorage> storage) :
 {
 }
 
-SecureStorage& AuthStorageService::storage() const
+// Every operation holds the store in its own frame before its first wait:
+// its owner may be gone when the keyring answers.
+SecureStorage& AuthStorageService::in(const std::shared_ptr<SecureStorage>& store)
 {
-    if (!m_storage)
+    if (!store)
         throw SecureStorageError(SecureStorageError::Kind::Unavailable, "no secure storage");
-    return *m_storage;
+    return *store;
 }
 
 QCoro::Task<std::optional<QString>> AuthStorageService::safeRead(QString key) const
 {
+    const std::shared_ptr<SecureStorage> store = m_storage;
     std::exception_ptr error;
     try {
-        co_return co_await storage().read(key);
+        co_return co_await in(store).read(key);
     } catch (...) {
         error = std::current_exception();
     }
-    co_await recoverCorruptedStorage(error);
+    co_await recoverCorruptedStorage(store, error);
     co_return std::nullopt;
 }
 
 // Only an entry that cannot be decoded means the store is beyond use; a locked
 // or missing keyring must never cost the user their session or app lock.
-QCoro::Task<void> AuthStorageService::recoverCorruptedStorage(const std::exception_ptr& error) const
+QCoro::Task<void> AuthStorageService::recoverCorruptedStorage(std::shared_ptr<SecureStorage> store,
+                                                              std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
@@ -52,7 +56,7 @@ QCoro::Task<void> AuthStorageService::recoverCorruptedStorage(const std::excepti
     }
     for (const QString& key : Keys::all()) {
         try {
-            co_await storage().remove(key);
+            co_await in(store).remove(key);
         } catch (...) {
         }
     }
@@ -92,33 +96,36 @@ QCoro::Task<bool> AuthStorageService::isAuthenticated() const
 
 QCoro::Task<void> AuthStorageService::saveAccessToken(QString token)
 {
+    const std::shared_ptr<SecureStorage> store = m_storage;
     if (token.isEmpty())
-        co_await storage().remove(Keys::kAccessToken);
+        co_await in(store).remove(Keys::kAccessToken);
     else
-        co_await storage().write(Keys::kAccessToken, token);
+        co_await in(store).write(Keys::kAccessToken, token);
 }
 
 QCoro::Task<void> AuthStorageService::saveUserSession(QString email, std::optional<QString> firstName,
                                                       qint64 userId, std::optional<QString> accessToken)
 {
-    co_await storage().write(Keys::kUserId, QString::number(userId));
-    co_await storage().write(Keys::kUserEmail, email);
+    const std::shared_ptr<SecureStorage> store = m_storage;
+    co_await in(store).write(Keys::kUserId, QString::number(userId));
+    co_await in(store).write(Keys::kUserEmail, email);
     if (firstName)
-        co_await storage().write(Keys::kUserFirstName, *firstName);
+        co_await in(store).write(Keys::kUserFirstName, *firstName);
     if (accessToken)
-        co_await storage().write(Keys::kAccessToken, *accessToken);
-    co_await storage().write(Keys::kIsRemembered, QStringLiteral("true"));
+        co_await in(store).write(Keys::kAccessToken, *accessToken);
+    co_await in(store).write(Keys::kIsRemembered, QStringLiteral("true"));
 }
 
 QCoro::Task<void> AuthStorageService::clearSession()
 {
+    const std::shared_ptr<SecureStorage> store = m_storage;
     std::exception_ptr firstError;
     // Work still waiting drops its result from here on instead of writing into
     // what is being wiped.
     SessionGeneration::bump();
     for (const QString& key : Keys::session()) {
         try {
-            co_await storage().remove(key);
+            co_await in(store).remove(key);
         } catch (...) {
             if (!firstError)
                 firstError = std::current_exception();

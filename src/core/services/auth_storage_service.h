@@ -1,7 +1,8 @@
 #pragma once
 // The signed-in session in secure storage (access token, user id, e-mail,
 // first name), and the sign-out wipe of everything kept for the users of this
-// computer. Instances keep nothing in memory: all of them share the same entries.
+// computer. Instances keep nothing in memory: all of them share the same entries,
+// and an operation runs to its end after its instance is gone.
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <memory>
@@ -42,8 +43,9 @@ class AuthStorageService {
 
   private:
     QCoro::Task<std::optional<QString>> safeRead(QString key) const;
-    QCoro::Task<void> recoverCorruptedStorage(const std::exception_ptr& error) const;
-    SecureStorage& storage() const;
+    static QCoro::Task<void> recoverCorruptedStorage(std::shared_ptr<SecureStorage> store,
+                                                     std::exception_ptr error);
+    static SecureStorage& in(const std::shared_ptr<SecureStorage>& store);
 
     std::shared_ptr<SecureStorage> m_storage;
 };

@@ -156,7 +156,9 @@ QCoro::Task<void> LocalNotificationService::initialize()
 
 QCoro::Task<void> LocalNotificationService::dropLocalRemindersIfPushAvailable()
 {
-    if (!co_await shouldScheduleLocally())
+    // Named, never awaited inside the condition: GCC 12 then never frees this frame.
+    const bool local = co_await shouldScheduleLocally();
+    if (!local)
         co_await cancelAllReminderNotifications();
 }
 
@@ -167,7 +169,8 @@ QCoro::Task<void> LocalNotificationService::scheduleReminderNotification(Reminde
     const quint64 session = SessionGeneration::current();
     try {
         co_await cancelReminderNotification(reminder.id);
-        if (!co_await shouldScheduleLocally())
+        const bool local = co_await shouldScheduleLocally();
+        if (!local)
             co_return;
         const QStringList parts = reminder.time.split(u':');
         bool hourOk = false;
@@ -215,7 +218,8 @@ QCoro::Task<void> LocalNotificationService::cancelAllReminderNotifications()
 QCoro::Task<void> LocalNotificationService::syncReminders(QList<Reminder> reminders)
 {
     co_await cancelAllReminderNotifications();
-    if (!co_await shouldScheduleLocally())
+    const bool local = co_await shouldScheduleLocally();
+    if (!local)
         co_return;
     for (const Reminder& reminder : reminders) {
         if (reminder.isActive)

@@ -3,7 +3,7 @@
 #include "core/models/json_reader.h"
 #include "core/network/http_client.h"
 #include "core/network/url_encoding.h"
-#include "core/services/auth_storage_service.h"
+#include "core/services/captured_session.h"
 
 #include <QJsonArray>
 
@@ -23,15 +23,23 @@ SessionApi::SessionApi(std::shared_ptr<HttpClient> client) : m_client(std::move(
 
 QCoro::Task<QList<DeviceSession>> SessionApi::list()
 {
-    QJsonObject answer = sessionsAnswer(co_await m_client->get(QStringLiteral("/auth/sessions")));
+    // The caller may let go of this client while the requests run.
+    const std::shared_ptr<HttpClient> client = m_client;
+    const CapturedSession session = co_await CapturedSession::capture();
+    QJsonObject answer = sessionsAnswer(co_await client->get(QStringLiteral("/auth/sessions")));
     // A session opened before device sessions existed is swapped for a device
-    // session; the new token goes out with the second request.
-    if (answer.value(QLatin1String("legacy")) == QJsonValue(true)) {
-        const QJsonValue adopted = (co_await m_client->post(QStringLiteral("/auth/sessions/adopt"))).data();
+    // session; the new token goes out with the second request. A session that
+    // ended meanwhile adopts nothing and gets no token back.
+    bool adopt = answer.value(QLatin1String("legacy")) == QJsonValue(true);
+    if (adopt)
+        adopt = co_await session.isCurrent();
+    if (adopt) {
+        const QJsonValue adopted = (co_await client->post(QStringLiteral("/auth/sessions/adopt"))).data();
         const QJsonValue token = adopted.toObject().value(QLatin1String("accessToken"));
         if (token.isString() && !token.toString().isEmpty()) {
-            co_await AuthStorageService().saveAccessToken(token.toString());
-            answer = sessionsAnswer(co_await m_client->get(QStringLiteral("/auth/sessions")));
+            const bool stored = co_await session.saveAccessToken(token.toString());
+            if (stored)
+                answer = sessionsAnswer(co_await client->get(QStringLiteral("/auth/sessions")));
         }
     }
     const JsonReader reader(answer, "DeviceSessions");

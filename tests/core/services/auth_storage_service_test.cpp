@@ -183,3 +183,17 @@ TEST_F(AuthStorageServiceTest, OnlyAnUndecodableEntryEmptiesTheStore)
         EXPECT_EQ(secure.contains(QStringLiteral("applock_hash")), !c.emptied);
     }
 }
+
+TEST_F(AuthStorageServiceTest, AReadOutlivesTheServiceThatStartedIt)
+{
+    for (const QString& key : SecureStorageKeys::all())
+        secure.insert(key, QStringLiteral("v"));
+    platform->secureStorage->failing = {{QStringLiteral("access_token"), Kind::CorruptEntry}};
+    platform->secureStorage->readDelayMs = 50;
+    auto owner = std::make_unique<AuthStorageService>();
+    QCoro::Task<std::optional<QString>> reading = owner->getAccessToken();
+    owner.reset();
+    EXPECT_EQ(runTask(std::move(reading)), std::nullopt);
+    // The recovery ran all the same.
+    EXPECT_EQ(secure.size(), 1);
+}

@@ -2,6 +2,8 @@
 #include "core/network/auth_interceptor.h"
 #include "core/network/http_client.h"
 #include "core/network/http_error.h"
+#include "core/platform/crash_hooks.h"
+#include "core/services/auth_storage_service.h"
 #include "core/services/session_api.h"
 #include "support/http_peer.h"
 #include "support/platform_doubles.h"
@@ -10,6 +12,7 @@
 #include "support/task_failure.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,6 +43,20 @@ class SessionApiTest : public testing::Test {
         return seen;
     }
 
+    // Signs out, as the lock's forgotten code or an expiry would, once `reached` holds.
+    void signOutWhen(std::function<bool()> reached)
+    {
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, reached = std::move(reached)] {
+            if (!reached())
+                return;
+            poll->deleteLater();
+            startDetached(AuthStorageService().clearSession());
+        });
+        poll->start(5);
+    }
+    bool adoptionAsked() const { return !authorizations("POST", "/auth/sessions/adopt").isEmpty(); }
+
     std::shared_ptr<TestPlatform> platform = TestPlatform::install();
     HttpPeer api;
     std::unique_ptr<SessionApi> sessions;
@@ -62,6 +79,38 @@ TEST_F(SessionApiTest, AdoptsALegacySessionAndListsWithTheNewToken)
     EXPECT_EQ(platform->secureStorage->values.value("access_token"), "device-token");
     EXPECT_EQ(authorizations("GET", "/auth/sessions"),
               QList<QByteArray>({"Bearer legacy-token", "Bearer device-token"}));
+}
+
+TEST_F(SessionApiTest, ASessionThatEndsDuringTheAdoptionGetsNoTokenBack)
+{
+    platform->secureStorage->values.insert("user_id", "1");
+    api.on("GET", "/auth/sessions",
+           QList<HttpPeer::Reply>{HttpPeer::json(200, kSessionsA), HttpPeer::json(200, kSessionsB)});
+    HttpPeer::Reply slow = HttpPeer::json(201, R"({"accessToken":"device-token"})");
+    slow.delayMs = 300;
+    api.on("POST", "/auth/sessions/adopt", slow);
+    signOutWhen([this] { return adoptionAsked(); });
+
+    const QList<DeviceSession> list = runTask(sessions->list());
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list[0].id, "old");
+    EXPECT_FALSE(platform->secureStorage->values.contains("access_token"));
+    EXPECT_EQ(authorizations("GET", "/auth/sessions").size(), 1);
+}
+
+TEST_F(SessionApiTest, ATokenThatLandsAfterTheWipeIsTakenBack)
+{
+    platform->secureStorage->values.insert("user_id", "1");
+    api.on("GET", "/auth/sessions",
+           QList<HttpPeer::Reply>{HttpPeer::json(200, kSessionsA), HttpPeer::json(200, kSessionsB)});
+    api.on("POST", "/auth/sessions/adopt", HttpPeer::json(201, R"({"accessToken":"device-token"})"));
+    platform->secureStorage->writeDelayMs = 200;
+    signOutWhen([this] { return platform->secureStorage->writes > 0; });
+
+    runTask(sessions->list());
+    EXPECT_FALSE(platform->secureStorage->values.contains("access_token"));
+    EXPECT_FALSE(platform->secureStorage->values.contains("user_id"));
+    EXPECT_EQ(authorizations("GET", "/auth/sessions").size(), 1);
 }
 
 TEST_F(SessionApiTest, KeepsTheFirstAnswerWhenThereIsNothingToAdopt)

@@ -139,8 +139,13 @@ QString formatGoalAmount(double amount, const QString& devise)
 
 QString formatPercent(double progress)
 {
-    const double percent = std::isnan(progress) ? 0.0 : std::clamp(progress * 100.0, 0.0, 100.0);
-    return QString::number(static_cast<int>(std::floor(percent))) + QStringLiteral(" %");
+    return formatOverallPercent(std::min(progress, 1.0));
+}
+
+QString formatOverallPercent(double progress)
+{
+    const double percent = std::isfinite(progress) ? std::max(progress * 100.0, 0.0) : 0.0;
+    return QString::number(static_cast<qint64>(std::floor(percent))) + QStringLiteral(" %");
 }
 
 QString monthYear(const QDate& date, const QString& languageCode)

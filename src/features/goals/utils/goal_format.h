@@ -19,6 +19,9 @@ QString formatGoalNumber(double amount, const QString& devise);
 QString formatGoalAmount(double amount, const QString& devise);
 // "66 %": the fraction as a whole percent, rounded down, within 0..100.
 QString formatPercent(double progress);
+// The same rounding without the cap at 100 %: the overall progress of goals
+// that hold more than their targets reads above it.
+QString formatOverallPercent(double progress);
 
 // "mars 2027" / "March 2027".
 QString monthYear(const QDate& date, const QString& languageCode);

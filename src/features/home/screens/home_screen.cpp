@@ -30,6 +30,7 @@
 #include "ui/kit/desk_skeletons.h"
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_provider.h"
+#include "ui/navigation/forget_push.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/widget_message_host.h"
@@ -324,10 +325,7 @@ QWidget* HomeScreen::buildNoWalletsState()
                                       [] {
                                           const auto router =
                                               ProviderContainer::current().read(routerProvider);
-                                          startDetached([](std::shared_ptr<Router> r) -> QCoro::Task<void> {
-                                              QString target = QStringLiteral("/setup");
-                                              co_await r->push(std::move(target));
-                                          }(router));
+                                          forgetPush(router->push(QStringLiteral("/setup")));
                                       },
                                   .primary = true});
     setup->setObjectName(QStringLiteral("homeSetup"));

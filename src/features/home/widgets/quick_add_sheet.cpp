@@ -10,6 +10,7 @@
 #include "ui/kit/hairline.h"
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_provider.h"
+#include "ui/navigation/forget_push.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/page_navigator.h"
@@ -175,10 +176,7 @@ QCoro::Task<void> reserveForGoal(QPointer<QWidget> context)
     const QList<Goal> active = c.read(goalsProvider).active();
     if (active.isEmpty()) {
         const std::shared_ptr<Router> router = c.read(routerProvider);
-        startDetached([](std::shared_ptr<Router> r) -> QCoro::Task<void> {
-            QString target = QStringLiteral("/goals");
-            co_await r->push(std::move(target));
-        }(router));
+        forgetPush(router->push(QStringLiteral("/goals")));
         co_return;
     }
     std::optional<Goal> goal;

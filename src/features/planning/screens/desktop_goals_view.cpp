@@ -131,9 +131,9 @@ void DesktopGoalsView::fillBody(QVBoxLayout* layout)
     const QList<Goal> archived = state.archived();
     const GoalFigures figures = goalFigures(active + achieved);
     const double left = std::max(0.0, figures.target - figures.setAside);
-    // The cards' rule, so that one goal shows the same percent in both places.
+    // The cards' rounding, so that one goal shows the same percent in both places.
     const QString progress =
-        figures.target > 0 ? formatPercent(figures.setAside / figures.target) : QStringLiteral("—");
+        figures.target > 0 ? formatOverallPercent(figures.setAside / figures.target) : QStringLiteral("—");
     auto* strip = new PlanningKpiStrip({
         {text("money_set_aside"), planningMoney(figures.currency, figures.setAside), std::nullopt,
          dark ? QColor(0xFF90CA90) : QColor(0xFF2F7D33)},

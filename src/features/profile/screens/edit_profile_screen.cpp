@@ -6,7 +6,7 @@
 #include "core/providers/reference_list_providers.h"
 #include "core/providers/user_profile_provider.h"
 #include "core/services/auth_service.h"
-#include "core/services/auth_storage_service.h"
+#include "core/services/captured_session.h"
 #include "features/profile/widgets/choice_sheet.h"
 #include "ui/kit/desk_bare_input.h"
 #include "ui/kit/desk_button.h"
@@ -406,16 +406,25 @@ QCoro::Task<void> EditProfileScreen::saveChanges()
     const std::optional<qint64> stateId = m_stateId;
     m_saving = true;
     render();
+    const CapturedSession session(user->id);
     try {
         ProviderContainer& container = ProviderContainer::current();
         AuthService account(container.read(dioProvider), container.read(apiUrlProvider));
         co_await account.updateProfile(user->id, firstName, lastName, dateOfBirth);
         const User located = co_await account.updateLocation(user->id, countryId, stateId);
-        // An empty token in the answer is no reason to drop the stored session.
-        if (located.accessToken && !located.accessToken->isEmpty()) {
-            AuthStorageService storage;
+        // Nothing of an answer that comes after the session ended is kept. An
+        // empty token in the answer is no reason to drop the stored session.
+        bool current = co_await session.isCurrent();
+        if (current && located.accessToken && !located.accessToken->isEmpty()) {
             const QString newToken = *located.accessToken;
-            co_await storage.saveAccessToken(newToken);
+            current = co_await session.saveAccessToken(newToken);
+        }
+        if (!current) {
+            if (guard) {
+                m_saving = false;
+                render();
+            }
+            co_return;
         }
         ProviderContainer::current().invalidate(userProfileProvider);
         if (guard) {

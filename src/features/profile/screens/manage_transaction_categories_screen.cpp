@@ -6,6 +6,7 @@
 #include "core/utils/app_error_mapper.h"
 #include "features/transactions/providers/transaction_category_providers.h"
 #include "features/transactions/services/category_photo_service.h"
+#include "features/transactions/services/transaction_api_service.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_empty.h"
@@ -163,7 +164,8 @@ QCoro::Task<void> ManageTransactionCategoriesScreen::loadCategories(bool showStr
     }
     const QString code = isFrench() ? QStringLiteral("fr") : QStringLiteral("en");
     try {
-        const QList<TransactionCategory> loaded = co_await m_api.getTransactionCategories(typeFilter);
+        TransactionApiService api;
+        const QList<TransactionCategory> loaded = co_await api.getTransactionCategories(typeFilter);
         if (guard && ticket == m_loadTicket)
             m_categories = loaded;
     } catch (const std::exception& error) {
@@ -203,11 +205,13 @@ ManageTransactionCategoriesScreen::showCategoryDialog(std::optional<TransactionC
     const QString code = fr ? QStringLiteral("fr") : QStringLiteral("en");
     TransactionCategory saved;
     try {
+        // The service of this call, not the page's: the page may close before the answer.
+        TransactionApiService api;
         // Not a conditional expression: GCC 12 runs the wrong branch's co_await in one.
         if (category)
-            saved = co_await m_api.updateCustomCategory(category->id, name);
+            saved = co_await api.updateCustomCategory(category->id, name);
         else
-            saved = co_await m_api.createCustomCategory(name, type);
+            saved = co_await api.createCustomCategory(name, type);
     } catch (const std::exception& error) {
         if (guard) {
             m_saving = false;
@@ -216,14 +220,12 @@ ManageTransactionCategoriesScreen::showCategoryDialog(std::optional<TransactionC
         }
         co_return;
     }
-    if (!guard)
-        co_return;
     const bool hadPhoto = category && categoryPhotoUrlFor(category).has_value();
     if (choice->photo)
-        co_await applyPhotoChange(saved, fr, choice->photo);
+        co_await applyPhotoChange(guard, saved, fr, choice->photo);
     else if (choice->removePhoto && hadPhoto) {
         const std::optional<CroppedPhoto> removal;
-        co_await applyPhotoChange(saved, fr, removal);
+        co_await applyPhotoChange(guard, saved, fr, removal);
     }
     refreshCategoryProviders();
     if (!guard)
@@ -235,11 +237,8 @@ ManageTransactionCategoriesScreen::showCategoryDialog(std::optional<TransactionC
     }
 }
 
-QCoro::Task<void> ManageTransactionCategoriesScreen::applyPhotoChange(TransactionCategory saved, bool french,
-                                                                      std::optional<CroppedPhoto> photo)
+void ManageTransactionCategoriesScreen::showPhotoChange(const TransactionCategory& saved, bool upload)
 {
-    QPointer<ManageTransactionCategoriesScreen> guard(this);
-    const bool upload = photo.has_value();
     m_photoBusyId = saved.id;
     m_photoProgress = upload ? std::optional<double>(0.0) : std::nullopt;
     bool known = false;
@@ -249,13 +248,23 @@ QCoro::Task<void> ManageTransactionCategoriesScreen::applyPhotoChange(Transactio
     if (!known && saved.type == m_type)
         m_categories.append(saved);
     render();
+}
+
+QCoro::Task<void>
+ManageTransactionCategoriesScreen::applyPhotoChange(QPointer<ManageTransactionCategoriesScreen> screen,
+                                                    TransactionCategory saved, bool french,
+                                                    std::optional<CroppedPhoto> photo)
+{
+    const bool upload = photo.has_value();
+    if (screen)
+        screen->showPhotoChange(saved, upload);
     const auto service = ProviderContainer::current().read(categoryPhotoServiceProvider);
     try {
         if (upload) {
-            std::function<void(double)> onProgress = [guard](double fraction) {
-                if (guard) {
-                    guard->m_photoProgress = fraction;
-                    guard->render();
+            std::function<void(double)> onProgress = [screen](double fraction) {
+                if (screen) {
+                    screen->m_photoProgress = fraction;
+                    screen->render();
                 }
             };
             const QString extension = photo->isPng ? QStringLiteral("png") : QStringLiteral("jpg");
@@ -265,15 +274,15 @@ QCoro::Task<void> ManageTransactionCategoriesScreen::applyPhotoChange(Transactio
             co_await service->removePhoto(saved.id);
         }
     } catch (...) {
-        if (guard)
-            ZelkSnackBar::show(this, (french ? QStringLiteral("Catégorie enregistrée. ")
-                                             : QStringLiteral("Category saved. ")) +
-                                         photoErrorMessage(std::current_exception(), french, upload));
+        if (screen)
+            ZelkSnackBar::show(screen, (french ? QStringLiteral("Catégorie enregistrée. ")
+                                               : QStringLiteral("Category saved. ")) +
+                                           photoErrorMessage(std::current_exception(), french, upload));
     }
-    if (guard) {
-        m_photoBusyId.reset();
-        m_photoProgress.reset();
-        render();
+    if (screen) {
+        screen->m_photoBusyId.reset();
+        screen->m_photoProgress.reset();
+        screen->render();
     }
 }
 

@@ -5,10 +5,10 @@
 // change the category lists of the other screens reload.
 #include "features/profile/widgets/category_dialog.h"
 #include "features/transactions/models/transaction_category.h"
-#include "features/transactions/services/transaction_api_service.h"
 #include "ui/widgets/cropped_photo.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QWidget>
 #include <optional>
 
@@ -46,15 +46,17 @@ class ManageTransactionCategoriesScreen : public QWidget {
     QWidget* tile(qint64 id) const;
 
   private:
-    QCoro::Task<void> applyPhotoChange(TransactionCategory saved, bool french,
-                                       std::optional<CroppedPhoto> photo);
-    void refreshCategoryProviders();
+    // The photo goes, and the lists reload, whether or not the page is still shown.
+    static QCoro::Task<void> applyPhotoChange(QPointer<ManageTransactionCategoriesScreen> screen,
+                                              TransactionCategory saved, bool french,
+                                              std::optional<CroppedPhoto> photo);
+    void showPhotoChange(const TransactionCategory& saved, bool upload);
+    static void refreshCategoryProviders();
     void render();
     QWidget* buildTile(const TransactionCategory& category);
     bool isFrench() const;
     QString text(const QString& key) const;
 
-    TransactionApiService m_api;
     QString m_type = QStringLiteral("expense");
     bool m_structureLoading = true;
     bool m_saving = false;

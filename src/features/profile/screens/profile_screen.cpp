@@ -486,8 +486,13 @@ QCoro::Task<void> ProfileScreen::logout()
     // The session ends on this computer whether or not this screen is still there.
     const AccountActions::SessionEndOutcome outcome = co_await AccountActions::signOut();
     const std::exception_ptr failure = outcome.failure;
-    if (guard)
+    if (guard) {
+        // Something of the session or of the lock may be left on this
+        // computer: the user is told, as at the lock's sign-out.
+        if (failure)
+            showError(text(QStringLiteral("app_lock_could_not_be_removed")));
         router()->go(QStringLiteral("/auth"));
+    }
     if (failure)
         CrashHooks::reportUncaught(failure);
 }

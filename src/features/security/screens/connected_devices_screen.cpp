@@ -17,6 +17,7 @@
 #include "ui/kit/desk_window_header.h"
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_provider.h"
+#include "ui/navigation/forget_push.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/ui_language.h"
@@ -257,11 +258,6 @@ void openConnectedDevicesScreen()
     const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
     if (!router)
         return;
-    startDetached([](std::shared_ptr<Router> r) -> QCoro::Task<void> {
-        PageBuilder builder = [](const RouteMatch&, Router&) -> QWidget* {
-            return new ConnectedDevicesScreen;
-        };
-        auto pushing = r->pushPage(QStringLiteral("settings-page"), std::move(builder));
-        co_await std::move(pushing);
-    }(router));
+    PageBuilder builder = [](const RouteMatch&, Router&) -> QWidget* { return new ConnectedDevicesScreen; };
+    forgetPush(router->pushPage(QStringLiteral("settings-page"), std::move(builder)));
 }

@@ -65,15 +65,6 @@ QColor red(bool dark)
     return dark ? QColor(0xFFFFAEA7) : QColor(0xFFC0262C);
 }
 
-// The user's recent rows (pending entries and the newest rows kept on disk),
-// for when the whole list is not in memory.
-std::optional<QList<Transaction>> recentRows(qint64 userId)
-{
-    if (const auto recent = TransactionApiService::recentUserTransactions(userId))
-        return recent;
-    return TransactionApiService::loadCachedRecentTransactions(userId);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -376,7 +367,7 @@ void DesktopTransactionsScreen::followHistory(qint64 userId)
     m_historyConnection = connect(
         &TransactionApiService::historyChanges(), &TransactionHistoryChanges::changed, this, [this, userId] {
             const auto cached = TransactionApiService::cachedUserTransactions(userId);
-            const auto rows = cached ? cached : recentRows(userId);
+            const auto rows = cached ? cached : TransactionApiService::keptUserTransactions(userId);
             if (!rows)
                 return;
             m_history = *rows;
@@ -413,7 +404,8 @@ QCoro::Task<void> DesktopTransactionsScreen::load()
         m_history = *full;
         m_loading = false;
         render();
-    } else if (const std::optional<QList<Transaction>> recent = recentRows(userId)) {
+    } else if (const std::optional<QList<Transaction>> recent =
+                   TransactionApiService::keptUserTransactions(userId)) {
         // The newest rows from the last run while the whole list downloads,
         // and all there is to show offline.
         m_history = *recent;

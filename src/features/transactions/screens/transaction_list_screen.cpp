@@ -36,6 +36,7 @@
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/navigation/router_provider.h"
+#include "ui/navigation/forget_push.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_opacity.h"
 #include "ui/theme/material_icons.h"
@@ -357,11 +358,7 @@ TransactionListScreen::TransactionListScreen(std::optional<qint64> walletId, QWi
     header->addLayout(titles, 1);
     header->addWidget(roundButton(QStringLiteral("search"), QStringLiteral("tuto-list-search"), [this] {
         const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
-        startDetached([](std::shared_ptr<Router> r) -> QCoro::Task<void> {
-            const QString location = QStringLiteral("/search");
-            const QVariant extra;
-            co_await r->push(location, extra);
-        }(router));
+        forgetPush(router->push(QStringLiteral("/search")));
     }));
     header->addWidget(roundButton(QStringLiteral("calendar_month"), QStringLiteral("tuto-list-calendar"),
                                   [this] { startDetached(showCalendar()); }));
@@ -576,10 +573,11 @@ QCoro::Task<void> TransactionListScreen::loadTransactions()
     try {
         if (!m_userId) {
             AuthStorageService storage;
-            m_userId = co_await storage.getUserId();
+            const std::optional<qint64> stored = co_await storage.getUserId();
+            if (!guard)
+                co_return;
+            m_userId = stored;
         }
-        if (!guard)
-            co_return;
         if (!m_userId)
             throw AppException(QStringLiteral("User not logged in"));
         const qint64 userId = *m_userId;

@@ -14,8 +14,10 @@
 #include "features/transactions/widgets/transaction_entry_painter.h"
 #include "features/tutorial/services/tutorial_registry.h"
 #include "features/tutorial/services/tutorial_service.h"
+#include "ui/kit/desk_button.h"
 #include "ui/kit/desk_icon_button.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/desk_load_error.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_plain_icon_button.h"
 #include "ui/kit/desk_surface.h"
@@ -203,6 +205,11 @@ TransactionSearchScreen::TransactionSearchScreen(QWidget* parent) : QWidget(pare
     m_hint = centredHint(QStringLiteral("manage_search"), &m_hintText);
     m_skeleton = loadingPlaceholder();
     m_empty = centredHint(QStringLiteral("search_off"), &m_emptyText);
+    m_error = new DeskLoadError({.onRetry = [this] {
+        if (m_loadFailed)
+            retry();
+    }});
+    m_error->setObjectName(QStringLiteral("searchLoadError"));
     m_list = new QListView;
     m_list->setObjectName(QStringLiteral("searchResults"));
     m_model = new TransactionEntriesModel(m_list);
@@ -228,6 +235,7 @@ TransactionSearchScreen::TransactionSearchScreen(QWidget* parent) : QWidget(pare
     m_body->addWidget(m_hint);
     m_body->addWidget(m_skeleton);
     m_body->addWidget(m_empty);
+    m_body->addWidget(m_error);
     m_body->addWidget(m_list);
     column->addWidget(bodyHost, 1);
 
@@ -282,10 +290,24 @@ QCoro::Task<void> TransactionSearchScreen::load()
     }
     if (!guard)
         co_return;
-    if (ok)
+    if (ok) {
         m_all = sorted(fetched);
+    } else if (m_all.isEmpty()) {
+        // As the history: the newest rows kept from the last run, else the failure shows.
+        if (const auto kept = TransactionApiService::keptUserTransactions(*userId))
+            m_all = sorted(*kept);
+    }
+    m_loadFailed = !ok && m_all.isEmpty();
     m_loading = false;
     render();
+}
+
+void TransactionSearchScreen::retry()
+{
+    m_loadFailed = false;
+    m_loading = true;
+    render();
+    startDetached(load());
 }
 
 QString TransactionSearchScreen::bodyState() const
@@ -297,6 +319,8 @@ QString TransactionSearchScreen::bodyState() const
         return QStringLiteral("loading");
     if (shown == m_empty)
         return QStringLiteral("empty");
+    if (shown == m_error)
+        return QStringLiteral("error");
     return QStringLiteral("results");
 }
 
@@ -307,6 +331,8 @@ void TransactionSearchScreen::render()
     m_clear->setVisible(!m_search->text().isEmpty());
     m_hintText->setText(zelkText(fr, QStringLiteral("description_category_wallet_or_amount")));
     m_emptyText->setText(zelkText(fr, QStringLiteral("no_results")));
+    m_error->message()->setText(zelkText(fr, QStringLiteral("couldn_t_load_transactions")));
+    m_error->retryButton()->setLabel(zelkText(fr, QStringLiteral("try_again")));
     const QString query = m_search->text();
     m_results = TransactionSearch::results(m_all, query, &m_index);
     if (query.trimmed().isEmpty()) {
@@ -316,6 +342,11 @@ void TransactionSearchScreen::render()
     }
     if (m_loading) {
         m_body->setCurrentWidget(m_skeleton);
+        return;
+    }
+    if (m_loadFailed) {
+        m_body->setCurrentWidget(m_error);
+        m_model->setEntries({});
         return;
     }
     if (m_results.isEmpty()) {

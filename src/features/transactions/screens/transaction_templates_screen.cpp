@@ -24,6 +24,7 @@
 #include "ui/kit/hairline.h"
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_provider.h"
+#include "ui/navigation/forget_push.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/page_navigator.h"
 #include "ui/widgets/ui_language.h"
@@ -191,13 +192,8 @@ void TransactionTemplatesScreen::push()
     const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
     if (!router)
         return;
-    startDetached([](std::shared_ptr<Router> r) -> QCoro::Task<void> {
-        PageBuilder builder = [](const RouteMatch&, Router&) -> QWidget* {
-            return new TransactionTemplatesScreen();
-        };
-        auto pushing = r->pushPage(QStringLiteral("transaction-templates"), std::move(builder));
-        co_await std::move(pushing);
-    }(router));
+    PageBuilder builder = [](const RouteMatch&, Router&) -> QWidget* { return new TransactionTemplatesScreen(); };
+    forgetPush(router->pushPage(QStringLiteral("transaction-templates"), std::move(builder)));
 }
 
 QString TransactionTemplatesScreen::resolveTypeKind(qint64 typeId) const
@@ -430,6 +426,9 @@ QCoro::Task<bool> TransactionTemplatesScreen::saveTemplate(TransactionTemplate t
 
 QCoro::Task<void> TransactionTemplatesScreen::deleteTemplate(QString id)
 {
+    // One delete at a time: a confirmation given while one runs sends nothing.
+    if (m_deleting)
+        co_return;
     QPointer<TransactionTemplatesScreen> self = this;
     // Named: a temporary inside co_await is destroyed twice by this compiler.
     const ConfirmDialog::Spec question{.title = QStringLiteral("Confirm Delete"),
@@ -438,13 +437,15 @@ QCoro::Task<void> TransactionTemplatesScreen::deleteTemplate(QString id)
                                        .confirm = UiLanguage::text(QStringLiteral("delete"))};
     auto asking = showConfirmDialog(this, question);
     const bool confirmed = co_await std::move(asking);
-    if (!self || !confirmed)
+    if (!self || !confirmed || m_deleting)
         co_return;
+    m_deleting = true;
     auto notifier = ProviderContainer::current().notifier(transactionTemplateNotifierProvider);
     auto deleting = notifier->deleteTemplate(id);
     const bool ok = co_await std::move(deleting);
     if (!self)
         co_return;
+    m_deleting = false;
     auto telling =
         notify(ok, ok ? QStringLiteral("template_deleted") : QStringLiteral("template_delete_error"));
     co_await std::move(telling);

@@ -74,6 +74,7 @@ class TransactionTemplatesScreen : public QWidget {
     QList<TransactionType> m_types;
     QList<TransactionCategory> m_categories;
     bool m_metadataLoading = true;
+    bool m_deleting = false;
 
     Content m_content = Content::placeholder;
     DeskPage* m_page = nullptr;

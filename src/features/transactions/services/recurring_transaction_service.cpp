@@ -43,8 +43,12 @@ template <typename Read> auto readAnswer(const HttpResponse& response, Read read
     }
 }
 
-RecurringTransaction readRule(const HttpResponse& response)
+// Any success counts; a body, when there is one, is the rule as stored.
+std::optional<RecurringTransaction> readRule(const HttpResponse& response)
 {
+    requireSuccess(response);
+    if (response.bytes.trimmed().isEmpty())
+        return std::nullopt;
     return readAnswer(response, [](const QJsonValue& data) {
         if (!data.isObject())
             throw JsonFormatError("RecurringTransaction: the answer is not an object");
@@ -92,11 +96,10 @@ QCoro::Task<QList<RecurringTransaction>> RecurringTransactionService::getAll()
     });
 }
 
-QCoro::Task<RecurringTransaction> RecurringTransactionService::create(std::optional<QString> description,
-                                                                      RecurrenceConfig rule, QDateTime start,
-                                                                      qint64 typeId, qint64 walletId,
-                                                                      double montant,
-                                                                      RecurringCreateOptions options)
+QCoro::Task<std::optional<RecurringTransaction>>
+RecurringTransactionService::create(std::optional<QString> description, RecurrenceConfig rule,
+                                    QDateTime start, qint64 typeId, qint64 walletId, double montant,
+                                    RecurringCreateOptions options)
 {
     QJsonObject body{
         {QStringLiteral("typeId"), typeId},
@@ -119,14 +122,13 @@ QCoro::Task<RecurringTransaction> RecurringTransactionService::create(std::optio
 
     const HttpResponse response =
         co_await AuthedHttp::post(urlFor(QStringLiteral("/recurring-transaction")), kJson, jsonBytes(body));
-    requireSuccess(response);
     co_return readRule(response);
 }
 
-QCoro::Task<RecurringTransaction> RecurringTransactionService::update(qint64 id, QJsonObject fields)
+QCoro::Task<std::optional<RecurringTransaction>> RecurringTransactionService::update(qint64 id,
+                                                                                     QJsonObject fields)
 {
     const HttpResponse response = co_await AuthedHttp::patch(urlFor(rulePath(id)), kJson, jsonBytes(fields));
-    requireSuccess(response);
     co_return readRule(response);
 }
 
@@ -136,16 +138,14 @@ QCoro::Task<void> RecurringTransactionService::del(qint64 id)
     requireSuccess(response);
 }
 
-QCoro::Task<RecurringTransaction> RecurringTransactionService::pause(qint64 id)
+QCoro::Task<std::optional<RecurringTransaction>> RecurringTransactionService::pause(qint64 id)
 {
     const HttpResponse response = co_await AuthedHttp::post(urlFor(rulePath(id, "pause")), kJson);
-    requireSuccess(response);
     co_return readRule(response);
 }
 
-QCoro::Task<RecurringTransaction> RecurringTransactionService::resume(qint64 id)
+QCoro::Task<std::optional<RecurringTransaction>> RecurringTransactionService::resume(qint64 id)
 {
     const HttpResponse response = co_await AuthedHttp::post(urlFor(rulePath(id, "resume")), kJson);
-    requireSuccess(response);
     co_return readRule(response);
 }

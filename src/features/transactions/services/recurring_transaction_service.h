@@ -1,7 +1,8 @@
 #pragma once
 // The REST client of recurring operations: list, create, change, pause,
 // resume and delete the user's repeat rules. No cache: callers reload through
-// recurringTransactionsProvider.
+// recurringTransactionsProvider. Any success status counts: a change gives the
+// rule as the server answers it, or nothing when the answer has no body.
 #include "features/transactions/models/recurrence_config.h"
 #include "features/transactions/models/recurring_transaction.h"
 
@@ -28,15 +29,16 @@ class RecurringTransactionService {
 
     // A rule whose first run is on the day of `start`, at its time of day. An
     // empty description is not sent.
-    QCoro::Task<RecurringTransaction> create(std::optional<QString> description, RecurrenceConfig rule,
-                                             QDateTime start, qint64 typeId, qint64 walletId, double montant,
-                                             RecurringCreateOptions options = {});
+    QCoro::Task<std::optional<RecurringTransaction>> create(std::optional<QString> description,
+                                                            RecurrenceConfig rule, QDateTime start,
+                                                            qint64 typeId, qint64 walletId, double montant,
+                                                            RecurringCreateOptions options = {});
     // Sends `fields` as they are (the edit sheet sends the amount and the rule
     // without its start date).
-    QCoro::Task<RecurringTransaction> update(qint64 id, QJsonObject fields);
+    QCoro::Task<std::optional<RecurringTransaction>> update(qint64 id, QJsonObject fields);
     QCoro::Task<void> del(qint64 id);
-    QCoro::Task<RecurringTransaction> pause(qint64 id);
-    QCoro::Task<RecurringTransaction> resume(qint64 id);
+    QCoro::Task<std::optional<RecurringTransaction>> pause(qint64 id);
+    QCoro::Task<std::optional<RecurringTransaction>> resume(qint64 id);
 
   private:
     QUrl urlFor(const QString& path) const;

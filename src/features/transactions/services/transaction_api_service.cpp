@@ -522,6 +522,13 @@ std::optional<QList<Transaction>> TransactionApiService::cachedUserTransactions(
     return std::nullopt;
 }
 
+std::optional<QList<Transaction>> TransactionApiService::keptUserTransactions(qint64 userId)
+{
+    if (const auto recent = recentUserTransactions(userId))
+        return recent;
+    return loadCachedRecentTransactions(userId);
+}
+
 std::optional<QList<Transaction>> TransactionApiService::loadCachedRecentTransactions(qint64 userId)
 {
     try {

@@ -102,6 +102,9 @@ class TransactionApiService {
     // as the recent list only when the user has none in memory, and returns the
     // user's recent list. Announces nothing.
     static std::optional<QList<Transaction>> loadCachedRecentTransactions(qint64 userId);
+    // What there is to show of a user without the server: the recent list in
+    // memory, else the newest rows kept on disk by the last run.
+    static std::optional<QList<Transaction>> keptUserTransactions(qint64 userId);
     // Puts one row into the user's recent list (and replaces it in the full
     // list when it is a server row); `replacingId` removes a pending entry.
     static void upsertRecentTransaction(qint64 userId, const Transaction& transaction,

@@ -287,7 +287,7 @@ QCoro::Task<void> AddInterestSheet::submit()
             const auto recurring = ProviderContainer::current().read(recurringTransactionServiceProvider);
             RecurringCreateOptions options;
             options.categorieId = category->id;
-            QCoro::Task<RecurringTransaction> call =
+            QCoro::Task<std::optional<RecurringTransaction>> call =
                 recurring->create(description, *rule, when, type->id, wallet.id, *amount, options);
             co_await std::move(call);
             result = AddInterestResult::scheduled;

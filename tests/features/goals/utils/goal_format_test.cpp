@@ -53,6 +53,14 @@ TEST_F(GoalFormatTest, PercentsAreWholeRoundedDownAndBounded)
     EXPECT_EQ(formatPercent(-0.3), "0 %");
 }
 
+TEST_F(GoalFormatTest, TheOverallPercentRoundsDownWithoutTheCap)
+{
+    EXPECT_EQ(formatOverallPercent(0.125), "12 %");
+    EXPECT_EQ(formatOverallPercent(1.0), "100 %");
+    EXPECT_EQ(formatOverallPercent(1.259), "125 %");
+    EXPECT_EQ(formatOverallPercent(-0.3), "0 %");
+}
+
 TEST_F(GoalFormatTest, MonthAndDayLabelsInBothLanguages)
 {
     EXPECT_EQ(monthYear(QDate(2027, 3, 5), "fr"), "mars 2027");

@@ -285,7 +285,7 @@ TEST_F(HomeLifecycle, WalletEventsChangeTheListAndShowTheirNotices)
     EXPECT_TRUE(services->notices.isEmpty());
     emit channel.onWalletDeleted(4);
     EXPECT_EQ(wallets()->state().wallets.size(), 1);
-    EXPECT_EQ(services->notices, QStringList{"Wallet Deleted|A wallet has been deleted."});
+    EXPECT_EQ(services->notices, QStringList{"Wallet Deleted|Your wallet \"W4\" has been deleted!"});
 }
 
 TEST_F(HomeLifecycle, AfterTheSessionEndsNothingOfItLandsAndTheNextStartRunsAfresh)

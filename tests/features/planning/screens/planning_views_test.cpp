@@ -455,6 +455,26 @@ TEST_F(PlanningViews, OneGoalReadsTheSamePercentOnItsCardAndInTheOverallProgress
     EXPECT_EQ(percent->text(), QStringLiteral("12 %"));
 }
 
+TEST_F(PlanningViews, MoreSetAsideThanTargetedReadsAboveAHundredPercentOverall)
+{
+    const qint64 car = createGoal(QStringLiteral("Voiture"), 1000000, QStringLiteral("MGA"));
+    ASSERT_EQ(server
+                  .call("POST", QStringLiteral("/goals/%1/allocations").arg(car),
+                        {{"walletId", 3}, {"amount", 250000}}, token)
+                  .status,
+              201);
+    ASSERT_EQ(
+        server.call("PATCH", QStringLiteral("/goals/%1").arg(car), {{"targetAmount", 200000}}, token).status,
+        200);
+    const auto goals = open<DesktopGoalsView>([] { return new DesktopGoalsView; });
+    ASSERT_TRUE(waitFor([&] { return visible<QWidget>(goals, QStringLiteral("goalCard")).size() == 1; }));
+    EXPECT_EQ(kpiValues(goals, GoalsTutorialKeys::header),
+              QStringList({"250 000 MGA", "200 000 MGA", "0 MGA", "125 %"}));
+    auto* percent = goals->findChild<DeskLabel*>(QStringLiteral("goalPercent"));
+    ASSERT_NE(percent, nullptr);
+    EXPECT_EQ(percent->text(), QStringLiteral("100 %"));
+}
+
 TEST_F(PlanningViews, GoalsWithOnlyArchivedOnesReadZeroAndADash)
 {
     const qint64 old = createGoal(QStringLiteral("Ancien"), 300000, QStringLiteral("MGA"));

@@ -2,18 +2,23 @@
 // server: what Save sends and what it leaves, and creating and renaming a
 // category with the refusals the page shows.
 #include "core/platform/crash_hooks.h"
+#include "core/providers/subscription.h"
 #include "core/providers/user_profile_provider.h"
 #include "features/profile/screens/edit_profile_screen.h"
 #include "features/profile/screens/manage_transaction_categories_screen.h"
 #include "features/profile/support/profile_fixture.h"
 #include "features/profile/widgets/category_dialog.h"
+#include "features/transactions/providers/transaction_category_providers.h"
 #include "support/qt_printers.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_page.h"
 #include "ui/widgets/zelk_sheet.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLineEdit>
 
 namespace {
@@ -78,6 +83,27 @@ TEST_F(EditAndCategories, AnEmptyFirstNameSendsNothingAndAFailureKeepsTheValues)
     EXPECT_TRUE(ProviderContainer::current().read(userProfileProvider).user.has_value());
 }
 
+TEST_F(EditAndCategories, ASaveAnsweredAfterASignOutWritesNoTokenBack)
+{
+    signIn();
+    setFrench(false);
+    holdProfile();
+    QJsonObject answer = serverUser();
+    answer.insert(QStringLiteral("accessToken"), QStringLiteral("renewed-token"));
+    server.script({{"method", "PUT"},
+                   {"path", QStringLiteral("/auth/update-location/%1").arg(kDemoId)},
+                   {"status", 200},
+                   {"body", QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact))},
+                   {"delayMs", 1200}});
+    auto* editor = add(new EditProfileScreen);
+    auto saving = editor->saveChanges();
+    QTest::qWait(400);
+    runTask(AuthStorageService().clearSession());
+    runTask(std::move(saving));
+    EXPECT_FALSE(runTask(AuthStorageService().getAccessToken()).has_value());
+    EXPECT_FALSE(editor->isSaving());
+}
+
 TEST_F(EditAndCategories, CountsReadAsTheSubtitleSays)
 {
     EXPECT_EQ(ManageTransactionCategoriesScreen::countsText(true, 1, 1),
@@ -136,4 +162,56 @@ TEST_F(EditAndCategories, ANewCategoryShowsOnThePageAtOnceAndItsTileRenamesIt)
     })) << snackText().toStdString();
     EXPECT_EQ(page->categories().size(), before + 1);
     EXPECT_EQ(serverName(), QStringLiteral("Sport"));
+}
+
+TEST_F(EditAndCategories, APageClosedDuringACreateStillSendsThePhotoAndRefreshesTheLists)
+{
+    signIn();
+    setFrench(false);
+    ProviderContainer& container = ProviderContainer::current();
+    const QList<TransactionCategory> before = runTask(container.future(expenseCategoriesProvider));
+    const auto listed = [](const QList<TransactionCategory>& categories) {
+        for (const TransactionCategory& category : categories)
+            if (category.getName(QStringLiteral("en")) == u"Gym")
+                return true;
+        return false;
+    };
+    ASSERT_FALSE(listed(before));
+    // The other screens' list stays watched, as a form's would.
+    const Subscription watching =
+        container.listen(expenseCategoriesProvider, [](const auto&, const auto&) {});
+
+    QPointer<ManageTransactionCategoriesScreen> page = add(new ManageTransactionCategoriesScreen);
+    ASSERT_TRUE(waitFor([&] { return !page->isLoadingStructure(); }));
+    QTest::mouseClick(page->newButton(), Qt::LeftButton);
+    CategoryDialog* dialog = shown<CategoryDialog>();
+    ASSERT_TRUE(dialog);
+    dialog->nameField()->setText(QStringLiteral("Gym"));
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    dialog->acceptCrop({.bytes = png, .isPng = true});
+    server.script({{"method", "POST"}, {"path", "/transaction/categories/me"}, {"delayMs", 600}});
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return page->isSaving(); }));
+    delete page.data();
+
+    const auto photoUrl = [&] {
+        const QJsonArray own =
+            server.call("GET", QStringLiteral("/transaction/categories/me?type=expense"), {}, token)
+                .json()
+                .array();
+        for (const QJsonValue& c : own)
+            if (c[QStringLiteral("value")][QStringLiteral("en")].toString() == u"Gym")
+                return c[QStringLiteral("photoUrl")].toString();
+        return QString();
+    };
+    EXPECT_TRUE(waitFor([&] { return !photoUrl().isEmpty(); }));
+    EXPECT_TRUE(waitFor([&] {
+        const auto state = container.read(expenseCategoriesProvider);
+        return state.hasValue() && listed(state.value());
+    }));
 }

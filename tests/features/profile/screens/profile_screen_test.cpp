@@ -361,6 +361,33 @@ TEST_F(ProfileHub, SignOutWithoutNetworkStillClearsTheDeviceAndReachesSignIn)
     EXPECT_FALSE(runTask(AuthStorageService().getAccessToken()).has_value());
 }
 
+TEST_F(ProfileHub, ASignOutThatLeftSomethingBehindSaysSoOnTheWayToSignIn)
+{
+    const struct {
+        const char* step;
+        QString failingKey;
+    } cases[] = {{"the wipe", QStringLiteral("user_email")}, {"the lock", QStringLiteral("applock_hash")}};
+    setFrench(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        signIn();
+        ProviderContainer::current().read(routerProvider)->go(QStringLiteral("/profile"));
+        open();
+        ASSERT_TRUE(waitFor([&] { return heldUser().has_value(); }));
+        platform->secureStorage->failing = {{c.failingKey, SecureStorageError::Kind::Other}};
+        click(QStringLiteral("logout"));
+        answerConfirm(true);
+        ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/auth"); }));
+        EXPECT_TRUE(floatingIsError());
+        EXPECT_EQ(floatingText(),
+                  QStringLiteral("Le verrouillage n'a pas pu être retiré de cet ordinateur. S'il "
+                                 "vous est demandé après la connexion, choisissez à nouveau "
+                                 "« Code oublié ? »."));
+        platform->secureStorage->failing.clear();
+        delete screen;
+    }
+}
+
 TEST_F(ProfileHub, DataResetKeepsTheSessionDropsThisUsersCachesAndIgnoresRepeatClicks)
 {
     signIn();

@@ -216,9 +216,11 @@ TEST(RecurringTransactionsScreen, PausesResumesEditsAndDeletesAgainstTheServer)
     RecurrenceConfig daily = RecurrenceConfig::initial(QDate(2026, 3, 20));
     const QDateTime start(QDate(2026, 3, 20), QTime(8, 30), kTana);
     const RecurringTransaction loyer =
-        runTask(service.create(QStringLiteral("Loyer"), daily, start, 1, 3, 250000, {}));
-    const RecurringTransaction once = runTask(service.create(
-        QStringLiteral("Cadeau"), RecurrenceConfig::once(QDate(2026, 3, 20)), start, 1, 3, 5000, {}));
+        runTask(service.create(QStringLiteral("Loyer"), daily, start, 1, 3, 250000, {})).value();
+    const RecurringTransaction once =
+        runTask(service.create(QStringLiteral("Cadeau"), RecurrenceConfig::once(QDate(2026, 3, 20)), start, 1,
+                               3, 5000, {}))
+            .value();
 
     RecurringTransactionsScreen* screen = host.open(false);
     ASSERT_TRUE(waitFor([&] { return screen->rows().size() == 2; }));
@@ -324,5 +326,29 @@ TEST(EditRecurringSheet, TimeFallsBackAndTheOffsetIsTheOneInForceAtTheStart)
     EXPECT_EQ(body.value("time").toString(), QStringLiteral("09:45"));
     EXPECT_EQ(body.value("timezone").toString(), QStringLiteral("+02:00"));
     EXPECT_FALSE(body.contains("startDate"));
+    ProviderContainer::setCurrent(nullptr);
+}
+
+TEST(EditRecurringSheet, DeletingAOneTimeRuleFromTheSheetAsksTheRecurrenceQuestion)
+{
+    LayerHost host;
+    ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
+    HttpPeer peer;
+    pointAt(peer.baseUrl());
+    peer.on("DELETE", QStringLiteral("/recurring-transaction/7"), HttpPeer::json(204, ""));
+    RecurringTransaction once;
+    once.id = 7;
+    once.montant = 12.5;
+    once.frequency = QStringLiteral("once");
+    once.startDate = QDate(2026, 7, 1);
+    auto* sheet = new EditRecurringSheet(once);
+    ZelkSheet::open(sheet, &host.window);
+    auto deleting = sheet->deleteRule();
+    auto* confirm = host.top<ConfirmDialog>();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->titleLabel()->text(), QStringLiteral("Supprimer la récurrence ?"));
+    QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
+    runTask(std::move(deleting));
+    EXPECT_EQ(peer.lastRequest().method, QByteArray("DELETE"));
     ProviderContainer::setCurrent(nullptr);
 }

@@ -368,3 +368,18 @@ TEST(TransactionListScreen, WalletChipsShowTheirLogoAndSurviveTheirOwnClick)
     ASSERT_TRUE(s.screen->showsWalletCard());
     EXPECT_NE(walletCard->findChild<WalletIcon*>(), nullptr);
 }
+
+TEST(TransactionListScreen, APageClosedWhileTheKeyringAnswersTakesNothingFromTheAnswer)
+{
+    ListSession s;
+    MemorySecureStorage& keyring = *s.host.platform->secureStorage;
+    keyring.values.remove(QStringLiteral("user_id"));
+    keyring.readDelayMs = 150;
+    QPointer<TransactionListScreen> screen = new TransactionListScreen(std::nullopt, &s.host.window);
+    screen->show();
+    // The start finds no user and the load asks again: the page closes while it waits.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keyring.reads >= 2; }, 5000));
+    delete screen.data();
+    QTest::qWait(400);
+    EXPECT_TRUE(screen.isNull());
+}

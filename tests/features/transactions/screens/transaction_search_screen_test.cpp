@@ -4,6 +4,9 @@
 #include "features/transactions/widgets/transaction_entries_model.h"
 #include "history_session.h"
 #include "support/qt_printers.h"
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_label.h"
+#include "ui/kit/desk_load_error.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -91,4 +94,28 @@ TEST(TransactionSearchScreen, AResultOpensTheEditPageAndTheSearchReloadsWhenItCl
             return !screen->results().isEmpty() && screen->results().first().description == "Taxi-brousse";
         },
         5000));
+}
+
+TEST(TransactionSearchScreen, AFailedLoadSearchesTheRowsKeptOnDiskElseSaysSo)
+{
+    HistorySession s;
+    s.add(12000, "2026-03-14T08:00:00", 1, 1, "Café du matin");
+    const QByteArray rows = s.server.call("GET", QStringLiteral("/transaction/user/1"), {}, s.token).body;
+    s.server.script(
+        {{"method", "GET"}, {"path", "/transaction/user/1"}, {"status", 500}, {"body", "{}"}, {"times", 20}});
+    auto* screen = s.show<TransactionSearchScreen>([] { return new TransactionSearchScreen; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isLoading(); }, 10000));
+    QTest::keyClicks(screen->searchField(), QStringLiteral("cafe"));
+    EXPECT_EQ(screen->bodyState(), QStringLiteral("error")) << "a failure is not \"no results\"";
+    EXPECT_EQ(screen->loadError()->message()->text(),
+              QStringLiteral("Impossible de charger les transactions"));
+
+    // The newest rows the last run kept on disk are searched, as the history shows them.
+    s.host.platform->preferences->values.insert(TransactionApiService::recentCacheKey(1),
+                                                QString::fromUtf8(rows));
+    QTest::mouseClick(screen->loadError()->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isLoading(); }, 10000));
+    EXPECT_EQ(screen->bodyState(), QStringLiteral("results"));
+    ASSERT_EQ(screen->results().size(), 1);
+    EXPECT_EQ(screen->results().first().description, QStringLiteral("Café du matin"));
 }

@@ -324,3 +324,26 @@ TEST(TemplatePicker, OffersTheKindMostUsedFirstSearchesMovesAndAppliesTheChoice)
     QTest::keyClick(incomePicker->searchField(), Qt::Key_Escape);
     EXPECT_FALSE(runTask(std::move(dismissed)).has_value());
 }
+
+TEST(TransactionTemplatesScreen, ADeleteConfirmedAgainWhileOneRunsSendsNothingMore)
+{
+    TemplatesHost host;
+    const QString id = host.seed(QStringLiteral("Courses"), 1, 12.5, 0);
+    TransactionTemplatesScreen* screen = host.library();
+    ASSERT_TRUE(waitFor([&] { return screen->rows().size() == 1; }));
+    host.server.script(
+        {{"method", "DELETE"}, {"path", QStringLiteral("/transaction-template/") + id}, {"delayMs", 600}});
+
+    auto first = screen->deleteTemplate(id);
+    ASSERT_NE(host.top<ConfirmDialog>(), nullptr);
+    QTest::mouseClick(host.top<ConfirmDialog>()->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return host.top<ConfirmDialog>() == nullptr; }));
+    auto second = screen->deleteTemplate(id);
+    if (auto* again = host.top<ConfirmDialog>())
+        QTest::mouseClick(again->confirmButton(), Qt::LeftButton);
+    runTask(std::move(second));
+    runTask(std::move(first));
+    EXPECT_EQ(host.stored().size(), 0);
+    ASSERT_EQ(host.notices->notices.size(), 1) << "a second DELETE would have failed and said so";
+    EXPECT_TRUE(host.notices->notices[0].success);
+}

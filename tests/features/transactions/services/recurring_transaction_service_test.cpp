@@ -63,8 +63,9 @@ const char* kRuleJson = R"({"id": 8, "montant": 1500, "typeId": 1, "walletId": 3
 TEST_F(RecurringAgainstServer, CreateListChangePauseResumeAndDelete)
 {
     RecurringTransactionService service;
-    const RecurringTransaction created = runTask(
-        service.create(QStringLiteral("Loyer"), monthlyOn(31), start, 1, 3, 250000, {.categorieId = 3}));
+    const RecurringTransaction created = runTask(service.create(QStringLiteral("Loyer"), monthlyOn(31), start,
+                                                                1, 3, 250000, {.categorieId = 3}))
+                                             .value();
     EXPECT_GT(created.id, 0);
     EXPECT_EQ(created.description, "Loyer");
     EXPECT_EQ(created.categorieId, 3);
@@ -81,13 +82,13 @@ TEST_F(RecurringAgainstServer, CreateListChangePauseResumeAndDelete)
     // An edit sends the amount and the rule without its start date.
     QJsonObject fields = monthlyOn(5).toApiJson(start.addDays(20), false);
     fields.insert(QStringLiteral("montant"), 300000);
-    const RecurringTransaction changed = runTask(service.update(created.id, fields));
+    const RecurringTransaction changed = runTask(service.update(created.id, fields)).value();
     EXPECT_DOUBLE_EQ(changed.montant, 300000);
     EXPECT_EQ(changed.startDate, QDate(2025, 4, 10));
     EXPECT_EQ(changed.recurrence().dayOfMonth, 5);
 
-    EXPECT_TRUE(runTask(service.pause(created.id)).isPaused());
-    EXPECT_TRUE(runTask(service.resume(created.id)).isActive());
+    EXPECT_TRUE(runTask(service.pause(created.id)).value().isPaused());
+    EXPECT_TRUE(runTask(service.resume(created.id)).value().isActive());
     runTask(service.del(created.id));
     EXPECT_TRUE(runTask(service.getAll()).isEmpty());
 }
@@ -95,7 +96,8 @@ TEST_F(RecurringAgainstServer, CreateListChangePauseResumeAndDelete)
 TEST_F(RecurringAgainstServer, AnotherUsersRuleIsNotFoundAndNotListed)
 {
     RecurringTransactionService service;
-    const RecurringTransaction mine = runTask(service.create(std::nullopt, monthlyOn(1), start, 1, 3, 10));
+    const RecurringTransaction mine =
+        runTask(service.create(std::nullopt, monthlyOn(1), start, 1, 3, 10)).value();
     EXPECT_FALSE(mine.description);
 
     signIn(2);
@@ -111,6 +113,32 @@ TEST_F(RecurringAgainstServer, AnotherUsersRuleIsNotFoundAndNotListed)
     }
     signIn(1);
     EXPECT_EQ(runTask(service.getAll()).size(), 1);
+}
+
+TEST_F(RecurringAgainstServer, ASuccessWithoutABodyIsASuccess)
+{
+    RecurringTransactionService service;
+    server.script({{"method", "POST"}, {"path", "/recurring-transaction"}, {"successStatus", 204}});
+    EXPECT_FALSE(runTask(service.create(QStringLiteral("Loyer"), monthlyOn(5), start, 1, 3, 250000)));
+    const QList<RecurringTransaction> all = runTask(service.getAll());
+    ASSERT_EQ(all.size(), 1) << "created once, and no error to make the user try again";
+    const qint64 id = all.first().id;
+
+    server.script({{"method", "PATCH"},
+                   {"path", QStringLiteral("/recurring-transaction/%1").arg(id)},
+                   {"successStatus", 204}});
+    EXPECT_FALSE(runTask(service.update(id, {{"montant", 300000}})));
+    for (const char* action : {"pause", "resume"}) {
+        server.script(
+            {{"method", "POST"},
+             {"path", QStringLiteral("/recurring-transaction/%1/%2").arg(id).arg(QLatin1String(action))},
+             {"successStatus", 204}});
+    }
+    EXPECT_FALSE(runTask(service.pause(id)));
+    EXPECT_TRUE(runTask(service.getAll()).first().isPaused());
+    EXPECT_FALSE(runTask(service.resume(id)));
+    EXPECT_TRUE(runTask(service.getAll()).first().isActive());
+    EXPECT_DOUBLE_EQ(runTask(service.getAll()).first().montant, 300000);
 }
 
 TEST_F(RecurringAgainstServer, TheProviderLoadsTheRulesAndReloadsAfterInvalidation)
@@ -159,9 +187,11 @@ TEST_F(RecurringAgainstPeer, AnySuccessStatusCountsAndTheBodyIsReadWhenThereIsOn
     peer.on("POST", "/recurring-transaction/8/pause", HttpPeer::json(200, kRuleJson));
     peer.on("DELETE", "/recurring-transaction/8", HttpPeer::json(204, ""));
     RecurringTransactionService service;
-    EXPECT_EQ(runTask(service.create(std::nullopt, monthlyOn(1), QDateTime::currentDateTime(), 1, 3, 10)).id,
+    EXPECT_EQ(runTask(service.create(std::nullopt, monthlyOn(1), QDateTime::currentDateTime(), 1, 3, 10))
+                  .value()
+                  .id,
               8);
-    EXPECT_EQ(runTask(service.pause(8)).id, 8);
+    EXPECT_EQ(runTask(service.pause(8)).value().id, 8);
     EXPECT_NO_THROW(runTask(service.del(8)));
 }
 

@@ -215,7 +215,7 @@ QCoro::Task<void> EditRecurringSheet::deleteRule()
         co_return;
     QPointer<EditRecurringSheet> self = this;
     // Named: a temporary inside co_await is destroyed twice by this compiler.
-    const ConfirmDialog::Spec question = recurringDeleteQuestion(m_rule, UiLanguage::isFrench());
+    const ConfirmDialog::Spec question = recurrenceDeleteQuestion(UiLanguage::isFrench());
     auto asking = showConfirmDialog(this, question);
     const bool confirmed = co_await std::move(asking);
     if (!self || !confirmed || m_busy)
