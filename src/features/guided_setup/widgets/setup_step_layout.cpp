@@ -1,5 +1,6 @@
 #include "features/guided_setup/widgets/setup_step_layout.h"
 
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_scroll_bar.h"
 
 #include <QScrollArea>
@@ -26,6 +27,7 @@ class BoundedColumn : public QWidget {
 SetupStepLayout::SetupStepLayout(QWidget* parent)
     : QWidget(parent), m_scroll(new QScrollArea), m_actions(new SetupActions)
 {
+    DeskKeyboard::markScope(this, true);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

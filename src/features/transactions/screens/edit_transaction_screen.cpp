@@ -22,6 +22,7 @@
 #include "features/tutorial/services/tutorial_service.h"
 #include "features/wallets/services/wallet_service.h"
 #include "ui/kit/desk_button.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_plain_icon_button.h"
@@ -212,6 +213,7 @@ EditTransactionScreen::EditTransactionScreen(Transaction transaction, QWidget* p
                          1);
     m_submit = new DeskButton({.label = pair("Enregistrer", "Save"), .primary = true});
     m_submit->setObjectName(QStringLiteral("tuto-edit-submit"));
+    DeskKeyboard::markMainAction(m_submit);
     m_submit->setOnPressed([this] { startDetached(updateTransaction()); });
     submitBar->addWidget(m_submit);
     auto* submitHost = new QWidget;

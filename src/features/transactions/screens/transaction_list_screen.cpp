@@ -25,6 +25,7 @@
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_card.h"
 #include "ui/kit/desk_icon_button.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_plain_icon_button.h"
@@ -40,6 +41,7 @@
 #include "ui/widgets/zelk_sheet.h"
 #include "ui/widgets/zelk_snack_bar.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -260,6 +262,7 @@ class MonthPickerSheet : public QWidget {
         for (int i = 0; i < labels.size(); ++i) {
             auto* row = new QPushButton(labels[i] + (i == selected ? QStringLiteral("  ✓") : QString()));
             row->setObjectName(QStringLiteral("monthRow"));
+            DeskKeyboard::markSelectedChoice(row, i == selected);
             row->setFlat(true);
             row->setCursor(Qt::PointingHandCursor);
             row->setStyleSheet(
@@ -271,6 +274,7 @@ class MonthPickerSheet : public QWidget {
             });
             rowsLayout->addWidget(row);
         }
+        DeskKeyboard::markChoiceList(rows, false);
         auto* scroll = new QScrollArea;
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
@@ -296,9 +300,14 @@ class CalendarSheet : public QWidget {
     {
         if (!m_screen)
             return;
+        // The control that had the focus gets it back in the rebuilt sheet.
+        const QWidget* focused = QApplication::focusWidget();
+        const QString focusedName = focused && isAncestorOf(focused) ? focused->objectName() : QString();
         while (QLayoutItem* item = m_column->takeAt(0)) {
-            if (item->widget())
+            if (item->widget()) {
+                item->widget()->hide();
                 item->widget()->deleteLater();
+            }
             delete item;
         }
         const bool fr = ProviderContainer::current().read(localizationProvider) == AppLanguage::french;
@@ -356,6 +365,7 @@ class CalendarSheet : public QWidget {
             auto* cell = new QPushButton(QString::number(day.day()) +
                                          (dot ? QStringLiteral("\n•") : QStringLiteral("\n ")));
             cell->setObjectName(QStringLiteral("calendarDay%1").arg(day.day()));
+            DeskKeyboard::markSelectedChoice(cell, day == selected);
             cell->setProperty("hasDot", dot);
             cell->setFixedSize(44, 44);
             cell->setCursor(Qt::PointingHandCursor);
@@ -375,6 +385,7 @@ class CalendarSheet : public QWidget {
             });
             cells->addWidget(cell, 1 + i / 7, i % 7);
         }
+        DeskKeyboard::markChoiceList(grid, false);
         m_column->addWidget(grid);
         m_column->addWidget(new Hairline);
         auto* heading =
@@ -406,6 +417,18 @@ class CalendarSheet : public QWidget {
             row(fr ? QStringLiteral("Transferts internes") : QStringLiteral("Internal transfers"), *internal,
                 QStringLiteral("swap_horiz"), QColor(0xFF3B82F6));
         m_column->addStretch(1);
+        if (!focusedName.isEmpty()) {
+            // The new controls show at the next event round; the old ones go then.
+            QTimer::singleShot(0, this, [this, focusedName] {
+                QWidget* again = nullptr;
+                for (QWidget* w : findChildren<QWidget*>(focusedName))
+                    again = w->isVisible() ? w : again;
+                if (again)
+                    again->setFocus(Qt::TabFocusReason);
+                else
+                    DeskKeyboard::focusFirst(this);
+            });
+        }
     }
 
   private:
