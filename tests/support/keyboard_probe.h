@@ -42,23 +42,26 @@ class KeyboardProbe {
         }
     };
 
+    // `window`: where keys go when nothing has the focus (none: the active window).
     explicit KeyboardProbe(QWidget* window) : m_window(window) { DeskKeyboard::install(); }
 
     static QWidget* focus() { return QApplication::focusWidget(); }
+    // Where the focus is, named (for a failure's message).
+    static std::string focusName()
+    {
+        return focus() ? describe(focus()).toStdString() : std::string("nowhere");
+    }
 
     // One key as typed: to the focused control, else to the window.
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QWidget* target = focus() ? focus() : m_window->window();
-        QTest::keyClick(target, Qt::Key(key), modifiers);
+        QTest::keyClick(target(), Qt::Key(key), modifiers);
         QTest::qWait(1);
     }
     void type(const QString& text)
     {
-        for (const QChar c : text) {
-            QWidget* target = focus() ? focus() : m_window->window();
-            QTest::keyClicks(target, QString(c));
-        }
+        for (const QChar c : text)
+            QTest::keyClicks(target(), QString(c));
         QTest::qWait(1);
     }
 
@@ -141,5 +144,11 @@ class KeyboardProbe {
     }
 
   private:
+    QWidget* target() const
+    {
+        if (focus())
+            return focus();
+        return m_window ? m_window->window() : QApplication::activeWindow();
+    }
     QWidget* m_window;
 };

@@ -377,27 +377,31 @@ class KeyboardRule : public QObject {
         return nullptr;
     }
 
-    void focusWhenShown(QWidget* scope)
+    void focusWhenShown(QWidget* scope) { tryFirstFocus(QPointer<QWidget>(scope), m_keyPresses, 0); }
+
+    // After the page's own show handling, which may have put the focus somewhere
+    // already; again a few times while its content comes in (a list that loads,
+    // a field revealed by its entrance), until a key is pressed.
+    void tryFirstFocus(QPointer<QWidget> guard, quint64 keyPresses, int attempt)
     {
-        QPointer<QWidget> guard(scope);
-        const quint64 keyPresses = m_keyPresses;
-        // After the page's own show handling, which may have put the focus somewhere already;
-        // a key pressed meanwhile moved it where the person wanted.
-        QTimer::singleShot(0, scope, [this, guard, keyPresses] {
-            if (!guard || !guard->isVisible() || keyPresses != m_keyPresses)
+        QTimer::singleShot(attempt == 0 ? 0 : kRetryMs, guard, [this, guard, keyPresses, attempt] {
+            if (!guard || keyPresses != m_keyPresses)
                 return;
             QWidget* focus = QApplication::focusWidget();
-            // A page that put the focus on its own first control keeps it; a stop
-            // the focus fell on as the page before went (a back arrow) does not.
             if (focus && (focus == guard || guard->isAncestorOf(focus)) && isFirstFocusKind(focus))
                 return;
             // A layer open over the page keeps the focus.
             if (QWidget* layer = focus ? layerAround(focus) : nullptr; layer && !layer->isAncestorOf(guard))
                 return;
-            DeskKeyboard::focusFirst(guard);
+            if (guard->isVisible() && DeskKeyboard::focusFirst(guard))
+                return;
+            if (attempt < kRetries)
+                tryFirstFocus(guard, keyPresses, attempt + 1);
         });
     }
 
+    static constexpr int kRetryMs = 150;
+    static constexpr int kRetries = 12;
     quint64 m_keyPresses = 0;
     bool m_tabbing = false;
     bool m_keyboardLeads = false;
