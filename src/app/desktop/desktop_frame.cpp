@@ -19,6 +19,7 @@
 #include "features/home/widgets/quick_add_sheet.h"
 #include "features/tutorial/screens/help_center_screen.h"
 #include "features/wallets/providers/wallets_notifier.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_shortcuts.h"
 #include "ui/kit/desktop_backdrop.h"
 #include "ui/kit/desktop_column.h"
@@ -32,10 +33,12 @@
 #include "ui/navigation/selected_bottom_nav_index_provider.h"
 #include "ui/navigation/forget_push.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/modal_layer.h"
 
 #include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainterPath>
 #include <QShortcut>
 #include <QStackedLayout>
@@ -64,6 +67,7 @@ DesktopFrame::DesktopFrame(QWidget* child, QWidget* parent)
 {
     setObjectName(QStringLiteral("desktopFrame"));
     installDesktopStyle();
+    DeskKeyboard::install();
     m_modes = new QStackedLayout(this);
     m_modes->setContentsMargins(0, 0, 0, 0);
     installShortcuts();
@@ -292,7 +296,7 @@ void DesktopFrame::followProviders()
         // A page pushed over others rises into place; the router view already shows it.
         if (depth > m_routeDepth && depth > 1) {
             if (auto* view = routerView(); view && view->currentPresentation() &&
-                !qobject_cast<GlassRoute*>(view->currentPresentation()))
+                                           !qobject_cast<GlassRoute*>(view->currentPresentation()))
                 PageMotion::fadeUpwards(view->currentPresentation(), true,
                                         DesktopPageTransitions::kPageDurationMs);
         }
@@ -358,7 +362,12 @@ void DesktopFrame::backToMain()
 {
     if (!m_router)
         return;
-    // Dialogs and sheets opened over the pages go with them.
+    // Dialogs and sheets opened over the pages go with them, the top one first.
+    const QList<ModalLayer*> layers = window()->findChildren<ModalLayer*>();
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        if (!(*it)->isClosing())
+            (*it)->pop();
+    }
     for (QDialog* dialog : window()->findChildren<QDialog*>())
         if (dialog->isVisible())
             dialog->reject();
@@ -424,6 +433,19 @@ void DesktopFrame::changeEvent(QEvent* event)
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
         applyTheme();
     QWidget::changeEvent(event);
+}
+
+void DesktopFrame::keyPressEvent(QKeyEvent* event)
+{
+    // Escape that no control took closes the top page pushed over the first
+    // (the search, a side panel), as the layers above pages close themselves.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_router &&
+        m_mode != Mode::Startup && m_router->pages().size() > 1) {
+        m_router->maybePop();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void DesktopFrame::resizeEvent(QResizeEvent* event)

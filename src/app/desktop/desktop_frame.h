@@ -68,6 +68,7 @@ class DesktopFrame : public QWidget {
   protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     RouterView* routerView() const;

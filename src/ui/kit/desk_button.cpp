@@ -1,7 +1,8 @@
 #include "ui/kit/desk_button.h"
 
 #include "ui/kit/desk_decoration.h"
-#include "ui/kit/desk_focus.h"
+#include "ui/kit/desk_focus_ring.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
@@ -21,6 +22,8 @@ constexpr qreal kRadius = 12;
 
 DeskButton::DeskButton(Spec spec, QWidget* parent) : QAbstractButton(parent), m_spec(std::move(spec))
 {
+    DeskFocusRing::setRadius(this, kRadius);
+    DeskKeyboard::markDestructive(this, m_spec.danger);
     setObjectName(QStringLiteral("deskButton"));
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
@@ -108,8 +111,6 @@ void DeskButton::paintEvent(QPaintEvent*)
         // The ink of the label's colour over the fill.
         DeskDecoration{withOpacity(label, isDown() ? 0.12 : 0.08), QColor(), kRadius}.paint(painter, box);
     }
-    if (deskShowsFocus(this))
-        DeskDecoration{QColor(), DeskPalette::accent(), kRadius}.paint(painter, box.adjusted(1, 1, -1, -1));
     const int contentWidth = sizeHint().width() - 2 * kPaddingX;
     qreal x = (width() - contentWidth) / 2.0;
     if (!m_spec.icon.isEmpty()) {

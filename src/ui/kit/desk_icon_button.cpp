@@ -1,7 +1,7 @@
 #include "ui/kit/desk_icon_button.h"
 
 #include "ui/kit/desk_decoration.h"
-#include "ui/kit/desk_focus.h"
+#include "ui/kit/desk_focus_ring.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_opacity.h"
@@ -15,6 +15,7 @@ DeskIconButton::DeskIconButton(const QString& icon, const QString& tooltip, std:
 {
     setObjectName(QStringLiteral("deskIconButton"));
     setFixedSize(kSize, kSize);
+    DeskFocusRing::setRadius(this, 8);
     setToolTip(tooltip);
     setAccessibleName(tooltip);
     setCursor(Qt::PointingHandCursor);
@@ -48,7 +49,5 @@ void DeskIconButton::paintEvent(QPaintEvent*)
     const QColor ink = DeskPalette::text(dark);
     if (m_hovered || isDown())
         DeskDecoration{withOpacity(ink, isDown() ? 0.10 : 0.05), QColor(), 8}.paint(painter, box);
-    if (deskShowsFocus(this))
-        DeskDecoration{QColor(), DeskPalette::accent(), 8}.paint(painter, box.adjusted(1, 1, -1, -1));
     MaterialIcons::paint(painter, box, m_icon, ink, 17);
 }

@@ -1,7 +1,7 @@
 #include "ui/kit/desk_plain_icon_button.h"
 
 #include "ui/kit/desk_decoration.h"
-#include "ui/kit/desk_focus.h"
+#include "ui/kit/desk_focus_ring.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_opacity.h"
@@ -13,6 +13,7 @@ DeskPlainIconButton::DeskPlainIconButton(const QString& icon, qreal glyphSize, i
     : QAbstractButton(parent), m_icon(icon), m_glyphSize(glyphSize)
 {
     setFixedSize(side, side);
+    DeskFocusRing::setRadius(this, side / 2.0);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
 }
@@ -40,7 +41,5 @@ void DeskPlainIconButton::paintEvent(QPaintEvent*)
     const qreal round = box.width() / 2;
     if (m_hovered || isDown())
         DeskDecoration{withOpacity(muted, isDown() ? 0.16 : 0.10), QColor(), round}.paint(painter, box);
-    if (deskShowsFocus(this))
-        DeskDecoration{QColor(), DeskPalette::accent(), round}.paint(painter, box.adjusted(1, 1, -1, -1));
     MaterialIcons::paint(painter, box, m_icon, muted, m_glyphSize);
 }

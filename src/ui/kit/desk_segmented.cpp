@@ -1,7 +1,7 @@
 #include "ui/kit/desk_segmented.h"
 
 #include "ui/kit/desk_decoration.h"
-#include "ui/kit/desk_focus.h"
+#include "ui/kit/desk_focus_ring.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/page_motion.h"
 #include "ui/theme/app_fonts.h"
@@ -30,6 +30,7 @@ DeskSegmented::DeskSegmented(QList<Segment> segments, QVariant value,
     : QWidget(parent), m_segments(std::move(segments)), m_value(std::move(value)),
       m_onChanged(std::move(onChanged)), m_animation(new QVariantAnimation(this))
 {
+    DeskFocusRing::setRadius(this, 8);
     setObjectName(QStringLiteral("deskSegmented"));
     setFocusPolicy(Qt::TabFocus);
     setMouseTracking(true);
@@ -176,9 +177,6 @@ void DeskSegmented::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     glassControlDecoration(dark, 8).paint(painter, rect());
-    if (deskShowsFocus(this))
-        DeskDecoration{QColor(), DeskPalette::accent(), 8}.paint(painter,
-                                                                 QRectF(rect()).adjusted(1, 1, -1, -1));
     const int selected = selectedIndex();
     const QColor fill = selectedFill(dark);
     for (int i = 0; i < m_segments.size(); ++i) {

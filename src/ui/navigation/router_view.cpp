@@ -1,5 +1,7 @@
 #include "ui/navigation/router_view.h"
 
+#include "ui/kit/desk_keyboard.h"
+
 #include <QStackedLayout>
 #include <QTimer>
 
@@ -85,6 +87,7 @@ void RouterView::syncOnce()
             continue;
         QWidget* widget = build(page);
         widget->setProperty("routeName", page.match.name);
+        DeskKeyboard::markScope(widget, true);
         QWidget* shown = m_presenter ? m_presenter(widget, page) : widget;
         if (shown != widget)
             m_presented.insert(shown, widget);

@@ -3,7 +3,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/platform_registry.h"
 #include "core/utils/date_pattern.h"
-#include "ui/kit/desk_focus.h"
+#include "ui/kit/desk_focus_ring.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/theme/app_fonts.h"
@@ -43,6 +43,7 @@ class NavButton : public QAbstractButton {
     explicit NavButton(const QString& icon) : m_icon(icon)
     {
         setFixedSize(36, 36);
+        DeskFocusRing::setRadius(this, 18);
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
     }
@@ -53,7 +54,7 @@ class NavButton : public QAbstractButton {
         const bool dark = AppTheme::isDark(this);
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(deskShowsFocus(this) ? QPen(DeskPalette::accent(), 1) : Qt::NoPen);
+        painter.setPen(Qt::NoPen);
         painter.setBrush(dark ? QColor(0xFF111111) : withOpacity(DeskPalette::accent(), 0.08));
         painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
         const QColor chevron = dark ? QColor(Qt::white) : DeskPalette::accent();

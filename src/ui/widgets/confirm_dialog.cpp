@@ -1,5 +1,6 @@
 #include "ui/widgets/confirm_dialog.h"
 
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/widgets/dialog_button.h"
 #include "ui/widgets/dialog_layer.h"
@@ -19,6 +20,8 @@ ConfirmDialog::ConfirmDialog(const Spec& spec, QWidget* parent)
     m_title->setWrap(true);
     m_message->setWrap(true);
     m_confirm->setLabelColor(spec.confirmColor);
+    DeskKeyboard::markMainAction(m_confirm);
+    DeskKeyboard::markDestructive(m_confirm);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 22, 16, 12);
     column->setSpacing(10);

@@ -1,7 +1,7 @@
 #include "ui/widgets/dialog_button.h"
 
 #include "ui/kit/desk_decoration.h"
-#include "ui/kit/desk_focus.h"
+#include "ui/kit/desk_focus_ring.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
@@ -12,6 +12,7 @@
 DialogButton::DialogButton(Kind kind, const QString& label, QWidget* parent)
     : QAbstractButton(parent), m_kind(kind)
 {
+    DeskFocusRing::setRadius(this, kind == Kind::Chip ? 10 : 12);
     setText(label);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
@@ -80,8 +81,6 @@ void DialogButton::paintEvent(QPaintEvent*)
         DeskDecoration{fill, QColor(), radius}.paint(painter, box);
     if (isEnabled() && (m_hovered || isDown()))
         DeskDecoration{withOpacity(label, isDown() ? 0.12 : 0.06), QColor(), radius}.paint(painter, box);
-    if (deskShowsFocus(this))
-        DeskDecoration{QColor(), DeskPalette::accent(), radius}.paint(painter, box.adjusted(1, 1, -1, -1));
     painter.setPen(label);
     painter.drawText(rect(), Qt::AlignCenter, text());
 }

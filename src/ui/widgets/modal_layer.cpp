@@ -1,5 +1,6 @@
 #include "ui/widgets/modal_layer.h"
 
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desktop_layout.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ ModalLayer::ModalLayer(QWidget* opener, bool dismissible)
     : QWidget(hostFor(opener)), m_dismissible(dismissible), m_state(std::make_shared<ModalLayerResult>())
 {
     setObjectName(QStringLiteral("modalLayer"));
+    DeskKeyboard::markLayer(this);
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_NoMousePropagation);
     if (QWidget* window = parentWidget()) {
@@ -213,10 +215,11 @@ bool ModalLayer::focusNextPrevChild(bool next)
 
 void ModalLayer::focusFirst()
 {
-    // A control that asked for focus gets it; otherwise the layer holds it,
-    // so that Escape and Tab work without putting a button under Space.
+    // A control that asked for focus gets it; otherwise the page's first
+    // field, its selected choice or its main action; otherwise the layer
+    // holds it, so that Escape and Tab work without putting a button under Space.
     if (QWidget* asked = initialFocus())
         asked->setFocus(Qt::OtherFocusReason);
-    else
+    else if (!m_panel || !DeskKeyboard::focusFirst(m_panel))
         setFocus(Qt::OtherFocusReason);
 }

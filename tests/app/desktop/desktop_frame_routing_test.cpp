@@ -13,7 +13,9 @@
 #include "features/transactions/screens/add_expense_screen.h"
 #include "features/transactions/screens/entry_amount_field.h"
 #include "features/transactions/screens/expense_form.h"
+#include "features/transactions/screens/transaction_search_screen.h"
 #include "features/tutorial/desk_tutorial_keys.h"
+#include "support/keyboard_probe.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
 #include "support/signed_in.h"
@@ -23,6 +25,8 @@
 #include "ui/navigation/router_view.h"
 #include "ui/navigation/selected_bottom_nav_index_provider.h"
 #include "ui/theme/motion.h"
+#include "ui/widgets/dialog_layer.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -348,4 +352,48 @@ TEST(ToolbarOfflineMark, ShownInTheUsersLanguageOnlyWhileTheServerCannotBeReache
 
     ServerReachability::instance().answered(server);
     EXPECT_FALSE(mark->isVisible());
+}
+
+// The slot and search shortcuts close the sheets and dialogs open over the
+// pages first, whatever has the focus; Ctrl+N leaves them.
+TEST_F(RoutedFrame, ShortcutsCloseEveryOpenSheetAndDialogBeforeActing)
+{
+    runTask(AuthStorageService().saveUserSession(QStringLiteral("ada@zelk.test"), QStringLiteral("Ada"), 7));
+    go(QStringLiteral("/"));
+    push(QStringLiteral("/search"));
+    KeyboardProbe keys(frame.get());
+    auto* note = new QLineEdit;
+    QPointer<ZelkSheet> sheet = ZelkSheet::open(note, view->currentPage());
+    QPointer<DialogLayer> dialog = DialogLayer::open(new QLineEdit, note);
+    ASSERT_TRUE(keys.waitFocusInside(dialog));
+    keys.press(Qt::Key_3, Qt::ControlModifier);
+    EXPECT_TRUE(ModalLayer::openOn(ModalLayer::hostFor(view)).isEmpty());
+    EXPECT_TRUE(!sheet || sheet->isClosing());
+    EXPECT_TRUE(!dialog || dialog->isClosing());
+    EXPECT_EQ(slot(), 3);
+    EXPECT_EQ(router->pages().size(), 1);
+
+    ZelkSheet::open(new QLineEdit, view->currentPage());
+    keys.press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(ModalLayer::openOn(ModalLayer::hostFor(view)).isEmpty());
+    EXPECT_EQ(frame->path(), QStringLiteral("/search"));
+}
+
+// Ctrl+F opens the search with the focus in its field; Escape closes it.
+TEST_F(RoutedFrame, TheSearchOverlayTakesTheTypingAndEscapeClosesIt)
+{
+    go(QStringLiteral("/"));
+    KeyboardProbe keys(frame.get());
+    keys.press(Qt::Key_F, Qt::ControlModifier);
+    TransactionSearchScreen* search = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (search = qobject_cast<TransactionSearchScreen*>(view->currentPage())) != nullptr; },
+        5000));
+    ASSERT_TRUE(keys.waitFocusOn(search->searchField()));
+    keys.type(QStringLiteral("taxi"));
+    EXPECT_EQ(search->searchField()->text(), QStringLiteral("taxi"));
+    EXPECT_EQ(keys.walkTabs(search).report(), "");
+    keys.press(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->path() == QStringLiteral("/"); }, 5000));
+    EXPECT_EQ(router->pages().size(), 1);
 }

@@ -15,6 +15,7 @@
 #include "features/auth/widgets/entry_button.h"
 #include "features/auth/widgets/entry_fields.h"
 #include "features/auth/widgets/entry_theme.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/navigation/router.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/material_icons.h"
@@ -144,6 +145,7 @@ AuthEntryScreen::AuthEntryScreen(Router& router, const QString& initialEmail, co
 
     connect(m_email, &QLineEdit::textEdited, this, [this] { clearErrorText(); });
     connect(m_password, &QLineEdit::textEdited, this, [this] { clearErrorText(); });
+    DeskKeyboard::keepOwnEnter(m_email);
     connect(m_email, &QLineEdit::returnPressed, this, [this] { m_password->setFocus(); });
     connect(m_password, &QLineEdit::returnPressed, this, &AuthEntryScreen::signIn);
     connect(m_signIn, &QPushButton::clicked, this, &AuthEntryScreen::signIn);

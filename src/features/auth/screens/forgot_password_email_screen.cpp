@@ -6,6 +6,7 @@
 #include "features/auth/screens/forgot_password_otp_screen.h"
 #include "features/auth/widgets/entry_button.h"
 #include "features/auth/widgets/entry_fields.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/navigation/router.h"
 
 #include <QLabel>
@@ -26,6 +27,8 @@ ForgotPasswordEmailScreen::ForgotPasswordEmailScreen(Router& router, QString ini
     rows()->addSpacing(8);
     rows()->addWidget(mainButton());
     connect(mainButton(), &QPushButton::clicked, this, &ForgotPasswordEmailScreen::sendCode);
+    // Its Enter says what is missing where the main action alone would do nothing.
+    DeskKeyboard::keepOwnEnter(m_email);
     connect(m_email, &QLineEdit::returnPressed, this, &ForgotPasswordEmailScreen::sendCode);
     follow();
 }

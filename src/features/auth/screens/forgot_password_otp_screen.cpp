@@ -8,6 +8,7 @@
 #include "features/auth/widgets/entry_button.h"
 #include "features/auth/widgets/entry_fields.h"
 #include "features/auth/widgets/entry_theme.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/navigation/router.h"
 #include "ui/widgets/paste_code_button.h"
 
@@ -54,6 +55,8 @@ ForgotPasswordOtpScreen::ForgotPasswordOtpScreen(Router& router, QString email, 
         }
         previous = formatted.text;
     });
+    // Its Enter says what is missing where the main action alone would do nothing.
+    DeskKeyboard::keepOwnEnter(m_code);
     connect(m_code, &QLineEdit::returnPressed, this, &ForgotPasswordOtpScreen::verifyOtp);
     connect(mainButton(), &QPushButton::clicked, this, &ForgotPasswordOtpScreen::verifyOtp);
     connect(m_resend, &QPushButton::clicked, this, &ForgotPasswordOtpScreen::resendOtp);

@@ -5,6 +5,7 @@
 #include "core/utils/app_error_mapper.h"
 #include "features/auth/widgets/entry_button.h"
 #include "features/auth/widgets/entry_fields.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/navigation/router.h"
 
 #include <QLineEdit>
@@ -22,6 +23,8 @@ ResetPasswordScreen::ResetPasswordScreen(Router& router, QString email, QString 
     rows()->addSpacing(8);
     rows()->addWidget(mainButton());
     connect(mainButton(), &QPushButton::clicked, this, &ResetPasswordScreen::resetPassword);
+    // Its Enter says what is missing where the main action alone would do nothing.
+    DeskKeyboard::keepOwnEnter(m_confirmation);
     connect(m_confirmation, &QLineEdit::returnPressed, this, &ResetPasswordScreen::resetPassword);
     follow();
 }

@@ -7,6 +7,7 @@
 #include "features/auth/widgets/entry_button.h"
 #include "features/auth/widgets/entry_fields.h"
 #include "features/auth/widgets/entry_theme.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/navigation/router.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/material_icons.h"
@@ -77,6 +78,8 @@ TotpLoginScreen::TotpLoginScreen(Router& router, QString challengeToken,
         if (m_errorText)
             setErrorText(std::nullopt);
     });
+    // Its Enter says what is missing where the main action alone would do nothing.
+    DeskKeyboard::keepOwnEnter(m_code);
     connect(m_code, &QLineEdit::returnPressed, this, &TotpLoginScreen::submit);
     connect(m_verify, &QPushButton::clicked, this, &TotpLoginScreen::submit);
     connect(m_theme, &EntryTheme::lookChanged, this, &TotpLoginScreen::restyle);

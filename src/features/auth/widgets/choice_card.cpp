@@ -1,6 +1,8 @@
 #include "features/auth/widgets/choice_card.h"
 
 #include "features/auth/widgets/entry_palette.h"
+#include "ui/kit/desk_focus_ring.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/material_icons.h"
 
@@ -18,6 +20,7 @@ ChoiceCard::ChoiceCard(const QString& label, QWidget* leading, Look look, QWidge
     : QAbstractButton(parent), m_label(new QLabel(label)), m_look(look)
 {
     setObjectName(QStringLiteral("choiceCard"));
+    DeskFocusRing::setRadius(this, look.radius);
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(look.height);
     setAccessibleName(label);
@@ -39,6 +42,7 @@ void ChoiceCard::setChosen(bool chosen)
     if (chosen == m_chosen)
         return;
     m_chosen = chosen;
+    DeskKeyboard::markSelectedChoice(this, chosen);
     restyle();
     update();
 }

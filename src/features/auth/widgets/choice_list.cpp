@@ -1,6 +1,7 @@
 #include "features/auth/widgets/choice_list.h"
 
 #include "features/auth/widgets/load_error_retry.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
 
@@ -11,6 +12,7 @@ ChoiceList::ChoiceList(ChoiceCard::Look look, int spacing, std::function<void()>
 {
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(spacing);
+    DeskKeyboard::markChoiceList(this, false);
 }
 
 void ChoiceList::setChosen(qint64 id)

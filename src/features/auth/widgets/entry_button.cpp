@@ -1,6 +1,8 @@
 #include "features/auth/widgets/entry_button.h"
 
 #include "features/auth/widgets/entry_palette.h"
+#include "ui/kit/desk_focus_ring.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/widgets/button_loading_label.h"
 #include "ui/widgets/progress_spinner.h"
@@ -11,6 +13,7 @@
 EntryButton::EntryButton(const QString& label, qreal spinnerSize, QWidget* parent)
     : QPushButton(parent), m_text(new QLabel(label))
 {
+    DeskKeyboard::markMainAction(this);
     m_text->setFont(AppFonts::text(16, 600));
     m_text->setAlignment(Qt::AlignCenter);
     m_loading = new ButtonLoadingLabel(m_text, Qt::white, spinnerSize);
@@ -26,6 +29,7 @@ void EntryButton::setLook(const Look& look)
 {
     const auto css = &EntryPalette::css;
     setFixedHeight(look.height);
+    DeskFocusRing::setRadius(this, look.radius);
     setStyleSheet(QStringLiteral("EntryButton{background:%1;border:none;border-radius:%2px;}"
                                  "EntryButton:disabled{background:%3;}")
                       .arg(css(look.background))

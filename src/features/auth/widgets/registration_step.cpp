@@ -5,6 +5,7 @@
 #include "features/auth/widgets/entry_button.h"
 #include "features/auth/widgets/entry_fields.h"
 #include "features/auth/widgets/entry_theme.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/widgets/app_back_button.h"
 #include "ui/widgets/responsive_form_width.h"
@@ -22,6 +23,7 @@ RegistrationStep::RegistrationStep(const QString& objectName, Buttons buttons, b
     : QWidget(parent), m_title(EntryFields::label(26, 800)), m_subtitle(EntryFields::label(15, 400))
 {
     setObjectName(objectName);
+    DeskKeyboard::markScope(this, true);
     auto* page = new QWidget;
     auto* pageRows = new QVBoxLayout(page);
     pageRows->setContentsMargins(0, 0, 0, 0);

@@ -3,6 +3,7 @@
 #include "features/guided_setup/widgets/setup_colors.h"
 #include "features/guided_setup/widgets/setup_primary_button.h"
 #include "features/guided_setup/widgets/setup_text_button.h"
+#include "ui/kit/desk_keyboard.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -11,6 +12,7 @@ SetupActions::SetupActions(QWidget* parent)
     : QWidget(parent), m_primary(new SetupPrimaryButton(QSize(120, 36), 14, 12)),
       m_secondary(new SetupTextButton(QString()))
 {
+    DeskKeyboard::markMainAction(m_primary);
     setObjectName(QStringLiteral("setupActions"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(20, 12, 20, 14);

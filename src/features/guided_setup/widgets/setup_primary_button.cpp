@@ -1,6 +1,7 @@
 #include "features/guided_setup/widgets/setup_primary_button.h"
 
 #include "features/guided_setup/widgets/setup_colors.h"
+#include "ui/kit/desk_focus_ring.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/color_opacity.h"
 #include "ui/widgets/progress_spinner.h"
@@ -14,6 +15,7 @@ SetupPrimaryButton::SetupPrimaryButton(QSize minimum, qreal fontSize, qreal radi
       m_spinner(new ProgressSpinner(18, Qt::white, 2, this))
 {
     setCursor(Qt::PointingHandCursor);
+    DeskFocusRing::setRadius(this, radius);
     setFont(AppFonts::text(fontSize, 600));
     m_spinner->hide();
     connect(this, &QAbstractButton::clicked, this, [this] {

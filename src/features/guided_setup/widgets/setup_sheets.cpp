@@ -13,6 +13,7 @@
 #include "features/guided_setup/widgets/setup_search_field.h"
 #include "features/guided_setup/widgets/setup_surface.h"
 #include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/widgets/page_navigator.h"
@@ -167,6 +168,7 @@ class CategoryPickerSheet : public QWidget {
         m_rows = new QVBoxLayout(list);
         m_rows->setContentsMargins(0, 0, 0, 0);
         m_rows->setSpacing(2);
+        DeskKeyboard::markChoiceList(list, true);
         scroll->setWidget(list);
         body->addWidget(scroll, 1);
         auto* frame = new SheetFrame(title, body);

@@ -1,5 +1,6 @@
 #include "features/guided_setup/widgets/setup_step_layout.h"
 
+#include "ui/kit/desk_keyboard.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -24,6 +25,7 @@ class BoundedColumn : public QWidget {
 SetupStepLayout::SetupStepLayout(QWidget* parent)
     : QWidget(parent), m_scroll(new QScrollArea), m_actions(new SetupActions)
 {
+    DeskKeyboard::markScope(this, true);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

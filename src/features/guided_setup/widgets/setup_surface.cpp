@@ -1,9 +1,11 @@
 #include "features/guided_setup/widgets/setup_surface.h"
 
+#include "ui/kit/desk_focus_ring.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/theme/color_opacity.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,6 +25,9 @@ void SetupSurface::setOnTap(std::function<void()> onTap)
 {
     m_onTap = std::move(onTap);
     setCursor(m_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // A surface that acts is a Tab stop, pressed with Enter or Space.
+    setFocusPolicy(m_onTap ? Qt::TabFocus : Qt::NoFocus);
+    DeskFocusRing::setRadius(this, m_radius);
 }
 
 SetupSurface::Look SetupSurface::currentLook() const
@@ -83,4 +88,16 @@ void SetupSurface::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void SetupSurface::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (m_onTap && isEnabled() && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        event->accept();
+        const auto onTap = m_onTap;
+        onTap();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -21,7 +21,7 @@ class SetupSurface : public QWidget {
 
     SetupSurface(qreal radius, LookFor look, QWidget* parent = nullptr);
     void setLook(LookFor look);
-    // Clicks call `onTap` while enabled; the cursor becomes a hand.
+    // Clicks, Enter and Space call `onTap` while enabled; the cursor becomes a hand.
     void setOnTap(std::function<void()> onTap);
     qreal radius() const { return m_radius; }
     Look currentLook() const;
@@ -37,6 +37,7 @@ class SetupSurface : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     qreal m_radius;

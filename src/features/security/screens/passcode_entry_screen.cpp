@@ -9,7 +9,6 @@
 #include "features/security/widgets/numeric_keypad.h"
 #include "features/security/widgets/pin_dots.h"
 #include "ui/kit/desk_button.h"
-#include "ui/kit/desk_scroll_bar.h"
 #include "ui/kit/desk_tone.h"
 #include "ui/kit/plain_scroll_area.h"
 #include "ui/kit/skeleton.h"
@@ -175,7 +174,6 @@ PasscodeEntryScreen::PasscodeEntryScreen(Options options, QWidget* parent)
     column->addWidget(m_confirmArea);
     column->addSpacing(16);
     m_scroll = new PlainScrollArea(content);
-    deskThinScrollBar(m_scroll->verticalScrollBar());
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_scroll);

@@ -6,6 +6,8 @@
 #include "core/utils/format_zelk_amount.h"
 #include "features/transactions/screens/transaction_list_screen.h"
 #include "features/transactions/utils/desktop_history.h"
+#include "ui/kit/desk_focus_ring.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_plain_icon_button.h"
@@ -18,11 +20,14 @@
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/page_navigator.h"
 
+#include <QApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -48,11 +53,23 @@ class CalendarSheetDay : public QWidget {
         setProperty("hasDot", dot);
         setProperty("selected", selected);
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        DeskFocusRing::setRadius(this, 12);
         setFixedHeight(kCellHeight);
         setMinimumWidth(36);
     }
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && m_onTap) {
+            event->accept();
+            m_onTap();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
@@ -153,6 +170,9 @@ CalendarSheet::CalendarSheet(TransactionListScreen* screen, QWidget* parent)
 
 void CalendarSheet::rebuild()
 {
+    // The control that had the focus gets it back in the rebuilt sheet.
+    const QWidget* focused = QApplication::focusWidget();
+    const QString focusedName = focused && isAncestorOf(focused) ? focused->objectName() : QString();
     clearLayout(m_body);
     if (!m_screen)
         return;
@@ -163,6 +183,18 @@ void CalendarSheet::rebuild()
     addSummary(french);
     m_body->addStretch(1);
     showNewChildren(m_body->parentWidget());
+    if (!focusedName.isEmpty()) {
+        // The old controls leave at the next event round; the focus goes to their successor.
+        QTimer::singleShot(0, this, [this, focusedName] {
+            QWidget* again = nullptr;
+            for (QWidget* w : findChildren<QWidget*>(focusedName))
+                again = w->isVisible() ? w : again;
+            if (again)
+                again->setFocus(Qt::TabFocusReason);
+            else
+                DeskKeyboard::focusFirst(this);
+        });
+    }
 }
 
 void CalendarSheet::addMonthRow(bool french)
@@ -188,7 +220,9 @@ void CalendarSheet::addMonthRow(bool french)
 
 void CalendarSheet::addGrid(bool french)
 {
-    auto* cells = new QGridLayout;
+    auto* grid = new QWidget;
+    auto* cells = new QGridLayout(grid);
+    cells->setContentsMargins(0, 0, 0, 0);
     cells->setHorizontalSpacing(4);
     cells->setVerticalSpacing(2);
     const QStringList days = french ? QStringList{"Lun", "Mar", "Mer", "Jeu", "Ven", "Sam", "Dim"}
@@ -206,11 +240,13 @@ void CalendarSheet::addGrid(bool french)
         if (!shown[i])
             continue;
         const QDate day = *shown[i];
-        cells->addWidget(new CalendarSheetDay(day, day == selected, day == today,
-                                              m_screen->hasTransactionsOn(day), [this, day] { pick(day); }),
-                         1 + i / 7, i % 7);
+        auto* cell = new CalendarSheetDay(day, day == selected, day == today, m_screen->hasTransactionsOn(day),
+                                          [this, day] { pick(day); });
+        DeskKeyboard::markSelectedChoice(cell, day == selected);
+        cells->addWidget(cell, 1 + i / 7, i % 7);
     }
-    m_body->addLayout(cells);
+    DeskKeyboard::markChoiceList(grid, false);
+    m_body->addWidget(grid);
 }
 
 void CalendarSheet::addSummary(bool french)

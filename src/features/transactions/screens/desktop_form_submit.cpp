@@ -1,5 +1,6 @@
 #include "features/transactions/screens/desktop_form_submit.h"
 
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/theme/app_theme.h"
@@ -51,6 +52,7 @@ DesktopFormSubmit::DesktopFormSubmit(const QString& label, QWidget* parent)
     : QWidget(parent), m_hint(new DeskLabel(QString(), DeskTextStyle(12, 400, DeskTextTone::muted))),
       m_button(new SubmitButton), m_label(new DeskLabel(label, DeskTextStyle(14, 600)))
 {
+    DeskKeyboard::markMainAction(m_button);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 12, 0, 0);
     row->setSpacing(12);

@@ -3,6 +3,7 @@
 #include "features/transactions/widgets/sheet_option_row.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_hoverable.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_window_header.h"
@@ -15,6 +16,8 @@
 #include <QVBoxLayout>
 
 namespace {
+constexpr int kShortList = 8;
+
 class ChoiceRow : public DeskHoverable {
   public:
     ChoiceRow(const EntryChoiceSheet::Choice& choice, std::function<void()> onTap)
@@ -23,6 +26,7 @@ class ChoiceRow : public DeskHoverable {
     {
         setObjectName(QStringLiteral("entryChoiceRow"));
         setProperty("selected", choice.selected);
+        DeskKeyboard::markSelectedChoice(this, choice.selected);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(12, 8, 12, 8);
         row->setSpacing(12);
@@ -89,6 +93,8 @@ EntryChoiceSheet::EntryChoiceSheet(const QString& title, const QList<Choice>& ch
         m_rows.append(row);
     }
     rows->addStretch(1);
+    // A long list (the categories) also jumps to a row by its first letter.
+    DeskKeyboard::markChoiceList(list, choices.size() > kShortList);
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -1,6 +1,7 @@
 #include "features/transactions/widgets/month_year_picker_sheet.h"
 
 #include "ui/kit/desk_hoverable.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_plain_icon_button.h"
@@ -83,6 +84,7 @@ MonthYearPickerSheet::MonthYearPickerSheet(const QString& title, const QStringLi
     rowsLayout->setSpacing(0);
     for (int i = 0; i < labels.size(); ++i) {
         auto* row = new MonthPickerRow(labels[i], i == selected);
+        DeskKeyboard::markSelectedChoice(row, i == selected);
         row->setOnTap([this, i] {
             if (PageNavigator* navigator = PageNavigator::of(this))
                 navigator->pop(QVariant::fromValue(i));
@@ -90,6 +92,7 @@ MonthYearPickerSheet::MonthYearPickerSheet(const QString& title, const QStringLi
         rowsLayout->addWidget(row);
     }
     rowsLayout->addStretch(1);
+    DeskKeyboard::markChoiceList(rows, false);
     auto* scroll = new PlainScrollArea(rows);
     scroll->setObjectName(QStringLiteral("monthPickerList"));
     column->addWidget(scroll, 1);

@@ -14,6 +14,7 @@
 #include "features/auth/support/entry_app.h"
 #include "features/auth/widgets/entry_button.h"
 #include "features/auth/widgets/entry_theme.h"
+#include "support/keyboard_probe.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
 #include "ui/navigation/selected_bottom_nav_index_provider.h"
@@ -322,7 +323,26 @@ TEST_F(SignIn, AKeyringThatRefusesTheSessionIsNamedInBothLanguages)
     EXPECT_FALSE(screen()->isBusy());
     for (const auto kind : {SecureStorageError::Kind::Unavailable, SecureStorageError::Kind::Other}) {
         const auto failure = std::make_exception_ptr(SecureStorageError(kind, "The name is not activatable"));
-        EXPECT_EQ(AuthEntryScreen::errorMessage(failure, "en"), zelkText(false, "secure_storage_unavailable"));
+        EXPECT_EQ(AuthEntryScreen::errorMessage(failure, "en"),
+                  zelkText(false, "secure_storage_unavailable"));
         EXPECT_EQ(AuthEntryScreen::errorMessage(failure, "fr"), fr("secure_storage_unavailable"));
     }
+}
+
+// The keyboard alone: the address field has the focus, every Tab stop shows
+// its ring, Enter in the address goes to the password and Enter there signs in.
+TEST_F(SignIn, TheKeyboardAloneSignsIn)
+{
+    AuthEntryScreen* s = screen();
+    ASSERT_NE(s, nullptr);
+    KeyboardProbe keys(app.get());
+    ASSERT_TRUE(keys.waitFocusOn(s->emailField()));
+    EXPECT_EQ(keys.walkTabs(s).report(), "");
+    s->emailField()->setFocus(Qt::TabFocusReason);
+    keys.type(kDemoMail);
+    keys.press(Qt::Key_Return);
+    ASSERT_EQ(KeyboardProbe::focus(), s->passwordField());
+    keys.type(kDemoPassword);
+    keys.press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return router->location() == QStringLiteral("/"); }));
 }

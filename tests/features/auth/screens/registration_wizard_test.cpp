@@ -19,6 +19,7 @@
 #include "features/auth/widgets/choice_card.h"
 #include "features/auth/widgets/entry_button.h"
 #include "features/auth/widgets/load_error_retry.h"
+#include "support/keyboard_probe.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
 #include "ui/widgets/app_back_button.h"
@@ -405,4 +406,39 @@ TEST_F(SignUp, AnAnswerWithoutTokenOpensNoSessionAndAsksToSignIn)
     ASSERT_TRUE(waitFor([&] { return snackText() == fr("registered_sign_in"); }));
     EXPECT_FALSE(runTask(AuthStorageService().getAccessToken()));
     EXPECT_FALSE(runTask(AuthStorageService().getUserId()));
+}
+
+// Sign-up with the keyboard alone through the e-mail, the code and the
+// presentation: each opens on its field, or on its main action without one,
+// and Enter goes on.
+TEST_F(SignUp, TheKeyboardAloneGoesThroughTheFirstSteps)
+{
+    app->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
+    KeyboardProbe keys(app.get());
+    AuthEntryScreen* signIn = top<AuthEntryScreen>();
+    ASSERT_NE(signIn, nullptr);
+    auto* signup = signIn->findChild<QPushButton*>(QStringLiteral("signupButton"));
+    for (int i = 0; i < 20 && KeyboardProbe::focus() != signup; ++i)
+        keys.press(Qt::Key_Tab);
+    ASSERT_EQ(KeyboardProbe::focus(), signup);
+    keys.press(Qt::Key_Return);
+    RegistrationWizardScreen* wizard = top<RegistrationWizardScreen>();
+    ASSERT_NE(wizard, nullptr);
+
+    const QString mail = QStringLiteral("keys@zelk.test");
+    ASSERT_TRUE(keys.waitFocusOn(wizard->emailStep()->emailField()));
+    EXPECT_EQ(keys.walkTabs(wizard).report(), "");
+    wizard->emailStep()->emailField()->setFocus(Qt::TabFocusReason);
+    keys.type(mail);
+    keys.press(Qt::Key_Return);
+    OtpVerificationScreen* otp = top<OtpVerificationScreen>();
+    ASSERT_NE(otp, nullptr);
+    ASSERT_TRUE(keys.waitFocusOn(otp->codeField()));
+    keys.type(signupCode(mail));
+    ZelkAiIntroScreen* intro = top<ZelkAiIntroScreen>();
+    ASSERT_NE(intro, nullptr);
+    ASSERT_TRUE(keys.waitFocusOn(intro->nextButton())) << "no field: the main action";
+    keys.press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return wizard->currentStep() == 1; }));
 }

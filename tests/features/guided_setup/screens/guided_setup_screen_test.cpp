@@ -23,6 +23,7 @@
 #include "features/guided_setup/widgets/steps/select_step.h"
 #include "features/profile/widgets/avatar_required_gate.h"
 #include "features/wallets/providers/wallets_notifier.h"
+#include "support/keyboard_probe.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
 #include "support/stand_in_server.h"
@@ -410,4 +411,36 @@ TEST_F(GuidedSetupFlow, OpenedOverAPageItClosesBackToIt)
     ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 5000));
     EXPECT_EQ(router()->topRouteName(), QStringLiteral("profile"));
     EXPECT_EQ(router()->location(), QStringLiteral("/profile"));
+}
+
+// The region and the cash amount with the keyboard alone: the amount page
+// opens on its field, every stop shows its ring and Enter goes on.
+TEST_F(GuidedSetupFlow, TheAmountPageOpensOnItsFieldAndEnterGoesOn)
+{
+    ASSERT_EQ(start(), QStringLiteral("/setup"));
+    ASSERT_TRUE(waitFor(SetupStep::intro));
+    app->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
+    KeyboardProbe keys(app.get());
+    auto* madagascar = app->findChildren<QWidget*>(QStringLiteral("regionCard")).value(0);
+    ASSERT_TRUE(madagascar);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return madagascar->isVisible(); }, 5000));
+    for (int i = 0; i < 30 && KeyboardProbe::focus() != madagascar; ++i)
+        keys.press(Qt::Key_Tab);
+    ASSERT_EQ(KeyboardProbe::focus(), madagascar);
+    keys.press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor(SetupStep::cash));
+
+    auto* cash = qobject_cast<CashStep*>(screen()->currentStep());
+    ASSERT_NE(cash, nullptr);
+    // The offscreen platform lets the window go inactive as the step changes; the window keeps its focus.
+    app->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
+    ASSERT_TRUE(keys.waitFocusOn(cash->amountField()->edit())) << KeyboardProbe::focusName();
+    EXPECT_EQ(keys.walkTabs(screen()).report(), "");
+    cash->amountField()->edit()->setFocus(Qt::TabFocusReason);
+    keys.type(QStringLiteral("150000"));
+    EXPECT_EQ(cash->amountField()->edit()->text(), QStringLiteral("150 000"));
+    keys.press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor(SetupStep::mobileMoney));
 }

@@ -7,6 +7,7 @@
 #include "features/transactions/screens/entry_selector.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "history_session.h"
+#include "support/keyboard_probe.h"
 #include "support/qt_printers.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_glyph.h"
@@ -324,4 +325,24 @@ TEST(EditTransactionScreen, APickedPlaceFillsTheCategoryOnlyWhenNoneIsChosen)
     runTask(s.page->pickPlace());
     EXPECT_EQ(s.page->categoryLabel(), other.getName(QStringLiteral("fr")));
     EXPECT_EQ(s.page->updateBody().value("categorieId").toInteger(), other.id);
+}
+
+TEST(EditTransactionScreen, OpensOnItsAmountWithEveryTabStopRingedAndEnterSaves)
+{
+    EditSession s;
+    const qint64 id = s.add(2500, "2026-03-14T08:00:00", 1, 2, "Taxi");
+    KeyboardProbe keys(nullptr); // the rule, as the application installs it before any page
+    s.open(s.fetch(id));
+    s.page->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.page->window()));
+    ASSERT_TRUE(keys.waitFocusOn(s.page->amountField())) << KeyboardProbe::focusName();
+    EXPECT_EQ(keys.walkTabs(s.page).report(), "");
+
+    s.page->amountField()->setFocus(Qt::TabFocusReason);
+    s.page->amountField()->selectAll();
+    keys.type(QStringLiteral("7500"));
+    keys.press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.result.has_value(); }, 10000));
+    EXPECT_TRUE(*s.result);
+    EXPECT_EQ(s.stored(id).value("montant").toDouble(), 7500);
 }

@@ -3,6 +3,7 @@
 #include "features/transactions/services/transaction_socket_service.h"
 #include "features/transactions/widgets/transaction_entries_model.h"
 #include "history_session.h"
+#include "support/keyboard_probe.h"
 #include "support/qt_printers.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/drag_scrolling.h"
@@ -382,4 +383,59 @@ TEST(TransactionListScreen, APageClosedWhileTheKeyringAnswersTakesNothingFromThe
     delete screen.data();
     QTest::qWait(400);
     EXPECT_TRUE(screen.isNull());
+}
+
+TEST(TransactionListScreen, TheMonthPickerAndTheCalendarAnswerTheArrowsAndEscape)
+{
+    ListSession s;
+    s.host.platform->clock->current =
+        QDateTime(QDate(2026, 1, 20), QTime(10, 0), s.host.platform->clock->zone);
+    s.open(std::nullopt);
+    KeyboardProbe keys(&s.host.window);
+    auto* pill = s.screen->findChild<QWidget*>(QStringLiteral("tuto-list-month"));
+    ASSERT_NE(pill, nullptr);
+    pill->setFocus(Qt::TabFocusReason);
+    keys.press(Qt::Key_Return);
+    QList<ModalLayer*> layers;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !(layers = ModalLayer::openOn(&s.host.window)).isEmpty(); }, 5000));
+    QWidget* months = qobject_cast<ZelkSheet*>(layers.last())->content();
+    const QList<QWidget*> rows = months->findChildren<QWidget*>(QStringLiteral("monthRow"));
+    ASSERT_EQ(rows.size(), 25);
+    ASSERT_TRUE(keys.waitFocusOn(rows[1])) << "the month shown";
+    EXPECT_EQ(keys.walkTabs(months).report(), "");
+    rows[1]->setFocus(Qt::TabFocusReason);
+    keys.pickWithArrows(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.screen->monthFilter() == QDate(2025, 12, 1); }, 5000));
+    ASSERT_TRUE(keys.waitFocusOn(pill)) << "back to the opener";
+
+    auto* calendarButton = s.screen->findChild<QWidget*>(QStringLiteral("tuto-list-calendar"));
+    ASSERT_NE(calendarButton, nullptr);
+    calendarButton->setFocus(Qt::TabFocusReason);
+    keys.press(Qt::Key_Return);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !(layers = ModalLayer::openOn(&s.host.window)).isEmpty(); }, 5000));
+    QWidget* calendar = qobject_cast<ZelkSheet*>(layers.last())->content();
+    auto day = [&](int d) {
+        return calendar->findChild<QWidget*>(QStringLiteral("calendarDay%1").arg(d));
+    };
+    ASSERT_TRUE(keys.waitFocusOn(day(1))) << "the selected day";
+    EXPECT_EQ(keys.walkTabs(calendar).report(), "");
+    day(1)->setFocus(Qt::TabFocusReason);
+    keys.press(Qt::Key_Right);
+    EXPECT_EQ(KeyboardProbe::focus(), day(2));
+    keys.press(Qt::Key_Down);
+    EXPECT_EQ(KeyboardProbe::focus(), day(9));
+    keys.press(Qt::Key_Return);
+    EXPECT_EQ(s.screen->calendarDay(), QDate(2025, 12, 9));
+    // The sheet rebuilt itself around the new day, which keeps the focus.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QWidget* f = KeyboardProbe::focus();
+            return f && f->isVisible() && f->objectName() == QStringLiteral("calendarDay9");
+        },
+        5000));
+    keys.press(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ModalLayer::openOn(&s.host.window).isEmpty(); }, 5000));
+    EXPECT_TRUE(keys.waitFocusOn(calendarButton));
 }

@@ -7,6 +7,8 @@
 #include "features/auth/widgets/entry_fields.h"
 #include "features/auth/widgets/entry_palette.h"
 #include "features/auth/widgets/load_error_retry.h"
+#include "ui/kit/desk_focus_ring.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/theme/app_fonts.h"
@@ -48,6 +50,8 @@ class CountryPicker : public QWidget {
             row->setCursor(Qt::PointingHandCursor);
             row->setFixedHeight(52);
             row->setAccessibleName(country.name);
+            DeskFocusRing::setRadius(row, 10);
+            DeskKeyboard::markSelectedChoice(row, isChosen);
             row->setStyleSheet(
                 QStringLiteral("QPushButton{background:transparent;border:none;border-radius:10px;}"
                                "QPushButton:hover{background:rgba(127,127,127,0.12);}"));
@@ -70,6 +74,7 @@ class CountryPicker : public QWidget {
             rows->addWidget(row);
         }
         rows->addStretch();
+        DeskKeyboard::markChoiceList(list, true);
         auto* area = new QScrollArea;
         area->setFrameShape(QFrame::NoFrame);
         area->setWidgetResizable(true);
@@ -176,6 +181,7 @@ void CountryStepScreen::render()
         m_shown = nullptr;
         m_field = new QPushButton;
         m_field->setObjectName(QStringLiteral("countryField"));
+        DeskKeyboard::markField(m_field);
         m_field->setCursor(Qt::PointingHandCursor);
         m_field->setFixedHeight(76);
         const EntryPalette& colours = entryPalette();

@@ -11,6 +11,7 @@
 #include "features/auth/widgets/entry_button.h"
 #include "features/auth/widgets/entry_fields.h"
 #include "features/auth/widgets/entry_palette.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/navigation/router.h"
 
 #include <QLabel>
@@ -34,6 +35,8 @@ EmailStepScreen::EmailStepScreen(Router& router, std::function<void()> onNext, Q
         setServerMessage(QString());
         refreshButton();
     });
+    // Its Enter says what is missing where the main action alone would do nothing.
+    DeskKeyboard::keepOwnEnter(m_email);
     connect(m_email, &QLineEdit::returnPressed, this, &EmailStepScreen::next);
     connect(nextButton(), &QPushButton::clicked, this, &EmailStepScreen::next);
     follow();

@@ -10,6 +10,7 @@
 #include "features/auth/widgets/entry_button.h"
 #include "features/auth/widgets/entry_fields.h"
 #include "features/auth/widgets/entry_palette.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/widgets/page_navigator.h"
 #include "ui/widgets/paste_code_button.h"
@@ -66,6 +67,8 @@ OtpVerificationScreen::OtpVerificationScreen(QString email, QWidget* parent)
     body()->addLayout(resendRow);
 
     connect(m_code, &QLineEdit::textEdited, this, [this] { codeChanged(); });
+    // Its Enter says what is missing where the main action alone would do nothing.
+    DeskKeyboard::keepOwnEnter(m_code);
     connect(m_code, &QLineEdit::returnPressed, this, &OtpVerificationScreen::verify);
     connect(nextButton(), &QPushButton::clicked, this, &OtpVerificationScreen::verify);
     connect(m_resend, &QPushButton::clicked, this, &OtpVerificationScreen::resend);

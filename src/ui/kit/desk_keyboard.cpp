@@ -1,0 +1,568 @@
+#include "ui/kit/desk_keyboard.h"
+
+#include "core/utils/fold_for_search.h"
+#include "ui/kit/desk_focus_ring.h"
+#include "ui/kit/desk_label.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace {
+const char* const kMainAction = "deskMainAction";
+const char* const kDestructive = "deskDestructive";
+const char* const kOwnEnter = "deskOwnEnter";
+const char* const kScope = "deskKeyScope";
+const char* const kFocusOnShow = "deskFocusOnShow";
+const char* const kChoiceList = "deskChoiceList";
+const char* const kJumpByLetter = "deskJumpByLetter";
+const char* const kSelectedChoice = "deskSelectedChoice";
+const char* const kLayer = "deskLayer";
+const char* const kField = "deskField";
+
+bool shownStop(const QWidget* w)
+{
+    return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->width() > 0 &&
+           w->height() > 0;
+}
+
+QWidget* choiceListOf(const QWidget* w)
+{
+    for (QWidget* p = const_cast<QWidget*>(w); p; p = p->isWindow() ? nullptr : p->parentWidget()) {
+        if (p->property(kChoiceList).toBool())
+            return p;
+        if (DeskKeyboard::isScope(p))
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// The text a row shows first (its button text, else its first label).
+QString rowText(const QWidget* row)
+{
+    if (auto* button = qobject_cast<const QAbstractButton*>(row); button && !button->text().isEmpty())
+        return button->text();
+    for (const QWidget* child : row->findChildren<QWidget*>()) {
+        QString text;
+        if (auto* label = qobject_cast<const QLabel*>(child))
+            text = label->text().trimmed();
+        else if (auto* desk = qobject_cast<const DeskLabel*>(child))
+            text = desk->text().trimmed();
+        if (!text.isEmpty() && child->isVisibleTo(row))
+            return text;
+    }
+    return row->accessibleName();
+}
+
+void scrollIntoView(QWidget* w)
+{
+    for (QWidget* p = w->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(p);
+            area && area->widget() && area->widget()->isAncestorOf(w)) {
+            area->ensureWidgetVisible(w, 0, 8);
+            return;
+        }
+    }
+}
+
+// Moves the focus as a Tab does, so that it counts as the keyboard's.
+void moveFocus(QWidget* target)
+{
+    target->setFocus(Qt::TabFocusReason);
+    scrollIntoView(target);
+}
+
+bool isEnterKey(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+class KeyboardRule : public QObject {
+  public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            m_keyboardLeads = true;
+            ++m_keyPresses;
+            if (auto* w = qobject_cast<QWidget*>(watched);
+                w && (w == QApplication::focusWidget() || (!QApplication::focusWidget() && w->isWindow())))
+                return keyPress(w, static_cast<QKeyEvent*>(event));
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (m_keyboardLeads) {
+                m_keyboardLeads = false;
+                DeskFocusRing::follow(nullptr);
+            }
+            break;
+        case QEvent::FocusIn:
+            if (auto* w = qobject_cast<QWidget*>(watched))
+                return focusIn(w, static_cast<QFocusEvent*>(event));
+            break;
+        case QEvent::Show:
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->property(kFocusOnShow).toBool())
+                focusWhenShown(w);
+            break;
+        case QEvent::Polish:
+            // A plain scroll area is no Tab stop of its own: the focus goes to the
+            // controls inside it, which it scrolls into view.
+            if (auto* area = qobject_cast<QScrollArea*>(watched);
+                area && area->focusPolicy() == Qt::StrongFocus)
+                area->setFocusPolicy(Qt::NoFocus);
+            // Tab leaves a multi-line field as any other; it never types a tab.
+            if (auto* text = qobject_cast<QTextEdit*>(watched))
+                text->setTabChangesFocus(true);
+            else if (auto* plain = qobject_cast<QPlainTextEdit*>(watched))
+                plain->setTabChangesFocus(true);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+  private:
+    bool keyPress(QWidget* w, QKeyEvent* key)
+    {
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            if (m_tabbing)
+                return false;
+            // Dispatched here so that the focus it moves is known to be the user's.
+            m_tabbing = true;
+            QCoreApplication::sendEvent(w, key);
+            m_tabbing = false;
+            if (QWidget* focus = QApplication::focusWidget())
+                scrollIntoView(focus);
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape && mods == Qt::NoModifier && !layerAround(w))
+            return escapeToLayer(w, key);
+        if (isEnterKey(key) && enter(w, mods))
+            return true;
+        if (QWidget* list = choiceListOf(w); list && list != w)
+            return choiceKey(list, w, key, mods);
+        if (key->key() == Qt::Key_Down && mods == Qt::NoModifier && qobject_cast<QLineEdit*>(w))
+            return downIntoList(w);
+        return false;
+    }
+
+    // The focus left the layers open over the window (a control inside went
+    // away): Escape still closes the top one.
+    static bool escapeToLayer(QWidget* w, QKeyEvent* key)
+    {
+        QWidget* top = nullptr;
+        for (QWidget* layer : w->window()->findChildren<QWidget*>()) {
+            if (layer->property(kLayer).toBool() && layer->isVisible())
+                top = layer;
+        }
+        if (!top)
+            return false;
+        QCoreApplication::sendEvent(top, key);
+        return true;
+    }
+
+    bool enter(QWidget* w, Qt::KeyboardModifiers mods)
+    {
+        const bool singleLine = qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w);
+        const bool multiLine = qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w);
+        if ((singleLine && mods == Qt::NoModifier) || (multiLine && mods == Qt::ControlModifier)) {
+            if (!DeskKeyboard::takesTyping(w) || w->property(kOwnEnter).toBool())
+                return false;
+            QAbstractButton* action = DeskKeyboard::mainActionFor(w);
+            if (!action)
+                return false;
+            // A disabled main action does nothing, and the key goes nowhere else.
+            if (action->isEnabled())
+                action->click();
+            return true;
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(w); button && mods == Qt::NoModifier) {
+            if (button->isEnabled())
+                button->click();
+            return true;
+        }
+        return false;
+    }
+
+    static QList<QWidget*> rowsOf(QWidget* list) { return DeskKeyboard::stopsIn(list); }
+
+    bool choiceKey(QWidget* list, QWidget* w, QKeyEvent* key, Qt::KeyboardModifiers mods)
+    {
+        if (mods != Qt::NoModifier && mods != Qt::ShiftModifier)
+            return false;
+        const QList<QWidget*> rows = rowsOf(list);
+        const int at = rows.indexOf(w);
+        if (rows.isEmpty() || at < 0)
+            return false;
+        switch (key->key()) {
+        case Qt::Key_Home:
+            moveFocus(rows.first());
+            return true;
+        case Qt::Key_End:
+            moveFocus(rows.last());
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            if (QWidget* next = neighbour(rows, at, Qt::Key(key->key())))
+                moveFocus(next);
+            return true;
+        case Qt::Key_Space:
+            if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+                if (button->isEnabled())
+                    button->click();
+                return true;
+            }
+            return false;
+        default:
+            break;
+        }
+        const QString typed = key->text();
+        if (list->property(kJumpByLetter).toBool() && typed.size() == 1 && typed.at(0).isLetterOrNumber()) {
+            const QString letter = foldForSearch(typed);
+            for (int step = 1; step <= rows.size(); ++step) {
+                QWidget* row = rows[(at + step) % rows.size()];
+                if (foldForSearch(rowText(row)).startsWith(letter)) {
+                    moveFocus(row);
+                    break;
+                }
+            }
+            return true;
+        }
+        return false;
+    }
+
+    // The row beside `rows[at]` in the direction of the arrow: a list moves
+    // up and down; a grid (the calendar's days) also left and right.
+    static QWidget* neighbour(const QList<QWidget*>& rows, int at, Qt::Key arrow)
+    {
+        const auto centre = [](const QWidget* w) { return w->mapTo(w->window(), w->rect().center()); };
+        const QPoint from = centre(rows[at]);
+        QWidget* best = nullptr;
+        qint64 bestScore = 0;
+        for (QWidget* row : rows) {
+            if (row == rows[at])
+                continue;
+            const QPoint c = centre(row);
+            const int dx = c.x() - from.x();
+            const int dy = c.y() - from.y();
+            const int half = rows[at]->height() / 2;
+            bool ahead = false;
+            qint64 score = 0;
+            switch (arrow) {
+            case Qt::Key_Down:
+                ahead = dy > half;
+                score = qint64(dy) * 4 + qAbs(dx);
+                break;
+            case Qt::Key_Up:
+                ahead = dy < -half;
+                score = qint64(-dy) * 4 + qAbs(dx);
+                break;
+            case Qt::Key_Right:
+                ahead = qAbs(dy) <= half && dx > 0;
+                score = dx;
+                break;
+            case Qt::Key_Left:
+                ahead = qAbs(dy) <= half && dx < 0;
+                score = -dx;
+                break;
+            default:
+                break;
+            }
+            if (ahead && (!best || score < bestScore)) {
+                best = row;
+                bestScore = score;
+            }
+        }
+        if (best)
+            return best;
+        // Left and right go on to the row before or after, in reading order.
+        if (arrow == Qt::Key_Right && at + 1 < rows.size())
+            return rows[at + 1];
+        if (arrow == Qt::Key_Left && at > 0)
+            return rows[at - 1];
+        return nullptr;
+    }
+
+    bool downIntoList(QWidget* field)
+    {
+        QWidget* scope = DeskKeyboard::scopeOf(field);
+        for (QWidget* list : scope->findChildren<QWidget*>()) {
+            if (!list->property(kChoiceList).toBool() || !list->isVisible())
+                continue;
+            const QList<QWidget*> rows = rowsOf(list);
+            if (rows.isEmpty())
+                continue;
+            moveFocus(rows.first());
+            return true;
+        }
+        return false;
+    }
+
+    bool focusIn(QWidget* w, QFocusEvent* event)
+    {
+        const Qt::FocusReason reason = event->reason();
+        const bool byUser = reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason ||
+                            (m_tabbing && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason));
+        if (!byUser && DeskKeyboard::isDestructive(w)) {
+            // The focus a removal or a closed dialog left must not sit one key away from a deletion.
+            QPointer<QWidget> target(w);
+            QTimer::singleShot(0, w, [target] {
+                if (target && target->hasFocus())
+                    moveToSafety(target);
+            });
+        }
+        ringOn(w);
+        return false;
+    }
+
+    static void moveToSafety(QWidget* w)
+    {
+        QWidget* scope = DeskKeyboard::scopeOf(w);
+        const QList<QWidget*> stops = DeskKeyboard::stopsIn(scope);
+        const int at = stops.indexOf(w);
+        for (int i = at - 1; i >= 0; --i) {
+            if (!DeskKeyboard::isDestructive(stops[i])) {
+                stops[i]->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+        for (QWidget* stop : stops) {
+            if (!DeskKeyboard::isDestructive(stop)) {
+                stop->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+        if (scope->focusPolicy() != Qt::NoFocus)
+            scope->setFocus(Qt::OtherFocusReason);
+        else
+            w->clearFocus();
+    }
+
+    void ringOn(QWidget* w)
+    {
+        // A click shows no ring; the keyboard, or focus given while it leads, does.
+        if (m_keyboardLeads && !w->isWindow() && (w->focusPolicy() & Qt::TabFocus))
+            DeskFocusRing::follow(w);
+        else
+            DeskFocusRing::follow(nullptr);
+    }
+
+    static bool isFirstFocusKind(const QWidget* w)
+    {
+        return DeskKeyboard::takesTyping(w) || w->property(kField).toBool() || choiceListOf(w) ||
+               DeskKeyboard::isMainAction(w);
+    }
+
+    static QWidget* layerAround(QWidget* w)
+    {
+        for (QWidget* p = w; p; p = p->isWindow() ? nullptr : p->parentWidget()) {
+            if (p->property(kLayer).toBool())
+                return p;
+        }
+        return nullptr;
+    }
+
+    void focusWhenShown(QWidget* scope) { tryFirstFocus(QPointer<QWidget>(scope), m_keyPresses, 0); }
+
+    // After the page's own show handling, which may have put the focus somewhere
+    // already; again a few times while its content comes in (a list that loads,
+    // a field revealed by its entrance), until a key is pressed.
+    void tryFirstFocus(QPointer<QWidget> guard, quint64 keyPresses, int attempt)
+    {
+        QTimer::singleShot(attempt == 0 ? 0 : kRetryMs, guard, [this, guard, keyPresses, attempt] {
+            if (!guard || keyPresses != m_keyPresses)
+                return;
+            QWidget* focus = QApplication::focusWidget();
+            if (focus && (focus == guard || guard->isAncestorOf(focus)) && isFirstFocusKind(focus))
+                return;
+            // A layer open over the page keeps the focus.
+            if (QWidget* layer = focus ? layerAround(focus) : nullptr; layer && !layer->isAncestorOf(guard))
+                return;
+            if (guard->isVisible() && DeskKeyboard::focusFirst(guard))
+                return;
+            if (attempt < kRetries)
+                tryFirstFocus(guard, keyPresses, attempt + 1);
+        });
+    }
+
+    static constexpr int kRetryMs = 150;
+    static constexpr int kRetries = 12;
+    quint64 m_keyPresses = 0;
+    bool m_tabbing = false;
+    bool m_keyboardLeads = false;
+};
+} // namespace
+
+namespace DeskKeyboard {
+
+void install()
+{
+    static QPointer<QObject> rule;
+    if (rule || !qApp)
+        return;
+    rule = new KeyboardRule(qApp);
+    qApp->installEventFilter(rule);
+}
+
+void markMainAction(QAbstractButton* button)
+{
+    button->setProperty(kMainAction, true);
+}
+
+bool isMainAction(const QWidget* widget)
+{
+    return widget && widget->property(kMainAction).toBool();
+}
+
+void markDestructive(QWidget* widget, bool destructive)
+{
+    widget->setProperty(kDestructive, destructive);
+}
+
+bool isDestructive(const QWidget* widget)
+{
+    return widget && widget->property(kDestructive).toBool();
+}
+
+void keepOwnEnter(QWidget* field)
+{
+    field->setProperty(kOwnEnter, true);
+}
+
+void markScope(QWidget* scope, bool focusOnShow)
+{
+    scope->setProperty(kScope, true);
+    scope->setProperty(kFocusOnShow, focusOnShow);
+}
+
+void markLayer(QWidget* layer)
+{
+    markScope(layer, false);
+    layer->setProperty(kLayer, true);
+}
+
+bool isScope(const QWidget* widget)
+{
+    return widget && widget->property(kScope).toBool();
+}
+
+void markChoiceList(QWidget* list, bool jumpByLetter)
+{
+    list->setProperty(kChoiceList, true);
+    list->setProperty(kJumpByLetter, jumpByLetter);
+}
+
+void markSelectedChoice(QWidget* row, bool selected)
+{
+    row->setProperty(kSelectedChoice, selected);
+}
+
+void markField(QWidget* control)
+{
+    control->setProperty(kField, true);
+}
+
+bool takesTyping(const QWidget* widget)
+{
+    if (auto* line = qobject_cast<const QLineEdit*>(widget))
+        return !line->isReadOnly();
+    if (auto* text = qobject_cast<const QTextEdit*>(widget))
+        return !text->isReadOnly();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        return !plain->isReadOnly();
+    if (auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
+        return !spin->isReadOnly();
+    return false;
+}
+
+QList<QWidget*> stopsIn(const QWidget* root)
+{
+    QList<QWidget*> stops;
+    if (!root)
+        return stops;
+    // The chain is the window's; the part of it inside `root`, in its order.
+    QWidget* w = const_cast<QWidget*>(root);
+    for (int guard = 0; guard < 100000; ++guard) {
+        w = w->nextInFocusChain();
+        if (!w || w == root)
+            break;
+        if (root->isAncestorOf(w) && shownStop(w) && !stops.contains(w))
+            stops.append(w);
+    }
+    return stops;
+}
+
+QWidget* firstFocus(const QWidget* root)
+{
+    const QList<QWidget*> stops = stopsIn(root);
+    for (QWidget* w : stops) {
+        if (takesTyping(w) || w->property(kField).toBool())
+            return w;
+    }
+    QWidget* firstChoice = nullptr;
+    for (QWidget* w : stops) {
+        if (!choiceListOf(w) || !root->isAncestorOf(choiceListOf(w)))
+            continue;
+        if (w->property(kSelectedChoice).toBool())
+            return w;
+        if (!firstChoice)
+            firstChoice = w;
+    }
+    if (firstChoice)
+        return firstChoice;
+    for (QWidget* w : stops) {
+        if (isMainAction(w) && !isDestructive(w))
+            return w;
+    }
+    return nullptr;
+}
+
+bool focusFirst(QWidget* root)
+{
+    QWidget* target = firstFocus(root);
+    if (!target)
+        return false;
+    target->setFocus(Qt::OtherFocusReason);
+    scrollIntoView(target);
+    return true;
+}
+
+QAbstractButton* mainActionFor(const QWidget* widget)
+{
+    for (QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        for (QAbstractButton* button : w->findChildren<QAbstractButton*>()) {
+            if (isMainAction(button) && button->isVisible())
+                return button;
+        }
+        if (isScope(w) || w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+QWidget* scopeOf(const QWidget* widget)
+{
+    QWidget* w = const_cast<QWidget*>(widget);
+    for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget()) {
+        if (isScope(p) || p->isWindow())
+            return p;
+    }
+    return w ? w->window() : nullptr;
+}
+
+} // namespace DeskKeyboard

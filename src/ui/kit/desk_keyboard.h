@@ -1,0 +1,55 @@
+#pragma once
+// The keyboard rule of the whole window, in one place: a page, step, sheet or
+// dialog opens with the focus on its first field that takes typing (else its
+// selected choice, else its main action); Enter in a single-line field, or
+// Ctrl+Enter in a multi-line one, presses the main action of the form around
+// it when enabled; Enter presses a focused button; the rows of a choice list
+// move with the arrows, Home and End (and a typed letter in long lists);
+// the focus moved by the program never lands on a destructive control; and
+// the focused control shows its ring (DeskFocusRing) while the keyboard leads.
+// Screens only mark what they hold; the rule reads the marks.
+#include <QPointer>
+#include <QWidget>
+
+class QAbstractButton;
+
+namespace DeskKeyboard {
+// Installs the rule on the application once; later calls do nothing.
+void install();
+
+// The button that Enter presses for the fields around it.
+void markMainAction(QAbstractButton* button);
+bool isMainAction(const QWidget* widget);
+// A control whose press deletes something: programmatic focus avoids it.
+void markDestructive(QWidget* widget, bool destructive = true);
+bool isDestructive(const QWidget* widget);
+// A field whose own Enter means something else (moving to the next field).
+void keepOwnEnter(QWidget* field);
+// A page, step or layer: its main action and its first focus are looked for
+// inside it only. With `focusOnShow`, showing it gives the focus to its first
+// control unless the focus is already inside it.
+void markScope(QWidget* scope, bool focusOnShow);
+bool isScope(const QWidget* widget);
+// A layer over the window (sheet, dialog): a scope that keeps the focus from the pages under it.
+void markLayer(QWidget* layer);
+// A list of choices: its focusable rows move with the arrows, Home and End;
+// with `jumpByLetter`, a typed letter goes to the next row starting with it.
+void markChoiceList(QWidget* list, bool jumpByLetter);
+// A choice row that shows the current value (where the focus lands first).
+void markSelectedChoice(QWidget* row, bool selected);
+
+// A control that stands for a field (a selector that opens its picker): a first focus as a typing field is.
+void markField(QWidget* control);
+bool takesTyping(const QWidget* widget);
+// The Tab stops inside `root`, in the focus chain's order: shown, enabled, taking Tab.
+QList<QWidget*> stopsIn(const QWidget* root);
+// Where opening `root` puts the focus, or none.
+QWidget* firstFocus(const QWidget* root);
+// Gives that control the focus; answers whether there was one.
+bool focusFirst(QWidget* root);
+// The main action of the form around `widget`: the first shown one inside
+// its nearest enclosing scope that holds one.
+QAbstractButton* mainActionFor(const QWidget* widget);
+// The innermost scope around `widget`, or its window.
+QWidget* scopeOf(const QWidget* widget);
+} // namespace DeskKeyboard

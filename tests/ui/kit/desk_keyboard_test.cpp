@@ -1,0 +1,223 @@
+// The keyboard rule on a small form of plain controls: Enter and Ctrl+Enter
+// press the main action only while it is enabled, a field may keep its own
+// Enter, a layer's fields never press the page's action, a choice list moves
+// with the arrows and letters, a removal never leaves the focus on a
+// destructive control, and the ring follows the keyboard only.
+#include "support/keyboard_probe.h"
+#include "ui/kit/desk_focus_ring.h"
+#include "ui/kit/desk_keyboard.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+struct Form {
+    QWidget window;
+    QLineEdit* field = new QLineEdit;
+    QPlainTextEdit* note = new QPlainTextEdit;
+    QPushButton* submit = new QPushButton(QStringLiteral("Save"));
+    QVBoxLayout* column = new QVBoxLayout(&window);
+
+    Form()
+    {
+        DeskKeyboard::markScope(&window, true);
+        DeskKeyboard::markMainAction(submit);
+        column->addWidget(field);
+        column->addWidget(note);
+        column->addWidget(submit);
+        window.resize(400, 400);
+    }
+    bool show()
+    {
+        window.show();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
+};
+
+QPushButton* row(const QString& text, QLayout* into)
+{
+    auto* button = new QPushButton(text);
+    into->addWidget(button);
+    return button;
+}
+} // namespace
+
+TEST(DeskKeyboard, OpeningGivesTheFocusToTheFirstFieldThatTakesTyping)
+{
+    Form form;
+    ASSERT_TRUE(form.show());
+    KeyboardProbe keys(&form.window);
+    EXPECT_TRUE(keys.waitFocusOn(form.field));
+}
+
+TEST(DeskKeyboard, EnterPressesTheMainActionOnlyWhileItIsEnabled)
+{
+    struct Case {
+        const char* name;
+        bool enabled;
+        bool fromNote;
+        Qt::KeyboardModifiers modifiers;
+        int presses;
+    };
+    const Case cases[] = {
+        {"Enter in the field", true, false, Qt::NoModifier, 1},
+        {"Enter on the keypad", true, false, Qt::KeypadModifier, 1},
+        {"Enter with the action disabled", false, false, Qt::NoModifier, 0},
+        {"Ctrl+Enter in the note", true, true, Qt::ControlModifier, 1},
+        {"Enter in the note is a new line", true, true, Qt::NoModifier, 0},
+        {"Ctrl+Enter with the action disabled", false, true, Qt::ControlModifier, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form form;
+        ASSERT_TRUE(form.show());
+        KeyboardProbe keys(&form.window);
+        form.submit->setEnabled(c.enabled);
+        QSignalSpy pressed(form.submit, &QPushButton::clicked);
+        QWidget* into = c.fromNote ? static_cast<QWidget*>(form.note) : form.field;
+        into->setFocus();
+        keys.press(Qt::Key_Return, c.modifiers);
+        EXPECT_EQ(pressed.size(), c.presses);
+        if (c.fromNote && c.modifiers == Qt::NoModifier) {
+            EXPECT_EQ(form.note->toPlainText(), QStringLiteral("\n"));
+        }
+    }
+}
+
+TEST(DeskKeyboard, AFieldThatKeepsItsOwnEnterMovesOnInstead)
+{
+    Form form;
+    auto* password = new QLineEdit;
+    form.column->insertWidget(1, password);
+    DeskKeyboard::keepOwnEnter(form.field);
+    QObject::connect(form.field, &QLineEdit::returnPressed, password, [password] { password->setFocus(); });
+    ASSERT_TRUE(form.show());
+    KeyboardProbe keys(&form.window);
+    QSignalSpy pressed(form.submit, &QPushButton::clicked);
+    ASSERT_TRUE(keys.waitFocusOn(form.field));
+    keys.press(Qt::Key_Return);
+    EXPECT_EQ(pressed.size(), 0);
+    EXPECT_EQ(KeyboardProbe::focus(), password);
+    keys.press(Qt::Key_Return);
+    EXPECT_EQ(pressed.size(), 1);
+}
+
+TEST(DeskKeyboard, AFieldOfALayerNeverPressesTheActionOfThePageBelow)
+{
+    Form form;
+    auto* layer = new QWidget(&form.window);
+    DeskKeyboard::markLayer(layer);
+    auto* search = new QLineEdit(layer);
+    layer->setGeometry(0, 0, 200, 60);
+    ASSERT_TRUE(form.show());
+    KeyboardProbe keys(&form.window);
+    QSignalSpy pressed(form.submit, &QPushButton::clicked);
+    search->setFocus();
+    keys.press(Qt::Key_Return);
+    EXPECT_EQ(pressed.size(), 0);
+}
+
+TEST(DeskKeyboard, AChoiceListMovesWithArrowsHomeEndAndLettersAndPicksWithEnterOrSpace)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* search = new QLineEdit;
+    column->addWidget(search);
+    auto* list = new QWidget;
+    auto* rows = new QVBoxLayout(list);
+    const QStringList names{"Allemagne", "Belgique", "Bénin", "Canada", "France"};
+    QList<QPushButton*> buttons;
+    for (const QString& name : names)
+        buttons.append(row(name, rows));
+    DeskKeyboard::markChoiceList(list, true);
+    DeskKeyboard::markScope(&window, true);
+    column->addWidget(list);
+    window.resize(300, 400);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    KeyboardProbe keys(&window);
+    ASSERT_TRUE(keys.waitFocusOn(search));
+
+    keys.press(Qt::Key_Down); // from the search field into the list
+    EXPECT_EQ(KeyboardProbe::focus(), buttons[0]);
+    keys.press(Qt::Key_Down);
+    keys.press(Qt::Key_Down);
+    EXPECT_EQ(KeyboardProbe::focus(), buttons[2]);
+    keys.press(Qt::Key_Up);
+    EXPECT_EQ(KeyboardProbe::focus(), buttons[1]);
+    keys.press(Qt::Key_End);
+    EXPECT_EQ(KeyboardProbe::focus(), buttons[4]);
+    keys.press(Qt::Key_Down); // the last row stays
+    EXPECT_EQ(KeyboardProbe::focus(), buttons[4]);
+    keys.press(Qt::Key_Home);
+    EXPECT_EQ(KeyboardProbe::focus(), buttons[0]);
+    keys.type(QStringLiteral("b"));
+    EXPECT_EQ(KeyboardProbe::focus(), buttons[1]);
+    keys.type(QStringLiteral("b")); // "Bénin" matches "b" without its accent
+    EXPECT_EQ(KeyboardProbe::focus(), buttons[2]);
+    keys.type(QStringLiteral("f"));
+    EXPECT_EQ(KeyboardProbe::focus(), buttons[4]);
+    EXPECT_TRUE(DeskFocusRing::shows(buttons[4]));
+
+    QSignalSpy france(buttons[4], &QPushButton::clicked);
+    keys.press(Qt::Key_Return);
+    keys.press(Qt::Key_Space);
+    EXPECT_EQ(france.size(), 2);
+}
+
+TEST(DeskKeyboard, ARemovalNeverLeavesTheFocusOnADestructiveControl)
+{
+    Form form;
+    auto* removeAttachment = new QPushButton(QStringLiteral("×"));
+    auto* deleteOperation = new QPushButton(QStringLiteral("Supprimer"));
+    DeskKeyboard::markDestructive(deleteOperation);
+    form.column->addWidget(removeAttachment);
+    form.column->addWidget(deleteOperation);
+    ASSERT_TRUE(form.show());
+    KeyboardProbe keys(&form.window);
+    QObject::connect(removeAttachment, &QPushButton::clicked, removeAttachment, &QWidget::hide);
+    removeAttachment->setFocus(Qt::TabFocusReason);
+    keys.press(Qt::Key_Space);
+    ASSERT_TRUE(removeAttachment->isHidden());
+    ASSERT_TRUE(waitFor([&] { return KeyboardProbe::focus() && KeyboardProbe::focus() != deleteOperation; }));
+    EXPECT_FALSE(DeskKeyboard::isDestructive(KeyboardProbe::focus()));
+
+    // Tab still reaches it: the person chose to go there.
+    form.submit->setFocus();
+    keys.press(Qt::Key_Tab);
+    QTest::qWait(20);
+    EXPECT_EQ(KeyboardProbe::focus(), deleteOperation);
+}
+
+TEST(DeskKeyboard, TheRingFollowsTheKeyboardAndAScrollAreaIsNoStopOfItsOwn)
+{
+    Form form;
+    auto* area = new QScrollArea;
+    auto* inside = new QWidget;
+    auto* rows = new QVBoxLayout(inside);
+    QPushButton* far = nullptr;
+    for (int i = 0; i < 30; ++i)
+        far = row(QStringLiteral("Row %1").arg(i), rows);
+    area->setWidget(inside);
+    area->setFixedHeight(120);
+    form.column->addWidget(area);
+    ASSERT_TRUE(form.show());
+    KeyboardProbe keys(&form.window);
+    ASSERT_TRUE(keys.waitFocusOn(form.field));
+
+    const KeyboardProbe::Walk walk = keys.walkTabs(&form.window, 40);
+    EXPECT_EQ(walk.report(), "");
+    EXPECT_FALSE(walk.stops.contains(area));
+    EXPECT_TRUE(walk.stops.contains(far));
+    QTest::mouseClick(form.submit, Qt::LeftButton);
+    EXPECT_FALSE(DeskFocusRing::shows(form.submit)) << "a click shows no ring";
+    keys.press(Qt::Key_Tab);
+    EXPECT_TRUE(DeskFocusRing::shows(KeyboardProbe::focus()));
+}
