@@ -173,6 +173,8 @@ QString ThemeData::styleSheet() const
                           "border:2px solid %1;}")
                .arg(rgba(input.error));
     css += buttonRule(QStringLiteral("QPushButton"), elevatedButton);
+    // The keyboard's ring is drawn to each button's own shape; the style's square frame would sit inside it.
+    css += QStringLiteral("QPushButton{outline:none;}");
     css += buttonRule(QStringLiteral("QPushButton[variant=\"outlined\"]"), outlinedButton);
     css += buttonRule(QStringLiteral("QPushButton[variant=\"text\"]"), textButton);
     css += QStringLiteral("QFrame[role=\"card\"]{background:%1;border:1px solid %2;border-radius:%3px;}")
