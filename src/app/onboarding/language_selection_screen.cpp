@@ -2,6 +2,7 @@
 
 #include "core/localization/localization_notifier.h"
 #include "core/platform/crash_hooks.h"
+#include "ui/kit/desk_fixed_surface.h"
 #include "ui/navigation/router.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/progress_spinner.h"
@@ -49,6 +50,8 @@ LanguageSelectionScreen::LanguageSelectionScreen(Router& router, QWidget* parent
     palette.setColor(QPalette::Window, Qt::white);
     palette.setColor(QPalette::WindowText, QColor(0x11, 0x11, 0x11));
     setPalette(palette);
+    // White whatever the theme.
+    DeskFixedSurface::declare(this);
 
     // The screen's texts stay in the current language until continue.
     const AppLocalizations texts = ProviderContainer::current().read(localizationsProvider);

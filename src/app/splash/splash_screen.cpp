@@ -13,6 +13,7 @@
 #include "core/services/auth_storage_service_provider.h"
 #include "core/services/version_check_service.h"
 #include "features/guided_setup/services/home_or_setup_route.h"
+#include "ui/kit/desk_fixed_surface.h"
 #include "ui/navigation/router.h"
 #include "ui/theme/font_warm_up.h"
 #include "ui/widgets/progress_spinner.h"
@@ -74,6 +75,7 @@ SplashScreen::SplashScreen(Router& router, QWidget* parent)
     const bool dark = RootPreferences::systemIsDark();
     palette.setColor(QPalette::Window, dark ? Qt::black : Qt::white);
     setPalette(palette);
+    DeskFixedSurface::declare(this);
 
     auto* layout = new QVBoxLayout(this);
     auto* logo = new QLabel(this);

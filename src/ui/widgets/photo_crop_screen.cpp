@@ -2,6 +2,7 @@
 
 #include "core/platform/crash_hooks.h"
 #include "core/utils/app_exception.h"
+#include "ui/kit/desk_fixed_surface.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
 #include "ui/widgets/button_loading_label.h"
@@ -77,6 +78,8 @@ PhotoCropScreen::PhotoCropScreen(QWidget* context, QByteArray imageBytes)
       m_confirmLabel(new ButtonLoadingLabel(m_confirmText, Qt::white, 20))
 {
     setObjectName(QStringLiteral("photoCropScreen"));
+    // Black in both themes, as a photo editor's backdrop.
+    DeskFixedSurface::declare(this);
     auto* layout = new QVBoxLayout(m_page);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(16);

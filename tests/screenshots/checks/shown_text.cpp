@@ -38,7 +38,8 @@ QList<ShownText> shownTexts(const QList<QWidget*>& widgets, bool dark)
         } else if (auto* button = qobject_cast<DeskButton*>(w)) {
             add(w, button->text(), button->labelColor());
         } else if (auto* label = qobject_cast<QLabel*>(w)) {
-            add(w, plain(label), label->palette().color(label->foregroundRole()));
+            // Its palette does not tell the colour a style sheet gives it.
+            add(w, plain(label));
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             add(w, button->text());
         } else if (auto* field = qobject_cast<QLineEdit*>(w)) {

@@ -1,0 +1,13 @@
+#pragma once
+// A widget painted in the same colours whatever the theme (the photo crop's
+// black, a splash that follows the system's appearance) says so where it is
+// built. Any other surface follows the theme: no pure white in the dark theme,
+// no pure black in the light one.
+class QWidget;
+
+namespace DeskFixedSurface {
+// Declares `widget`, and whatever lies on it, as fixed in colour by design.
+void declare(QWidget* widget);
+// Whether `widget` or one of its parents was declared.
+bool declared(const QWidget* widget);
+} // namespace DeskFixedSurface
