@@ -185,8 +185,10 @@ RecapCard::RecapCard(QJsonObject data, bool french, QWidget* parent)
     rebuild();
     m_hideSubscription = ProviderContainer::current().listen(hideAmountsProvider,
                                                              [this](const bool& previous, const bool& next) {
-                                                                 if (previous != next)
+                                                                 if (previous != next) {
                                                                      rebuild();
+                                                                     fitHeight();
+                                                                 }
                                                              });
 }
 
@@ -217,6 +219,21 @@ QString RecapCard::changeText(int change, bool french)
 {
     return (change >= 1 ? QStringLiteral("+") : QString()) + QString::number(change) +
            (french ? QStringLiteral(" %") : QStringLiteral("%"));
+}
+
+void RecapCard::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitHeight();
+}
+
+// The bubble is narrower than the chat's column, yet the layouts above ask the
+// card's height at the column's width: its wrapped texts would lose their last
+// lines. The card holds the height of the width it was given instead.
+void RecapCard::fitHeight()
+{
+    if (width() > 0)
+        setMinimumHeight(m_layout->totalHeightForWidth(width()));
 }
 
 void RecapCard::rebuild()

@@ -24,8 +24,12 @@ class RecapCard : public QWidget {
     // "+25 %", "-25 %", "0 %" (no blank before % in English).
     static QString changeText(int change, bool french);
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     void rebuild();
+    void fitHeight();
 
     QJsonObject m_data;
     bool m_french;

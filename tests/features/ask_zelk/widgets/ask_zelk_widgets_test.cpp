@@ -307,6 +307,41 @@ TEST_F(AskZelkWidgets, RecapColumnsFollowTheCardsLaidOutWidth)
     }
 }
 
+TEST_F(AskZelkWidgets, TheRecapsWrappedTextsShowAllTheirLines)
+{
+    ZelkMessage message;
+    message.id = 6;
+    message.senderId = "zelk";
+    message.type = "recap";
+    message.createdAt = QDateTime::currentDateTimeUtc();
+    message.data = json(R"({"v":1,"devise":"MGA","kind":"month",
+        "totals":{"expense":412500,"income":850000,"transfer":60000,"net":437500,"count":23},
+        "previous":{"expense":380000,"income":850000,"transfer":90000},
+        "compareLabel":{"fr":"par rapport à février","en":"compared with February"},
+        "biggestExpense":{"amount":84000,"description":"Jirama","date":"2026-03-05T09:00:00Z"}})");
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(120, 32, 120, 32);
+    auto* bubble = new MessageBubble(message, {}, {});
+    bubble->setFrench(false);
+    column->addWidget(bubble);
+    column->addStretch(1);
+    window.resize(900, 1000);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    QList<DeskLabel*> wrapped;
+    for (DeskLabel* label : window.findChildren<DeskLabel*>()) {
+        if (label->text().startsWith("Changes compared") || label->text().startsWith("Biggest expense"))
+            wrapped << label;
+    }
+    ASSERT_EQ(wrapped.size(), 2);
+    for (const DeskLabel* label : wrapped) {
+        EXPECT_GT(label->heightForWidth(label->width()), label->heightForWidth(10000)) << "wraps at all";
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+    }
+}
+
 TEST_F(AskZelkWidgets, AKeptBubbleFollowsTheLanguageAndTheClock)
 {
     const QDateTime now(QDate(2026, 3, 14), QTime(10, 0), QTimeZone("Indian/Antananarivo"));
