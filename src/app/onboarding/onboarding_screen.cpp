@@ -2,16 +2,17 @@
 
 #include "app/onboarding/onboarding_page.h"
 #include "core/localization/localization_notifier.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_menu_popup.h"
 #include "ui/navigation/router.h"
 #include "ui/widgets/language_switcher.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -44,7 +45,6 @@ AppLocalizations texts()
 OnboardingScreen::OnboardingScreen(Router& router, QWidget* parent) : QWidget(parent), m_router(router)
 {
     setObjectName(QStringLiteral("onboardingScreen"));
-    setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);
@@ -101,6 +101,14 @@ OnboardingScreen::OnboardingScreen(Router& router, QWidget* parent) : QWidget(pa
 
     connect(m_skip, &QPushButton::clicked, this, [this] { m_router.go(QStringLiteral("/auth")); });
     connect(m_next, &QPushButton::clicked, this, &OnboardingScreen::next);
+    DeskKeyboard::markMainAction(m_next);
+    // The screen itself takes no focus (it is a picture, not a control): the
+    // arrows turn the pages from whichever of its buttons has the focus.
+    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Right}) {
+        auto* arrow = new QShortcut(QKeySequence(key), this);
+        arrow->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(arrow, &QShortcut::activated, this, [this, key] { turnByArrow(key); });
+    }
     m_language = ProviderContainer::current().listen(
         localizationProvider, [this](const AppLanguage&, const AppLanguage&) { retranslate(); });
     retranslate();
@@ -159,15 +167,10 @@ void OnboardingScreen::resizeEvent(QResizeEvent* event)
     layoutTrack();
 }
 
-void OnboardingScreen::keyPressEvent(QKeyEvent* event)
+void OnboardingScreen::turnByArrow(Qt::Key key)
 {
-    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
-    if (event->key() == Qt::Key_Right)
-        slideTo(m_index + (rightToLeft ? -1 : 1));
-    else if (event->key() == Qt::Key_Left)
-        slideTo(m_index + (rightToLeft ? 1 : -1));
-    else
-        QWidget::keyPressEvent(event);
+    const bool forward = (key == Qt::Key_Right) != (layoutDirection() == Qt::RightToLeft);
+    slideTo(m_index + (forward ? 1 : -1));
 }
 
 void OnboardingScreen::wheelEvent(QWheelEvent* event)

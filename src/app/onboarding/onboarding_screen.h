@@ -32,7 +32,6 @@ class OnboardingScreen : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -40,6 +39,7 @@ class OnboardingScreen : public QWidget {
 
   private:
     void next();
+    void turnByArrow(Qt::Key key);
     void retranslate();
     void layoutTrack();
     void slideTo(int index);

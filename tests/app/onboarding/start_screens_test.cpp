@@ -3,6 +3,7 @@
 #include "app/onboarding/onboarding_screen.h"
 #include "core/localization/localization_notifier.h"
 #include "features/auth/widgets/entry_theme.h"
+#include "support/keyboard_probe.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
 #include "ui/kit/desk_menu_popup.h"
@@ -130,4 +131,33 @@ TEST_F(StartScreens, OnboardingPagesLeadToSignIn)
     EXPECT_GT(screen.skipButton()->height(), 0);
     QTest::mouseClick(screen.skipButton(), Qt::LeftButton);
     EXPECT_EQ(router.location(), QStringLiteral("/auth"));
+}
+
+// The keyboard alone: Next has the focus on opening, the Tab stops are the
+// controls (never the picture behind them), Enter and the arrows turn pages.
+TEST_F(StartScreens, TheKeyboardAloneTurnsTheOnboardingPages)
+{
+    router.go(QStringLiteral("/onboarding"));
+    OnboardingScreen screen(router);
+    DeskKeyboard::markScope(&screen, true); // as the router's view marks its pages
+    screen.resize(480, 760);
+    KeyboardProbe keys(&screen);
+    screen.show();
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    ASSERT_TRUE(keys.waitFocusOn(screen.nextButton())) << KeyboardProbe::focusName();
+
+    const KeyboardProbe::Walk walk = keys.walkTabs(&screen);
+    EXPECT_EQ(walk.report(), "");
+    const QList<QWidget*> others{screen.languageSwitcher(), screen.skipButton()};
+    EXPECT_EQ(walk.stops, others) << walk.path();
+
+    ASSERT_TRUE(keys.waitFocusOn(screen.nextButton())) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Return);
+    EXPECT_EQ(screen.currentIndex(), 1);
+    keys.press(Qt::Key_Right);
+    EXPECT_EQ(screen.currentIndex(), 2);
+    keys.press(Qt::Key_Left);
+    EXPECT_EQ(screen.currentIndex(), 1);
+    EXPECT_EQ(router.location(), QStringLiteral("/onboarding"));
 }
