@@ -22,7 +22,8 @@ QCoro::Task<void> resyncReminders()
     const std::optional<qint64> userId = co_await AuthStorageService().getUserId();
     const QList<Reminder> reminders = co_await ReminderService().getReminders();
     // Signed out meanwhile: the session end has cleared the device's reminders for good.
-    if (!co_await isSignedInAs(userId))
+    const bool stillSignedIn = co_await isSignedInAs(userId);
+    if (!stillSignedIn)
         co_return;
     co_await ReminderNotifications::current()->syncReminders(reminders);
 }
@@ -43,7 +44,8 @@ QCoro::Task<void> LocalizationNotifier::setLanguage(AppLanguage language)
     if (!m_resyncReminders)
         co_return;
     const ReminderResync resync = m_resyncReminders;
-    if (!co_await AuthStorageService().isAuthenticated())
+    const bool authenticated = co_await AuthStorageService().isAuthenticated();
+    if (!authenticated)
         co_return;
     try {
         co_await resync();

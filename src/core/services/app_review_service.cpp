@@ -71,7 +71,10 @@ QCoro::Task<void> AppReviewService::countStartAndRequest()
         co_return;
 
     co_await QCoro::sleepFor(m_promptDelay);
-    if (!m_prompt || !co_await m_prompt->isAvailable())
+    if (!m_prompt)
+        co_return;
+    const bool promptAvailable = co_await m_prompt->isAvailable();
+    if (!promptAvailable)
         co_return;
     store(kLastRequestedAt, nowMs());
     store(kRequestCount, preferences().getInt(kRequestCount).value_or(0) + 1);

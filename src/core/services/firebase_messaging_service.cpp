@@ -257,7 +257,12 @@ QCoro::Task<void> FirebaseMessagingService::registerCurrentToken()
 {
     try {
         PushMessaging* push = pushLayer();
-        if (!push || !push->isAvailable() || !co_await waitForApnsToken(push)) {
+        if (!push || !push->isAvailable()) {
+            setPushAvailable(false);
+            co_return;
+        }
+        const bool deviceTokenReady = co_await waitForApnsToken(push);
+        if (!deviceTokenReady) {
             setPushAvailable(false);
             co_return;
         }
@@ -274,7 +279,8 @@ QCoro::Task<bool> FirebaseMessagingService::waitForApnsToken(PushMessaging* push
 {
     // The registration token can only be asked once the system handed out its own.
     for (int attempt = 0; attempt < kApnsTokenAttempts; ++attempt) {
-        if (!(co_await push->apnsToken()).isEmpty())
+        const QString deviceToken = co_await push->apnsToken();
+        if (!deviceToken.isEmpty())
             co_return true;
         co_await QCoro::sleepFor(m_waits.apnsTokenRetry);
     }

@@ -3,8 +3,11 @@
 // a title, a message and two text buttons, the confirming one in red.
 //
 //   const ConfirmDialog::Spec question{.title = …, .message = …, .cancel = …, .confirm = …};
-//   if (!co_await showConfirmDialog(this, question))   // named: a braced temporary inside a
-//       co_return;  // no, or dismissed                   co_await is destroyed twice by GCC 12
+//   const bool confirmed = co_await showConfirmDialog(this, question);
+//   if (!confirmed)
+//       co_return;  // no, or dismissed
+// The question and the answer are both named: GCC 12 mishandles a braced
+// temporary inside a co_await, and a co_await inside a condition.
 #include "ui/widgets/dialog_panel.h"
 
 #include <QColor>

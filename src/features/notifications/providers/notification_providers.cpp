@@ -15,7 +15,8 @@ QCoro::Task<QList<ZelkNotification>> readUnread(std::shared_ptr<Network::Notific
                                                 qint64 userId)
 {
     QList<ZelkNotification> unread = co_await api->getUnreadNotifications(userId);
-    if (!co_await isSignedInAs(userId))
+    const bool stillSignedIn = co_await isSignedInAs(userId);
+    if (!stillSignedIn)
         throw AppException(QStringLiteral("AUTH_REQUIRED"));
     co_return unread;
 }

@@ -39,7 +39,8 @@ QCoro::Task<void> NotificationsNotifier::loadNotifications()
     } catch (...) {
         result = AsyncValue<NotificationList>::fromError(std::current_exception());
     }
-    if (!co_await isSignedInAs(userId) || !alive || !SessionGeneration::isCurrent(session))
+    const bool stillSignedIn = co_await isSignedInAs(userId);
+    if (!stillSignedIn || !alive || !SessionGeneration::isCurrent(session))
         co_return;
     // A change made meanwhile is shown until the next refresh, not overwritten by this older read.
     if (state().notifications.isLoading())
@@ -59,7 +60,8 @@ QCoro::Task<void> NotificationsNotifier::refresh()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!co_await isSignedInAs(userId) || !alive || !SessionGeneration::isCurrent(session))
+    const bool stillSignedIn = co_await isSignedInAs(userId);
+    if (!stillSignedIn || !alive || !SessionGeneration::isCurrent(session))
         co_return;
     if (failure) {
         setState({state().notifications, failure});

@@ -52,7 +52,8 @@ QCoro::Task<void> UnreadCountNotifier::start()
     } catch (...) {
         first = AsyncValue<int>::fromError(std::current_exception());
     }
-    if (!co_await isSignedInAs(*userId) || !alive || !SessionGeneration::isCurrent(m_session))
+    const bool stillSignedIn = co_await isSignedInAs(*userId);
+    if (!stillSignedIn || !alive || !SessionGeneration::isCurrent(m_session))
         co_return;
     setState(first);
     if (first.hasError())
@@ -70,7 +71,8 @@ QCoro::Task<void> UnreadCountNotifier::poll()
     const qint64 userId = m_userId;
     try {
         const int count = co_await api->getUnreadCount(userId);
-        if (co_await isSignedInAs(userId) && alive && SessionGeneration::isCurrent(m_session))
+        const bool stillSignedIn = co_await isSignedInAs(userId);
+        if (stillSignedIn && alive && SessionGeneration::isCurrent(m_session))
             setState(AsyncValue<int>::fromValue(count));
     } catch (...) {
         // A missed poll keeps the last count; the next one tries again.

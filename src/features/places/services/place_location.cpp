@@ -30,7 +30,8 @@ QCoro::Task<LocationResult> PlaceLocation::current()
     std::optional<GeoPosition> position;
     bool fixFailed = false;
     try {
-        if (!co_await services->isServiceEnabled())
+        const bool enabled = co_await services->isServiceEnabled();
+        if (!enabled)
             co_return LocationResult::serviceOff;
         LocationPermission permission = co_await services->checkPermission();
         if (permission == LocationPermission::denied)

@@ -11,7 +11,8 @@ QCoro::Task<QList<Reminder>> loadReminders(std::shared_ptr<ReminderService> serv
 {
     const std::optional<qint64> userId = co_await AuthStorageService().getUserId();
     QList<Reminder> reminders = co_await service->getReminders();
-    if (!co_await isSignedInAs(userId))
+    const bool stillSignedIn = co_await isSignedInAs(userId);
+    if (!stillSignedIn)
         throw AppException(QStringLiteral("AUTH_REQUIRED"));
     co_return reminders;
 }

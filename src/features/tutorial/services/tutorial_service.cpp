@@ -97,7 +97,8 @@ QCoro::Task<void> TutorialService::maybeShow(QWidget* context, TutorialTour tour
     if (!m_replayRequests.remove(tour.id)) {
         if (!isEnabled())
             co_return;
-        if (co_await isSeen(tour.id))
+        const bool seen = co_await isSeen(tour.id);
+        if (seen)
             co_return;
     }
     const quint64 pressesBefore = KeyPressCounter::count();
@@ -127,7 +128,8 @@ QCoro::Task<void> TutorialService::show(QWidget* context, TutorialTour tour)
     const quint64 generation = SessionGeneration::current();
     const qint64 viewer = co_await userId();
     if (TutorialOverlay* overlay = TutorialOverlay::open(screen, steps, true)) {
-        if (!(co_await overlay->result()).toBool())
+        const QVariant finished = co_await overlay->result();
+        if (!finished.toBool())
             ++m_skips;
     }
     if (SessionGeneration::isCurrent(generation))
