@@ -47,6 +47,7 @@
 #include "features/tutorial/screens/help_center_screen.h"
 #include "features/wallets/screens/add_wallet_screen.h"
 #include "features/wallets/services/wallet_links.h"
+#include "ui/navigation/forget_push.h"
 #include "ui/navigation/router_provider.h"
 
 #include <QPointer>
@@ -133,13 +134,10 @@ void installWalletLinks()
 // Pushes the page `build` makes under `routeName`, without waiting for it to close.
 void pushPage(const QString& routeName, std::function<QWidget*()> build)
 {
-    const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
     PageBuilder builder = [build = std::move(build)](const RouteMatch&, Router&) -> QWidget* {
         return build();
     };
-    QCoro::Task<QVariant> page = router->pushPage(routeName, std::move(builder));
-    startDetached(
-        [](QCoro::Task<QVariant> task) -> QCoro::Task<void> { co_await std::move(task); }(std::move(page)));
+    forgetPush(pushRoutePage(routeName, std::move(builder)));
 }
 
 QCoro::Task<void> openBudgetForm(QPointer<QWidget> context, std::optional<Budget> budget)

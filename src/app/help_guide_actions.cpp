@@ -54,8 +54,7 @@ QCoro::Task<void> openNewBudgetAndPlay(QWidget* context)
 // The categories screen opens over the help center, with no tour to replay.
 QCoro::Task<void> openCategories(QWidget*)
 {
-    const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
-    co_await router->pushPage(QStringLiteral("settings-page"), [](const RouteMatch&, Router&) -> QWidget* {
+    co_await pushRoutePage(QStringLiteral("settings-page"), [](const RouteMatch&, Router&) -> QWidget* {
         return new ManageTransactionCategoriesScreen;
     });
 }

@@ -6,7 +6,6 @@
 #include "app/feature_links.h"
 #include "app/router/main_navigation_screen.h"
 #include "core/localization/localization_notifier.h"
-#include "core/platform/crash_hooks.h"
 #include "features/budget/screens/create_budget_screen.h"
 #include "features/transactions/screens/add_expense_screen.h"
 #include "features/tutorial/screens/help_center_screen.h"
@@ -18,6 +17,7 @@
 #include "support/qt_printers.h"
 #include "support/routed_window.h"
 #include "support/signed_in.h"
+#include "ui/navigation/forget_push.h"
 #include "ui/navigation/route_table.h"
 #include "ui/navigation/selected_bottom_nav_index_provider.h"
 #include "ui/theme/motion.h"
@@ -59,10 +59,8 @@ class HelpGuideLaunchers : public testing::Test, protected RoutedWindow {
     // The help center pushed over the main view, then the guide's show-me button clicked.
     void showMe(const QString& guideId)
     {
-        startDetached([](std::shared_ptr<Router> r) -> QCoro::Task<void> {
-            co_await r->pushPage(QStringLiteral("settings-page"),
-                                 [](const RouteMatch&, Router&) -> QWidget* { return new HelpCenterScreen; });
-        }(router));
+        forgetPush(router->pushPage(QStringLiteral("settings-page"),
+                                    [](const RouteMatch&, Router&) -> QWidget* { return new HelpCenterScreen; }));
         HelpCenterScreen* help = nullptr;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return (help = qobject_cast<HelpCenterScreen*>(page())) != nullptr; }, 5000));

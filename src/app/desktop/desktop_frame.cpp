@@ -406,11 +406,8 @@ void DesktopFrame::openHelp()
         return;
     backToMain();
     // The help center opens full-window: its page carries the name "settings-page".
-    startDetached([](std::shared_ptr<Router> router) -> QCoro::Task<void> {
-        co_await router->pushPage(
-            QStringLiteral("settings-page"),
-            [](const RouteMatch&, Router&) -> QWidget* { return new HelpCenterScreen; });
-    }(m_router));
+    forgetPush(m_router->pushPage(QStringLiteral("settings-page"),
+                                  [](const RouteMatch&, Router&) -> QWidget* { return new HelpCenterScreen; }));
 }
 
 void DesktopFrame::openQuickAdd()

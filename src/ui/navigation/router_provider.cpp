@@ -11,3 +11,13 @@ const Provider<std::shared_ptr<Router>> routerProvider([](Ref& ref) {
     });
     return router;
 });
+
+QCoro::Task<QVariant> pushRoute(const QString& location, const QVariant& extra)
+{
+    return ProviderContainer::current().read(routerProvider)->push(location, extra);
+}
+
+QCoro::Task<QVariant> pushRoutePage(const QString& routeName, PageBuilder builder)
+{
+    return ProviderContainer::current().read(routerProvider)->pushPage(routeName, std::move(builder));
+}

@@ -4,7 +4,6 @@
 #include "app/main_app.h"
 #include "core/config/app_config.h"
 #include "core/localization/localization_notifier.h"
-#include "core/platform/crash_hooks.h"
 #include "core/services/user_cache_keys.h"
 #include "features/transactions/providers/transaction_category_providers.h"
 #include "features/transactions/screens/add_expense_screen.h"
@@ -17,6 +16,7 @@
 #include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "ui/navigation/planning_segment_provider.h"
+#include "ui/navigation/forget_push.h"
 #include "ui/navigation/route_table.h"
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_provider.h"
@@ -87,9 +87,7 @@ class ServerOffline : public testing::Test {
     }
     ExpenseForm* openExpenseForm()
     {
-        startDetached([](std::shared_ptr<Router> r) -> QCoro::Task<void> {
-            co_await r->push(QStringLiteral("/add-expense"));
-        }(router));
+        forgetPush(router->push(QStringLiteral("/add-expense")));
         AddExpenseScreen* page = nullptr;
         (void)QTest::qWaitFor(
             [&] {

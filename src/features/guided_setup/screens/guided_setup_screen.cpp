@@ -126,9 +126,9 @@ GuidedSetupScreen::~GuidedSetupScreen() = default;
 
 QCoro::Task<void> GuidedSetupScreen::openEmbedded()
 {
-    const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
-    // Built before the co_await: no temporary may live across it.
-    QCoro::Task<QVariant> opened = desktopGlassRoute(*router, [] { return new GuidedSetupScreen(true); });
+    // Built before the co_await: neither a temporary nor the router is held across it.
+    QCoro::Task<QVariant> opened = desktopGlassRoute(*ProviderContainer::current().read(routerProvider),
+                                                     [] { return new GuidedSetupScreen(true); });
     co_await std::move(opened);
 }
 

@@ -35,6 +35,7 @@
 #include "ui/kit/entrance_reveal.h"
 #include "ui/kit/glass_panel.h"
 #include "ui/kit/hairline.h"
+#include "ui/navigation/forget_push.h"
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_provider.h"
 #include "ui/theme/motion.h"
@@ -186,10 +187,7 @@ QWidget* deskBigAmount(const QString& symbol, const QColor& color, double amount
 
 void push(const QString& location)
 {
-    const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
-    startDetached([](std::shared_ptr<Router> r, QString target) -> QCoro::Task<void> {
-        co_await r->push(std::move(target));
-    }(router, location));
+    forgetPush(pushRoute(location));
 }
 } // namespace
 

@@ -384,12 +384,9 @@ QWidget* HomeScreen::buildTransactionsError(bool french)
 
 void HomeScreen::openTransactions(std::optional<qint64> walletId)
 {
-    const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
     const QString target = walletId ? QStringLiteral("/transactions?walletId=%1").arg(*walletId)
                                     : QStringLiteral("/transactions");
-    startDetached([](std::shared_ptr<Router> r, QString location) -> QCoro::Task<void> {
-        co_await r->push(std::move(location));
-    }(router, target));
+    forgetPush(pushRoute(target));
 }
 
 void HomeScreen::openQuickAdd()

@@ -339,11 +339,7 @@ QCoro::Task<void> showQuickAddSheet(QWidget* context)
     static const QStringList routes{QStringLiteral("/add-expense"), QStringLiteral("/add-income"),
                                     QStringLiteral("/add-transfer")};
     if (*choice >= 0 && *choice < routes.size()) {
-        const std::shared_ptr<Router> router = c.read(routerProvider);
-        const QString target = routes[*choice];
-        startDetached([](std::shared_ptr<Router> r, QString location) -> QCoro::Task<void> {
-            co_await r->push(std::move(location));
-        }(router, target));
+        forgetPush(c.read(routerProvider)->push(routes[*choice]));
         co_return;
     }
     if (*choice == QuickAddSheet::goal)

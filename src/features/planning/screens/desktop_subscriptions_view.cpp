@@ -50,8 +50,7 @@ QCoro::Task<void> refreshForced()
 // The subscriptions screen holds the tracked categories and the reminders switch.
 QCoro::Task<void> openSubscriptionsScreen()
 {
-    const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
-    co_await router->push(QStringLiteral("/subscriptions"));
+    co_await pushRoute(QStringLiteral("/subscriptions"));
 }
 
 DeskButton* subscriptionsScreenButton(const QString& label)

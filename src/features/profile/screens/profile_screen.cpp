@@ -25,6 +25,7 @@
 #include "ui/kit/desk_menu_popup.h"
 #include "ui/kit/desk_settings_group.h"
 #include "ui/kit/desk_settings_row.h"
+#include "ui/navigation/forget_push.h"
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_provider.h"
 #include "ui/widgets/confirm_dialog.h"
@@ -233,22 +234,16 @@ void ProfileScreen::buildList()
     addRow(
         account, QStringLiteral("change_profile_photo"), QStringLiteral("photo_camera"),
         [this] { startDetached(pickAndUploadImage()); }, false);
-    addRow(account, QStringLiteral("my_wallets_2"), QStringLiteral("account_balance_wallet"), [] {
-        startDetached([]() -> QCoro::Task<void> {
-            const QString wallets = QStringLiteral("/wallets");
-            co_await router()->push(wallets);
-        }());
-    });
+    addRow(account, QStringLiteral("my_wallets_2"), QStringLiteral("account_balance_wallet"),
+           [] { forgetPush(pushRoute(QStringLiteral("/wallets"))); });
 
     DeskSettingsGroup* activity = addGroup(
         QStringLiteral("transactions_2"), text(QStringLiteral("transactions_2")), QStringLiteral("activity"));
     addRow(activity, QStringLiteral("manage_categories"), QStringLiteral("category"), [] {
-        std::function<QWidget*(const RouteMatch&, Router&)> builder =
-            [](const RouteMatch&, Router&) -> QWidget* { return new ManageTransactionCategoriesScreen; };
-        startDetached([](PageBuilder page) -> QCoro::Task<void> {
-            const QString routeName = QStringLiteral("settings-page");
-            co_await router()->pushPage(routeName, std::move(page));
-        }(std::move(builder)));
+        PageBuilder builder = [](const RouteMatch&, Router&) -> QWidget* {
+            return new ManageTransactionCategoriesScreen;
+        };
+        forgetPush(pushRoutePage(QStringLiteral("settings-page"), std::move(builder)));
     });
     addRow(activity, QStringLiteral("recurring_transactions"), QStringLiteral("repeat"),
            destination(QStringLiteral("recurring_transactions")));
@@ -348,10 +343,7 @@ void ProfileScreen::openDestination(const QString& key)
         return;
     }
     PageBuilder page = [build = found->build](const RouteMatch&, Router&) { return build(); };
-    startDetached([](PageBuilder builder) -> QCoro::Task<void> {
-        const QString routeName = QStringLiteral("settings-page");
-        co_await router()->pushPage(routeName, std::move(builder));
-    }(std::move(page)));
+    forgetPush(pushRoutePage(QStringLiteral("settings-page"), std::move(page)));
 }
 
 QCoro::Task<void> ProfileScreen::openEditProfile()

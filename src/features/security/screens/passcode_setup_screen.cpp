@@ -160,8 +160,7 @@ PasscodeSetupScreen::~PasscodeSetupScreen() = default;
 
 QCoro::Task<bool> PasscodeSetupScreen::pushPage()
 {
-    const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
-    const QVariant result = co_await router->pushPage(
+    const QVariant result = co_await pushRoutePage(
         QStringLiteral("settings-page"),
         [](const RouteMatch&, Router&) -> QWidget* { return new PasscodeSetupScreen; });
     co_return result.typeId() == QMetaType::Bool&& result.toBool();

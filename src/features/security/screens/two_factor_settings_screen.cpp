@@ -33,11 +33,7 @@ QString text(const char* key)
 
 QCoro::Task<QVariant> pushSettingsPage(PageBuilder builder)
 {
-    const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
-    if (!router)
-        co_return QVariant();
-    QCoro::Task<QVariant> page = router->pushPage(QStringLiteral("settings-page"), std::move(builder));
-    co_return co_await std::move(page);
+    return pushRoutePage(QStringLiteral("settings-page"), std::move(builder));
 }
 } // namespace
 

@@ -800,11 +800,10 @@ void EditTransactionScreen::keyPressEvent(QKeyEvent* event)
 QCoro::Task<bool> openEditTransactionScreen(QWidget* context, Transaction transaction)
 {
     Q_UNUSED(context);
-    const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
     const QString name = QStringLiteral("edit-transaction");
     PageBuilder page = [transaction](const RouteMatch&, Router&) -> QWidget* {
         return new EditTransactionScreen(transaction);
     };
-    const QVariant result = co_await router->pushPage(name, std::move(page));
+    const QVariant result = co_await pushRoutePage(name, std::move(page));
     co_return result.toBool();
 }

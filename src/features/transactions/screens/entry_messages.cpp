@@ -4,6 +4,7 @@
 #include "core/providers/provider_container.h"
 #include "features/transactions/screens/entry_form_hooks.h"
 #include "ui/kit/desk_palette.h"
+#include "ui/navigation/forget_push.h"
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_provider.h"
 #include "ui/widgets/floating_message_bar.h"
@@ -35,9 +36,7 @@ void showPlannedSnackBar(QWidget* context, const QString& text, bool isFrench)
         if (const std::shared_ptr<Router> shown = router.lock()) {
             const EntryFormHooks::PlannedOperationsPage page = EntryFormHooks::plannedOperationsPage();
             PageBuilder builder = [page](const RouteMatch&, Router&) { return page(); };
-            startDetached([](std::shared_ptr<Router> r, PageBuilder b) -> QCoro::Task<void> {
-                co_await r->pushPage(QStringLiteral("planned-operations"), std::move(b));
-            }(shown, std::move(builder)));
+            forgetPush(shown->pushPage(QStringLiteral("planned-operations"), std::move(builder)));
         }
     };
     FloatingMessageBar::show(context, message);

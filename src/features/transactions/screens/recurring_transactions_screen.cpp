@@ -17,6 +17,7 @@
 #include "ui/kit/desk_switch.h"
 #include "ui/kit/glass_panel.h"
 #include "ui/kit/hairline.h"
+#include "ui/navigation/forget_push.h"
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_provider.h"
 #include "ui/widgets/ui_language.h"
@@ -72,13 +73,10 @@ void RecurringTransactionsScreen::push(bool plannedOnly)
     const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
     if (!router)
         return;
-    startDetached([](std::shared_ptr<Router> r, bool planned) -> QCoro::Task<void> {
-        PageBuilder builder = [planned](const RouteMatch&, Router&) -> QWidget* {
-            return new RecurringTransactionsScreen(planned);
-        };
-        auto pushing = r->pushPage(QStringLiteral("recurring-transactions"), std::move(builder));
-        co_await std::move(pushing);
-    }(router, plannedOnly));
+    PageBuilder builder = [plannedOnly](const RouteMatch&, Router&) -> QWidget* {
+        return new RecurringTransactionsScreen(plannedOnly);
+    };
+    forgetPush(router->pushPage(QStringLiteral("recurring-transactions"), std::move(builder)));
 }
 
 QList<RecurringTransaction> RecurringTransactionsScreen::listed() const

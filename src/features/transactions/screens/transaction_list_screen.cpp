@@ -1211,10 +1211,9 @@ void TransactionListScreen::showEvent(QShowEvent* event)
 
 QCoro::Task<void> openTransactionListScreen(qint64 walletId)
 {
-    const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
     const QString name = QStringLiteral("transaction-list");
     PageBuilder page = [walletId](const RouteMatch&, Router&) -> QWidget* {
         return new TransactionListScreen(walletId);
     };
-    co_await router->pushPage(name, std::move(page));
+    co_await pushRoutePage(name, std::move(page));
 }

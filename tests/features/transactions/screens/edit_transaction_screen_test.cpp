@@ -38,7 +38,9 @@ struct RecordingNotices : OperationNotices {
 struct EditSession : HistorySession {
     std::shared_ptr<RecordingNotices> notices = std::make_shared<RecordingNotices>();
     EditTransactionScreen* page = nullptr;
-    std::optional<bool> result;
+    // Shared with the waiter: a page still open when the test ends answers after it.
+    std::shared_ptr<std::optional<bool>> answer = std::make_shared<std::optional<bool>>();
+    std::optional<bool> result() const { return *answer; }
 
     EditSession() { OperationNotices::install(notices); }
     ~EditSession() { OperationNotices::install(nullptr); }
@@ -57,9 +59,10 @@ struct EditSession : HistorySession {
     void open(const Transaction& transaction)
     {
         QWidget* base = show<QWidget>([] { return new QWidget; });
-        startDetached([](EditSession* self, QWidget* context, Transaction t) -> QCoro::Task<void> {
-            self->result = co_await openEditTransactionScreen(context, std::move(t));
-        }(this, base, transaction));
+        startDetached([](std::shared_ptr<std::optional<bool>> answer, QWidget* context,
+                         Transaction t) -> QCoro::Task<void> {
+            *answer = co_await openEditTransactionScreen(context, std::move(t));
+        }(answer, base, transaction));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return router->topRouteName() == QStringLiteral("edit-transaction"); }, 5000));
         page = qobject_cast<EditTransactionScreen*>(view->currentPage());
@@ -95,8 +98,8 @@ TEST(EditTransactionScreen, SavingSendsTheChangedFieldsAndAClearedDescription)
     EXPECT_FALSE(body.value("isFeeInternal").toBool());
 
     QTest::mouseClick(s.page->submitButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s.result.has_value(); }, 10000));
-    EXPECT_TRUE(*s.result);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.result().has_value(); }, 10000));
+    EXPECT_TRUE(*s.result());
     const QJsonObject stored = s.stored(id);
     EXPECT_EQ(stored.value("montant").toDouble(), 7500);
     EXPECT_EQ(stored.value("description").toString("absent"), QString());
@@ -179,7 +182,7 @@ TEST(EditTransactionScreen, ARefusalKeepsThePageOpenWithItsMessage)
     EXPECT_EQ(ZelkSnackBar::current(s.page)->text(), QStringLiteral("Solde insuffisant"));
     EXPECT_FALSE(s.page->isBusy());
     EXPECT_TRUE(s.page->submitButton()->isEnabled());
-    EXPECT_FALSE(s.result.has_value());
+    EXPECT_FALSE(s.result().has_value());
     EXPECT_EQ(s.router->topRouteName(), QStringLiteral("edit-transaction"));
 }
 
@@ -215,7 +218,7 @@ TEST(EditTransactionScreen, ChangingOnlyTheAmountKeepsThePlace)
         QTest::keyClicks(s.page->amountField(), "4500");
         EXPECT_FALSE(s.page->updateBody().contains("placeId")) << "the place was not touched";
         QTest::mouseClick(s.page->submitButton(), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return s.result.has_value(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.result().has_value(); }, 10000));
         const QJsonObject stored = s.stored(id);
         EXPECT_EQ(stored.value("montant").toDouble(), 4500);
         EXPECT_EQ(stored.value("placeId").toInteger(), placeId);
@@ -294,8 +297,8 @@ TEST(EditTransactionScreen, SavingShowsTheRingAndRefusesPresses)
     EXPECT_TRUE(s.page->isBusy());
     EXPECT_TRUE(s.page->submitBar()->showsSpinner());
     EXPECT_FALSE(s.page->submitButton()->isEnabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s.result.has_value(); }, 10000));
-    EXPECT_TRUE(*s.result);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.result().has_value(); }, 10000));
+    EXPECT_TRUE(*s.result());
 }
 
 TEST(EditTransactionScreen, APickedPlaceFillsTheCategoryOnlyWhenNoneIsChosen)
@@ -342,7 +345,7 @@ TEST(EditTransactionScreen, OpensOnItsAmountWithEveryTabStopRingedAndEnterSaves)
     s.page->amountField()->selectAll();
     keys.type(QStringLiteral("7500"));
     keys.press(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return s.result.has_value(); }, 10000));
-    EXPECT_TRUE(*s.result);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.result().has_value(); }, 10000));
+    EXPECT_TRUE(*s.result());
     EXPECT_EQ(s.stored(id).value("montant").toDouble(), 7500);
 }

@@ -13,6 +13,7 @@
 #include "support/platform_doubles.h"
 #include "support/signed_in.h"
 #include "support/stand_in_server.h"
+#include "ui/navigation/forget_push.h"
 #include "ui/navigation/route_table.h"
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_provider.h"
@@ -72,9 +73,7 @@ class EntryFormsApp : public testing::Test {
     // Pushes `location` over the start page and waits for its page.
     template <typename Page> Page* open(const QString& location, const QVariant& extra = {})
     {
-        startDetached([](std::shared_ptr<Router> r, QString l, QVariant e) -> QCoro::Task<void> {
-            co_await r->push(l, e);
-        }(router, location, extra));
+        forgetPush(router->push(location, extra));
         return top<Page>();
     }
     template <typename Page> Page* top()

@@ -74,9 +74,7 @@ TEST_F(EntryFormKeys, EachFormOpensOnItsAmountAndItsTabStopsAllShowTheirRing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.location);
         router->go(QStringLiteral("/transactions"));
-        startDetached([](std::shared_ptr<Router> r, QString l) -> QCoro::Task<void> {
-            co_await r->push(l);
-        }(router, QString::fromLatin1(c.location)));
+        forgetPush(router->push(QString::fromLatin1(c.location)));
         EntryFormBase* form = c.form();
         ASSERT_TRUE(form);
         KeyboardProbe keys(app.get());
