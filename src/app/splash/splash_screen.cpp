@@ -18,7 +18,6 @@
 #include "ui/theme/font_warm_up.h"
 #include "ui/widgets/progress_spinner.h"
 
-#include <QCoro/QCoroTimer>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPixmap>
@@ -29,14 +28,6 @@
 #include <utility>
 
 namespace {
-QCoro::Task<void> wait(int ms)
-{
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(ms);
-    co_await timer;
-}
-
 QString currentLanguageParameter()
 {
     return VersionCheckService::languageParameter(ProviderContainer::current().read(localizationProvider));
@@ -68,7 +59,7 @@ SplashScreen::SplashScreen(Router& router, QWidget* parent)
     setObjectName(QStringLiteral("splashScreen"));
     // The chain's wait counts from here: building and painting the splash
     // happen during it, not before it.
-    startDetached(runChain());
+    startChain();
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     // The system's appearance, not the application's theme mode.
@@ -120,11 +111,17 @@ void SplashScreen::showSpinner()
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+void SplashScreen::startChain()
+{
+    // A timer of the screen's own: a splash closed during the wait leaves no
+    // chain behind, waiting for nothing.
+    QTimer::singleShot(kChainDelayMs, this, [this] { startDetached(runChain()); });
+}
+
 QCoro::Task<void> SplashScreen::runChain()
 {
     QPointer<SplashScreen> self(this);
-    co_await wait(kChainDelayMs);
-    if (!self || !stillDeciding())
+    if (!stillDeciding())
         co_return;
 
     const auto preferences = Platform::current().preferences;
@@ -162,7 +159,7 @@ QCoro::Task<void> SplashScreen::runChain()
     if (failed && self) {
         ProviderContainer::current().read(splashServicesProvider)->showConnectionRequired(window(), [self] {
             if (self)
-                startDetached(self->runChain());
+                self->startChain();
         });
     }
 }
@@ -183,7 +180,7 @@ void SplashScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (std::exchange(m_resumeWhenShown, false))
-        startDetached(runChain());
+        startChain();
 }
 
 QCoro::Task<void> SplashScreen::routeSession()

@@ -29,6 +29,8 @@ class SplashScreen : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // The chain starts after kChainDelayMs.
+    void startChain();
     QCoro::Task<void> runChain();
     QCoro::Task<void> routeSession();
     // The chain routes only while the splash is the page shown: a navigation

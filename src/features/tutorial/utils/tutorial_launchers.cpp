@@ -1,5 +1,6 @@
 #include "features/tutorial/utils/tutorial_launchers.h"
 
+#include "core/platform/crash_hooks.h"
 #include "features/tutorial/providers/planning_tutorial_request_provider.h"
 #include "features/tutorial/services/tutorial_registry.h"
 #include "features/tutorial/services/tutorial_service.h"
@@ -8,24 +9,26 @@
 #include "ui/navigation/selected_bottom_nav_index_provider.h"
 #include "ui/widgets/zelk_sheet.h"
 
-#include <QCoro/QCoroTimer>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
 constexpr std::chrono::milliseconds kTabSettle{150};
 
-// Closes the sheets and dialogs over the pages, then every page above the first.
-std::shared_ptr<Router> backToRoot(QWidget* context)
+// Closes the sheets and dialogs over the pages, then every page above the
+// first; returns the first page. The router is not handed out: a launcher that
+// held it while waiting would keep it alive after its owner let go.
+QWidget* backToRoot(QWidget* context)
 {
     if (context) {
         QList<ModalLayer*> layers = ModalLayer::openOn(ModalLayer::hostFor(context));
         for (auto it = layers.rbegin(); it != layers.rend(); ++it)
             (*it)->pop();
     }
-    std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
+    const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
     router->popUntilFirst();
-    return router;
+    return router->pages().isEmpty() ? nullptr : router->pages().first().widget.data();
 }
 } // namespace
 
@@ -37,19 +40,20 @@ QCoro::Task<void> openTabAndPlay(QWidget* context, int tab, QString tourId)
     }
     if (tab != 0 && tab != 1 && tab != 4)
         co_return;
-    const std::shared_ptr<Router> router = backToRoot(context);
+    const QPointer<QWidget> root = backToRoot(context);
     ProviderContainer::current().notifier(selectedBottomNavIndexProvider)->set(tab);
     std::optional<TutorialTour> tour = tutorialTourById(tourId);
     if (!tour)
         co_return;
-    TutorialService& service = TutorialService::instance();
-    service.requestReplay(tourId);
-    const QPointer<QWidget> root =
-        router->pages().isEmpty() ? nullptr : router->pages().first().widget.data();
-    co_await QCoro::sleepFor(kTabSettle);
-    if (!root || !root->isVisible())
+    TutorialService::instance().requestReplay(tourId);
+    if (!root)
         co_return;
-    co_await service.maybeShow(root, std::move(*tour));
+    // The tab settles first, on a timer of the page's own: a page closed
+    // meanwhile leaves no launcher waiting behind it.
+    QTimer::singleShot(kTabSettle, root, [root, tour = std::move(*tour)]() mutable {
+        if (root->isVisible())
+            startDetached(TutorialService::instance().maybeShow(root, std::move(tour)));
+    });
 }
 
 QCoro::Task<void> openPlanningAndPlay(QWidget* context, std::optional<int> segment, QString tourId)
@@ -67,16 +71,16 @@ QCoro::Task<void> openPlanningAndPlay(QWidget* context, std::optional<int> segme
 
 QCoro::Task<void> pushRouteAndPlay(QWidget* context, QString location, QString tourId)
 {
-    const std::shared_ptr<Router> router = backToRoot(context);
+    backToRoot(context);
     TutorialService::instance().requestReplay(tourId);
-    co_await router->push(location);
+    co_await pushRoute(location);
 }
 
 QCoro::Task<void> pushAndPlay(QWidget* context, std::function<QWidget*()> builder, QString tourId)
 {
-    const std::shared_ptr<Router> router = backToRoot(context);
+    backToRoot(context);
     TutorialService::instance().requestReplay(tourId);
-    co_await router->pushPage(
+    co_await pushRoutePage(
         QStringLiteral("settings-page"),
         [builder = std::move(builder)](const RouteMatch&, Router&) { return builder(); });
 }
@@ -84,9 +88,8 @@ QCoro::Task<void> pushAndPlay(QWidget* context, std::function<QWidget*()> builde
 QCoro::Task<std::optional<QVariant>> openFormAndPlay(QWidget* context, std::function<QWidget*()> builder,
                                                      QString tourId)
 {
-    const std::shared_ptr<Router> router = backToRoot(context);
+    QWidget* root = backToRoot(context);
     TutorialService::instance().requestReplay(tourId);
-    QWidget* root = router->pages().isEmpty() ? nullptr : router->pages().first().widget.data();
     co_return co_await showZelkSheet(std::move(builder), root ? root : context,
                                      ZelkSheetConstraints{.maxWidth = 620, .maxHeight = 9999});
 }
