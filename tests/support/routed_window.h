@@ -29,12 +29,16 @@ inline std::shared_ptr<Router> underTestRouter(std::function<QWidget*()> build)
     return router;
 }
 
-// Puts `router`'s view in `window`, filling it.
+// Puts `router`'s view in `window`, filling it. A window filled before keeps
+// its layout: a second one would not be installed, and nobody would own it.
 inline RouterView* fillWithRouterView(QWidget* window, std::shared_ptr<Router> router)
 {
     auto* view = new RouterView(std::move(router));
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
+    QLayout* layout = window->layout();
+    if (!layout) {
+        layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
     layout->addWidget(view);
     return view;
 }

@@ -2,14 +2,17 @@
 #include "support/run_task.h"
 
 #include <QCoro/QCoroTimer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
 
 namespace {
-QCoro::Task<int> answerAfter(std::chrono::milliseconds wait, int value)
+QCoro::Task<int> answerAfter(std::chrono::milliseconds wait, int value, bool* ended = nullptr)
 {
     co_await QCoro::sleepFor(wait);
+    if (ended)
+        *ended = true;
     if (value < 0)
         throw AppException(QStringLiteral("refused"));
     co_return value;
@@ -26,5 +29,9 @@ TEST(TaskTimeout, GivesTheTasksOutcomeOrTimesOut)
     } catch (const AppException& error) {
         EXPECT_EQ(error.message(), "refused");
     }
-    EXPECT_THROW(runTask(withTimeout(answerAfter(2s, 6), 50ms)), TaskTimeoutError);
+    // Only the waiting stops: the task still runs to its end (and frees itself).
+    bool ended = false;
+    EXPECT_THROW(runTask(withTimeout(answerAfter(400ms, 6, &ended), 50ms)), TaskTimeoutError);
+    EXPECT_FALSE(ended);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 10000));
 }
