@@ -53,8 +53,9 @@ LanguageSelectionScreen::LanguageSelectionScreen(Router& router, QWidget* parent
     palette.setColor(QPalette::Window, Qt::white);
     palette.setColor(QPalette::WindowText, QColor(0x11, 0x11, 0x11));
     setPalette(palette);
-    // White whatever the theme.
+    // White whatever the theme, with the accent ring of a light surface.
     DeskFixedSurface::declare(this);
+    DeskFocusRing::setColorWithin(this, DeskFocusRing::color(false));
 
     // The screen's texts stay in the current language until continue.
     const AppLocalizations texts = ProviderContainer::current().read(localizationsProvider);

@@ -521,6 +521,31 @@ QList<QWidget*> stopsIn(const QWidget* root)
     return stops;
 }
 
+void placeLastInTabOrder(QWidget* group)
+{
+    QWidget* scope = scopeOf(group);
+    if (!scope)
+        return;
+    QList<QWidget*> others;
+    QList<QWidget*> own;
+    QWidget* w = scope;
+    for (int guard = 0; guard < 100000; ++guard) {
+        w = w->nextInFocusChain();
+        if (!w || w == scope)
+            break;
+        if (!scope->isAncestorOf(w) || w->focusPolicy() == Qt::NoFocus || own.contains(w) || others.contains(w))
+            continue;
+        (w == group || group->isAncestorOf(w) ? own : others).append(w);
+    }
+    if (others.isEmpty())
+        return;
+    QWidget* previous = others.last();
+    for (QWidget* control : own) {
+        QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+}
+
 QWidget* firstFocus(const QWidget* root)
 {
     const QList<QWidget*> stops = stopsIn(root);

@@ -44,6 +44,10 @@ void markSelectedChoice(QWidget* row, bool selected);
 // Enter on it presses the enabled main action around it, else opens the picker.
 void markField(QWidget* control);
 bool takesTyping(const QWidget* widget);
+// Puts the controls inside `group` (a bar of actions under a page) after every
+// other control of its scope in the Tab order, as they show after them: a
+// control added later to the page would otherwise come after them.
+void placeLastInTabOrder(QWidget* group);
 // The Tab stops inside `root`, in the focus chain's order: shown, enabled, taking Tab.
 QList<QWidget*> stopsIn(const QWidget* root);
 // Where opening `root` puts the focus, or none.

@@ -499,9 +499,15 @@ TEST_F(GuidedSetupFlow, TheRegionsAndTheMobileMoneyTilesAnswerTheKeys)
     }
     SetupPrimaryButton* next = screen()->currentStep()->actions()->primary();
     ASSERT_TRUE(QTest::qWaitFor([&] { return next->isVisible() && next->isActive(); }, 3000));
-    for (int i = 0; i < 30 && KeyboardProbe::focus() != next; ++i)
+    // From the tiles, Tab goes on to the bar under them, never out of the step first.
+    QStringList outside;
+    for (int i = 0; i < 10 && KeyboardProbe::focus() != next; ++i) {
         keys.press(Qt::Key_Tab);
-    ASSERT_EQ(KeyboardProbe::focus(), next);
+        if (!screen()->currentStep()->isAncestorOf(KeyboardProbe::focus()))
+            outside.append(QString::fromStdString(KeyboardProbe::focusName()));
+    }
+    ASSERT_EQ(KeyboardProbe::focus(), next) << KeyboardProbe::focusName();
+    EXPECT_EQ(outside, QStringList());
     keys.press(Qt::Key_Return);
     ASSERT_TRUE(waitFor(SetupStep::mobileMoneyAmounts));
     EXPECT_EQ(keys.strayWindows(), QStringList()) << "a window of its own takes the keys from the app";

@@ -163,6 +163,7 @@ void SelectStep::rebuildListing()
                                      text("bank_card_or_service_type_its_name"), [this] { addCustom(); }));
         }
     }
+    actions()->keepLastInTabOrder();
     if (focusedType) {
         // Once the new tiles show.
         QTimer::singleShot(0, this, [this, id = *focusedType] {
