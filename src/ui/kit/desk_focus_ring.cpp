@@ -77,8 +77,8 @@ QColor DeskFocusRing::color(bool dark)
 void DeskFocusRing::setColorWithin(QWidget* surface, const QColor& color)
 {
     surface->setProperty(kColor, color.isValid() ? QVariant(color) : QVariant());
-    if (DeskFocusRing* ring = instance(); ring && ring->parentWidget() &&
-                                          (ring->parentWidget() == surface || surface->isAncestorOf(ring)))
+    if (DeskFocusRing* ring = instance();
+        ring && ring->parentWidget() && (ring->parentWidget() == surface || surface->isAncestorOf(ring)))
         ring->update();
 }
 
@@ -126,7 +126,9 @@ void DeskFocusRing::paintEvent(QPaintEvent*)
     // A thin contrasting line inside it, so that the ring shows on a fill of its own colour too.
     const QRectF inner = box.adjusted(kWidth, kWidth, -kWidth, -kWidth);
     const qreal innerRadius = qMax(0.0, radius - kWidth);
-    const QColor line = ring.lightness() > 200 ? QColor(0, 0, 0, 110) : dark ? QColor(0xFF1B1B1B) : QColor(Qt::white);
+    const QColor line = ring.lightness() > 200 ? QColor(0, 0, 0, 110)
+                        : dark                 ? QColor(0xFF1B1B1B)
+                                               : QColor(Qt::white);
     painter.setPen(QPen(line, 1));
     painter.drawRoundedRect(inner.adjusted(-0.5, -0.5, 0.5, 0.5), innerRadius, innerRadius);
 }

@@ -533,7 +533,8 @@ void placeLastInTabOrder(QWidget* group)
         w = w->nextInFocusChain();
         if (!w || w == scope)
             break;
-        if (!scope->isAncestorOf(w) || w->focusPolicy() == Qt::NoFocus || own.contains(w) || others.contains(w))
+        if (!scope->isAncestorOf(w) || w->focusPolicy() == Qt::NoFocus || own.contains(w) ||
+            others.contains(w))
             continue;
         (w == group || group->isAncestorOf(w) ? own : others).append(w);
     }

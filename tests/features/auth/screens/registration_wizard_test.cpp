@@ -474,7 +474,8 @@ TEST_F(SignUp, TheKeyboardAloneAnswersTheCountryTheGoalAndTheDetails)
     keys.press(Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return country->chosen().has_value(); }));
     EXPECT_EQ(country->chosen()->name, QStringLiteral("France"));
-    ASSERT_TRUE(keys.waitFocusOn(country->countryField())) << "back on the field: " << KeyboardProbe::focusName();
+    ASSERT_TRUE(keys.waitFocusOn(country->countryField()))
+        << "back on the field: " << KeyboardProbe::focusName();
     EXPECT_TRUE(DeskFocusRing::shows(country->countryField()));
     keys.press(Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return wizard->currentStep() == 2; }));

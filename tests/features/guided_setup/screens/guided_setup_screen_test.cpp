@@ -492,8 +492,8 @@ TEST_F(GuidedSetupFlow, TheRegionsAndTheMobileMoneyTilesAnswerTheKeys)
     } toggles[] = {{Qt::Key_Return, true}, {Qt::Key_Space, false}, {Qt::Key_Space, true}};
     for (const auto& toggle : toggles) {
         keys.press(toggle.key);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return focusOnType() && focusedTile()->isSelected() == toggle.selected; },
-                                    3000))
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return focusOnType() && focusedTile()->isSelected() == toggle.selected; }, 3000))
             << KeyboardProbe::focusName();
         EXPECT_TRUE(DeskFocusRing::shows(focusedTile()));
     }
@@ -511,4 +511,36 @@ TEST_F(GuidedSetupFlow, TheRegionsAndTheMobileMoneyTilesAnswerTheKeys)
     keys.press(Qt::Key_Return);
     ASSERT_TRUE(waitFor(SetupStep::mobileMoneyAmounts));
     EXPECT_EQ(keys.strayWindows(), QStringList()) << "a window of its own takes the keys from the app";
+}
+
+// The savings question with the keyboard: it opens on its first answer, the
+// arrows move between the answers, Enter on "yes" opens the amount with the
+// focus in it, and Enter there goes on.
+TEST_F(GuidedSetupFlow, TheSavingsAnswersMoveWithTheArrowsAndYesLeadsToTheAmount)
+{
+    ASSERT_EQ(start(), QStringLiteral("/setup"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().loading; }, 10000));
+    KeyboardProbe keys(app.get());
+    ASSERT_TRUE(keys.activate());
+    auto controller = ProviderContainer::current().notifier(guidedSetupProvider);
+    controller->chooseRegion(SetupRegion::madagascar);
+    controller->setCashAmount(QStringLiteral("1 000"));
+    controller->goTo(SetupStep::savings);
+    ASSERT_TRUE(waitFor(SetupStep::savings));
+    const QList<QWidget*> answers =
+        screen()->currentStep()->findChildren<QWidget*>(QStringLiteral("savingsChoice"));
+    ASSERT_EQ(answers.size(), 2);
+    ASSERT_TRUE(keys.waitFocusOn(answers.at(0))) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Down);
+    EXPECT_EQ(KeyboardProbe::focus(), answers.at(1)) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Up);
+    ASSERT_EQ(KeyboardProbe::focus(), answers.at(0)) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Return);
+    auto* savings = qobject_cast<SavingsStep*>(screen()->currentStep());
+    ASSERT_NE(savings, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return savings->amountField() != nullptr; }, 3000));
+    ASSERT_TRUE(keys.waitFocusOn(savings->amountField()->edit())) << KeyboardProbe::focusName();
+    keys.type(QStringLiteral("50000"));
+    keys.press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor(SetupStep::recap));
 }
