@@ -22,8 +22,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTextEdit>
+#include <memory>
 
 class KeyboardProbe {
   public:
@@ -43,7 +45,26 @@ class KeyboardProbe {
     };
 
     // `window`: where keys go when nothing has the focus (none: the active window).
-    explicit KeyboardProbe(QWidget* window) : m_window(window) { DeskKeyboard::install(); }
+    explicit KeyboardProbe(QWidget* window)
+        : m_window(window), m_windows(std::make_unique<WindowWatch>(window ? window->window() : nullptr))
+    {
+        DeskKeyboard::install();
+        qApp->installEventFilter(m_windows.get());
+    }
+
+    // Makes the probe's window the active one, as a click on it would, and waits until it is.
+    bool activate() const
+    {
+        QWidget* window = m_window ? m_window->window() : QApplication::activeWindow();
+        if (!window)
+            return false;
+        if (QApplication::activeWindow() != window)
+            window->activateWindow();
+        return QTest::qWaitForWindowActive(window);
+    }
+    // The windows other than the probe's (popups and tooltips aside) that showed
+    // while it watched: each one takes the activation, and so the keys, from the app.
+    QStringList strayWindows() const { return m_windows->stray; }
 
     static QWidget* focus() { return QApplication::focusWidget(); }
     // Where the focus is, named (for a failure's message).
@@ -144,6 +165,26 @@ class KeyboardProbe {
     }
 
   private:
+    class WindowWatch : public QObject {
+      public:
+        explicit WindowWatch(QWidget* own) : m_own(own) {}
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() != QEvent::Show)
+                return false;
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (!w || !w->isWindow() || w == m_own || w->windowType() == Qt::Popup ||
+                w->windowType() == Qt::ToolTip)
+                return false;
+            stray.append(describe(w));
+            return false;
+        }
+        QStringList stray;
+
+      private:
+        QPointer<QWidget> m_own;
+    };
+
     QWidget* target() const
     {
         if (focus())
@@ -151,4 +192,5 @@ class KeyboardProbe {
         return m_window ? m_window->window() : QApplication::activeWindow();
     }
     QWidget* m_window;
+    std::unique_ptr<WindowWatch> m_windows;
 };

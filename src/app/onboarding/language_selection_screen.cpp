@@ -3,6 +3,8 @@
 #include "core/localization/localization_notifier.h"
 #include "core/platform/crash_hooks.h"
 #include "ui/kit/desk_fixed_surface.h"
+#include "ui/kit/desk_focus_ring.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/navigation/router.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/progress_spinner.h"
@@ -22,6 +24,7 @@ QPushButton* languageCard(const QString& name, QWidget* parent)
     card->setCheckable(true);
     card->setMinimumHeight(56);
     card->setCursor(Qt::PointingHandCursor);
+    DeskFocusRing::setRadius(card, 12);
     card->setStyleSheet(
         QStringLiteral("QPushButton { border: 1px solid #d0d0d0; border-radius: 12px; background: white; }"
                        "QPushButton:checked { background: #111; border-color: #111; }"
@@ -50,8 +53,9 @@ LanguageSelectionScreen::LanguageSelectionScreen(Router& router, QWidget* parent
     palette.setColor(QPalette::Window, Qt::white);
     palette.setColor(QPalette::WindowText, QColor(0x11, 0x11, 0x11));
     setPalette(palette);
-    // White whatever the theme.
+    // White whatever the theme, with the accent ring of a light surface.
     DeskFixedSurface::declare(this);
+    DeskFocusRing::setColorWithin(this, DeskFocusRing::color(false));
 
     // The screen's texts stay in the current language until continue.
     const AppLocalizations texts = ProviderContainer::current().read(localizationsProvider);
@@ -62,12 +66,22 @@ LanguageSelectionScreen::LanguageSelectionScreen(Router& router, QWidget* parent
     auto* subtitle = new QLabel(texts.chooseLanguageSubtitle(), this);
     subtitle->setStyleSheet(QStringLiteral("color: #616161; font-size: 15px;"));
     subtitle->setWordWrap(true);
-    m_french = languageCard(QStringLiteral("Français"), this);
-    m_english = languageCard(QStringLiteral("English"), this);
+    // The arrows move between the languages, Space or Enter picks one, Enter on the picked one continues.
+    auto* cards = new QWidget(this);
+    auto* cardRows = new QVBoxLayout(cards);
+    cardRows->setContentsMargins(0, 0, 0, 0);
+    cardRows->setSpacing(12);
+    DeskKeyboard::markChoiceList(cards, false);
+    m_french = languageCard(QStringLiteral("Français"), cards);
+    m_english = languageCard(QStringLiteral("English"), cards);
+    cardRows->addWidget(m_french);
+    cardRows->addWidget(m_english);
     m_continue = new QPushButton(texts.continueLabel(), this);
     m_continue->setObjectName(QStringLiteral("continueButton"));
     m_continue->setMinimumHeight(52);
     m_continue->setCursor(Qt::PointingHandCursor);
+    DeskFocusRing::setRadius(m_continue, 14);
+    DeskKeyboard::markMainAction(m_continue);
     m_continue->setStyleSheet(QStringLiteral(
         "QPushButton { background: #111; color: white; border: none; border-radius: 14px; font-size: 16px;"
         " font-weight: 600; } QPushButton:disabled { background: #c8c8c8; color: #f4f4f4; }"));
@@ -80,8 +94,7 @@ LanguageSelectionScreen::LanguageSelectionScreen(Router& router, QWidget* parent
     layout->addWidget(title);
     layout->addWidget(subtitle);
     layout->addSpacing(24);
-    layout->addWidget(m_french);
-    layout->addWidget(m_english);
+    layout->addWidget(cards);
     layout->addStretch();
     layout->addWidget(m_continue);
 
@@ -107,6 +120,7 @@ void LanguageSelectionScreen::refresh()
     for (const AppLanguage language : {AppLanguage::french, AppLanguage::english}) {
         const bool chosen = m_selected == language;
         card(language)->setChecked(chosen);
+        DeskKeyboard::markSelectedChoice(card(language), chosen);
         const QIcon icon =
             chosen ? MaterialIcons::icon(QStringLiteral("check_circle"), Qt::white, 22)
                    : MaterialIcons::icon(QStringLiteral("radio_button_unchecked"), QColor(0xFF9E9E9E), 22);

@@ -7,6 +7,7 @@
 
 namespace {
 const char* const kRadius = "deskFocusRadius";
+const char* const kColor = "deskFocusColor";
 } // namespace
 
 QPointer<DeskFocusRing>& DeskFocusRing::instance()
@@ -73,6 +74,23 @@ QColor DeskFocusRing::color(bool dark)
     return dark ? QColor(0xFF5AA9FF) : QColor(0xFF0A66C2);
 }
 
+void DeskFocusRing::setColorWithin(QWidget* surface, const QColor& color)
+{
+    surface->setProperty(kColor, color.isValid() ? QVariant(color) : QVariant());
+    if (DeskFocusRing* ring = instance();
+        ring && ring->parentWidget() && (ring->parentWidget() == surface || surface->isAncestorOf(ring)))
+        ring->update();
+}
+
+QColor DeskFocusRing::colorOn(const QWidget* control)
+{
+    for (const QWidget* w = control; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (const QVariant set = w->property(kColor); set.isValid())
+            return set.value<QColor>();
+    }
+    return color(AppTheme::isDark(control));
+}
+
 void DeskFocusRing::place()
 {
     if (QWidget* control = parentWidget())
@@ -101,12 +119,16 @@ void DeskFocusRing::paintEvent(QPaintEvent*)
     const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
     const qreal radius = qMax(0.0, radiusOf(control) - inset);
     const bool dark = AppTheme::isDark(control);
+    const QColor ring = colorOn(control);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(color(dark), kWidth));
+    painter.setPen(QPen(ring, kWidth));
     painter.drawRoundedRect(box, radius, radius);
-    // A thin line of the surface inside it, so that the ring shows on a fill of the accent too.
+    // A thin contrasting line inside it, so that the ring shows on a fill of its own colour too.
     const QRectF inner = box.adjusted(kWidth, kWidth, -kWidth, -kWidth);
     const qreal innerRadius = qMax(0.0, radius - kWidth);
-    painter.setPen(QPen(dark ? QColor(0xFF1B1B1B) : QColor(Qt::white), 1));
+    const QColor line = ring.lightness() > 200 ? QColor(0, 0, 0, 110)
+                        : dark                 ? QColor(0xFF1B1B1B)
+                                               : QColor(Qt::white);
+    painter.setPen(QPen(line, 1));
     painter.drawRoundedRect(inner.adjusted(-0.5, -0.5, 0.5, 0.5), innerRadius, innerRadius);
 }

@@ -23,6 +23,12 @@ class DeskFocusRing : public QWidget {
     static qreal radiusOf(const QWidget* control);
 
     static QColor color(bool dark);
+    // The ring's colour on the controls inside `surface` (or on `surface`
+    // itself), for a surface of the accent's own colour where the usual ring
+    // would not show; the nearest one set wins. An invalid colour clears it.
+    static void setColorWithin(QWidget* surface, const QColor& color);
+    // The colour of the ring on `control`.
+    static QColor colorOn(const QWidget* control);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -189,12 +189,26 @@ class KeyboardRule : public QObject {
                 action->click();
             return true;
         }
+        // A selector that holds its value, or the row already chosen, goes on as a field does;
+        // before that, Enter opens the selector or picks the row.
+        if (mods == Qt::NoModifier && (w->property(kField).toBool() || isChosenRow(w))) {
+            if (QAbstractButton* action = DeskKeyboard::mainActionFor(w);
+                action && action != w && action->isEnabled()) {
+                action->click();
+                return true;
+            }
+        }
         if (auto* button = qobject_cast<QAbstractButton*>(w); button && mods == Qt::NoModifier) {
             if (button->isEnabled())
                 button->click();
             return true;
         }
         return false;
+    }
+
+    static bool isChosenRow(const QWidget* w)
+    {
+        return w->property(kSelectedChoice).toBool() && choiceListOf(w);
     }
 
     static QList<QWidget*> rowsOf(QWidget* list) { return DeskKeyboard::stopsIn(list); }
@@ -505,6 +519,32 @@ QList<QWidget*> stopsIn(const QWidget* root)
             stops.append(w);
     }
     return stops;
+}
+
+void placeLastInTabOrder(QWidget* group)
+{
+    QWidget* scope = scopeOf(group);
+    if (!scope)
+        return;
+    QList<QWidget*> others;
+    QList<QWidget*> own;
+    QWidget* w = scope;
+    for (int guard = 0; guard < 100000; ++guard) {
+        w = w->nextInFocusChain();
+        if (!w || w == scope)
+            break;
+        if (!scope->isAncestorOf(w) || w->focusPolicy() == Qt::NoFocus || own.contains(w) ||
+            others.contains(w))
+            continue;
+        (w == group || group->isAncestorOf(w) ? own : others).append(w);
+    }
+    if (others.isEmpty())
+        return;
+    QWidget* previous = others.last();
+    for (QWidget* control : own) {
+        QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
 }
 
 QWidget* firstFocus(const QWidget* root)

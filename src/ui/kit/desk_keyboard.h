@@ -3,7 +3,8 @@
 // dialog opens with the focus on its first field that takes typing (else its
 // selected choice, else its main action); Enter in a single-line field, or
 // Ctrl+Enter in a multi-line one, presses the main action of the form around
-// it when enabled; Enter presses a focused button; the rows of a choice list
+// it when enabled, as it does from a selector or the row already chosen;
+// Enter presses a focused button; the rows of a choice list
 // move with the arrows, Home and End (and a typed letter in long lists);
 // the focus moved by the program never lands on a destructive control; and
 // the focused control shows its ring (DeskFocusRing) while the keyboard leads.
@@ -35,12 +36,18 @@ void markLayer(QWidget* layer);
 // A list of choices: its focusable rows move with the arrows, Home and End;
 // with `jumpByLetter`, a typed letter goes to the next row starting with it.
 void markChoiceList(QWidget* list, bool jumpByLetter);
-// A choice row that shows the current value (where the focus lands first).
+// A choice row that shows the current value (where the focus lands first);
+// Enter on it presses the main action around it when that is enabled.
 void markSelectedChoice(QWidget* row, bool selected);
 
-// A control that stands for a field (a selector that opens its picker): a first focus as a typing field is.
+// A control that stands for a field (a selector that opens its picker): a first focus as a typing field is;
+// Enter on it presses the enabled main action around it, else opens the picker.
 void markField(QWidget* control);
 bool takesTyping(const QWidget* widget);
+// Puts the controls inside `group` (a bar of actions under a page) after every
+// other control of its scope in the Tab order, as they show after them: a
+// control added later to the page would otherwise come after them.
+void placeLastInTabOrder(QWidget* group);
 // The Tab stops inside `root`, in the focus chain's order: shown, enabled, taking Tab.
 QList<QWidget*> stopsIn(const QWidget* root);
 // Where opening `root` puts the focus, or none.

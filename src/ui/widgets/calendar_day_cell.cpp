@@ -1,10 +1,13 @@
 #include "ui/widgets/calendar_day_cell.h"
 
+#include "ui/kit/desk_focus_ring.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_opacity.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,6 +20,7 @@ CalendarDayCell::CalendarDayCell(std::function<void(QDate)> onTap, QWidget* pare
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    DeskFocusRing::setRadius(this, kDisc / 2.0);
     m_animation->setDuration(160);
     m_animation->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
@@ -34,7 +38,9 @@ void CalendarDayCell::setState(const State& state)
     const bool sameDay = state.date == m_state.date;
     m_state = state;
     setAccessibleName(state.date.isValid() ? QString::number(state.date.day()) : QString());
-    setCursor(state.date.isValid() && !state.isDisabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setCursor(isPickable() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setFocusPolicy(isPickable() ? Qt::TabFocus : Qt::NoFocus);
+    DeskKeyboard::markSelectedChoice(this, isPickable() && state.isPicked);
     m_animation->stop();
     if (sameDay && discBefore != discAfter && isVisible()) {
         m_animation->setStartValue(m_disc);
@@ -72,10 +78,27 @@ void CalendarDayCell::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
     if (event->button() != Qt::LeftButton || !rect().contains(event->pos()))
         return;
-    if (!m_state.date.isValid() || m_state.isDisabled || !m_onTap)
+    if (!isPickable())
         return;
     const std::function<void(QDate)> onTap = m_onTap;
     onTap(m_state.date);
+}
+
+void CalendarDayCell::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (isPickable() && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        event->accept();
+        const std::function<void(QDate)> onTap = m_onTap;
+        onTap(m_state.date);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool CalendarDayCell::isPickable() const
+{
+    return m_state.date.isValid() && !m_state.isDisabled && m_onTap;
 }
 
 void CalendarDayCell::paintEvent(QPaintEvent*)

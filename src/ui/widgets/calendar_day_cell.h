@@ -2,7 +2,8 @@
 // One day of the calendar picker's grid: the day number, a disc when picked
 // (a ring for today), and the band of a chosen period, whose ends round at
 // the period's ends and at each week row's Monday and Sunday. Blank cells and
-// disabled days ignore clicks.
+// disabled days ignore clicks; the others take the keyboard's focus, and
+// Enter or Space picks them as a click does.
 #include <QDate>
 #include <QWidget>
 #include <functional>
@@ -42,8 +43,10 @@ class CalendarDayCell : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    bool isPickable() const;
     std::function<void(QDate)> m_onTap;
     State m_state;
     qreal m_disc = 0;

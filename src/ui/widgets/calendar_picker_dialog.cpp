@@ -4,6 +4,7 @@
 #include "core/platform/platform_registry.h"
 #include "core/utils/date_pattern.h"
 #include "ui/kit/desk_focus_ring.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/theme/app_fonts.h"
@@ -237,6 +238,9 @@ CalendarPickerDialog::CalendarPickerDialog(Spec spec, QWidget* parent)
         grid->addWidget(cell, i / 7, i % 7);
         m_cells.append(cell);
     }
+    // The days move with the arrows; the dialog opens on the picked one, and Enter on it confirms.
+    DeskKeyboard::markChoiceList(m_grid, false);
+    DeskKeyboard::markMainAction(m_confirm);
     column->addWidget(m_grid);
     column->addSpacing(16);
     auto* buttons = new QHBoxLayout;

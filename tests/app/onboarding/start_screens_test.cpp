@@ -161,3 +161,37 @@ TEST_F(StartScreens, TheKeyboardAloneTurnsTheOnboardingPages)
     EXPECT_EQ(screen.currentIndex(), 1);
     EXPECT_EQ(router.location(), QStringLiteral("/onboarding"));
 }
+
+// The languages answer the arrows; Enter or Space picks one; Enter on the one
+// picked continues, as the button would.
+TEST_F(StartScreens, TheKeyboardPicksALanguageThenEnterContinues)
+{
+    LanguageSelectionScreen screen(router);
+    DeskKeyboard::markScope(&screen, true); // as the router's view marks its pages
+    screen.resize(480, 760);
+    KeyboardProbe keys(&screen);
+    screen.show();
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    QPushButton* french = screen.card(AppLanguage::french);
+    QPushButton* english = screen.card(AppLanguage::english);
+    ASSERT_TRUE(keys.waitFocusOn(french)) << KeyboardProbe::focusName();
+    const KeyboardProbe::Walk walk = keys.walkTabs(&screen);
+    EXPECT_EQ(walk.report(), "");
+    EXPECT_EQ(walk.stops, QList<QWidget*>{english}) << "continue waits for a choice: " << walk.path();
+
+    ASSERT_TRUE(keys.waitFocusOn(french)) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Space);
+    EXPECT_EQ(screen.selected(), AppLanguage::french);
+    keys.press(Qt::Key_Down);
+    EXPECT_EQ(KeyboardProbe::focus(), english);
+    EXPECT_EQ(screen.selected(), AppLanguage::french) << "the arrows move, they do not pick";
+    keys.press(Qt::Key_Return);
+    EXPECT_EQ(screen.selected(), AppLanguage::english);
+    EXPECT_FALSE(screen.isBusy());
+    EXPECT_EQ(KeyboardProbe::focus(), english);
+    keys.press(Qt::Key_Return);
+    EXPECT_TRUE(screen.isBusy());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return router.location() == Router::kSplashLocation; }, 2000));
+    EXPECT_EQ(ProviderContainer::current().read(localizationProvider), AppLanguage::english);
+}

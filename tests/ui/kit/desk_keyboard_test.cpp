@@ -6,6 +6,7 @@
 #include "support/keyboard_probe.h"
 #include "ui/kit/desk_focus_ring.h"
 #include "ui/kit/desk_keyboard.h"
+#include "ui/theme/app_theme.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -220,4 +221,96 @@ TEST(DeskKeyboard, TheRingFollowsTheKeyboardAndAScrollAreaIsNoStopOfItsOwn)
     EXPECT_FALSE(DeskFocusRing::shows(form.submit)) << "a click shows no ring";
     keys.press(Qt::Key_Tab);
     EXPECT_TRUE(DeskFocusRing::shows(KeyboardProbe::focus()));
+}
+
+// Enter on the row already chosen, or on a selector holding its value, goes on
+// with the form's main action while it is enabled; otherwise it picks the row
+// or opens the selector.
+TEST(DeskKeyboard, EnterOnTheChosenRowOrOnASelectorPressesTheEnabledMainAction)
+{
+    Form form;
+    auto* list = new QWidget;
+    auto* rows = new QVBoxLayout(list);
+    QPushButton* chosen = row(QStringLiteral("Madagascar"), rows);
+    QPushButton* other = row(QStringLiteral("France"), rows);
+    DeskKeyboard::markChoiceList(list, false);
+    DeskKeyboard::markSelectedChoice(chosen, true);
+    auto* selector = new QPushButton(QStringLiteral("Pays"));
+    DeskKeyboard::markField(selector);
+    form.column->addWidget(list);
+    form.column->addWidget(selector);
+    ASSERT_TRUE(form.show());
+    KeyboardProbe keys(&form.window);
+    QSignalSpy submitted(form.submit, &QPushButton::clicked);
+    QSignalSpy picked(chosen, &QPushButton::clicked);
+    QSignalSpy pickedOther(other, &QPushButton::clicked);
+    QSignalSpy opened(selector, &QPushButton::clicked);
+    QSignalSpy* const spies[] = {&submitted, &picked, &pickedOther, &opened};
+    const auto counts = [&] {
+        QList<qsizetype> all;
+        for (const QSignalSpy* spy : spies)
+            all.append(spy->size());
+        return all;
+    };
+
+    const struct {
+        const char* name;
+        QPushButton* at;
+        bool enabled;
+        int pressed; // among the spies
+    } cases[] = {
+        {"another row picks it", other, true, 2},
+        {"the chosen row goes on", chosen, true, 0},
+        {"the chosen row, nothing to go on with: picks it again", chosen, false, 1},
+        {"the selector goes on", selector, true, 0},
+        {"the selector, nothing to go on with: opens", selector, false, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.submit->setEnabled(c.enabled);
+        c.at->setFocus(Qt::TabFocusReason);
+        QList<qsizetype> expected = counts();
+        expected[c.pressed] += 1;
+        keys.press(Qt::Key_Return);
+        EXPECT_EQ(counts(), expected);
+    }
+}
+
+// A bar of actions built before the page's content stays after it in the Tab
+// order, also after controls added later.
+TEST(DeskKeyboard, ABarPlacedLastStaysAfterControlsAddedLater)
+{
+    Form form;
+    auto* bar = new QWidget;
+    auto* barRow = new QHBoxLayout(bar);
+    QPushButton* skip = row(QStringLiteral("Skip"), barRow);
+    QPushButton* next = row(QStringLiteral("Next"), barRow);
+    form.column->addWidget(bar);
+    ASSERT_TRUE(form.show());
+    auto* added = new QPushButton(QStringLiteral("Added later"));
+    form.column->insertWidget(0, added);
+    added->show();
+    DeskKeyboard::placeLastInTabOrder(bar);
+    const QList<QWidget*> stops = DeskKeyboard::stopsIn(&form.window);
+    ASSERT_GE(stops.size(), 3);
+    EXPECT_EQ(stops.mid(stops.size() - 2), (QList<QWidget*>{skip, next}));
+    EXPECT_TRUE(stops.contains(added));
+}
+
+// The ring takes the colour set on the nearest surface around the control, else the theme's accent.
+TEST(DeskKeyboard, TheRingTakesTheColourOfTheNearestSurfaceThatSetsOne)
+{
+    QWidget window;
+    auto* blue = new QWidget(&window);
+    auto* white = new QWidget(blue);
+    auto* onWhite = new QPushButton(white);
+    auto* onBlue = new QPushButton(blue);
+    auto* plain = new QPushButton(&window);
+    DeskFocusRing::setColorWithin(blue, Qt::white);
+    DeskFocusRing::setColorWithin(white, DeskFocusRing::color(false));
+    EXPECT_EQ(DeskFocusRing::colorOn(onBlue), QColor(Qt::white));
+    EXPECT_EQ(DeskFocusRing::colorOn(onWhite), DeskFocusRing::color(false));
+    EXPECT_EQ(DeskFocusRing::colorOn(plain), DeskFocusRing::color(AppTheme::isDark(plain)));
+    DeskFocusRing::setColorWithin(blue, QColor());
+    EXPECT_EQ(DeskFocusRing::colorOn(onBlue), DeskFocusRing::color(AppTheme::isDark(onBlue)));
 }

@@ -1,3 +1,4 @@
+#include "support/keyboard_probe.h"
 #include "support/layer_host.h"
 #include "support/run_task.h"
 #include "ui/theme/motion.h"
@@ -167,4 +168,40 @@ TEST(CalendarPicker, OneDateModeShadesFromAGivenStart)
     EXPECT_FALSE(dialog->cellFor(QDate(2026, 3, 21))->state().inRange);
     ModalLayer::openOn(&s.window).last()->pop();
     EXPECT_EQ(runTask(std::move(task)), std::nullopt);
+}
+
+// The keyboard alone: the picker opens on the picked day, the arrows move
+// across the grid (a week with Up and Down; the days before the span take no
+// focus, so Up goes to the nearest day within it), Enter on another day picks
+// it and Enter on the picked one confirms.
+TEST(CalendarPicker, TheArrowsMoveAcrossTheDaysAndEnterPicksThenConfirms)
+{
+    Picker s;
+    s.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s.window));
+    KeyboardProbe keys(&s.window);
+    auto task =
+        showCalendarPickerDialog(&s.window, at(2026, 3, 5), at(2026, 3, 10, 14, 30), at(2026, 12, 31));
+    CalendarPickerDialog* dialog = s.dialog();
+    ASSERT_NE(dialog, nullptr);
+    const auto cell = [&](int day) { return dialog->cellFor(QDate(2026, 3, day)); };
+    ASSERT_TRUE(keys.waitFocusOn(cell(10))) << KeyboardProbe::focusName();
+    const struct {
+        Qt::Key key;
+        int day;
+    } moves[] = {
+        {Qt::Key_Right, 11}, {Qt::Key_Down, 18}, {Qt::Key_Left, 17}, {Qt::Key_Up, 10}, {Qt::Key_Up, 5}};
+    for (const auto& move : moves) {
+        keys.press(move.key);
+        EXPECT_EQ(KeyboardProbe::focus(), cell(move.day)) << KeyboardProbe::focusName();
+    }
+    EXPECT_EQ(cell(4)->focusPolicy(), Qt::NoFocus) << "before the span";
+    EXPECT_TRUE(DeskFocusRing::shows(cell(5)));
+    keys.press(Qt::Key_Down);
+    keys.press(Qt::Key_Right);
+    keys.press(Qt::Key_Return);
+    EXPECT_EQ(dialog->headline(), QStringLiteral("Ven. 13 mars 2026"));
+    EXPECT_NE(s.dialog(), nullptr) << "the first Enter picks";
+    keys.press(Qt::Key_Return);
+    EXPECT_EQ(runTask(std::move(task)), at(2026, 3, 13, 14, 30));
 }

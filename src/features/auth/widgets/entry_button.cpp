@@ -30,6 +30,8 @@ void EntryButton::setLook(const Look& look)
     const auto css = &EntryPalette::css;
     setFixedHeight(look.height);
     DeskFocusRing::setRadius(this, look.radius);
+    // The ring in the label's colour shows on any fill of the button.
+    DeskFocusRing::setColorWithin(this, look.foreground);
     setStyleSheet(QStringLiteral("EntryButton{background:%1;border:none;border-radius:%2px;}"
                                  "EntryButton:disabled{background:%3;}")
                       .arg(css(look.background))

@@ -1,5 +1,6 @@
 #include "features/auth/widgets/entry_theme.h"
 
+#include "ui/kit/desk_focus_ring.h"
 #include "ui/kit/desktop_layout.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_opacity.h"
@@ -70,6 +71,8 @@ void EntryTheme::apply()
     m_appliedOnce = true;
     m_onBlue = onBlue;
     m_palette = next;
+    // The accent ring would melt into the blue: the keyboard's focus shows in the surface's own accent.
+    DeskFocusRing::setColorWithin(this, onBlue ? next.accent : QColor());
     if (onBlue) {
         QPalette colours = palette();
         for (const auto role :

@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QTimer>
 
 SetupActions::SetupActions(QWidget* parent)
     : QWidget(parent), m_primary(new SetupPrimaryButton(QSize(120, 36), 14, 12)),
@@ -36,6 +37,12 @@ void SetupActions::set(Spec spec)
     m_primary->setVisible(m_spec.primaryLabel.has_value());
     m_primary->set(m_spec.primaryLabel.value_or(QString()), m_spec.onPrimary, m_spec.loading);
     setVisible(m_spec.primaryLabel || m_spec.secondaryLabel);
+    keepLastInTabOrder();
+}
+
+void SetupActions::keepLastInTabOrder()
+{
+    QTimer::singleShot(0, this, [this] { DeskKeyboard::placeLastInTabOrder(this); });
 }
 
 void SetupActions::paintEvent(QPaintEvent*)

@@ -21,6 +21,8 @@ class SetupActions : public QWidget {
     };
     explicit SetupActions(QWidget* parent = nullptr);
     void set(Spec spec);
+    // Keeps the bar after the step's content in the Tab order, once the content drawn anew shows.
+    void keepLastInTabOrder();
 
     SetupPrimaryButton* primary() const { return m_primary; }
     SetupTextButton* secondary() const { return m_secondary; }

@@ -126,9 +126,12 @@ ZelkBubble::ZelkBubble(Spec spec, QWidget* parent) : QWidget(parent), m_spec(std
         finishTyping();
         return;
     }
-    QWidget::setVisible(m_spec.delay.count() == 0);
-    if (m_spec.delay.count() > 0)
+    // Only hidden while it waits: showing it here, before it has a parent, would open it as a
+    // window of its own for an instant, which takes the activation (and the keys) from the app.
+    if (m_spec.delay.count() > 0) {
+        hide();
         QTimer::singleShot(m_spec.delay, this, [this] { show(); });
+    }
     QTimer::singleShot(m_spec.delay + kTypingTime, this, [this] { finishTyping(); });
 }
 

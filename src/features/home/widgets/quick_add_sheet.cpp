@@ -6,17 +6,21 @@
 #include "features/goals/providers/goals_providers.h"
 #include "features/home/services/home_pages.h"
 #include "features/home/widgets/goal_picker_sheet.h"
+#include "ui/kit/desk_focus_ring.h"
+#include "ui/kit/desk_hoverable.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/hairline.h"
+#include "ui/navigation/forget_push.h"
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_provider.h"
-#include "ui/navigation/forget_push.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/page_navigator.h"
 #include "ui/widgets/widget_message_host.h"
 #include "ui/widgets/zelk_sheet.h"
 
+#include <QApplication>
 #include <QCoro/QCoroTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -107,27 +111,27 @@ class KeyCap : public QWidget {
     QString m_digit;
 };
 
-// One choice: hovering highlights it, a click chooses it.
-class ChoiceRow : public QWidget {
+// One choice: hovering or the keyboard's focus highlights it; a click, Enter or Space chooses it.
+class ChoiceRow : public DeskHoverable {
   public:
     ChoiceRow(QuickAddSheet* sheet, int position, QWidget* parent)
-        : QWidget(parent), m_sheet(sheet), m_position(position)
+        : DeskHoverable(0, parent), m_sheet(sheet), m_position(position)
     {
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
-        setMinimumHeight(52);
+        setMinimumHeight(48);
+        DeskFocusRing::setRadius(this, 10);
+        setOnTap([sheet, position] { sheet->choose(position); });
     }
 
   protected:
     void enterEvent(QEnterEvent* event) override
     {
         m_sheet->setHighlighted(m_position);
-        QWidget::enterEvent(event);
+        DeskHoverable::enterEvent(event);
     }
-    void mouseReleaseEvent(QMouseEvent* event) override
+    void focusInEvent(QFocusEvent* event) override
     {
-        if (rect().contains(event->position().toPoint()))
-            m_sheet->choose(m_position);
+        DeskHoverable::focusInEvent(event);
+        m_sheet->setHighlighted(m_position);
     }
     void paintEvent(QPaintEvent*) override
     {
@@ -137,7 +141,7 @@ class ChoiceRow : public QWidget {
         p.setRenderHint(QPainter::Antialiasing);
         const bool dark = AppTheme::isDark(this);
         QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(6, 2, -6, -2), 10, 10);
+        path.addRoundedRect(QRectF(rect()).adjusted(0, 2, 0, -2), 10, 10);
         p.fillPath(path, dark ? QColor(255, 255, 255, 18) : QColor(0, 0, 0, 13));
     }
 
@@ -212,7 +216,6 @@ QCoro::Task<void> reserveForGoal(QPointer<QWidget> context)
 QuickAddSheet::QuickAddSheet(QWidget* parent) : QWidget(parent), m_french(isFrench())
 {
     setObjectName(QStringLiteral("quickAddSheet"));
-    setFocusPolicy(Qt::StrongFocus);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 8, 0, 10);
     column->setSpacing(0);
@@ -236,12 +239,18 @@ QuickAddSheet::QuickAddSheet(QWidget* parent) : QWidget(parent), m_french(isFren
     column->addWidget(new Hairline);
     column->addSpacing(6);
 
+    // The rows take the focus in turn: the layer opens on the first, the arrows move it.
+    auto* list = new QWidget(this);
+    auto* rows = new QVBoxLayout(list);
+    rows->setContentsMargins(6, 0, 6, 0);
+    rows->setSpacing(4);
+    DeskKeyboard::markChoiceList(list, false);
     for (int position = 0; position < kChoices; ++position) {
         const Row& spec = kRows[position];
-        auto* row = new ChoiceRow(this, position, this);
+        auto* row = new ChoiceRow(this, position, list);
         row->setObjectName(QStringLiteral("quickAddRow%1").arg(position));
         auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(20, 8, 20, 8);
+        line->setContentsMargins(14, 6, 14, 6);
         line->setSpacing(12);
         line->addWidget(new IconTile(spec, row));
         auto* texts = new QVBoxLayout;
@@ -255,9 +264,10 @@ QuickAddSheet::QuickAddSheet(QWidget* parent) : QWidget(parent), m_french(isFren
         texts->addWidget(subtitle);
         line->addLayout(texts, 1);
         line->addWidget(new KeyCap(QString::number(position + 1), row));
-        column->addWidget(row);
+        rows->addWidget(row);
         m_rows.append(row);
     }
+    column->addWidget(list);
     column->addSpacing(6);
     column->addWidget(new Hairline);
     auto* hint = new DeskLabel(pick(m_french, "↑ ↓ pour choisir · Entrée pour ouvrir · Échap pour fermer",
@@ -270,7 +280,6 @@ QuickAddSheet::QuickAddSheet(QWidget* parent) : QWidget(parent), m_french(isFren
     m_goals = ProviderContainer::current().listen(goalsProvider, [this](const auto&, const auto&) {
         m_goalSubtitle->setText(goalSubtitleFor(m_french));
     });
-    setFocus(Qt::OtherFocusReason);
 }
 
 QString QuickAddSheet::goalSubtitle() const
@@ -285,6 +294,9 @@ void QuickAddSheet::setHighlighted(int position)
     m_highlighted = position;
     for (QWidget* row : m_rows)
         row->update();
+    // Enter picks what shows highlighted: the focus follows the pointer and the keys sent to the sheet.
+    if (QWidget* focus = QApplication::focusWidget(); focus && m_rows.contains(focus))
+        m_rows.value(position)->setFocus(Qt::OtherFocusReason);
 }
 
 void QuickAddSheet::choose(int position)

@@ -10,6 +10,7 @@
 #include "core/utils/app_exception.h"
 #include "features/profile/utils/photo_picker.h"
 #include "features/profile/widgets/profile_avatar.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
@@ -50,6 +51,9 @@ AvatarRequiredScreen::AvatarRequiredScreen(std::function<void()> onUploaded, std
       m_later(actionButton(QStringLiteral("laterButton"), QString()))
 {
     setObjectName(QStringLiteral("avatarRequiredScreen"));
+    // A page in front of the routes: it opens with the focus on taking the photo.
+    DeskKeyboard::markScope(this, true);
+    DeskKeyboard::markMainAction(m_camera);
     m_title->setFont(AppFonts::text(24, 700));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setWordWrap(true);

@@ -3,12 +3,14 @@
 #include "features/transactions/widgets/history_table_accessible.h"
 #include "features/transactions/widgets/transaction_entries_model.h"
 #include "features/transactions/widgets/transaction_entry_painter.h"
+#include "ui/kit/desk_focus_ring.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
 
 #include <QAccessible>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -62,6 +64,8 @@ void HistoryTable::placeLines()
     m_tops[size_t(count)] = top;
     m_hovered = -1;
     m_pressed = -1;
+    if (!isRow(m_current))
+        m_current = -1;
     updateScrollBar();
     followPointer();
     viewport()->update();
@@ -115,7 +119,11 @@ void HistoryTable::paintEvent(QPaintEvent* event)
         if (entry.kind == TransactionEntry::Kind::heading)
             paintHeading(painter, rect, entry, dark);
         else
-            paintRow(painter, rect, entry, line == m_hovered, dark);
+            paintRow(painter, rect, entry, line == m_hovered || (line == m_current && hasFocus()), dark);
+        if (line == m_current && hasFocus()) {
+            painter.setPen(QPen(DeskFocusRing::colorOn(this), DeskFocusRing::kWidth));
+            painter.drawRoundedRect(QRectF(rect).adjusted(7, 3, -7, -3), 10, 10);
+        }
         painter.restore();
     }
 }
@@ -190,6 +198,96 @@ void HistoryTable::paintRow(QPainter& painter, const QRect& rect, const Transact
                                            QRectF(spans[4].first, rect.top(), spans[4].second, rect.height()),
                                            entry.trailing.first(), m_strong, color, Qt::AlignRight | Qt::AlignVCenter);
     }
+}
+
+bool HistoryTable::isRow(int line) const
+{
+    return line >= 0 && line < m_model->rowCount() &&
+           m_model->lineAt(line).kind != TransactionEntry::Kind::heading;
+}
+
+int HistoryTable::rowAfter(int rows) const
+{
+    const int count = m_model->rowCount();
+    const int step = rows < 0 ? -1 : 1;
+    int found = m_current;
+    int line = m_current < 0 ? (step > 0 ? -1 : count) : m_current;
+    for (int left = std::abs(rows); left > 0;) {
+        line += step;
+        if (line < 0 || line >= count)
+            break;
+        if (isRow(line)) {
+            found = line;
+            --left;
+        }
+    }
+    return found;
+}
+
+void HistoryTable::setCurrent(int line)
+{
+    if (!isRow(line))
+        return;
+    m_current = line;
+    // Into view, whole.
+    const QRect rect = lineRect(line);
+    QScrollBar* bar = verticalScrollBar();
+    if (rect.top() < 0)
+        bar->setValue(bar->value() + rect.top());
+    else if (rect.bottom() >= viewport()->height())
+        bar->setValue(bar->value() + rect.bottom() - viewport()->height() + 1);
+    viewport()->update();
+}
+
+void HistoryTable::keyPressEvent(QKeyEvent* event)
+{
+    const int page = std::max(1, viewport()->height() / kRowHeight - 1);
+    const int count = m_model->rowCount();
+    switch (event->key()) {
+    case Qt::Key_Down:
+        setCurrent(rowAfter(1));
+        return;
+    case Qt::Key_Up:
+        setCurrent(rowAfter(-1));
+        return;
+    case Qt::Key_PageDown:
+        setCurrent(rowAfter(page));
+        return;
+    case Qt::Key_PageUp:
+        setCurrent(rowAfter(-page));
+        return;
+    case Qt::Key_Home:
+        setCurrent(rowAfter(-count));
+        return;
+    case Qt::Key_End:
+        setCurrent(rowAfter(count));
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (isRow(m_current)) {
+            emit clicked(m_current);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void HistoryTable::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    if (!isRow(m_current))
+        setCurrent(rowAfter(1));
+    viewport()->update();
+}
+
+void HistoryTable::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 qreal HistoryTable::advance(const QFontMetricsF& metrics, QHash<QString, qreal>& widths, const QString& text)

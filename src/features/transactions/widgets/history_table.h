@@ -4,7 +4,9 @@
 // follows from its kind alone, so a new list is placed in one walk over the
 // model's lines, without asking anything of the lines themselves; only the
 // lines on screen are composed and painted. A filter that changes a hundred
-// thousand lines costs the table well under a frame.
+// thousand lines costs the table well under a frame. With the keyboard's
+// focus, one row is the current one: the arrows, Home, End and the page keys
+// move it, Enter or Space opens it as a click does.
 #include <QAbstractScrollArea>
 #include <QFont>
 #include <QFontMetricsF>
@@ -32,6 +34,8 @@ class HistoryTable : public QAbstractScrollArea {
     // Where a line stands in the viewport (it may lie outside).
     QRect lineRect(int line) const;
     int hoveredLine() const { return m_hovered; }
+    // The row the keyboard is on, or -1.
+    int currentLine() const { return m_current; }
 
   signals:
     // A left click pressed and released on the same line.
@@ -45,8 +49,15 @@ class HistoryTable : public QAbstractScrollArea {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
+    bool isRow(int line) const;
+    // The row `rows` rows away from the current one (the first or last at the ends).
+    int rowAfter(int rows) const;
+    void setCurrent(int line);
     void placeLines();
     void updateScrollBar();
     void followPointer();
@@ -60,6 +71,7 @@ class HistoryTable : public QAbstractScrollArea {
     TransactionEntriesModel* m_model;
     std::vector<int> m_tops; // each line's top, then the height of them all
     int m_hovered = -1;
+    int m_current = -1;
     int m_pressed = -1;
 
     const QFont m_small;

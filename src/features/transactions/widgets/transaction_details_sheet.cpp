@@ -9,6 +9,7 @@
 #include "features/transactions/utils/category_visuals.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_plain_icon_button.h"
@@ -373,6 +374,8 @@ TransactionDetailsSheet::TransactionDetailsSheet(Spec spec, QWidget* parent)
     actions->addWidget(closeButton);
     auto* edit = new DeskButton({.label = text("edit_2"), .icon = QStringLiteral("edit"), .primary = true});
     edit->setObjectName(QStringLiteral("editButton"));
+    // The sheet opens with the focus on editing, never on deleting.
+    DeskKeyboard::markMainAction(edit);
     m_edit = edit;
     actions->addWidget(edit);
     column->addLayout(actions);

@@ -442,3 +442,81 @@ TEST_F(SignUp, TheKeyboardAloneGoesThroughTheFirstSteps)
     keys.press(Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return wizard->currentStep() == 1; }));
 }
+
+// The steps after the code with the keyboard alone: the country picker moves
+// with a typed letter and Enter, Enter on the field holding its country goes
+// on; a goal is picked with the arrows and Enter, and Enter on it goes on; the
+// details take Tab between the fields, their last Enter opens the answers.
+TEST_F(SignUp, TheKeyboardAloneAnswersTheCountryTheGoalAndTheDetails)
+{
+    const QString mail = QStringLiteral("keys.steps@zelk.test");
+    RegistrationWizardScreen* wizard = openWizard();
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_NO_FATAL_FAILURE(passEmailStep(wizard, mail));
+    KeyboardProbe keys(app.get());
+    ASSERT_TRUE(keys.activate());
+
+    CountryStepScreen* country = wizard->countryStep();
+    ASSERT_TRUE(waitFor([&] { return country->countryField() != nullptr; }));
+    ASSERT_TRUE(keys.waitFocusOn(country->countryField())) << KeyboardProbe::focusName();
+    EXPECT_FALSE(country->nextButton()->isEnabled());
+    keys.press(Qt::Key_Return);
+    QList<QPushButton*> rows;
+    ASSERT_TRUE(waitFor([&] {
+        rows = app->findChildren<QPushButton*>(QStringLiteral("countryRow"));
+        return rows.size() == 5;
+    }));
+    ASSERT_TRUE(keys.waitFocusOn(rows.at(0))) << KeyboardProbe::focusName();
+    keys.type(QStringLiteral("c"));
+    EXPECT_EQ(KeyboardProbe::focus(), rows.at(3)) << "Côte d'Ivoire, folded: " << KeyboardProbe::focusName();
+    keys.type(QStringLiteral("f"));
+    EXPECT_EQ(KeyboardProbe::focus(), rows.at(1)) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return country->chosen().has_value(); }));
+    EXPECT_EQ(country->chosen()->name, QStringLiteral("France"));
+    ASSERT_TRUE(keys.waitFocusOn(country->countryField()))
+        << "back on the field: " << KeyboardProbe::focusName();
+    EXPECT_TRUE(DeskFocusRing::shows(country->countryField()));
+    keys.press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return wizard->currentStep() == 2; }));
+
+    GoalsStepScreen* goals = wizard->goalsStep();
+    ASSERT_TRUE(waitFor([&] { return goals->cards().size() == 4; }));
+    ASSERT_TRUE(keys.waitFocusOn(goals->cards().at(0))) << KeyboardProbe::focusName();
+    EXPECT_EQ(keys.walkTabs(goals).report(), "");
+    goals->cards().at(0)->setFocus(Qt::TabFocusReason);
+    keys.press(Qt::Key_Down);
+    keys.press(Qt::Key_Return);
+    EXPECT_TRUE(goals->cards().at(1)->isChosen());
+    EXPECT_EQ(wizard->currentStep(), 2) << "the first Enter picks";
+    keys.press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return wizard->currentStep() == 3; }));
+
+    DetailsStepScreen* details = wizard->detailsStep();
+    ASSERT_TRUE(keys.waitFocusOn(details->firstNameField())) << KeyboardProbe::focusName();
+    keys.type(QStringLiteral("Ana"));
+    keys.press(Qt::Key_Tab);
+    keys.type(QStringLiteral("strong-pass"));
+    keys.press(Qt::Key_Tab);
+    keys.type(QStringLiteral("strong-pass"));
+    ASSERT_EQ(KeyboardProbe::focus(), details->confirmationField()) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Return);
+    ASSERT_EQ(details->tabIndex(), 1);
+    ASSERT_TRUE(waitFor([&] { return !details->cards().isEmpty(); }));
+    ASSERT_TRUE(keys.waitFocusOn(details->cards().at(0))) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Return);
+    EXPECT_TRUE(details->cards().at(0)->isChosen());
+    keys.press(Qt::Key_Return);
+
+    ASSERT_NE(top<WelcomeScreen>(), nullptr);
+    const std::optional<qint64> userId = runTask(AuthStorageService().getUserId());
+    const std::optional<QString> token = runTask(AuthStorageService().getAccessToken());
+    ASSERT_TRUE(userId && token);
+    const QJsonObject user =
+        server.call("GET", QStringLiteral("/auth/user/%1").arg(*userId), {}, *token).json().object();
+    EXPECT_EQ(user.value("firstName").toString(), QStringLiteral("Ana"));
+    EXPECT_EQ(user.value("country").toInt(), 2);
+    EXPECT_EQ(user.value("goalsMoney").toInt(), 2);
+    EXPECT_EQ(user.value("hearAboutZelk").toInt(), 1);
+    EXPECT_EQ(keys.strayWindows(), QStringList()) << "a window of its own takes the keys from the app";
+}

@@ -424,18 +424,14 @@ TEST_F(GuidedSetupFlow, TheAmountPageOpensOnItsFieldAndEnterGoesOn)
     KeyboardProbe keys(app.get());
     auto* madagascar = app->findChildren<QWidget*>(QStringLiteral("regionCard")).value(0);
     ASSERT_TRUE(madagascar);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return madagascar->isVisible(); }, 5000));
-    for (int i = 0; i < 30 && KeyboardProbe::focus() != madagascar; ++i)
-        keys.press(Qt::Key_Tab);
-    ASSERT_EQ(KeyboardProbe::focus(), madagascar);
+    ASSERT_TRUE(keys.waitFocusOn(madagascar)) << "the first region has the first focus";
     keys.press(Qt::Key_Return);
     ASSERT_TRUE(waitFor(SetupStep::cash));
 
     auto* cash = qobject_cast<CashStep*>(screen()->currentStep());
     ASSERT_NE(cash, nullptr);
-    // The offscreen platform lets the window go inactive as the step changes; the window keeps its focus.
-    app->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
+    // No window of its own opens on the way (one would take the keys from the app).
+    EXPECT_EQ(keys.strayWindows(), QStringList());
     ASSERT_TRUE(keys.waitFocusOn(cash->amountField()->edit())) << KeyboardProbe::focusName();
     EXPECT_EQ(keys.walkTabs(screen()).report(), "");
     cash->amountField()->edit()->setFocus(Qt::TabFocusReason);
@@ -443,4 +439,108 @@ TEST_F(GuidedSetupFlow, TheAmountPageOpensOnItsFieldAndEnterGoesOn)
     EXPECT_EQ(cash->amountField()->edit()->text(), QStringLiteral("150 000"));
     keys.press(Qt::Key_Return);
     ASSERT_TRUE(waitFor(SetupStep::mobileMoney));
+}
+
+// The keyboard alone from the first page: the regions open on their first
+// card and move with the arrows; the Mobile Money tiles take the focus first,
+// move with the arrows, Enter and Space toggle the one that has it (which
+// keeps the focus as the list is drawn anew), and Tab reaches the continue.
+TEST_F(GuidedSetupFlow, TheRegionsAndTheMobileMoneyTilesAnswerTheKeys)
+{
+    ASSERT_EQ(start(), QStringLiteral("/setup"));
+    ASSERT_TRUE(waitFor(SetupStep::intro));
+    KeyboardProbe keys(app.get());
+    ASSERT_TRUE(keys.activate());
+    const QList<QWidget*> regions = app->findChildren<QWidget*>(QStringLiteral("regionCard"));
+    ASSERT_EQ(regions.size(), 3);
+    ASSERT_TRUE(keys.waitFocusOn(regions.at(0))) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Down);
+    keys.press(Qt::Key_Down);
+    EXPECT_EQ(KeyboardProbe::focus(), regions.at(2)) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Home);
+    ASSERT_EQ(KeyboardProbe::focus(), regions.at(0)) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor(SetupStep::cash));
+
+    auto* cash = qobject_cast<CashStep*>(screen()->currentStep());
+    ASSERT_NE(cash, nullptr);
+    ASSERT_TRUE(keys.waitFocusOn(cash->amountField()->edit())) << KeyboardProbe::focusName();
+    keys.type(QStringLiteral("1000"));
+    keys.press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor(SetupStep::mobileMoney));
+
+    const auto tiles = [&] {
+        QList<CategoryTile*> shown;
+        for (CategoryTile* tile : screen()->currentStep()->findChildren<CategoryTile*>())
+            if (tile->isVisible())
+                shown.append(tile);
+        return shown;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tiles().size() >= 2; }, 5000));
+    ASSERT_TRUE(keys.waitFocusOn(tiles().at(0))) << KeyboardProbe::focusName();
+    EXPECT_EQ(keys.walkTabs(screen()).report(), "");
+    tiles().at(0)->setFocus(Qt::TabFocusReason);
+    keys.press(Qt::Key_Right);
+    CategoryTile* second = tiles().at(1);
+    ASSERT_EQ(KeyboardProbe::focus(), second) << KeyboardProbe::focusName();
+    const qint64 type = second->category().id;
+    const auto focusedTile = [&] { return qobject_cast<CategoryTile*>(KeyboardProbe::focus()); };
+    const auto focusOnType = [&] { return focusedTile() && focusedTile()->category().id == type; };
+    const struct {
+        Qt::Key key;
+        bool selected;
+    } toggles[] = {{Qt::Key_Return, true}, {Qt::Key_Space, false}, {Qt::Key_Space, true}};
+    for (const auto& toggle : toggles) {
+        keys.press(toggle.key);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return focusOnType() && focusedTile()->isSelected() == toggle.selected; }, 3000))
+            << KeyboardProbe::focusName();
+        EXPECT_TRUE(DeskFocusRing::shows(focusedTile()));
+    }
+    SetupPrimaryButton* next = screen()->currentStep()->actions()->primary();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return next->isVisible() && next->isActive(); }, 3000));
+    // From the tiles, Tab goes on to the bar under them, never out of the step first.
+    QStringList outside;
+    for (int i = 0; i < 10 && KeyboardProbe::focus() != next; ++i) {
+        keys.press(Qt::Key_Tab);
+        if (!screen()->currentStep()->isAncestorOf(KeyboardProbe::focus()))
+            outside.append(QString::fromStdString(KeyboardProbe::focusName()));
+    }
+    ASSERT_EQ(KeyboardProbe::focus(), next) << KeyboardProbe::focusName();
+    EXPECT_EQ(outside, QStringList());
+    keys.press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor(SetupStep::mobileMoneyAmounts));
+    EXPECT_EQ(keys.strayWindows(), QStringList()) << "a window of its own takes the keys from the app";
+}
+
+// The savings question with the keyboard: it opens on its first answer, the
+// arrows move between the answers, Enter on "yes" opens the amount with the
+// focus in it, and Enter there goes on.
+TEST_F(GuidedSetupFlow, TheSavingsAnswersMoveWithTheArrowsAndYesLeadsToTheAmount)
+{
+    ASSERT_EQ(start(), QStringLiteral("/setup"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().loading; }, 10000));
+    KeyboardProbe keys(app.get());
+    ASSERT_TRUE(keys.activate());
+    auto controller = ProviderContainer::current().notifier(guidedSetupProvider);
+    controller->chooseRegion(SetupRegion::madagascar);
+    controller->setCashAmount(QStringLiteral("1 000"));
+    controller->goTo(SetupStep::savings);
+    ASSERT_TRUE(waitFor(SetupStep::savings));
+    const QList<QWidget*> answers =
+        screen()->currentStep()->findChildren<QWidget*>(QStringLiteral("savingsChoice"));
+    ASSERT_EQ(answers.size(), 2);
+    ASSERT_TRUE(keys.waitFocusOn(answers.at(0))) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Down);
+    EXPECT_EQ(KeyboardProbe::focus(), answers.at(1)) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Up);
+    ASSERT_EQ(KeyboardProbe::focus(), answers.at(0)) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Return);
+    auto* savings = qobject_cast<SavingsStep*>(screen()->currentStep());
+    ASSERT_NE(savings, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return savings->amountField() != nullptr; }, 3000));
+    ASSERT_TRUE(keys.waitFocusOn(savings->amountField()->edit())) << KeyboardProbe::focusName();
+    keys.type(QStringLiteral("50000"));
+    keys.press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor(SetupStep::recap));
 }

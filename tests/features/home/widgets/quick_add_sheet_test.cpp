@@ -6,6 +6,7 @@
 #include "features/home/services/home_pages.h"
 #include "features/home/widgets/goal_picker_sheet.h"
 #include "features/home/widgets/quick_add_sheet.h"
+#include "support/keyboard_probe.h"
 #include "support/layer_host.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
@@ -150,6 +151,41 @@ TEST_F(QuickAdd, TheKeyboardReachesTheChooserAsSoonAsItOpens)
         EXPECT_TRUE(QTest::qWaitFor([&] { return closed(); }, 5000));
     }
     Motion::setReduced(true);
+}
+
+// The rows themselves take the focus (never the sheet around them): the first
+// on opening, the next with the arrows or the pointer, and Enter opens the one
+// that has it.
+TEST_F(QuickAdd, TheFocusOpensOnTheFirstRowAndEnterOpensTheRowThatHasIt)
+{
+    host.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host.window));
+    KeyboardProbe keys(&host.window);
+    QuickAddSheet* sheet = open();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(keys.waitFocusOn(sheet->row(0))) << KeyboardProbe::focusName();
+    const KeyboardProbe::Walk walk = keys.walkTabs(sheet);
+    EXPECT_EQ(walk.report(), "");
+    EXPECT_EQ(walk.stops, (QList<QWidget*>{sheet->row(1), sheet->row(2), sheet->row(3)})) << walk.path();
+
+    ASSERT_TRUE(keys.waitFocusOn(sheet->row(0))) << KeyboardProbe::focusName();
+    const struct {
+        Qt::Key key;
+        int row;
+    } moves[] = {{Qt::Key_Down, 1}, {Qt::Key_End, 3}, {Qt::Key_Up, 2}, {Qt::Key_Home, 0}};
+    for (const auto& move : moves) {
+        keys.press(move.key);
+        EXPECT_EQ(KeyboardProbe::focus(), sheet->row(move.row)) << KeyboardProbe::focusName();
+        EXPECT_EQ(sheet->highlighted(), move.row);
+        EXPECT_TRUE(DeskFocusRing::shows(sheet->row(move.row)));
+    }
+    // The pointer highlights a row: Enter opens that one, not the one the keys left.
+    QTest::mouseMove(sheet->row(2));
+    ASSERT_TRUE(keys.waitFocusOn(sheet->row(2))) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return router->location() == QStringLiteral("/add-transfer"); }, 5000))
+        << router->location().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed(); }, 5000));
 }
 
 TEST_F(QuickAdd, ArrowsWrapAndOtherKeysDoNothing)

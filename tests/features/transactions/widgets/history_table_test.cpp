@@ -1,5 +1,4 @@
 #include "features/transactions/widgets/history_table.h"
-
 #include "features/transactions/widgets/transaction_entries_model.h"
 #include "support/qt_printers.h"
 
@@ -147,4 +146,43 @@ TEST(HistoryTable, AssistiveTechnologiesReadItsLines)
     ASSERT_EQ(list->childCount(), 2);
     EXPECT_EQ(list->child(1)->text(QAccessible::Name), QStringLiteral("Line 1, 1 000 MGA"));
     EXPECT_EQ(list->child(1)->role(), QAccessible::ListItem);
+}
+
+// The keyboard's focus puts the first row current; the arrows skip the day
+// headings, Home, End and the page keys go far and keep the row in view,
+// Enter and Space open the current row as a click does.
+TEST(HistoryTable, TheKeyboardMovesARowAlongTheRowsAndOpensIt)
+{
+    Table t(30); // a heading before every 3 rows: 40 lines
+    HistoryTable& table = t.table;
+    table.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&table));
+    QSignalSpy opened(&table, &HistoryTable::clicked);
+    table.setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(table.currentLine(), 1);
+
+    const struct {
+        Qt::Key key;
+        int line;
+    } moves[] = {{Qt::Key_Down, 2}, {Qt::Key_Down, 3},  {Qt::Key_Down, 5}, {Qt::Key_Up, 3},
+                 {Qt::Key_End, 39}, {Qt::Key_Down, 39}, {Qt::Key_Home, 1}, {Qt::Key_Up, 1}};
+    for (const auto& move : moves) {
+        QTest::keyClick(&table, move.key);
+        EXPECT_EQ(table.currentLine(), move.line) << int(move.key);
+        const QRect shown = table.lineRect(table.currentLine());
+        EXPECT_GE(shown.top(), 0);
+        EXPECT_LE(shown.bottom(), table.viewport()->height());
+    }
+    QTest::keyClick(&table, Qt::Key_PageDown);
+    EXPECT_GT(table.currentLine(), 5);
+    QTest::keyClick(&table, Qt::Key_Return);
+    QTest::keyClick(&table, Qt::Key_Space);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened.at(0).at(0).toInt(), table.currentLine());
+
+    // A new list without that line forgets it; Down starts again from the first row.
+    t.setRows(2);
+    EXPECT_EQ(table.currentLine(), -1);
+    QTest::keyClick(&table, Qt::Key_Down);
+    EXPECT_EQ(table.currentLine(), 1);
 }

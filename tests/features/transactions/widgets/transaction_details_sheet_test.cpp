@@ -1,6 +1,7 @@
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/providers/provider_container.h"
 #include "features/transactions/widgets/transaction_details_sheet.h"
+#include "support/keyboard_probe.h"
 #include "support/layer_host.h"
 #include "support/run_task.h"
 #include "support/signed_in.h"
@@ -224,4 +225,23 @@ TEST(TransactionDetailsSheet, ActionsCloseTheSheetAndDeleteAsksFirst)
         EXPECT_EQ(edits, choice == Choice::edit ? 1 : 0);
         EXPECT_EQ(deletes, choice == Choice::deleteThenConfirm ? 1 : 0);
     }
+}
+
+// Opened from the keyboard (Enter on a row of the history), the sheet gives
+// the focus to editing, never to deleting, and Enter there edits.
+TEST(TransactionDetailsSheet, TheKeyboardLandsOnEditAndEnterEdits)
+{
+    SheetHost host;
+    host.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host.window));
+    KeyboardProbe keys(&host.window);
+    int edits = 0;
+    auto task = showTransactionDetailsSheet(
+        &host.window, spec(base()), [] {}, [&] { ++edits; });
+    TransactionDetailsSheet* sheet = host.sheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(keys.waitFocusOn(sheet->editButton())) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Return);
+    runTask(std::move(task));
+    EXPECT_EQ(edits, 1);
 }

@@ -167,6 +167,8 @@ QCoro::Task<void> CountryStepScreen::runPicker(QList<Country> countries)
 
 void CountryStepScreen::render()
 {
+    // The field is drawn anew; the focus the picker gave back to it stays on it.
+    const bool fieldFocused = m_field && m_field->hasFocus();
     if (m_shown) {
         m_shown->hide();
         m_shown->deleteLater();
@@ -223,6 +225,10 @@ void CountryStepScreen::render()
         m_shown = m_field;
     m_slot->layout()->addWidget(m_shown);
     setButtonsState(m_chosen.has_value(), true, false);
+    if (fieldFocused && m_field) {
+        m_field->show();
+        m_field->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void CountryStepScreen::retranslate()

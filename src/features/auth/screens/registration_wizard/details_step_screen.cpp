@@ -9,12 +9,14 @@
 #include "features/auth/widgets/entry_fields.h"
 #include "features/auth/widgets/entry_palette.h"
 #include "features/auth/widgets/hear_about_logo.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/widgets/zelk_snack_bar.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -170,6 +172,13 @@ void DetailsStepScreen::showTab(int index)
     if (privacyLink())
         privacyLink()->setVisible(index == 0);
     retranslate();
+    // The field that had the focus is hidden with its tab: the tab shown opens as the step does,
+    // once its cards, drawn anew, show.
+    if (isVisible())
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                DeskKeyboard::focusFirst(this);
+        });
 }
 
 void DetailsStepScreen::refreshMismatch()

@@ -10,6 +10,7 @@
 #include "features/guided_setup/widgets/setup_text_button.h"
 #include "features/guided_setup/widgets/zelk_bubble.h"
 #include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/entrance_reveal.h"
 #include "ui/theme/color_opacity.h"
@@ -17,6 +18,7 @@
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/progress_spinner.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
@@ -96,6 +98,7 @@ class IntroStep::RegionCard : public SetupSurface {
     void set(bool selected, bool loading)
     {
         this->selected = selected;
+        DeskKeyboard::markSelectedChoice(this, selected);
         setLook(selected ? SetupSurface::selected : SetupSurface::card);
         static_cast<RegionIndicator*>(m_indicator)->set(selected, loading);
     }
@@ -128,14 +131,19 @@ IntroStep::IntroStep(std::shared_ptr<GuidedSetupController> setup, QString lang,
                               text("amounts_in_eur"), [this] { choose(SetupRegion::europe); }),
                new RegionCard(SetupRegion::other, QString(), text("another_country"),
                               text("i_ll_pick_my_currency"), [this] { choose(SetupRegion::other); })};
-    for (int i = 0; i < m_cards.size(); ++i) {
-        if (i > 0)
-            content()->addSpacing(10);
-        auto* reveal = new EntranceReveal(
-            m_cards.at(i), {.delayMs = 1100, .durationMs = 300, .slideFrom = QPointF(0, 0.15)});
-        content()->addWidget(reveal);
+    // One choice among the regions: the step opens on the chosen card, else the first; the arrows move.
+    auto* regions = new QWidget;
+    auto* regionRows = new QVBoxLayout(regions);
+    regionRows->setContentsMargins(0, 0, 0, 0);
+    regionRows->setSpacing(10);
+    DeskKeyboard::markChoiceList(regions, false);
+    for (RegionCard* card : m_cards) {
+        auto* reveal =
+            new EntranceReveal(card, {.delayMs = 1100, .durationMs = 300, .slideFrom = QPointF(0, 0.15)});
+        regionRows->addWidget(reveal);
         SetupMotion::play(reveal);
     }
+    content()->addWidget(regions);
 
     m_currencyBlock = new QWidget;
     auto* currency = new QVBoxLayout(m_currencyBlock);
@@ -144,6 +152,7 @@ IntroStep::IntroStep(std::shared_ptr<GuidedSetupController> setup, QString lang,
     currency->addWidget(new SetupSectionTitle(text("your_main_currency")));
     m_chips = new QWidget;
     new FlowLayout(8, Qt::AlignLeft, m_chips);
+    DeskKeyboard::markChoiceList(m_chips, false);
     currency->addWidget(m_chips);
     m_currencyBlock->hide();
     content()->addWidget(m_currencyBlock);
@@ -188,8 +197,13 @@ void IntroStep::render(const GuidedSetupState& state)
         m_chipsShown = state.devises;
         m_chipsDefault = state.defaultDevise;
         QLayout* flow = m_chips->layout();
+        // The chip picked keeps the keyboard's focus once redrawn; it goes later, being in its own handler.
+        const bool chipFocused = m_chips->isAncestorOf(QApplication::focusWidget());
         while (QLayoutItem* item = flow->takeAt(0)) {
-            delete item->widget();
+            QWidget* chip = item->widget();
+            chip->hide();
+            chip->setParent(nullptr);
+            chip->deleteLater();
             delete item;
         }
         for (const QString& code : state.devises) {
@@ -200,6 +214,7 @@ void IntroStep::render(const GuidedSetupState& state)
                 return SetupSurface::Look{colors.card(), colors.border(), 1, false};
             });
             chip->setObjectName(QStringLiteral("deviseChoice"));
+            DeskKeyboard::markSelectedChoice(chip, chosen);
             chip->setProperty("code", code);
             auto* row = new QHBoxLayout(chip);
             row->setContentsMargins(14, 8, 14, 8);
@@ -207,6 +222,8 @@ void IntroStep::render(const GuidedSetupState& state)
                 code, DeskTextStyle(14, 700, DeskTextTone::text, chosen ? QColor(Qt::white) : QColor())));
             chip->setOnTap([this, code] { controller().setDefaultDevise(code); });
             flow->addWidget(chip);
+            if (chipFocused && chosen)
+                chip->setFocus(Qt::OtherFocusReason);
         }
     }
     m_errorCard->setVisible(errorShown);

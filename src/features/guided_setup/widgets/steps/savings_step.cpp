@@ -11,11 +11,14 @@
 #include "features/guided_setup/widgets/setup_surface.h"
 #include "features/guided_setup/widgets/zelk_bubble.h"
 #include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/theme/color_opacity.h"
 #include "ui/widgets/flow_layout.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -40,6 +43,7 @@ class SavingsStep::ChoiceCard : public SetupSurface {
     void set(bool selected)
     {
         this->selected = selected;
+        DeskKeyboard::markSelectedChoice(this, selected);
         setLook(selected ? SetupSurface::selected : SetupSurface::card);
         m_label->setTextStyle(DeskTextStyle(16, 700, selected ? DeskTextTone::accent : DeskTextTone::text));
         m_check->setVisible(selected);
@@ -61,6 +65,7 @@ SetupSurface* placeChip(const std::optional<WalletCategory>& category, const QSt
         return SetupSurface::Look{colors.card(), colors.border(), 1, false};
     });
     chip->setObjectName(QStringLiteral("savingsPlace"));
+    DeskKeyboard::markSelectedChoice(chip, selected);
     chip->setProperty("label", label);
     chip->setProperty("selected", selected);
     auto* row = new QHBoxLayout(chip);
@@ -86,8 +91,16 @@ SavingsStep::SavingsStep(std::shared_ptr<GuidedSetupController> setup, QString l
     setObjectName(QStringLiteral("savingsStep"));
     setBubble(new ZelkBubble({.text = text("do_you_have_savings_set_aside"),
                               .note = text("a_savings_account_or_a_reserve_at_home_i_kee")}));
-    m_yes = new ChoiceCard(QStringLiteral("savings"), text("yes_i_have_savings"),
-                           [this] { controller().setWantsSavings(true); });
+    m_yes = new ChoiceCard(QStringLiteral("savings"), text("yes_i_have_savings"), [this] {
+        const bool fromKeyboard = m_yes->hasFocus();
+        controller().setWantsSavings(true);
+        // The amount it reveals is what the keyboard types next.
+        if (fromKeyboard)
+            QTimer::singleShot(0, this, [this] {
+                if (m_field && m_field->isVisible())
+                    m_field->edit()->setFocus(Qt::OtherFocusReason);
+            });
+    });
     m_no = new ChoiceCard(QStringLiteral("block"), text("no_not_for_now"), [this] {
         controller().setWantsSavings(false);
         QTimer::singleShot(kNoContinueMs, this, [this] {
@@ -95,9 +108,14 @@ SavingsStep::SavingsStep(std::shared_ptr<GuidedSetupController> setup, QString l
                 startDetached(m_onNext());
         });
     });
-    content()->addWidget(m_yes);
-    content()->addSpacing(10);
-    content()->addWidget(m_no);
+    auto* choices = new QWidget;
+    auto* choiceRows = new QVBoxLayout(choices);
+    choiceRows->setContentsMargins(0, 0, 0, 0);
+    choiceRows->setSpacing(10);
+    choiceRows->addWidget(m_yes);
+    choiceRows->addWidget(m_no);
+    DeskKeyboard::markChoiceList(choices, false);
+    content()->addWidget(choices);
 
     m_details = new QWidget;
     auto* details = new QVBoxLayout(m_details);
@@ -106,6 +124,7 @@ SavingsStep::SavingsStep(std::shared_ptr<GuidedSetupController> setup, QString l
     details->addWidget(new SetupSectionTitle(text("where_is_it")));
     m_places = new QWidget;
     new FlowLayout(8, Qt::AlignLeft, m_places);
+    DeskKeyboard::markChoiceList(m_places, false);
     details->addWidget(m_places);
     details->addSpacing(8);
     details->addWidget(new SetupSectionTitle(text("amount_saved")));
@@ -146,6 +165,8 @@ void SavingsStep::render(const GuidedSetupState& state)
         m_shownPlaces = ids;
         m_shownChoice = savings->category.id;
         QLayout* flow = m_places->layout();
+        // The place picked from the keyboard keeps the focus once the chips are drawn anew.
+        const bool chipFocused = m_places->isAncestorOf(QApplication::focusWidget());
         while (QLayoutItem* item = flow->takeAt(0)) {
             if (item->widget())
                 item->widget()->hide(), item->widget()->deleteLater();
@@ -155,8 +176,14 @@ void SavingsStep::render(const GuidedSetupState& state)
             const QString label = SetupCatalog::iconKey(place) == u"cash"
                                       ? text("at_home")
                                       : SetupCatalog::nameOf(place, lang());
-            flow->addWidget(placeChip(place, label, place.id == savings->category.id,
-                                      [this, place] { controller().setSavingsCategory(place); }));
+            const bool chosen = place.id == savings->category.id;
+            SetupSurface* chip =
+                placeChip(place, label, chosen, [this, place] { controller().setSavingsCategory(place); });
+            flow->addWidget(chip);
+            if (chipFocused && chosen) {
+                chip->show();
+                chip->setFocus(Qt::OtherFocusReason);
+            }
         }
         flow->addWidget(placeChip(std::nullopt, text("other"), false, [this] { pickOther(); }));
     }
