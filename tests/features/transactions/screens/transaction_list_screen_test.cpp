@@ -111,9 +111,11 @@ TEST(TransactionListScreen, TheHeaderShowsItsWholeTitleWithItsButtonsAtTheEnd)
     ASSERT_NE(title, nullptr);
     auto* calendar = s.screen->findChild<QWidget*>(QStringLiteral("tuto-list-calendar"));
     ASSERT_NE(calendar, nullptr);
-    for (const std::optional<QDate>& month : {std::optional<QDate>(), std::optional<QDate>(QDate(2025, 9, 1))}) {
+    const QList<std::optional<QDate>> months{std::nullopt, QDate(2025, 9, 1)};
+    for (const std::optional<QDate>& month : months) {
         s.screen->chooseMonth(month);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return title->shownText() == QStringLiteral("Transactions"); }, 2000))
+        const auto whole = [&] { return title->shownText() == QStringLiteral("Transactions"); };
+        ASSERT_TRUE(QTest::qWaitFor(whole, 2000))
             << title->shownText().toStdString() << " in " << title->width() << " px";
         const QPoint end = calendar->mapTo(s.screen, QPoint(calendar->width(), 0));
         EXPECT_GT(end.x(), s.screen->width() - 40) << "the calendar button ends the row";
