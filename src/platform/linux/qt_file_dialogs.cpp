@@ -47,9 +47,14 @@ QStringList runChooser(const QString& title, const QString& folder, const QStrin
     if (!name.isEmpty())
         dialog.selectFile(name);
     dialog.resize(chooserSize(parent));
-    // The names get the room; sizes, kinds and dates keep theirs.
-    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
-        details->header()->resizeSection(0, dialog.width() / 2);
+    // Sizes, kinds and dates are as wide as what they show; the names get the rest.
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();

@@ -11,9 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -24,10 +26,13 @@ struct SeenChooser {
     QString title;
     QSize size;
     QColor cancelFill;
+    // Per column of the detailed list once the folder is read: its width, and the width of what it shows.
+    QList<QPair<int, int>> columns;
 };
 
-// Answers the next chooser with `pick` (cancels it when empty) and tells what it showed.
-SeenChooser answerNextChooser(const std::function<void()>& open, const QString& pick)
+// Answers the next chooser with `pick` (cancels it when empty) and tells what it showed;
+// with `readFolder`, once its folder is listed.
+SeenChooser answerNextChooser(const std::function<void()>& open, const QString& pick, bool readFolder = false)
 {
     SeenChooser seen;
     std::function<void()> answer;
@@ -40,6 +45,18 @@ SeenChooser answerNextChooser(const std::function<void()>& open, const QString& 
         seen.folder = dialog->directory().absolutePath();
         seen.title = dialog->windowTitle();
         seen.size = dialog->size();
+        if (auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            details && readFolder) {
+            const auto read = [&] { return details->model()->rowCount(details->rootIndex()) > 0; };
+            if (QTest::qWaitFor(read, 3000)) {
+                QApplication::processEvents();
+                for (int column = 0; column < details->header()->count(); ++column) {
+                    const QModelIndex cell = details->model()->index(0, column, details->rootIndex());
+                    seen.columns.append(
+                        {details->header()->sectionSize(column), details->sizeHintForIndex(cell).width()});
+                }
+            }
+        }
         if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) {
             QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
             seen.cancelText = cancel->text();
@@ -156,4 +173,21 @@ TEST_F(Choosers, SayWhatTheyAreForWithRoomAndQtsOwnLook)
     EXPECT_EQ(seen.title, QStringLiteral("Exporter mes opérations"));
     EXPECT_GE(seen.size.width(), 640);
     qApp->setStyleSheet(QString());
+}
+
+// A folder's names, sizes, kinds and dates are read whole in a chooser of the window's room.
+TEST_F(Choosers, ShowTheColumnsOfAFolderWhole)
+{
+    QWidget window;
+    window.resize(1200, 800);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    touch(home + QStringLiteral("/Documents/releve-decembre.pdf"));
+    const SeenChooser seen = answerNextChooser(
+        [&] { dialogs.openFiles(QStringLiteral("Choisir un PDF"), {}, false, FileKind::documents); }, {},
+        true);
+    ASSERT_EQ(seen.columns.size(), 4);
+    for (int column = 0; column < 4; ++column)
+        EXPECT_GE(seen.columns[column].first, seen.columns[column].second) << "column " << column;
 }

@@ -116,8 +116,8 @@ CategoryDialog::CategoryDialog(std::optional<TransactionCategory> category, QStr
     photoButton->setObjectName(QStringLiteral("photoButton"));
     photoButton->setFlat(true);
     photoButton->setCursor(Qt::PointingHandCursor);
-    photoButton->setStyleSheet(
-        QStringLiteral("QPushButton{color:#0A66C2;border:none;text-align:left;padding:0;}"));
+    photoButton->setStyleSheet(QStringLiteral(
+        "QPushButton{color:#0A66C2;background:transparent;border:none;text-align:left;padding:0;}"));
     connect(photoButton, &QPushButton::clicked, this, [this] { startDetached(choosePhoto()); });
     m_photoButton = photoButton;
     photoTexts->addWidget(photoButton, 0, Qt::AlignLeft);

@@ -354,7 +354,8 @@ TransactionListScreen::TransactionListScreen(std::optional<qint64> walletId, QWi
     pill->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     m_monthPill = pill;
     connect(pill, &QPushButton::clicked, this, [this] { startDetached(showMonthPicker()); });
-    titles->addWidget(pill);
+    // Aligned, the pill's own width does not cap the column, and the title keeps its room.
+    titles->addWidget(pill, 0, Qt::AlignLeft);
     header->addLayout(titles, 1);
     header->addWidget(roundButton(QStringLiteral("search"), QStringLiteral("tuto-list-search"), [this] {
         const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);

@@ -13,6 +13,8 @@
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_page.h"
+#include "ui/theme/app_theme.h"
+#include "ui/theme/theme_switch.h"
 #include "ui/widgets/zelk_sheet.h"
 
 #include <QBuffer>
@@ -20,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 namespace {
 class EditAndCategories : public ProfileFixture {
@@ -162,6 +165,34 @@ TEST_F(EditAndCategories, ANewCategoryShowsOnThePageAtOnceAndItsTileRenamesIt)
     })) << snackText().toStdString();
     EXPECT_EQ(page->categories().size(), before + 1);
     EXPECT_EQ(serverName(), QStringLiteral("Sport"));
+}
+
+// Under the application's style sheet (whose buttons are filled blue) the
+// dialog's photo link stays blue text on the dialog's own surface.
+TEST_F(EditAndCategories, TheDialogsPhotoLinkReadsOnItsSurface)
+{
+    signIn();
+    ThemeSwitch::apply(AppTheme::lightTheme());
+    const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    auto* page = add(new ManageTransactionCategoriesScreen);
+    ASSERT_TRUE(waitFor([&] { return !page->isLoadingStructure(); }));
+    QTest::mouseClick(page->newButton(), Qt::LeftButton);
+    CategoryDialog* dialog = shown<CategoryDialog>();
+    ASSERT_TRUE(dialog);
+    QAbstractButton* link = dialog->photoButton();
+    ASSERT_TRUE(waitFor([&] { return link->isVisible() && link->width() > 20; }));
+    const QImage shot = link->grab().toImage();
+    const QColor blue = AppTheme::lightTheme().colorScheme.primary;
+    int filled = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            const int distance = std::abs(c.red() - blue.red()) + std::abs(c.green() - blue.green()) +
+                                 std::abs(c.blue() - blue.blue());
+            filled += distance < 60;
+        }
+    }
+    EXPECT_LT(filled, shot.width() * shot.height() / 2) << "the link is drawn as a filled button";
 }
 
 TEST_F(EditAndCategories, APageClosedDuringACreateStillSendsThePhotoAndRefreshesTheLists)

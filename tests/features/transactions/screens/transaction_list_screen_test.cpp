@@ -97,6 +97,31 @@ TEST(TransactionListScreen, AWalletsPageShowsItsMonthWithReceivedTransfersAsMone
     EXPECT_EQ(s.lines()[1], "Café | Alimentation • 08:00 | •••••• MGA");
 }
 
+// The header's title is read whole whatever the month pill says under it, and
+// the search and calendar buttons close the row at its end.
+TEST(TransactionListScreen, TheHeaderShowsItsWholeTitleWithItsButtonsAtTheEnd)
+{
+    ListSession s;
+    s.open(std::nullopt);
+    DeskLabel* title = nullptr;
+    for (DeskLabel* label : s.screen->findChildren<DeskLabel*>()) {
+        if (label->text() == QStringLiteral("Transactions"))
+            title = label;
+    }
+    ASSERT_NE(title, nullptr);
+    auto* calendar = s.screen->findChild<QWidget*>(QStringLiteral("tuto-list-calendar"));
+    ASSERT_NE(calendar, nullptr);
+    const QList<std::optional<QDate>> months{std::nullopt, QDate(2025, 9, 1)};
+    for (const std::optional<QDate>& month : months) {
+        s.screen->chooseMonth(month);
+        const auto whole = [&] { return title->shownText() == QStringLiteral("Transactions"); };
+        ASSERT_TRUE(QTest::qWaitFor(whole, 2000))
+            << title->shownText().toStdString() << " in " << title->width() << " px";
+        const QPoint end = calendar->mapTo(s.screen, QPoint(calendar->width(), 0));
+        EXPECT_GT(end.x(), s.screen->width() - 40) << "the calendar button ends the row";
+    }
+}
+
 TEST(TransactionListScreen, MonthPickerListsTwoYearsBack)
 {
     ListSession s;
