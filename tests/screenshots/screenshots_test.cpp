@@ -10,6 +10,7 @@
 #include "screenshots/screenshot_app.h"
 #include "screenshots/screenshot_registry.h"
 #include "support/platform_doubles.h"
+#include "ui/kit/desktop_theme.h"
 #include "ui/theme/motion.h"
 #include "ui/theme/theme_switch.h"
 
@@ -76,6 +77,7 @@ TEST_P(Screenshots, RendersInBothThemesAndLanguages)
             SCOPED_TRACE(variant.suffix().toStdString());
             auto platform = TestPlatform::install();
             Motion::setReduced(true); // still frames: no shimmer band, entrances at their end
+            installDesktopStyle();    // as the window does at start, whichever screen comes first
             ThemeSwitch::apply(AppTheme::theme(dark));
             ScreenshotApp::prepare(variant);
             std::unique_ptr<QWidget> widget(screen->build(variant));

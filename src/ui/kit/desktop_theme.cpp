@@ -1,10 +1,14 @@
 #include "ui/kit/desktop_theme.h"
 
+#include "ui/kit/desk_palette.h"
 #include "ui/theme/color_opacity.h"
+#include "ui/theme/material_icons.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 namespace {
 QString rgba(const QColor& c)
@@ -34,6 +38,60 @@ class DesktopStyle : public QProxyStyle {
         default:
             return QProxyStyle::styleHint(hint, option, widget, returnData);
         }
+    }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_IndicatorWidth || metric == PM_IndicatorHeight)
+            return kCheckBoxSize;
+        if (metric == PM_CheckBoxLabelSpacing)
+            return 8;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element == PE_IndicatorCheckBox) {
+            drawCheckBox(option, painter, widget);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+  private:
+    static constexpr int kCheckBoxSize = 20;
+
+    // The kit's check box: a rounded square with a hairline side, filled with
+    // the accent and a white check mark when ticked.
+    static void drawCheckBox(const QStyleOption* option, QPainter* painter, const QWidget* widget)
+    {
+        const bool dark = AppTheme::isDark(widget);
+        const bool enabled = option->state & State_Enabled;
+        const bool ticked = option->state & (State_On | State_NoChange);
+        const QRectF box = QRectF(option->rect).adjusted(1, 1, -1, -1);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setOpacity(enabled ? 1.0 : 0.45);
+        if (ticked) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(DeskPalette::accent());
+            painter->drawRoundedRect(box, 6, 6);
+            MaterialIcons::paint(*painter, box,
+                                 option->state & State_NoChange ? QStringLiteral("remove")
+                                                                : QStringLiteral("check"),
+                                 Qt::white, 16);
+        } else {
+            painter->setPen(QPen(dark ? whiteAt(0.35) : blackAt(0.30), 1.5));
+            painter->setBrush(dark ? whiteAt(0.04) : QColor(Qt::white));
+            painter->drawRoundedRect(box, 6, 6);
+        }
+        if (option->state & State_MouseOver && enabled) {
+            painter->setPen(QPen(DeskPalette::accent(), 1.5));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(box, 6, 6);
+        }
+        painter->restore();
     }
 };
 } // namespace

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 // The selected item takes the theme's text colour; the others a grey that reads on both surfaces.
@@ -69,9 +70,20 @@ QStringList CustomDatePickerDialog::monthNames(bool french)
 
 QStringList CustomDatePickerDialog::shortMonthNames(bool french)
 {
+    // Three letters, one more where two months would read alike ("Juin", "Juil").
+    const QStringList full = monthNames(french);
     QStringList names;
-    for (const QString& name : monthNames(french))
-        names.append(name.left(3));
+    for (const QString& name : full) {
+        qsizetype length = 3;
+        const auto shared = [&] {
+            return std::count_if(full.begin(), full.end(), [&](const QString& other) {
+                       return other.left(length) == name.left(length);
+                   }) > 1;
+        };
+        while (length < name.size() && shared())
+            ++length;
+        names.append(name.left(length));
+    }
     return names;
 }
 

@@ -29,7 +29,7 @@ class CustomDatePickerDialog : public DialogPanel {
 
     // The month names of the current language; the wheel shows their first three characters.
     static QStringList monthNames(bool french);
-    // What the month wheel shows: "Jan", "Fév", … ("Jui" twice in French).
+    // What the month wheel shows: "Jan", "Fév", …, each month told apart ("Juin", "Juil").
     static QStringList shortMonthNames(bool french);
 
     int selectedDay() const { return m_day; }

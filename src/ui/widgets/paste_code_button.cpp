@@ -1,7 +1,6 @@
 #include "ui/widgets/paste_code_button.h"
 
 #include "core/utils/extract_otp_code.h"
-#include "ui/theme/material_icons.h"
 #include "ui/widgets/ui_language.h"
 #include "ui/widgets/zelk_snack_bar.h"
 
@@ -10,36 +9,21 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-namespace {
-constexpr int kIconSize = 18;
-}
-
 PasteCodeButton::PasteCodeButton(OnCode onCode, bool enabled, QColor color, QWidget* parent)
-    : QToolButton(parent), m_onCode(std::move(onCode)), m_color(color)
+    : DeskLinkButton({}, QStringLiteral("content_paste"), parent), m_onCode(std::move(onCode))
 {
     setObjectName(QStringLiteral("pasteCodeButton"));
-    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    setAutoRaise(true);
-    setCursor(Qt::PointingHandCursor);
-    setIconSize(QSize(kIconSize, kIconSize));
     setEnabled(enabled);
-    if (m_color.isValid()) {
-        QPalette colours = palette();
-        colours.setColor(QPalette::ButtonText, m_color);
-        colours.setColor(QPalette::WindowText, m_color);
-        setPalette(colours);
-    }
-    const QColor iconColour = m_color.isValid() ? m_color : palette().color(QPalette::ButtonText);
-    setIcon(MaterialIcons::icon(QStringLiteral("content_paste"), iconColour, kIconSize));
+    setColor(color);
     applyTexts();
-    connect(this, &QToolButton::clicked, this, &PasteCodeButton::paste);
+    connect(this, &QAbstractButton::clicked, this, &PasteCodeButton::paste);
 }
 
 bool PasteCodeButton::event(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::Show)
         applyTexts();
-    return QToolButton::event(event);
+    return DeskLinkButton::event(event);
 }
 
 void PasteCodeButton::applyTexts()

@@ -2,17 +2,17 @@
 // The "Paste code" button of the six-digit code screens: it reads the
 // clipboard and hands the code found there to its screen, or says that the
 // clipboard holds no code.
-#include <QColor>
-#include <QToolButton>
+#include "ui/kit/desk_link_button.h"
+
 #include <functional>
 
-class PasteCodeButton : public QToolButton {
+class PasteCodeButton : public DeskLinkButton {
     Q_OBJECT
   public:
     using OnCode = std::function<void(const QString& code)>;
 
     // Disabled, the button shows dimmed and ignores presses. `color` sets the
-    // icon and label colour; the button's default colours without it.
+    // icon and label colour; the link colour without it.
     PasteCodeButton(OnCode onCode, bool enabled, QColor color = QColor(), QWidget* parent = nullptr);
 
   protected:
@@ -22,5 +22,4 @@ class PasteCodeButton : public QToolButton {
     void paste();
     void applyTexts();
     OnCode m_onCode;
-    QColor m_color;
 };

@@ -6,6 +6,7 @@
 #include "ui/widgets/osm_attribution.h"
 #include "ui/widgets/ui_language.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -179,20 +180,36 @@ void TileMapView::paintEvent(QPaintEvent*)
         paintNotice(painter);
 }
 
+namespace {
+constexpr int kNoticeFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+
+QFont noticeFont(QFont font)
+{
+    font.setPixelSize(12);
+    return font;
+}
+} // namespace
+
+QRect TileMapView::noticeRect() const
+{
+    if (m_notice.isEmpty())
+        return {};
+    // Under the centre, where the views stand their pin: the message and the pin never cover each other.
+    const QRect room = rect().adjusted(16, height() / 2 + kNoticeBelowCentre, -16, -12);
+    const QRect text = QFontMetrics(noticeFont(font())).boundingRect(room, kNoticeFlags, m_notice);
+    return text.adjusted(-10, -6, 10, 6);
+}
+
 void TileMapView::paintNotice(QPainter& painter) const
 {
-    QFont font = this->font();
-    font.setPixelSize(12);
-    painter.setFont(font);
-    const QRect room = rect().adjusted(16, 12, -16, -12);
-    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
-    const QRect text = painter.fontMetrics().boundingRect(room, flags, m_notice);
-    QPainterPath chip;
-    chip.addRoundedRect(QRectF(text.adjusted(-10, -6, 10, 6)), 8, 8);
+    painter.setFont(noticeFont(font()));
+    const QRect chip = noticeRect();
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(chip), 8, 8);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(chip, QColor(255, 255, 255, 230));
+    painter.fillPath(shape, QColor(255, 255, 255, 230));
     painter.setPen(QColor(0xFF424242));
-    painter.drawText(room, flags, m_notice);
+    painter.drawText(chip.adjusted(10, 6, -10, -6), kNoticeFlags, m_notice);
 }
 
 void TileMapView::mousePressEvent(QMouseEvent* event)

@@ -35,6 +35,9 @@ class TileMapView : public QWidget {
     int loadedTiles() const { return m_loaded; }
     // The text shown over the map in the last paint: empty unless its tiles could not be loaded.
     QString notice() const { return m_notice; }
+    // Where the notice's chip is drawn (empty without a notice): below the centre.
+    QRect noticeRect() const;
+    static constexpr int kNoticeBelowCentre = 18;
     bool isFlinging() const;
 
   signals:

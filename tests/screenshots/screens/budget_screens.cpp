@@ -18,6 +18,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSlider>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -193,6 +194,26 @@ ZELK_SCREENSHOT(
         ASSERT_NE(wizard, nullptr);
         EXPECT_EQ(wizard->currentStep(), 1);
         EXPECT_TRUE(wizard->customDates());
+    });
+
+ZELK_SCREENSHOT(
+    QStringLiteral("budget-wizard-alert"),
+    [](const ScreenshotVariant& v) -> QWidget* {
+        sampleState();
+        auto* wizard = new CreateBudgetScreen(sampleBudget(v));
+        if (QTest::qWaitFor([wizard] { return wizard->canProceed(); }, 5000)) {
+            wizard->nextStep();
+            wizard->nextStep();
+        }
+        return onBackdrop(wizard);
+    },
+    [](QWidget* root, const ScreenshotVariant&) {
+        auto* wizard = root->findChild<CreateBudgetScreen*>();
+        ASSERT_NE(wizard, nullptr);
+        EXPECT_EQ(wizard->currentStep(), 2);
+        auto* slider = root->findChild<QSlider*>(QStringLiteral("alertSlider"));
+        ASSERT_NE(slider, nullptr);
+        EXPECT_TRUE(slider->isVisible());
     });
 
 ZELK_SCREENSHOT(

@@ -6,6 +6,7 @@
 #include "ui/widgets/wheel_picker.h"
 
 #include <QAbstractButton>
+#include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -64,10 +65,22 @@ TEST(CustomDatePicker, OnlyTheYearsAreBoundedAsSpecified)
 TEST(CustomDatePicker, MonthNamesByLanguage)
 {
     QStringList french = CustomDatePickerDialog::shortMonthNames(true);
-    EXPECT_EQ(french[5], QStringLiteral("Jui"));
-    EXPECT_EQ(french[6], QStringLiteral("Jui"));
+    EXPECT_EQ(french[5], QStringLiteral("Juin"));
+    EXPECT_EQ(french[6], QStringLiteral("Juil"));
     EXPECT_EQ(french[1], QStringLiteral("Fév"));
+    EXPECT_EQ(french[7], QStringLiteral("Aoû"));
     EXPECT_EQ(CustomDatePickerDialog::shortMonthNames(false)[7], QStringLiteral("Aug"));
+    EXPECT_EQ(CustomDatePickerDialog::shortMonthNames(false)[5], QStringLiteral("Jun"));
+}
+
+// The wheel must never show two months alike, in either language.
+TEST(CustomDatePicker, ShortMonthNamesAreDistinct)
+{
+    for (const bool french : {true, false}) {
+        const QStringList names = CustomDatePickerDialog::shortMonthNames(french);
+        ASSERT_EQ(names.size(), 12);
+        EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 12) << names.join(u',').toStdString();
+    }
 }
 
 TEST(CustomDatePicker, ConfirmReachesOnlyTheCallbackAndCloseCallsNothing)

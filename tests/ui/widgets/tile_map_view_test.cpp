@@ -150,6 +150,11 @@ TEST(TileMapView, AMapWhoseTilesCannotBeLoadedSaysSoAndOneThatLoadsSaysNothing)
             },
             15000));
         EXPECT_EQ(map->notice(), QString::fromUtf8(c.notice));
+        // Below the centre, where a pin stands, and inside the map.
+        if (!map->notice().isEmpty()) {
+            EXPECT_GT(map->noticeRect().top(), map->height() / 2);
+            EXPECT_TRUE(map->rect().contains(map->noticeRect()));
+        }
         delete map;
     }
     QLocale::setDefault(QLocale(QLocale::French));

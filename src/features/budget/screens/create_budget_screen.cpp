@@ -19,6 +19,7 @@
 #include "features/tutorial/services/tutorial_registry.h"
 #include "features/tutorial/services/tutorial_service.h"
 #include "features/wallets/providers/wallets_notifier.h"
+#include "ui/kit/desk_amount_input.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_hoverable.h"
@@ -243,14 +244,8 @@ QWidget* CreateBudgetScreen::buildStep1()
     m_amount = new QLineEdit;
     m_amount->setObjectName(QStringLiteral("budgetAmount"));
     m_amount->setPlaceholderText(QStringLiteral("0"));
-    m_amount->setAlignment(Qt::AlignCenter);
-    m_amount->setFrame(false);
-    m_amount->setMinimumWidth(260);
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    QFont big = DeskTextStyle(40, 700).font();
-    m_amount->setFont(big);
-    m_amount->setStyleSheet(QStringLiteral(
-        "QLineEdit { background: transparent; border: none; font-size: 40px; font-weight: 700; }"));
+    deskAmountInput(m_amount, 40, 700);
     connect(m_amount, &QLineEdit::textEdited, this, &CreateBudgetScreen::onAmountEdited);
     amountLine->addWidget(m_amount);
     m_currency = new DeskLabel(QString(), DeskTextStyle(20, 600));

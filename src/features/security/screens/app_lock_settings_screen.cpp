@@ -283,7 +283,7 @@ QCoro::Task<bool> AppLockSettingsScreen::runPickGrace()
     const int current = m_grace;
     const bool french = isFrench();
     std::function<QWidget*()> builder = [current, french] { return new GracePickerDialog(current, french); };
-    const std::optional<int> chosen = co_await showAppDialog<int>(std::move(builder), this);
+    const std::optional<int> chosen = co_await showAppDialog<int>(std::move(builder), this, true, m_graceRow);
     if (!guard || !chosen || *chosen == m_grace)
         co_return false;
     try {

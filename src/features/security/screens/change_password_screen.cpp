@@ -7,12 +7,12 @@
 #include "core/utils/app_error_mapper.h"
 #include "features/security/widgets/security_page_frame.h"
 #include "ui/kit/desk_button.h"
+#include "ui/kit/desk_link_button.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_window_header.h"
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_provider.h"
 #include "ui/navigation/forget_push.h"
-#include "ui/theme/material_icons.h"
 #include "ui/widgets/page_navigator.h"
 #include "ui/widgets/progress_spinner.h"
 #include "ui/widgets/ui_language.h"
@@ -21,7 +21,6 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -57,7 +56,7 @@ ChangePasswordScreen::ChangePasswordScreen(QWidget* parent)
       m_currentNote(new DeskLabel(QString(), DeskTextStyle(12, 400, DeskTextTone::danger))),
       m_newNote(new DeskLabel(QString(), DeskTextStyle(12, 400, DeskTextTone::muted))),
       m_confirmNote(new DeskLabel(QString(), DeskTextStyle(12, 400, DeskTextTone::danger))),
-      m_toggle(new QPushButton), m_submit(new DeskButton({.primary = true})),
+      m_toggle(new DeskLinkButton), m_submit(new DeskButton({.primary = true})),
       m_spinner(new ProgressSpinner(18, Qt::white, 2, m_submit))
 {
     setObjectName(QStringLiteral("changePasswordScreen"));
@@ -85,8 +84,6 @@ ChangePasswordScreen::ChangePasswordScreen(QWidget* parent)
     m_newNote->setObjectName(QStringLiteral("newPasswordNote"));
     m_confirmNote->setObjectName(QStringLiteral("confirmPasswordError"));
     m_toggle->setObjectName(QStringLiteral("showPasswordsToggle"));
-    m_toggle->setProperty("variant", QStringLiteral("text"));
-    m_toggle->setCursor(Qt::PointingHandCursor);
     body->addWidget(m_toggle, 0, Qt::AlignLeft);
     body->addSpacing(16);
     m_submit->setObjectName(QStringLiteral("changePasswordButton"));
@@ -103,7 +100,7 @@ ChangePasswordScreen::ChangePasswordScreen(QWidget* parent)
         if (canSubmit())
             submit();
     });
-    connect(m_toggle, &QPushButton::clicked, this, [this] {
+    connect(m_toggle, &QAbstractButton::clicked, this, [this] {
         m_show = !m_show;
         for (QLineEdit* field : {m_current, m_new, m_confirm})
             field->setEchoMode(m_show ? QLineEdit::Normal : QLineEdit::Password);
@@ -168,8 +165,7 @@ void ChangePasswordScreen::retranslate()
     m_newLabel->setText(text("new_password"));
     m_confirmLabel->setText(text("confirm_new_password"));
     m_toggle->setText(m_show ? text("hide_passwords") : text("show_passwords"));
-    m_toggle->setIcon(MaterialIcons::icon(
-        m_show ? QStringLiteral("visibility_off") : QStringLiteral("visibility"), QColor(0xFF007AFF), 18));
+    m_toggle->setIconName(m_show ? QStringLiteral("visibility_off") : QStringLiteral("visibility"));
     refresh();
 }
 

@@ -10,7 +10,7 @@ class DeskButton;
 class DeskLabel;
 class ProgressSpinner;
 class QLineEdit;
-class QPushButton;
+class DeskLinkButton;
 class SecurityPageFrame;
 
 class ChangePasswordScreen : public QWidget {
@@ -25,7 +25,7 @@ class ChangePasswordScreen : public QWidget {
     QLineEdit* newField() const { return m_new; }
     QLineEdit* confirmField() const { return m_confirm; }
     DeskButton* submitButton() const { return m_submit; }
-    QPushButton* showToggle() const { return m_toggle; }
+    DeskLinkButton* showToggle() const { return m_toggle; }
     // The texts under the fields (the new field's help line when it has no error).
     QString currentError() const { return m_currentError.value_or(QString()); }
     QString newError() const { return m_newError.value_or(QString()); }
@@ -53,7 +53,7 @@ class ChangePasswordScreen : public QWidget {
     DeskLabel* m_currentNote;
     DeskLabel* m_newNote;
     DeskLabel* m_confirmNote;
-    QPushButton* m_toggle;
+    DeskLinkButton* m_toggle;
     DeskButton* m_submit;
     ProgressSpinner* m_spinner;
     bool m_show = false;

@@ -74,7 +74,9 @@ TwoFactorBackupCodesScreen::TwoFactorBackupCodesScreen(QStringList codes, QWidge
     scroll->setStyleSheet(
         QStringLiteral("#backupCodesBox{border-radius:12px;background:rgba(127,127,127,0.10);}"
                        "#backupCodesList{background:transparent;}"));
-    column->addWidget(scroll, 1);
+    // As tall as the codes (it scrolls only when the window is too short), the actions right under it.
+    scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    column->addWidget(scroll);
     column->addSpacing(16);
     m_copy->setObjectName(QStringLiteral("copyAllCodes"));
     m_copy->setOnPressed([this] { copyAll(); });
@@ -88,6 +90,7 @@ TwoFactorBackupCodesScreen::TwoFactorBackupCodesScreen(QStringList codes, QWidge
     m_continue->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_copy->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column->addWidget(m_continue);
+    column->addStretch(1);
     connect(m_box, &QCheckBox::stateChanged, this, [this](int state) {
         // A partial state counts as not ticked.
         m_saved = state == Qt::Checked;

@@ -14,6 +14,7 @@
 #include "features/wallets/widgets/wallet_choice_tile.h"
 #include "features/wallets/widgets/wallet_option_list_sheet.h"
 #include "features/wallets/widgets/wallet_type_image.h"
+#include "ui/kit/desk_amount_input.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_icon_button.h"
@@ -210,14 +211,7 @@ QWidget* AddWalletScreen::buildAmountStep()
     m_amount->setObjectName(QStringLiteral("addWalletAmount"));
     attachTourKey(m_amount, "tuto-add-wallet-amount");
     m_amount->setPlaceholderText(QStringLiteral("0"));
-    m_amount->setAlignment(Qt::AlignCenter);
-    m_amount->setFrame(false);
-    QFont big = m_amount->font();
-    big.setPixelSize(40);
-    big.setWeight(QFont::Bold);
-    m_amount->setFont(big);
-    m_amount->setMinimumWidth(260);
-    m_amount->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    deskAmountInput(m_amount, 40, 700);
     connect(m_amount, &QLineEdit::textEdited, this, [this](const QString& text) { onAmountEdited(text); });
     amountRow->addWidget(m_amount);
     m_currencyTag = new DeskLabel(QString(), DeskTextStyle(22, 700, DeskTextTone::muted));

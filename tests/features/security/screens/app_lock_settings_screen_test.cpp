@@ -267,3 +267,37 @@ TEST_F(AppLockSettingsScreenTest, AnUnknownGraceReadsAsImmediatelyAndOnlyANewCho
     EXPECT_EQ(stored(QStringLiteral("applock_grace_seconds")), QStringLiteral("60"));
     EXPECT_EQ(screen->graceRow()->valueLabel()->text(), QStringLiteral("Après 1 minute"));
 }
+
+// The grace choice drops from its row and leaves the row's value in sight; with
+// no room below it opens above the row; either way it stays inside the window.
+TEST_F(AppLockSettingsScreenTest, GraceChoiceOpensNextToItsRow)
+{
+    setCode(QStringLiteral("1234"));
+    open();
+    DeskSettingsRow* row = screen->graceRow();
+    ASSERT_TRUE(row);
+    const QRect rowRect(row->mapTo(&host.window, QPoint(0, 0)), row->size());
+    const QRect valueRect(row->valueLabel()->mapTo(&host.window, QPoint(0, 0)), row->valueLabel()->size());
+    const struct {
+        const char* name;
+        int windowHeight;
+        bool below;
+    } cases[] = {{"room below", 800, true}, {"window ends under the row", rowRect.bottom() + 60, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.window.resize(1000, c.windowHeight);
+        QTest::mouseClick(row, Qt::LeftButton);
+        GracePickerDialog* picker = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (picker = host.top<GracePickerDialog>()) != nullptr; }, 5000));
+        QCoreApplication::sendPostedEvents();
+        const QRect dialog(picker->mapTo(&host.window, QPoint(0, 0)), picker->size());
+        if (c.below)
+            EXPECT_GT(dialog.top(), rowRect.bottom());
+        else
+            EXPECT_LT(dialog.bottom(), rowRect.top());
+        EXPECT_FALSE(dialog.intersects(valueRect));
+        EXPECT_TRUE(host.window.rect().contains(dialog));
+        QTest::keyClick(picker, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sheetOpen() && !screen->isFlowOpen(); }, 5000));
+    }
+}

@@ -5,6 +5,7 @@
 #include "features/security/screens/change_password_screen.h"
 #include "features/security/support/account_security_host.h"
 #include "ui/kit/desk_button.h"
+#include "ui/kit/desk_link_button.h"
 
 #include <QPushButton>
 #include <gtest/gtest.h>
