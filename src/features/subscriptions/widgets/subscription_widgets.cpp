@@ -241,11 +241,13 @@ SubscriptionCard::SubscriptionCard(Spec spec, QWidget* parent) : QWidget(parent)
     }
     column->addLayout(top);
     column->addSpacing(2);
+    // Room a taller neighbour gives goes above the texts: names, amounts and pills line up.
+    column->addStretch(1);
     m_name = new DeskLabel(subscription.name(m_spec.languageCode), DeskTextStyle(14, 600));
     m_name->setObjectName(QStringLiteral("subscriptionName"));
+    // A name longer than the card goes on to the next line: the card grows rather than cut it.
+    m_name->setWrap(true);
     column->addWidget(m_name);
-    // The name is cut to the card's width by design: the whole of it under the pointer.
-    setToolTip(m_name->text());
     m_amount = new DeskLabel(QString(), DeskTextStyle(14, 700));
     m_amount->setObjectName(QStringLiteral("subscriptionAmount"));
     column->addWidget(m_amount);

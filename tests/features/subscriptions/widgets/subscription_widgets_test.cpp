@@ -5,8 +5,10 @@
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
 #include "support/signed_in.h"
+#include "ui/kit/desk_label.h"
 #include "ui/theme/motion.h"
 
+#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -99,6 +101,27 @@ TEST_F(SubscriptionWidgets, CardShowsNameAmountPillAndBarsOnlyWithSeveralAmounts
                           .showBars = false})
             .bars(),
         nullptr);
+}
+
+TEST_F(SubscriptionWidgets, ALongNameWrapsWholeAndTheCardGrowsForIt)
+{
+    // Home's cards are 148 px wide: a two-word name no longer ends in an ellipsis.
+    SubscriptionCard shortName({.subscription = subscription(SubscriptionStatus::late, QStringLiteral("VPS")),
+                                .width = 148,
+                                .showBars = false});
+    SubscriptionCard longName(
+        {.subscription = subscription(SubscriptionStatus::late, QStringLiteral("Abonnement Spotify Famille")),
+         .width = 148,
+         .showBars = false});
+    const int tall = longName.heightForWidth(148);
+    EXPECT_GT(tall, shortName.heightForWidth(148));
+    longName.resize(148, tall);
+    longName.show();
+    QApplication::processEvents();
+    auto* name = longName.findChild<DeskLabel*>(QStringLiteral("subscriptionName"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_GE(name->height(), name->heightForWidth(name->width()));
+    EXPECT_GT(name->heightForWidth(name->width()), name->sizeHint().height()) << "on two lines";
 }
 
 TEST_F(SubscriptionWidgets, AmountsAreMaskedByTheSettingOrTheCallerButNotThePill)
