@@ -3,6 +3,7 @@
 #include "core/localization/app_locale.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/providers/provider_container.h"
+#include "ui/kit/desk_elision.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
 #include "ui/theme/motion.h"
@@ -147,7 +148,7 @@ class RecapBar : public QWidget {
   private:
     void fitColumns()
     {
-        m_name->setFixedWidth(std::clamp(static_cast<int>(width() * 0.27), 62, 112));
+        m_name->setFixedWidth(std::clamp(static_cast<int>(width() * 0.31), 62, 120));
         const int moneyWidth = std::clamp(static_cast<int>(width() * 0.29), 78, 112);
         m_money->setFixedWidth(moneyWidth);
         DeskTextStyle style = m_money->textStyle();
@@ -284,6 +285,7 @@ void RecapCard::rebuild()
     auto addBar = [&](const QString& name, double amount, double maximum, const QColor& color,
                       const QString& last, const QColor& lastColor) {
         auto* nameLabel = label(name, 12.5, 500, DeskTextTone::text);
+        DeskElision::declare(nameLabel); // a longer name is cut at its column, whole in the tooltip
         const double fraction = maximum > 0 ? std::clamp(amount / maximum, 0.0, 1.0) : 0.0;
         auto* amountLabel = label(shownMoney(amount, devise), RecapBar::kMoneySize, 600, DeskTextTone::text);
         amountLabel->setObjectName(QStringLiteral("recapAmount"));

@@ -288,7 +288,11 @@ QWidget* ManageWalletsScreen::buildFigures(const QList<Wallet>& wallets,
             row->addWidget(new Hairline(Qt::Vertical));
         auto* figure = new QVBoxLayout;
         figure->setSpacing(4);
-        figure->addWidget(new DeskLabel(m_figures[i].first, DeskTextStyle(12, 500, DeskTextTone::muted)));
+        // A narrow window puts a long caption on two lines; the values still line up below.
+        auto* caption = new DeskLabel(m_figures[i].first, DeskTextStyle(12, 500, DeskTextTone::muted));
+        caption->setWrap(true);
+        figure->addWidget(caption);
+        figure->addStretch(1);
         DeskTextStyle valueStyle(19, 700);
         if (i == 1)
             valueStyle.color = kSavingsGreen;
