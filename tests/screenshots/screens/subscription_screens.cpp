@@ -156,7 +156,7 @@ ZELK_SCREENSHOT(
             [&] {
                 const QList<SubscriptionCard*> cards = app->findChildren<SubscriptionCard*>();
                 return std::all_of(cards.begin(), cards.end(), [](const SubscriptionCard* c) {
-                    return c->parentWidget()->height() >= c->heightForWidth(c->width());
+                    return c->parentWidget()->height() >= c->sizeHint().height();
                 });
             },
             5000));
@@ -246,6 +246,5 @@ ZELK_SCREENSHOT(
     },
     [](QWidget* root, const ScreenshotVariant&) {
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return root->findChildren<QWidget*>(QStringLiteral("subscriptionRow")).size() == 5; },
-            5000));
+            [&] { return root->findChildren<QWidget*>(QStringLiteral("subscriptionRow")).size() == 5; }, 5000));
     });

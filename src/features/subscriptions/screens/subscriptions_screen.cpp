@@ -83,8 +83,7 @@ class CardGrid : public QWidget {
                 QWidget* card = m_cards[j];
                 if (apply && card->width() != cardWidth)
                     card->setFixedWidth(cardWidth);
-                rowHeight = std::max(rowHeight, card->hasHeightForWidth() ? card->heightForWidth(cardWidth)
-                                                                          : card->sizeHint().height());
+                rowHeight = std::max(rowHeight, card->sizeHint().height());
             }
             if (apply) {
                 for (qsizetype j = i; j < end; ++j)

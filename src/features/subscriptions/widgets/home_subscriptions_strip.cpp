@@ -7,11 +7,7 @@
 #include "features/subscriptions/widgets/subscription_widgets.h"
 #include "ui/navigation/planning_segment_provider.h"
 
-#include <algorithm>
-
 namespace {
-constexpr int kCardHeight = 150;
-
 QList<DetectedSubscription> needingAttention(const SubscriptionsState& state)
 {
     QList<DetectedSubscription> shown;
@@ -61,7 +57,6 @@ QWidget* HomeSubscriptionsStrip::content()
     const QString code = appLanguageCode(ProviderContainer::current().read(localizationProvider));
     const bool french = code == u"fr";
     QList<QWidget*> cards;
-    int cardHeight = kCardHeight;
     for (const DetectedSubscription& s : shown) {
         const QString key = s.key;
         auto* card = new SubscriptionCard({.subscription = s,
@@ -70,19 +65,16 @@ QWidget* HomeSubscriptionsStrip::content()
                                            .width = 148,
                                            .maskAmounts = m_hideAmounts,
                                            .showBars = false});
+        card->setFixedHeight(150);
         cards.append(card);
-        cardHeight = std::max(cardHeight, card->heightForWidth(card->width()));
     }
-    // One height for the row: that of the tallest card (a name on two lines).
-    for (QWidget* card : cards)
-        card->setFixedHeight(cardHeight);
     return cardRow({.title = french ? QStringLiteral("Abonnements") : QStringLiteral("Subscriptions"),
                     .seeAll = french ? QStringLiteral("Voir tout") : QStringLiteral("See all"),
                     .seeAllName = QStringLiteral("seeAllSubscriptions"),
                     .onSeeAll = [this] { openAll(); },
                     .rowName = QStringLiteral("subscriptionCardsRow"),
                     .cards = cards,
-                    .cardHeight = cardHeight});
+                    .cardHeight = 150});
 }
 
 QStringList HomeSubscriptionsStrip::cardNames() const

@@ -103,25 +103,22 @@ TEST_F(SubscriptionWidgets, CardShowsNameAmountPillAndBarsOnlyWithSeveralAmounts
         nullptr);
 }
 
-TEST_F(SubscriptionWidgets, ALongNameWrapsWholeAndTheCardGrowsForIt)
+TEST_F(SubscriptionWidgets, ALongNameIsCutToTheCardWithItsWholeTextUnderThePointer)
 {
-    // Home's cards are 148 px wide: a two-word name no longer ends in an ellipsis.
-    SubscriptionCard shortName({.subscription = subscription(SubscriptionStatus::late, QStringLiteral("VPS")),
-                                .width = 148,
-                                .showBars = false});
-    SubscriptionCard longName(
-        {.subscription = subscription(SubscriptionStatus::late, QStringLiteral("Abonnement Spotify Famille")),
-         .width = 148,
-         .showBars = false});
-    const int tall = longName.heightForWidth(148);
-    EXPECT_GT(tall, shortName.heightForWidth(148));
-    longName.resize(148, tall);
-    longName.show();
+    // Home's cards are 148 px wide and their name keeps to one line.
+    const QString whole = QStringLiteral("Abonnement Spotify Famille");
+    SubscriptionCard card({.subscription = subscription(SubscriptionStatus::late, whole),
+                           .languageCode = QStringLiteral("fr"),
+                           .width = 148,
+                           .showBars = false});
+    card.resize(148, 150);
+    card.show();
     QApplication::processEvents();
-    auto* name = longName.findChild<DeskLabel*>(QStringLiteral("subscriptionName"));
+    auto* name = card.findChild<DeskLabel*>(QStringLiteral("subscriptionName"));
     ASSERT_NE(name, nullptr);
-    EXPECT_GE(name->height(), name->heightForWidth(name->width()));
-    EXPECT_GT(name->heightForWidth(name->width()), name->sizeHint().height()) << "on two lines";
+    EXPECT_NE(name->shownText(), whole);
+    EXPECT_EQ(name->toolTip(), whole);
+    EXPECT_EQ(card.toolTip(), whole);
 }
 
 TEST_F(SubscriptionWidgets, AmountsAreMaskedByTheSettingOrTheCallerButNotThePill)
