@@ -148,7 +148,7 @@ class RecapBar : public QWidget {
   private:
     void fitColumns()
     {
-        m_name->setFixedWidth(std::clamp(static_cast<int>(width() * 0.31), 62, 120));
+        m_name->setFixedWidth(std::clamp(static_cast<int>(width() * 0.27), 62, 112));
         const int moneyWidth = std::clamp(static_cast<int>(width() * 0.29), 78, 112);
         m_money->setFixedWidth(moneyWidth);
         DeskTextStyle style = m_money->textStyle();

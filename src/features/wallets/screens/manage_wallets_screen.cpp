@@ -22,6 +22,7 @@
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_hoverable.h"
+#include "ui/kit/desk_elision.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_menu.h"
 #include "ui/kit/desk_menu_popup.h"
@@ -298,6 +299,7 @@ QWidget* ManageWalletsScreen::buildFigures(const QList<Wallet>& wallets,
             valueStyle.color = kSavingsGreen;
         auto* value = new DeskLabel(m_figures[i].second, valueStyle);
         value->setObjectName(QStringLiteral("figure%1").arg(i));
+        DeskElision::declare(value); // one line, cut when too long: the whole amount in its tooltip
         QFont tabular = value->font();
         figure->addWidget(value);
         row->addLayout(figure, 1);
