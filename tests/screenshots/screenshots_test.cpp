@@ -1,10 +1,11 @@
 // The screenshot tool: renders every registered screen in light and dark,
 // French and English, into <build>/screenshots/, runs each screen's own
-// checks, then the checks of every screen (capture, text, theme) at
+// checks, then the checks of every screen (capture, text, theme, layout) at
 // the window's default size and again at its minimum, 960 × 640 (saved as
 // <screen>-<theme>-<lang>-min.png). Run one screen with --gtest_filter=*<name>*.
 #include "core/providers/provider_container.h"
 #include "screenshots/checks/capture_check.h"
+#include "screenshots/checks/layout_check.h"
 #include "screenshots/checks/text_check.h"
 #include "screenshots/checks/theme_check.h"
 #include "screenshots/screenshot_app.h"
@@ -54,7 +55,8 @@ void captureAndCheck(const QString& name, QWidget* widget, QSize size, const Scr
         QList<ScreenFinding> findings;
     } checks[] = {{"capture", captureFindings(screen, widgets)},
                   {"text", textFindings(screen, widgets)},
-                  {"theme", themeFindings(screen, widgets)}};
+                  {"theme", themeFindings(screen, widgets)},
+                  {"layout", layoutFindings(screen, widgets)}};
     for (const auto& check : checks)
         for (const ScreenFinding& finding : check.findings)
             ADD_FAILURE() << check.kind << " check, " << QFileInfo(file).fileName().toStdString() << ", "

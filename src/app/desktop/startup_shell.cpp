@@ -4,6 +4,7 @@
 #include "ui/kit/desk_skeletons.h"
 #include "ui/kit/desktop_backdrop.h"
 #include "ui/kit/desktop_column.h"
+#include "ui/kit/plain_scroll_area.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/theme/app_theme.h"
@@ -95,7 +96,10 @@ StartupShell::StartupShell(QWidget* parent) : QWidget(parent)
     auto* backdrop = new DesktopBackdrop;
     auto* area = new QVBoxLayout(backdrop);
     area->setContentsMargins(32, 60, 32, 32);
-    area->addWidget(new DesktopColumn(1200, pageShapes()));
+    // A short window shows the top of the placeholder page, as it would of the page itself.
+    auto* page = new PlainScrollArea(new DesktopColumn(1200, pageShapes()));
+    page->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->addWidget(page);
     row->addWidget(backdrop, 1);
 }
 

@@ -21,7 +21,6 @@ DeskRow::DeskRow(Spec spec, QWidget* parent)
     : DeskHoverable(0, parent), m_cells(spec.cells), m_trailing(spec.trailing)
 {
     setObjectName(QStringLiteral("deskRow"));
-    setMinimumHeight(kMinHeight);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 8, 8, 8);
     layout->setSpacing(0);
@@ -45,6 +44,17 @@ DeskRow::DeskRow(Spec spec, QWidget* parent)
         layout->addWidget(slot);
     }
     setOnTap(std::move(spec.onTap));
+}
+
+// The floor lives in the hints, not in a minimum height, which would cap a taller cell's need.
+QSize DeskRow::sizeHint() const
+{
+    return DeskHoverable::sizeHint().expandedTo({0, kMinHeight});
+}
+
+QSize DeskRow::minimumSizeHint() const
+{
+    return DeskHoverable::minimumSizeHint().expandedTo({0, kMinHeight});
 }
 
 QColor DeskRow::hoverTint(bool dark)

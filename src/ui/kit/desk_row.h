@@ -1,5 +1,5 @@
 #pragma once
-// A row of a desk table: at least 48 px high, its cells in shares of the width
+// A row of a desk table: at least 48 px high (taller when a cell needs it), its cells in shares of the width
 // given by `flexes` (vertically centred, against the right edge of their share
 // when their index is in `endAligned`; a cell wider at its minimum than its
 // share, such as a whole amount, takes the room from the others), then the
@@ -30,6 +30,9 @@ class DeskRow : public DeskHoverable {
     static QColor hoverTint(bool dark);
     QWidget* cell(int index) const;
     QWidget* trailing() const { return m_trailing; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -20,14 +20,19 @@ QVBoxLayout* column(QWidget* owner, QMargins margins = {})
     return layout;
 }
 
-// A share of a row holding one line, centred vertically, at the left or right.
+// A share of a row holding one line, centred vertically, at the left or right; a share
+// narrower than the line shortens it.
 QWidget* cell(qreal width, qreal height, bool alignEnd)
 {
     auto* box = new QWidget;
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new SkeletonLine(width, height), 0,
-                      (alignEnd ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    layout->setSpacing(0);
+    if (alignEnd)
+        layout->addStretch(0);
+    layout->addWidget(new SkeletonFlexibleLine(width, height), 1, Qt::AlignVCenter);
+    if (!alignEnd)
+        layout->addStretch(0);
     box->setMinimumWidth(0);
     box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return box;

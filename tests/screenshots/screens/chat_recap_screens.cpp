@@ -4,6 +4,7 @@
 #include "features/ask_zelk/widgets/recap_card.h"
 #include "screenshots/screenshot_registry.h"
 #include "ui/kit/desktop_backdrop.h"
+#include "ui/kit/plain_scroll_area.h"
 
 #include <QJsonDocument>
 #include <QTimeZone>
@@ -46,8 +47,11 @@ ZelkMessage message(qint64 id, const QString& sender, qint64 ageSeconds)
 ZELK_SCREENSHOT(
     QStringLiteral("chat-recap"),
     [](const ScreenshotVariant& v) -> QWidget* {
+        // The bubbles in a scrolling column, as the chat's list holds them.
         auto* root = new DesktopBackdrop;
-        auto* column = new QVBoxLayout(root);
+        auto* list = new QWidget;
+        (new QVBoxLayout(root))->addWidget(new PlainScrollArea(list));
+        auto* column = new QVBoxLayout(list);
         column->setContentsMargins(120, 32, 120, 32);
         column->setSpacing(0);
         ZelkMessage question = message(1, QStringLiteral("1"), 8 * 60);

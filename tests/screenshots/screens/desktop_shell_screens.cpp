@@ -14,6 +14,7 @@
 #include "support/http_peer.h"
 #include "ui/kit/desk_skeletons.h"
 #include "ui/kit/desktop_backdrop.h"
+#include "ui/kit/plain_scroll_area.h"
 #include "ui/widgets/floating_message_bar.h"
 #include "ui/widgets/zelk_snack_bar.h"
 
@@ -128,7 +129,9 @@ ZELK_SCREENSHOT(
         toolbar->setState(
             {true, QStringLiteral("Hery"), false, v.french, QDateTime(QDate(2026, 3, 14), QTime(10, 0))});
         column->addWidget(toolbar);
-        auto* page = new QVBoxLayout;
+        // The page's placeholders scroll as its content would.
+        auto* shapes = new QWidget;
+        auto* page = new QVBoxLayout(shapes);
         page->setContentsMargins(32, 16, 32, 32);
         page->setSpacing(20);
         page->addWidget(new DeskSkeletonKpis(4));
@@ -139,7 +142,7 @@ ZELK_SCREENSHOT(
         page->addLayout(middle);
         page->addWidget(new DeskSkeletonGrid(3, false));
         page->addStretch(1);
-        column->addLayout(page, 1);
+        column->addWidget(new PlainScrollArea(shapes), 1);
         row->addWidget(backdrop, 1);
         return root;
     },

@@ -89,7 +89,8 @@ void seedHome(bool withWallets = true)
         row(13, cash, 45000, 6, 12, "Transport", "Transport"),
         row(14, mobile, 89000, 4, 19, "Loisirs", "Leisure", false, QStringLiteral("Cinéma")),
         row(15, cash, 32000, 2, 8, "Alimentation", "Food", false, QStringLiteral("Marché")),
-        row(16, bank, 150000, 1, 11, "Santé", "Health", false, QStringLiteral("Pharmacie")),
+        row(16, bank, 150000, 1, 11, "Santé", "Health", false,
+            QStringLiteral("Pharmacie de garde, ordonnance et vitamines")),
     };
     for (const Transaction& t : older)
         TransactionApiService::upsertRecentTransaction(1, t);

@@ -15,6 +15,7 @@
 #include <QListView>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -140,6 +141,36 @@ TEST(DeskRow, SharesAndEndAlignment)
     EXPECT_EQ(name->mapTo(&row, QPoint()).x(), 16);
     EXPECT_EQ(amount->mapTo(&row, QPoint(amount->width(), 0)).x(), 16 + 392);
     EXPECT_GE(row.height(), DeskRow::kMinHeight);
+}
+
+TEST(DeskRow, GrowsForACellTallerThanItsFloor)
+{
+    // A title over its subtitle can need more than the 48 px floor less the margins.
+    auto* tall = new QWidget;
+    tall->setMinimumHeight(40);
+    DeskRow row(
+        {.cells = {tall, new DeskCellText({.text = QStringLiteral("450 000 Ar")})}, .flexes = {1, 1}});
+    QWidget list;
+    auto* column = new QVBoxLayout(&list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(&row);
+    column->addStretch(1);
+    list.resize(400, 300);
+    list.show();
+    QApplication::processEvents();
+    EXPECT_GE(tall->height(), 40);
+    EXPECT_GE(row.height(), 40 + 16);
+
+    // A short row keeps the floor.
+    DeskRow low({.cells = {new DeskCellText({.text = QStringLiteral("Loyer")})}, .flexes = {1}});
+    column->insertWidget(0, &low);
+    QApplication::processEvents();
+    EXPECT_EQ(low.height(), DeskRow::kMinHeight);
+    column->removeWidget(&low);
+    column->removeWidget(&row);
+    low.setParent(nullptr);
+    row.setParent(nullptr);
 }
 
 TEST(DeskGrid, ColumnsFollowTheWidth)

@@ -308,9 +308,10 @@ QWidget* DesktopAnalyticsScreen::kpis(const AnalyticsStats& current, const Analy
             changeText = card.change->text + u' ' + vs;
             auto* figure = new DeskLabel(card.change->text, DeskTextStyle(12, 600, DeskTextTone::text, tone));
             figure->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-            lines->addWidget(row(
-                {arrow, figure, new DeskLabel(vs, DeskTextStyle(12, 400, DeskTextTone::muted, secondary))}, 4,
-                {0, 0, 1}));
+            // A narrow card puts the comparison on a second line rather than cut it.
+            auto* against = new DeskLabel(vs, DeskTextStyle(12, 400, DeskTextTone::muted, secondary));
+            against->setWrap(true);
+            lines->addWidget(row({arrow, figure, against}, 4, {0, 0, 1}));
         }
         m_cardLabels.append(card.label);
         m_cardValues.append(card.value);

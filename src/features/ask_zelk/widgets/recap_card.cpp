@@ -3,6 +3,7 @@
 #include "core/localization/app_locale.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/providers/provider_container.h"
+#include "ui/kit/desk_elision.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
 #include "ui/theme/motion.h"
@@ -284,6 +285,7 @@ void RecapCard::rebuild()
     auto addBar = [&](const QString& name, double amount, double maximum, const QColor& color,
                       const QString& last, const QColor& lastColor) {
         auto* nameLabel = label(name, 12.5, 500, DeskTextTone::text);
+        DeskElision::declare(nameLabel); // a longer name is cut at its column, whole in the tooltip
         const double fraction = maximum > 0 ? std::clamp(amount / maximum, 0.0, 1.0) : 0.0;
         auto* amountLabel = label(shownMoney(amount, devise), RecapBar::kMoneySize, 600, DeskTextTone::text);
         amountLabel->setObjectName(QStringLiteral("recapAmount"));

@@ -27,6 +27,7 @@
 #include "features/wallets/providers/wallets_notifier.h"
 #include "ui/kit/desk_amount_label.h"
 #include "ui/kit/desk_button.h"
+#include "ui/kit/desk_elision.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_row.h"
@@ -529,9 +530,12 @@ QWidget* HomeScreen::buildDesktopAccounts(bool french, bool dark)
         line->addWidget(new WalletIcon(wallet.iconKey(), 30, kAccent));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
-        texts->addWidget(new DeskLabel(wallet.name, DeskTextStyle(13.5, 600)));
-        texts->addWidget(new DeskLabel(HomeTexts::walletCardFootnote(wallet, language),
-                                       DeskTextStyle(11.5, 400, DeskTextTone::muted)));
+        for (auto* text : {new DeskLabel(wallet.name, DeskTextStyle(13.5, 600)),
+                           new DeskLabel(HomeTexts::walletCardFootnote(wallet, language),
+                                         DeskTextStyle(11.5, 400, DeskTextTone::muted))}) {
+            DeskElision::declare(text); // cut before the balance, whole in the tooltip
+            texts->addWidget(text);
+        }
         line->addLayout(texts, 1);
         const QString amount =
             hidden ? HomeTexts::kMask + u' ' + wallet.devise
@@ -644,8 +648,10 @@ QWidget* HomeScreen::buildDesktopTransactionRow(const Transaction& t, bool frenc
     line->addWidget(new CategoryIcon({.visual = visual, .size = 32, .glyphSize = 16, .radius = 9}));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
+    // The table's texts are cut at their column, whole in their tooltip.
     auto* titleLabel = new DeskLabel(title, DeskTextStyle(13.5, 600));
     titleLabel->setObjectName(QStringLiteral("title"));
+    DeskElision::declare(titleLabel);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(4);
     titleRow->addWidget(titleLabel, 1);
@@ -655,12 +661,16 @@ QWidget* HomeScreen::buildDesktopTransactionRow(const Transaction& t, bool frenc
         titleRow->addWidget(clip);
     }
     texts->addLayout(titleRow);
-    if (!categoryName.isEmpty() && categoryName != title)
-        texts->addWidget(new DeskLabel(categoryName, DeskTextStyle(11.5, 400, DeskTextTone::muted)));
+    if (!categoryName.isEmpty() && categoryName != title) {
+        auto* category = new DeskLabel(categoryName, DeskTextStyle(11.5, 400, DeskTextTone::muted));
+        DeskElision::declare(category);
+        texts->addWidget(category);
+    }
     line->addLayout(texts, 1);
 
     auto* wallet =
         new DeskLabel(t.wallet ? t.wallet->name : QString(), DeskTextStyle(13, 400, DeskTextTone::muted));
+    DeskElision::declare(wallet);
     QString when;
     if (t.id < 0)
         when = tr2(french, "En attente", "Pending");

@@ -28,9 +28,9 @@
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_skeletons.h"
+#include "ui/navigation/forget_push.h"
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_provider.h"
-#include "ui/navigation/forget_push.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/widget_message_host.h"
@@ -488,11 +488,6 @@ QCoro::Task<void> HomeScreen::showHomeWidgetsSheet()
         co_return;
     const QList<Wallet> wallets =
         HomeRows::orderHomeWallets(ProviderContainer::current().read(walletsProvider).wallets);
-    const int height = window() ? window()->height() * 3 / 4 : 600;
-    std::function<QWidget*()> builder = [wallets, userId, height] {
-        auto* sheet = new HomeWidgetsSheet(wallets, userId);
-        sheet->setMinimumHeight(qMin(height, 640));
-        return sheet;
-    };
+    std::function<QWidget*()> builder = [wallets, userId] { return new HomeWidgetsSheet(wallets, userId); };
     co_await showZelkSheet<QVariant>(std::move(builder), this);
 }

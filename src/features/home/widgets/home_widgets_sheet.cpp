@@ -29,6 +29,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 const QColor kAccent(0xFF0A66C2);
@@ -128,6 +129,12 @@ HomeWidgetsSheet::HomeWidgetsSheet(QList<Wallet> wallets, std::optional<qint64> 
 }
 
 HomeWidgetsSheet::~HomeWidgetsSheet() = default;
+
+QSize HomeWidgetsSheet::sizeHint() const
+{
+    const int height = window() != this ? window()->height() * 3 / 4 : 600;
+    return {QWidget::sizeHint().width(), std::min(height, 640)};
+}
 
 void HomeWidgetsSheet::rebuildRows()
 {

@@ -49,6 +49,11 @@ class HomeWidgetsSheet : public QWidget {
     void dragTo(int y);
     void endDrag();
 
+    // Three quarters of the window's height, at most 640 px, whatever its content: the list
+    // scrolls. Read at each placing, so that it follows the window's size.
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return false; }
+
   private:
     void rebuildRows();
     void showSaving(bool saving);

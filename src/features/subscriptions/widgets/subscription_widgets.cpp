@@ -5,6 +5,7 @@
 #include "features/subscriptions/utils/subscription_format.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "ui/kit/desk_card.h"
+#include "ui/kit/desk_elision.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/skeleton.h"
@@ -244,10 +245,12 @@ SubscriptionCard::SubscriptionCard(Spec spec, QWidget* parent) : QWidget(parent)
     m_name = new DeskLabel(subscription.name(m_spec.languageCode), DeskTextStyle(14, 600));
     m_name->setObjectName(QStringLiteral("subscriptionName"));
     column->addWidget(m_name);
-    // The name is cut to the card's width by design: the whole of it under the pointer.
+    // The name and amount are cut to the card's width by design: the whole of each under the pointer.
     setToolTip(m_name->text());
+    DeskElision::declare(m_name);
     m_amount = new DeskLabel(QString(), DeskTextStyle(14, 700));
     m_amount->setObjectName(QStringLiteral("subscriptionAmount"));
+    DeskElision::declare(m_amount);
     column->addWidget(m_amount);
     m_pill = new DuePill(subscription, m_spec.languageCode);
     column->addWidget(m_pill, 0, Qt::AlignLeft);

@@ -113,6 +113,11 @@ QScrollArea* scrolling(QWidget* content)
 }
 } // namespace
 
+QSize AddWalletScreen::sizeHint() const
+{
+    return QWidget::sizeHint().expandedTo({0, kSheetHeight});
+}
+
 TutorialKeyOwner& AddWalletScreen::tourKeyOwner()
 {
     static TutorialKeyOwner owner;
@@ -133,7 +138,6 @@ AddWalletScreen::AddWalletScreen(QWidget* parent)
 {
     setObjectName(QStringLiteral("addWalletScreen"));
     m_ownsTourKeys = tourKeyOwner().claim(this);
-    setMinimumHeight(560);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 18);

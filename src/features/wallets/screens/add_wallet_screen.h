@@ -29,6 +29,7 @@ class AddWalletScreen : public QWidget {
     Q_OBJECT
   public:
     static constexpr int kSheetWidth = 620;
+    static constexpr int kSheetHeight = 560;
 
     explicit AddWalletScreen(QWidget* parent = nullptr);
     ~AddWalletScreen() override;
@@ -77,6 +78,9 @@ class AddWalletScreen : public QWidget {
     QCoro::Task<void> pickCurrency();
     QCoro::Task<void> addCustomCategory(QString initialText);
     QCoro::Task<void> createWallet();
+
+    // The same height at every step, less on a shorter window: the steps scroll.
+    QSize sizeHint() const override;
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -22,6 +22,7 @@
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_hoverable.h"
+#include "ui/kit/desk_elision.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_menu.h"
 #include "ui/kit/desk_menu_popup.h"
@@ -288,12 +289,17 @@ QWidget* ManageWalletsScreen::buildFigures(const QList<Wallet>& wallets,
             row->addWidget(new Hairline(Qt::Vertical));
         auto* figure = new QVBoxLayout;
         figure->setSpacing(4);
-        figure->addWidget(new DeskLabel(m_figures[i].first, DeskTextStyle(12, 500, DeskTextTone::muted)));
+        // A narrow window puts a long caption on two lines; the values still line up below.
+        auto* caption = new DeskLabel(m_figures[i].first, DeskTextStyle(12, 500, DeskTextTone::muted));
+        caption->setWrap(true);
+        figure->addWidget(caption);
+        figure->addStretch(1);
         DeskTextStyle valueStyle(19, 700);
         if (i == 1)
             valueStyle.color = kSavingsGreen;
         auto* value = new DeskLabel(m_figures[i].second, valueStyle);
         value->setObjectName(QStringLiteral("figure%1").arg(i));
+        DeskElision::declare(value); // one line, cut when too long: the whole amount in its tooltip
         QFont tabular = value->font();
         figure->addWidget(value);
         row->addLayout(figure, 1);

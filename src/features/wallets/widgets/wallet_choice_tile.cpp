@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 
 WalletChoiceTile::WalletChoiceTile(std::function<void()> onTap, QWidget* parent) : DeskHoverable(120, parent)
 {
@@ -22,6 +23,15 @@ void WalletChoiceTile::setSelected(bool selected)
 int WalletChoiceTile::heightForWidth(int width) const
 {
     return m_aspect > 0 ? int(width / m_aspect) : -1;
+}
+
+// A layout asks a widget with a layout of its own for its layout's height for a width, never
+// for the tile's: the aspect's height becomes the tile's minimum for the width it was given.
+void WalletChoiceTile::resizeEvent(QResizeEvent* event)
+{
+    DeskHoverable::resizeEvent(event);
+    if (m_aspect > 0)
+        setMinimumHeight(heightForWidth(width()));
 }
 
 void WalletChoiceTile::paintEvent(QPaintEvent*)

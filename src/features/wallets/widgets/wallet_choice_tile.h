@@ -19,6 +19,7 @@ class WalletChoiceTile : public DeskHoverable {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     bool m_selected = false;

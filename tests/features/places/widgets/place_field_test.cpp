@@ -12,6 +12,7 @@
 #include "support/qt_printers.h"
 #include "support/signed_in.h"
 #include "support/stand_in_server.h"
+#include "ui/kit/desk_label.h"
 #include "ui/widgets/zelk_sheet.h"
 
 #include <QScrollArea>
@@ -100,4 +101,23 @@ TEST(PlaceFieldInTheExpenseForm, APlaceIsAddedFromThePickerAndClearedByItsButton
 
     form.reset();
     ProviderContainer::setCurrent(nullptr);
+}
+
+TEST(PlaceField, ALongNameIsCutWithItsTooltipAndAClickOnItStillOpensThePicker)
+{
+    int taps = 0;
+    Place place;
+    place.name = QStringLiteral("Pharmacie de garde Ambohijatovo, en face du jardin");
+    PlaceField field(
+        place, [&] { ++taps; }, [] {});
+    field.resize(220, field.sizeHint().height());
+    field.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
+    auto* name = field.findChild<DeskLabel*>(QStringLiteral("placeFieldName"));
+    ASSERT_NE(name, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_NE(name->shownText(), place.name);
+    EXPECT_EQ(name->toolTip(), place.name);
+    QTest::mouseClick(name, Qt::LeftButton, {}, name->rect().center());
+    EXPECT_EQ(taps, 1);
 }

@@ -5,8 +5,10 @@
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
 #include "support/signed_in.h"
+#include "ui/kit/desk_label.h"
 #include "ui/theme/motion.h"
 
+#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -99,6 +101,24 @@ TEST_F(SubscriptionWidgets, CardShowsNameAmountPillAndBarsOnlyWithSeveralAmounts
                           .showBars = false})
             .bars(),
         nullptr);
+}
+
+TEST_F(SubscriptionWidgets, ALongNameIsCutToTheCardWithItsWholeTextUnderThePointer)
+{
+    // Home's cards are 148 px wide and their name keeps to one line.
+    const QString whole = QStringLiteral("Abonnement Spotify Famille");
+    SubscriptionCard card({.subscription = subscription(SubscriptionStatus::late, whole),
+                           .languageCode = QStringLiteral("fr"),
+                           .width = 148,
+                           .showBars = false});
+    card.resize(148, 150);
+    card.show();
+    QApplication::processEvents();
+    auto* name = card.findChild<DeskLabel*>(QStringLiteral("subscriptionName"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_NE(name->shownText(), whole);
+    EXPECT_EQ(name->toolTip(), whole);
+    EXPECT_EQ(card.toolTip(), whole);
 }
 
 TEST_F(SubscriptionWidgets, AmountsAreMaskedByTheSettingOrTheCallerButNotThePill)

@@ -1,0 +1,164 @@
+#include "screenshots/checks/layout_check.h"
+
+#include "ui/kit/desk_button.h"
+#include "ui/kit/desk_cell_text.h"
+#include "ui/kit/desk_elision.h"
+#include "ui/kit/desk_label.h"
+
+#include <QAbstractScrollArea>
+#include <QLabel>
+#include <QLayout>
+#include <QStackedLayout>
+
+namespace {
+QString sizeText(QSize size)
+{
+    return QStringLiteral("%1 × %2").arg(size.width()).arg(size.height());
+}
+
+QString cutText(QWidget* w)
+{
+    if (auto* label = qobject_cast<DeskLabel*>(w)) {
+        if (label->text().isEmpty())
+            return {};
+        if (label->hasHeightForWidth()) {
+            const int needed = label->heightForWidth(label->width());
+            return needed > label->height() ? QStringLiteral("wrapped text \"%1\" needs %2 px of height, has %3")
+                                                  .arg(label->text())
+                                                  .arg(needed)
+                                                  .arg(label->height())
+                                            : QString();
+        }
+        if (label->shownText() == label->text())
+            return {};
+        if (!DeskElision::declared(label))
+            return QStringLiteral("text cut to \"%1\" of \"%2\" in %3 px")
+                .arg(label->shownText(), label->text())
+                .arg(label->width());
+        return label->toolTip() == label->text()
+                   ? QString()
+                   : QStringLiteral("elided text \"%1\" without its whole text as tooltip").arg(label->text());
+    }
+    if (auto* cell = qobject_cast<DeskCellText*>(w)) {
+        const QSize needed = DeskCellText::measure(cell->spec());
+        if (needed.height() > cell->height())
+            return QStringLiteral("cell text \"%1\" needs %2 px of height, has %3")
+                .arg(cell->spec().text)
+                .arg(needed.height())
+                .arg(cell->height());
+        if (needed.width() > cell->width() && !DeskElision::declared(cell))
+            return QStringLiteral("cell text cut to %1 px of %2: \"%3\"")
+                .arg(cell->width())
+                .arg(needed.width())
+                .arg(cell->spec().text);
+        if (needed.width() > cell->width() && !cell->toolTip().contains(cell->spec().text))
+            return QStringLiteral("elided cell text \"%1\" without its whole text as tooltip").arg(cell->spec().text);
+        return {};
+    }
+    if (auto* button = qobject_cast<DeskButton*>(w)) {
+        return button->sizeHint().width() > button->width()
+                   ? QStringLiteral("button label \"%1\" needs %2 px, has %3")
+                         .arg(button->text())
+                         .arg(button->sizeHint().width())
+                         .arg(button->width())
+                   : QString();
+    }
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (label->text().isEmpty())
+            return {};
+        const QSize needed = label->wordWrap() ? QSize(0, label->heightForWidth(label->width())) : label->sizeHint();
+        if (needed.width() > label->width() || needed.height() > label->height())
+            return QStringLiteral("label \"%1\" needs %2, has %3")
+                .arg(label->text(), sizeText(needed.expandedTo({0, 0})), sizeText(label->size()));
+    }
+    return {};
+}
+
+// The least size a layout gives `w`, as Qt's layouts reckon it.
+QSize layoutMinimum(const QWidget* w)
+{
+    const QSize hint = w->sizeHint().expandedTo({0, 0});
+    const QSize minHint = w->minimumSizeHint().expandedTo({0, 0});
+    const QSizePolicy policy = w->sizePolicy();
+    const auto along = [](QSizePolicy::Policy p, int fixedMin, int hintValue, int minHintValue) {
+        if (fixedMin > 0)
+            return fixedMin;
+        if (p == QSizePolicy::Ignored)
+            return 0;
+        return (p & QSizePolicy::ShrinkFlag) ? minHintValue : std::max(hintValue, minHintValue);
+    };
+    int width = along(policy.horizontalPolicy(), w->minimumWidth(), hint.width(), minHint.width());
+    int height = along(policy.verticalPolicy(), w->minimumHeight(), hint.height(), minHint.height());
+    if (w->hasHeightForWidth() && w->minimumHeight() == 0 && policy.verticalPolicy() != QSizePolicy::Ignored)
+        height = w->heightForWidth(w->width());
+    return {width, height};
+}
+
+void collectItems(QLayout* layout, QList<QWidget*>& out)
+{
+    if (qobject_cast<QStackedLayout*>(layout))
+        return;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* w = item->widget(); w && !w->isHidden())
+            out.append(w);
+        else if (QLayout* inner = item->layout())
+            collectItems(inner, out);
+    }
+}
+
+bool managedBy(QLayout* layout, QWidget* w)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == w)
+            return !qobject_cast<QStackedLayout*>(layout);
+        if (item->layout() && managedBy(item->layout(), w))
+            return true;
+    }
+    return false;
+}
+
+bool scrolled(const QWidget* w)
+{
+    const QWidget* parent = w->parentWidget();
+    const auto* area = parent ? qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) : nullptr;
+    return area && area->viewport() == parent;
+}
+} // namespace
+
+QList<ScreenFinding> layoutFindings(const RenderedScreen& screen, const QList<QWidget*>& widgets)
+{
+    QList<ScreenFinding> out;
+    const auto report = [&](const QWidget* w, const QString& reason) {
+        out.append({widgetPath(w, screen.root), reason});
+    };
+    if (screen.root->size() != screen.size)
+        report(screen.root, QStringLiteral("the screen cannot take %1: it keeps %2")
+                                .arg(sizeText(screen.size), sizeText(screen.root->size())));
+    for (QWidget* w : widgets) {
+        if (const QString cut = cutText(w); !cut.isEmpty())
+            report(w, cut);
+        QWidget* parent = w->parentWidget();
+        if (parent && parent->layout() && managedBy(parent->layout(), w)) {
+            const QSize least = layoutMinimum(w);
+            if (w->width() < least.width() || w->height() < least.height())
+                report(w, QStringLiteral("squeezed to %1 below its minimum %2").arg(sizeText(w->size()), sizeText(least)));
+        }
+        if (parent && !scrolled(w) && !parent->rect().contains(w->geometry()))
+            report(w, QStringLiteral("at %1, %2 size %3 outside its parent's %4")
+                          .arg(w->x())
+                          .arg(w->y())
+                          .arg(sizeText(w->size()), sizeText(parent->size())));
+        if (QLayout* layout = w->layout()) {
+            QList<QWidget*> items;
+            collectItems(layout, items);
+            for (qsizetype i = 0; i < items.size(); ++i)
+                for (qsizetype j = i + 1; j < items.size(); ++j)
+                    if (items[i]->geometry().intersects(items[j]->geometry()))
+                        report(items[j], QStringLiteral("overlaps its sibling %1")
+                                             .arg(widgetPath(items[i], screen.root)));
+        }
+    }
+    return out;
+}

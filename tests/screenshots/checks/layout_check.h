@@ -1,0 +1,14 @@
+#pragma once
+// The layout check: every widget of a screen has the room it needs. Its rules:
+// - no text cut where its widget does not mean to elide: a kit label, cell text or button, or a Qt label,
+//   showing less than its whole text (a wrapped text needing more lines than it has). A label that elides
+//   by design says so where it is built (DeskElision::declare) and then carries its whole text as its
+//   tooltip whenever it is cut;
+// - no two widgets of one layout overlapping (a stack of pages aside);
+// - no child outside its parent's rectangle (the content of a scrolling viewport aside);
+// - no widget of a layout smaller than its minimum as the layout reckons it (its minimum size, else its
+//   minimum size hint by its size policy, its height for its width), and no screen that cannot take the
+//   size asked of it: a container that cannot hold its content scrolls instead.
+#include "screenshots/checks/screen_finding.h"
+
+QList<ScreenFinding> layoutFindings(const RenderedScreen& screen, const QList<QWidget*>& widgets);
