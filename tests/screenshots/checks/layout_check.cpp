@@ -4,6 +4,7 @@
 #include "ui/kit/desk_cell_text.h"
 #include "ui/kit/desk_elision.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/desk_sliding_track.h"
 
 #include <QAbstractScrollArea>
 #include <QLabel>
@@ -125,6 +126,20 @@ bool scrolled(const QWidget* w)
     const auto* area = parent ? qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) : nullptr;
     return area && area->viewport() == parent;
 }
+
+// Whether `w` lies outside its parent where it should not: a widget of no size draws nothing, a
+// scrolled viewport's content and a sliding track's sides are out of view by design (a track
+// still keeps within its parent's height).
+bool outsideParent(const QWidget* w)
+{
+    const QWidget* parent = w->parentWidget();
+    if (!parent || w->size().isEmpty() || scrolled(w))
+        return false;
+    const QRect box = w->geometry();
+    if (DeskSlidingTrack::declared(w))
+        return box.top() < 0 || box.bottom() > parent->rect().bottom();
+    return !parent->rect().contains(box);
+}
 } // namespace
 
 QList<ScreenFinding> layoutFindings(const RenderedScreen& screen, const QList<QWidget*>& widgets)
@@ -145,7 +160,7 @@ QList<ScreenFinding> layoutFindings(const RenderedScreen& screen, const QList<QW
             if (w->width() < least.width() || w->height() < least.height())
                 report(w, QStringLiteral("squeezed to %1 below its minimum %2").arg(sizeText(w->size()), sizeText(least)));
         }
-        if (parent && !scrolled(w) && !parent->rect().contains(w->geometry()))
+        if (outsideParent(w))
             report(w, QStringLiteral("at %1, %2 size %3 outside its parent's %4")
                           .arg(w->x())
                           .arg(w->y())
