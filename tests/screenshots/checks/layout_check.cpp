@@ -90,7 +90,10 @@ QSize layoutMinimum(const QWidget* w)
     };
     int width = along(policy.horizontalPolicy(), w->minimumWidth(), hint.width(), minHint.width());
     int height = along(policy.verticalPolicy(), w->minimumHeight(), hint.height(), minHint.height());
-    if (w->hasHeightForWidth() && w->minimumHeight() == 0 && policy.verticalPolicy() != QSizePolicy::Ignored)
+    // A text needs its height for its width. A container's height for width is the height it prefers,
+    // from caches of its layout that may lag behind its content: the texts inside it answer for it.
+    if (w->hasHeightForWidth() && !w->layout() && w->minimumHeight() == 0 &&
+        policy.verticalPolicy() != QSizePolicy::Ignored)
         height = w->heightForWidth(w->width());
     return {width, height};
 }

@@ -8,7 +8,7 @@
 // - no child outside its parent's rectangle (a widget of no size, the content of a scrolling viewport and the
 //   sides of a sliding track, DeskSlidingTrack::declare, aside);
 // - no widget of a layout smaller than its minimum as the layout reckons it (its minimum size, else its
-//   minimum size hint by its size policy, its height for its width), and no screen that cannot take the
+//   minimum size hint by its size policy, a text's height for its width), and no screen that cannot take the
 //   size asked of it: a container that cannot hold its content scrolls instead.
 #include "screenshots/checks/screen_finding.h"
 
