@@ -90,11 +90,11 @@ QSize layoutMinimum(const QWidget* w)
     };
     int width = along(policy.horizontalPolicy(), w->minimumWidth(), hint.width(), minHint.width());
     int height = along(policy.verticalPolicy(), w->minimumHeight(), hint.height(), minHint.height());
-    // A text needs its height for its width. A container's height for width is the height it prefers,
-    // from caches of its layout that may lag behind its content: the texts inside it answer for it.
-    if (w->hasHeightForWidth() && !w->layout() && w->minimumHeight() == 0 &&
-        policy.verticalPolicy() != QSizePolicy::Ignored)
-        height = w->heightForWidth(w->width());
+    // A text needs its height for its width. A container of wrapped texts has no height of its own to
+    // need: its layout's figures (the height it prefers, a minimum from its texts' earlier widths) are
+    // caches that may lag behind its content, so the widgets inside it answer for it.
+    if (w->hasHeightForWidth() && w->minimumHeight() == 0 && policy.verticalPolicy() != QSizePolicy::Ignored)
+        height = w->layout() ? 0 : w->heightForWidth(w->width());
     return {width, height};
 }
 
