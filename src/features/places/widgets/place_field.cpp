@@ -1,5 +1,6 @@
 #include "features/places/widgets/place_field.h"
 
+#include "ui/kit/desk_elision.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
@@ -58,12 +59,13 @@ PlaceField::PlaceField(std::optional<Place> place, std::function<void()> onTap, 
     m_name = new DeskLabel(place ? place->name : UiLanguage::text(QStringLiteral("place_add")),
                            DeskTextStyle(14, 500, place ? DeskTextTone::text : DeskTextTone::muted));
     m_name->setObjectName(QStringLiteral("placeFieldName"));
-    m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A place's name and address run as long as their owner wrote them: cut, whole as a tooltip.
+    DeskElision::declare(m_name);
     texts->addWidget(m_name);
     if (place && place->address && !place->address->trimmed().isEmpty()) {
         m_address = new DeskLabel(*place->address, DeskTextStyle(12, 400, DeskTextTone::muted));
         m_address->setObjectName(QStringLiteral("placeFieldAddress"));
-        m_address->setAttribute(Qt::WA_TransparentForMouseEvents);
+        DeskElision::declare(m_address);
         texts->addWidget(m_address);
     }
     row->addLayout(texts, 1);
