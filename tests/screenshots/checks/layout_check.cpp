@@ -9,6 +9,8 @@
 #include <QAbstractScrollArea>
 #include <QLabel>
 #include <QLayout>
+#include <QPushButton>
+#include <QStyleOptionButton>
 #include <QStackedLayout>
 
 namespace {
@@ -63,6 +65,19 @@ QString cutText(QWidget* w)
                          .arg(button->sizeHint().width())
                          .arg(button->width())
                    : QString();
+    }
+    if (auto* button = qobject_cast<QPushButton*>(w); button && !button->text().isEmpty()) {
+        // What the style leaves for the text once its border and padding are taken.
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const int room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).height();
+        const int needed = button->fontMetrics().height();
+        return room < needed ? QStringLiteral("button text \"%1\" needs %2 px of height, its padding leaves %3")
+                                   .arg(button->text())
+                                   .arg(needed)
+                                   .arg(room)
+                             : QString();
     }
     if (auto* label = qobject_cast<QLabel*>(w)) {
         if (label->text().isEmpty())

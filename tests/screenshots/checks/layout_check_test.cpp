@@ -1,6 +1,7 @@
 #include "screenshots/checks/layout_check.h"
 #include "ui/kit/desk_sliding_track.h"
 
+#include <QPushButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -36,6 +37,28 @@ TEST(LayoutCheck, ReportsAChildOutsideItsParentUnlessItDrawsNothingOrSlidesByDes
         if (c.found) {
             EXPECT_TRUE(findings.first().reason.contains(QStringLiteral("outside its parent")));
         }
+    }
+}
+TEST(LayoutCheck, ReportsAButtonWhosePaddingLeavesLessThanALineForItsText)
+{
+    const struct {
+        const char* css;
+        bool found;
+    } cases[] = {
+        {"QPushButton{padding:0 16px;font-size:16px;}", false},
+        {"QPushButton{padding:12px 16px;font-size:16px;}", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.css);
+        QWidget root;
+        root.resize(300, 100);
+        auto* button = new QPushButton(QStringLiteral("Choisir un fichier image"), &root);
+        button->setStyleSheet(QString::fromLatin1(c.css));
+        button->setGeometry(0, 0, 280, 36);
+        root.show();
+        const RenderedScreen screen{QStringLiteral("fixture"), &root, {}, root.size()};
+        const QList<ScreenFinding> findings = layoutFindings(screen, {button});
+        EXPECT_EQ(findings.size(), c.found ? 1 : 0);
     }
 }
 } // namespace
