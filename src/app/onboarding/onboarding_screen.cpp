@@ -4,6 +4,7 @@
 #include "core/localization/localization_notifier.h"
 #include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_menu_popup.h"
+#include "ui/kit/desk_sliding_track.h"
 #include "ui/navigation/router.h"
 #include "ui/widgets/language_switcher.h"
 
@@ -52,6 +53,7 @@ OnboardingScreen::OnboardingScreen(Router& router, QWidget* parent) : QWidget(pa
 
     const AppLocalizations t = texts();
     m_track = new QWidget(this);
+    DeskSlidingTrack::declare(m_track);
     m_track->setAttribute(Qt::WA_TransparentForMouseEvents);
     for (const PageContent& page : kPages) {
         auto* view = new OnboardingPage(QString::fromLatin1(page.image), (t.*page.title)(),

@@ -26,14 +26,15 @@ void ButtonLoadingLabel::setLoading(bool loading)
     m_spinner->raise();
 }
 
+// Room for the spinner too, loading or not, so that it is never clipped and the size never jumps.
 QSize ButtonLoadingLabel::sizeHint() const
 {
-    return m_label->sizeHint();
+    return m_label->sizeHint().expandedTo(m_spinner->size());
 }
 
 QSize ButtonLoadingLabel::minimumSizeHint() const
 {
-    return m_label->minimumSizeHint();
+    return m_label->minimumSizeHint().expandedTo(m_spinner->size());
 }
 
 void ButtonLoadingLabel::resizeEvent(QResizeEvent* event)

@@ -94,7 +94,7 @@ PhotoCropScreen::PhotoCropScreen(QWidget* context, QByteArray imageBytes)
     m_cancel->setObjectName(QStringLiteral("cropCancel"));
     m_cancel->setStyleSheet(
         QStringLiteral("QPushButton{background:transparent;color:white;border:1px solid white;"
-                       "border-radius:12px;padding:12px;font-size:16px;font-weight:600;}"
+                       "border-radius:12px;padding:0 12px;font-size:16px;font-weight:600;}"
                        "QPushButton:disabled{color:rgba(255,255,255,97);"
                        "border-color:rgba(255,255,255,97);}"));
     m_confirm->setObjectName(QStringLiteral("cropConfirm"));

@@ -4,10 +4,13 @@
 #include "ui/kit/desk_cell_text.h"
 #include "ui/kit/desk_elision.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/desk_sliding_track.h"
 
 #include <QAbstractScrollArea>
 #include <QLabel>
 #include <QLayout>
+#include <QPushButton>
+#include <QStyleOptionButton>
 #include <QStackedLayout>
 
 namespace {
@@ -63,6 +66,19 @@ QString cutText(QWidget* w)
                          .arg(button->width())
                    : QString();
     }
+    if (auto* button = qobject_cast<QPushButton*>(w); button && !button->text().isEmpty()) {
+        // What the style leaves for the text once its border and padding are taken.
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const int room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).height();
+        const int needed = button->fontMetrics().height();
+        return room < needed ? QStringLiteral("button text \"%1\" needs %2 px of height, its padding leaves %3")
+                                   .arg(button->text())
+                                   .arg(needed)
+                                   .arg(room)
+                             : QString();
+    }
     if (auto* label = qobject_cast<QLabel*>(w)) {
         if (label->text().isEmpty())
             return {};
@@ -89,8 +105,11 @@ QSize layoutMinimum(const QWidget* w)
     };
     int width = along(policy.horizontalPolicy(), w->minimumWidth(), hint.width(), minHint.width());
     int height = along(policy.verticalPolicy(), w->minimumHeight(), hint.height(), minHint.height());
+    // A text needs its height for its width. A container of wrapped texts has no height of its own to
+    // need: its layout's figures (the height it prefers, a minimum from its texts' earlier widths) are
+    // caches that may lag behind its content, so the widgets inside it answer for it.
     if (w->hasHeightForWidth() && w->minimumHeight() == 0 && policy.verticalPolicy() != QSizePolicy::Ignored)
-        height = w->heightForWidth(w->width());
+        height = w->layout() ? 0 : w->heightForWidth(w->width());
     return {width, height};
 }
 
@@ -125,6 +144,20 @@ bool scrolled(const QWidget* w)
     const auto* area = parent ? qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) : nullptr;
     return area && area->viewport() == parent;
 }
+
+// Whether `w` lies outside its parent where it should not: a widget of no size draws nothing, a
+// scrolled viewport's content and a sliding track's sides are out of view by design (a track
+// still keeps within its parent's height).
+bool outsideParent(const QWidget* w)
+{
+    const QWidget* parent = w->parentWidget();
+    if (!parent || w->size().isEmpty() || scrolled(w))
+        return false;
+    const QRect box = w->geometry();
+    if (DeskSlidingTrack::declared(w))
+        return box.top() < 0 || box.bottom() > parent->rect().bottom();
+    return !parent->rect().contains(box);
+}
 } // namespace
 
 QList<ScreenFinding> layoutFindings(const RenderedScreen& screen, const QList<QWidget*>& widgets)
@@ -145,7 +178,7 @@ QList<ScreenFinding> layoutFindings(const RenderedScreen& screen, const QList<QW
             if (w->width() < least.width() || w->height() < least.height())
                 report(w, QStringLiteral("squeezed to %1 below its minimum %2").arg(sizeText(w->size()), sizeText(least)));
         }
-        if (parent && !scrolled(w) && !parent->rect().contains(w->geometry()))
+        if (outsideParent(w))
             report(w, QStringLiteral("at %1, %2 size %3 outside its parent's %4")
                           .arg(w->x())
                           .arg(w->y())

@@ -93,6 +93,19 @@ TEST(ButtonLoadingLabel, KeepsTheLabelsSizeWhenBusy)
     EXPECT_FALSE(busy.spinner()->isVisible());
 }
 
+TEST(ButtonLoadingLabel, GivesTheSpinnerRoomBesideAShortOrSmallLabel)
+{
+    for (const QString& text : {QStringLiteral("OK"), QStringLiteral("Enregistrer")}) {
+        auto* label = new QLabel(text);
+        label->setStyleSheet(QStringLiteral("font-size:11px;"));
+        ButtonLoadingLabel busy(label, Qt::white, 20);
+        busy.resize(busy.sizeHint());
+        busy.setLoading(true);
+        busy.show();
+        EXPECT_TRUE(busy.rect().contains(busy.spinner()->geometry())) << text.toStdString();
+    }
+}
+
 TEST(CountryFlagIcon, CodeIsTrimmedAndUpperCasedAndUnknownFlagsShowAPlate)
 {
     CountryFlagIcon mg(QStringLiteral("  mg "), 32);

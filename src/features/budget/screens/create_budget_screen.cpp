@@ -26,6 +26,7 @@
 #include "ui/kit/desk_icon_button.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/layout_rebuild.h"
+#include "ui/kit/plain_scroll_area.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/theme/app_theme.h"
@@ -141,9 +142,9 @@ CreateBudgetScreen::CreateBudgetScreen(std::optional<Budget> budget, QWidget* pa
     m_categoriesError->setAlignment(Qt::AlignCenter);
     m_body->addWidget(m_categoriesError);
     m_pages = new QStackedWidget;
-    m_pages->addWidget(buildStep1());
-    m_pages->addWidget(buildStep2());
-    m_pages->addWidget(buildStep3());
+    // A step taller than the window (the period's cards with the custom dates, at 640 px) scrolls.
+    for (QWidget* step : {buildStep1(), buildStep2(), buildStep3()})
+        m_pages->addWidget(new PlainScrollArea(step));
     m_body->addWidget(m_pages);
     column->addWidget(m_body, 1);
     m_errorLabel = new DeskLabel(QString(), DeskTextStyle(13, 500, DeskTextTone::danger));

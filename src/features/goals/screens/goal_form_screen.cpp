@@ -19,6 +19,7 @@
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_plain_icon_button.h"
 #include "ui/kit/desk_settings_group.h"
+#include "ui/kit/plain_scroll_area.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/theme/app_theme.h"
@@ -295,7 +296,8 @@ GoalFormScreen::GoalFormScreen(std::optional<Goal> initial, QWidget* parent)
         for (QWidget* child : content)
             layout->addWidget(child);
         layout->addStretch(1);
-        m_pages->addWidget(widget);
+        // A step taller than the sheet (the summary with its wallets, at a low window) scrolls.
+        m_pages->addWidget(new PlainScrollArea(widget));
     };
 
     // Step 1: kinds.

@@ -1,7 +1,7 @@
 #include "features/guided_setup/widgets/setup_search_field.h"
 
+#include "ui/kit/desk_bare_input.h"
 #include "ui/kit/desk_glyph.h"
-#include "ui/theme/app_fonts.h"
 #include "ui/theme/material_icons.h"
 
 #include <QEvent>
@@ -20,10 +20,7 @@ SetupSearchField::SetupSearchField(const QString& hint, std::function<void(const
     row->setContentsMargins(14, 0, 8, 0);
     row->setSpacing(10);
     row->addWidget(new DeskGlyph(QStringLiteral("search"), 20, DeskTextTone::muted));
-    m_edit->setPlaceholderText(hint);
-    m_edit->setFont(AppFonts::text(15));
-    m_edit->setFrame(false);
-    m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    deskBareInput(m_edit, hint, TextStyle{15, 400, {}});
     m_edit->installEventFilter(this);
     row->addWidget(m_edit, 1);
     m_clear->setAutoRaise(true);

@@ -58,7 +58,8 @@ PlaceMapPickerScreen::PlaceMapPickerScreen(std::optional<GeoPosition> start, std
     layout->addWidget(deskWindowHeader(text("place_choose_on_map")));
 
     m_mapArea = new QWidget;
-    m_mapArea->setMinimumHeight(300);
+    // The map gives way first: at a 640 px window the address, name and button below keep their room.
+    m_mapArea->setMinimumHeight(240);
     m_map = new TileMapView(m_centre, kStartZoom, m_mapArea);
     m_map->setZoomRange(kMinZoom, kMaxZoom);
     connect(m_map, &TileMapView::cameraChanged, this, [this](GeoPosition centre) { onMoved(centre); });

@@ -59,7 +59,7 @@ PlaceField::PlaceField(std::optional<Place> place, std::function<void()> onTap, 
     m_name = new DeskLabel(place ? place->name : UiLanguage::text(QStringLiteral("place_add")),
                            DeskTextStyle(14, 500, place ? DeskTextTone::text : DeskTextTone::muted));
     m_name->setObjectName(QStringLiteral("placeFieldName"));
-    // A field's one line: a longer name is cut, whole in its tooltip (clicks still reach the field).
+    // A place's name and address run as long as their owner wrote them: cut, whole as a tooltip.
     DeskElision::declare(m_name);
     texts->addWidget(m_name);
     if (place && place->address && !place->address->trimmed().isEmpty()) {

@@ -200,12 +200,14 @@ void AvatarRequiredScreen::restyle()
     m_title->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(foreground));
     m_explanation->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(muted));
     m_error->setStyleSheet(QStringLiteral("color:#E53935;background:transparent;"));
+    // No vertical padding of the theme's buttons: in 52 px with a border, it cut the descenders ("image").
     m_camera->setStyleSheet(
-        QStringLiteral("QPushButton{background:#0A66C2;color:white;border:none;border-radius:12px;}"
+        QStringLiteral("QPushButton{background:#0A66C2;color:white;border:none;border-radius:12px;"
+                       "padding:0 16px;}"
                        "QPushButton:disabled{background:rgba(10,102,194,110);}"));
     m_gallery->setStyleSheet(
         QStringLiteral("QPushButton{background:transparent;color:#0A66C2;border:1.5px solid "
-                       "#0A66C2;border-radius:12px;}"
+                       "#0A66C2;border-radius:12px;padding:0 16px;}"
                        "QPushButton:disabled{color:rgba(10,102,194,110);"
                        "border-color:rgba(10,102,194,110);}"));
     m_later->setStyleSheet(

@@ -18,6 +18,7 @@
 #include "ui/kit/desk_status_pill.h"
 #include "ui/kit/desk_switch.h"
 #include "ui/kit/desk_window_header.h"
+#include "ui/kit/plain_scroll_area.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/widgets/dialog_layer.h"
@@ -30,17 +31,21 @@
 #include <QVBoxLayout>
 
 namespace {
-// A flow screen filling its sheet, with a close button over its top right corner.
+// A flow screen filling its sheet, with a close button over its top right corner. The flow asks
+// for 600 px of height and scrolls in a lower sheet.
 class ClosableFlow : public QWidget {
   public:
+    static constexpr int kHeight = 600;
+
     explicit ClosableFlow(QWidget* child)
         : m_close(new DeskPlainIconButton(QStringLiteral("close"), 18, 32, this))
     {
         setObjectName(QStringLiteral("closableFlow"));
-        setMinimumSize(380, 600);
+        setMinimumWidth(380);
+        child->setMinimumHeight(kHeight);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(child);
+        layout->addWidget(new PlainScrollArea(child));
         m_close->setObjectName(QStringLiteral("closeFlowButton"));
         m_close->setToolTip(QStringLiteral("Fermer"));
         m_close->setAccessibleName(QStringLiteral("Fermer"));
@@ -49,6 +54,8 @@ class ClosableFlow : public QWidget {
                 navigator->pop(false);
         });
     }
+
+    QSize sizeHint() const override { return QWidget::sizeHint().expandedTo({380, kHeight}); }
 
   protected:
     void resizeEvent(QResizeEvent* event) override

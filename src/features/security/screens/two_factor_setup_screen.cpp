@@ -12,6 +12,7 @@
 #include "features/security/widgets/security_page_frame.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/plain_scroll_area.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/navigation/router.h"
@@ -123,7 +124,8 @@ TwoFactorSetupScreen::TwoFactorSetupScreen(QWidget* parent)
     waitingColumn->addWidget(
         wrapped(text("1_scan_this_code_with_google_authenticator_a"), DeskTextStyle(15, 600)));
     waitingColumn->addWidget(placeholders(), 1);
-    m_stages->addWidget(waiting);
+    // Shaped like the ready page, it scrolls as that page does instead of holding the window up.
+    m_stages->addWidget(new PlainScrollArea(waiting));
 
     // Failed: the reason and a retry.
     auto* failed = new QWidget;

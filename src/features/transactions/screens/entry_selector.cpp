@@ -1,6 +1,7 @@
 #include "features/transactions/screens/entry_selector.h"
 
 #include "ui/kit/desk_decoration.h"
+#include "ui/kit/desk_elision.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
 #include "ui/theme/app_theme.h"
@@ -15,6 +16,8 @@ EntrySelector::EntrySelector(std::function<void()> onTap, bool compact, QWidget*
     m_row->setContentsMargins(12, 0, 10, 0);
     m_row->setSpacing(8);
     m_label->setObjectName(QStringLiteral("entrySelectorText"));
+    // The chosen wallet or date, cut in a narrow form column; the whole shows as a tooltip.
+    DeskElision::declare(m_label);
     m_row->addWidget(m_label, 1);
     m_row->addWidget(new DeskGlyph(QStringLiteral("keyboard_arrow_down"), 18, DeskTextTone::muted));
     setFixedHeight(compact ? 40 : 46);

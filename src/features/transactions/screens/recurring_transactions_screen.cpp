@@ -41,7 +41,7 @@ DeskRow* headerRow(bool french)
     for (const QString& label : labels)
         cells.append(new DeskLabel(label, DeskTextStyle(12, 500, DeskTextTone::muted)));
     auto* row = new DeskRow({.cells = cells,
-                             .flexes = {5, 4, 3, 3},
+                             .flexes = RecurringRuleRow::columnFlexes(),
                              .endAligned = {3},
                              .trailing = new QWidget,
                              .trailingWidth = kTrailingWidth});

@@ -33,6 +33,7 @@
 #include "ui/kit/glass_panel.h"
 #include "ui/kit/hairline.h"
 #include "ui/kit/layout_rebuild.h"
+#include "ui/kit/plain_scroll_area.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/navigation/router_provider.h"
@@ -354,8 +355,8 @@ TransactionListScreen::TransactionListScreen(std::optional<qint64> walletId, QWi
     pill->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     m_monthPill = pill;
     connect(pill, &QPushButton::clicked, this, [this] { startDetached(showMonthPicker()); });
-    // Aligned, the pill's own width does not cap the column, and the title keeps its room.
-    titles->addWidget(pill, 0, Qt::AlignLeft);
+    // Aligned, the pill no longer caps the column's width at its own: the title takes the room it needs.
+    titles->addWidget(pill, 0, Qt::AlignLeft | Qt::AlignAbsolute); // absolute: the pill itself runs right to left
     header->addLayout(titles, 1);
     header->addWidget(roundButton(QStringLiteral("search"), QStringLiteral("tuto-list-search"), [this] {
         const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
@@ -410,7 +411,8 @@ TransactionListScreen::TransactionListScreen(std::optional<qint64> walletId, QWi
             shapesColumn->addWidget(new SkeletonListTile({}));
     }
     shapesColumn->addStretch(1);
-    m_placeholder = new Skeleton(shapes);
+    // It stands for a list that scrolls: in a low window it scrolls too instead of holding the page up.
+    m_placeholder = new PlainScrollArea(new Skeleton(shapes));
 
     m_content = new QWidget;
     auto* contentColumn = new QVBoxLayout(m_content);

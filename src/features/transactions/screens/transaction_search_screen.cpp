@@ -14,6 +14,7 @@
 #include "features/transactions/widgets/transaction_entry_painter.h"
 #include "features/tutorial/services/tutorial_registry.h"
 #include "features/tutorial/services/tutorial_service.h"
+#include "ui/kit/desk_bare_input.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_icon_button.h"
 #include "ui/kit/desk_label.h"
@@ -189,8 +190,7 @@ TransactionSearchScreen::TransactionSearchScreen(QWidget* parent) : QWidget(pare
     fieldLine->addWidget(icon);
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("searchField"));
-    m_search->setFrame(false);
-    m_search->setStyleSheet(QStringLiteral("QLineEdit{background:transparent;border:none;font-size:15px;}"));
+    deskBareInput(m_search, QString(), TextStyle{15, 400, {}});
     fieldLine->addWidget(m_search, 1);
     auto* clear = new DeskPlainIconButton(QStringLiteral("close"), 18, 28);
     clear->setObjectName(QStringLiteral("searchClear"));

@@ -2,6 +2,7 @@
 
 #include "core/platform/crash_hooks.h"
 #include "features/transactions/utils/attachment_format.h"
+#include "ui/kit/desk_elision.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/skeleton.h"
@@ -108,6 +109,8 @@ PdfAttachmentPreview::PdfAttachmentPreview(const QString& name, qint64 size, con
     glyph->setColor(QColor(0xFFEF4444));
     auto* title = new DeskLabel(name, DeskTextStyle(11, 600));
     title->setAlignment(Qt::AlignCenter);
+    // A file's name runs as long as it likes; the tile keeps its size.
+    DeskElision::declare(title);
     auto* sizeLabel = new DeskLabel(m_sizeText, DeskTextStyle(10, 400, DeskTextTone::muted));
     sizeLabel->setAlignment(Qt::AlignCenter);
     column->addStretch(1);

@@ -2,6 +2,7 @@
 
 #include "features/tutorial/utils/tutorial_desktop_wording.h"
 #include "features/tutorial/widgets/help_guide_icon.h"
+#include "ui/kit/desk_elision.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/theme/app_theme.h"
@@ -34,8 +35,9 @@ HelpGuideRow::HelpGuideRow(const HelpGuide& guide, bool french, bool selected, Q
         new DeskLabel(title, DeskTextStyle(13, 600, DeskTextTone::text, selected ? white : QColor()));
     auto* summary = new DeskLabel(tutorialDesktopWording(guide.summary.of(french)),
                                   DeskTextStyle(11, 400, DeskTextTone::muted, selected ? white : QColor()));
+    // One line each in a narrow list: the whole text shows as a tooltip and in the guide itself.
     for (DeskLabel* label : {name, summary})
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        DeskElision::declare(label);
     texts->addWidget(name);
     texts->addWidget(summary);
     row->addLayout(texts, 1);

@@ -142,8 +142,11 @@ TEST_F(AppLockSettingsScreenTest, TurningTheLockOffAsksForTheCodeAndTellsTheEnab
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->promptText(), QStringLiteral("Entrez le code actuel pour continuer"));
     EXPECT_FALSE(entry->forgotButton()->isVisible());
-    auto* close =
-        entry->parentWidget()->parentWidget()->findChild<QAbstractButton*>(QStringLiteral("closeFlowButton"));
+    QWidget* flow = entry;
+    while (flow && flow->objectName() != QStringLiteral("closableFlow"))
+        flow = flow->parentWidget();
+    ASSERT_TRUE(flow);
+    auto* close = flow->findChild<QAbstractButton*>(QStringLiteral("closeFlowButton"));
     ASSERT_TRUE(close);
     close->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sheetOpen() && !screen->isFlowOpen(); }, 5000));

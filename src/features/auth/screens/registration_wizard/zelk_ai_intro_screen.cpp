@@ -28,7 +28,9 @@ ZelkAiIntroScreen::ZelkAiIntroScreen(std::function<void()> onContinue, QWidget* 
     bubble->setSpacing(10);
     bubble->addWidget(m_sampleIcon, 0, Qt::AlignVCenter);
     m_prompt->setObjectName(QStringLiteral("samplePrompt"));
-    m_prompt->setWordWrap(true);
+    // One short line: the bubble, aligned left, hugs it (wrapped, it took the bubble's hinted width
+    // and lost its second line).
+    m_prompt->setWordWrap(false);
     bubble->addWidget(m_prompt, 1);
     body()->addWidget(m_sample, 0, Qt::AlignLeft);
     body()->addSpacing(12);

@@ -9,6 +9,7 @@
 #include "features/transactions/utils/recurring_rule_texts.h"
 #include "ui/kit/desk_cell_text.h"
 #include "ui/kit/desk_decoration.h"
+#include "ui/kit/desk_elision.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_menu.h"
 #include "ui/kit/desk_menu_popup.h"
@@ -87,11 +88,15 @@ RecurringRuleRow::RecurringRuleRow(const RecurringTransaction& rule, QWidget* pa
     m_spinner->hide();
 
     m_row = new DeskRow({.cells = {operation, m_repeat, m_next, m_amount},
-                         .flexes = {5, 4, 3, 3},
+                         .flexes = columnFlexes(),
                          .endAligned = {3},
                          .onTap = [this] { startDetached(openEditor()); },
                          .trailing = trailing,
                          .trailingWidth = 96});
+    // A long repeat or pause reason is cut in its column at a narrow window; the whole shows as a tooltip.
+    for (QWidget* cell : {static_cast<QWidget*>(m_operation), static_cast<QWidget*>(m_repeat),
+                          static_cast<QWidget*>(m_next)})
+        DeskElision::declare(cell);
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_row);

@@ -19,6 +19,8 @@ class RecurringRuleRow : public QWidget {
     Q_OBJECT
   public:
     explicit RecurringRuleRow(const RecurringTransaction& rule, QWidget* parent = nullptr);
+    // The shares of the operation, repeat, next and amount columns, for the rows and their header.
+    static QList<int> columnFlexes() { return {4, 5, 4, 3}; }
 
     void setRule(const RecurringTransaction& rule);
     const RecurringTransaction& rule() const { return m_rule; }

@@ -4,6 +4,7 @@
 #include "features/transactions/utils/category_visuals.h"
 #include "features/transactions/utils/recurring_rule_texts.h"
 #include "features/transactions/widgets/sheet_option_row.h"
+#include "ui/kit/desk_elision.h"
 #include "ui/kit/desk_label.h"
 #include "ui/widgets/category_icon.h"
 
@@ -66,8 +67,11 @@ UpcomingTransactionRow::UpcomingTransactionRow(const RecurringTransaction& rule,
     row->addWidget(new CategoryIcon({.visual = visual, .size = 36}));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    m_when->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // The texts give way to the amount, cut on one line each; the whole shows as a tooltip.
+    for (DeskLabel* label : {m_title, m_when}) {
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        DeskElision::declare(label);
+    }
     texts->addWidget(m_title);
     texts->addWidget(m_when);
     row->addLayout(texts, 1);

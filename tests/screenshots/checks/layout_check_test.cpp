@@ -1,0 +1,64 @@
+#include "screenshots/checks/layout_check.h"
+#include "ui/kit/desk_sliding_track.h"
+
+#include <QPushButton>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+struct OutsideCase {
+    const char* name;
+    QRect geometry; // in a 200 × 100 parent
+    bool track;
+    bool found;
+};
+
+TEST(LayoutCheck, ReportsAChildOutsideItsParentUnlessItDrawsNothingOrSlidesByDesign)
+{
+    const OutsideCase cases[] = {
+        {"inside", {10, 10, 50, 20}, false, false},
+        {"past the right edge", {180, 10, 50, 20}, false, true},
+        {"above the top", {10, -5, 50, 20}, false, true},
+        {"of no size, past the edge", {250, 10, 0, 0}, false, false},
+        {"a track slid sideways", {-200, 0, 600, 100}, true, false},
+        {"a track taller than its holder", {-200, 0, 600, 120}, true, true},
+    };
+    for (const OutsideCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget root;
+        root.resize(200, 100);
+        auto* child = new QWidget(&root);
+        child->setGeometry(c.geometry);
+        if (c.track)
+            DeskSlidingTrack::declare(child);
+        const RenderedScreen screen{QStringLiteral("fixture"), &root, {}, root.size()};
+        const QList<ScreenFinding> findings = layoutFindings(screen, {child});
+        ASSERT_EQ(findings.size(), c.found ? 1 : 0);
+        if (c.found) {
+            EXPECT_TRUE(findings.first().reason.contains(QStringLiteral("outside its parent")));
+        }
+    }
+}
+TEST(LayoutCheck, ReportsAButtonWhosePaddingLeavesLessThanALineForItsText)
+{
+    const struct {
+        const char* css;
+        bool found;
+    } cases[] = {
+        {"QPushButton{padding:0 16px;font-size:16px;}", false},
+        {"QPushButton{padding:12px 16px;font-size:16px;}", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.css);
+        QWidget root;
+        root.resize(300, 100);
+        auto* button = new QPushButton(QStringLiteral("Choisir un fichier image"), &root);
+        button->setStyleSheet(QString::fromLatin1(c.css));
+        button->setGeometry(0, 0, 280, 36);
+        root.show();
+        const RenderedScreen screen{QStringLiteral("fixture"), &root, {}, root.size()};
+        const QList<ScreenFinding> findings = layoutFindings(screen, {button});
+        EXPECT_EQ(findings.size(), c.found ? 1 : 0);
+    }
+}
+} // namespace
