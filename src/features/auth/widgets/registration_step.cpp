@@ -186,9 +186,10 @@ void RegistrationStep::restyle()
                 .arg(css(colours.foreground)));
     if (m_back)
         m_back->setStyleSheet(
-            // No vertical padding of the theme's buttons: within 52 px and a border, it left less than a line.
+            // Neither the vertical padding of the theme's buttons (within 52 px and a border, it left less
+            // than a line) nor their smaller text: the same text as Next beside it.
             QStringLiteral("QPushButton{color:%1;background:transparent;border:1.5px solid %1;"
-                           "border-radius:12px;padding:0 16px;}"
+                           "border-radius:12px;padding:0 16px;font-size:16px;font-weight:600;}"
                            "QPushButton:disabled{color:%2;border-color:%2;}")
                 .arg(css(colours.accent), css(colours.disabledForeground)));
     if (m_next)

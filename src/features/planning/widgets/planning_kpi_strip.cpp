@@ -19,6 +19,11 @@ class KpiValue : public DeskLabel {
   public:
     KpiValue(const QString& text, const DeskTextStyle& style) : DeskLabel(text, style), m_base(style) {}
 
+    // The line keeps the height of the full size: a smaller drawing never moves the cell's layout, which
+    // would resize the value again a step later.
+    QSize sizeHint() const override { return {DeskLabel::sizeHint().width(), baseHeight()}; }
+    QSize minimumSizeHint() const override { return {0, baseHeight()}; }
+
   protected:
     void resizeEvent(QResizeEvent* event) override
     {
@@ -32,6 +37,8 @@ class KpiValue : public DeskLabel {
     }
 
   private:
+    int baseHeight() const { return int(std::ceil(QFontMetricsF(m_base.font()).height())); }
+
     DeskTextStyle m_base;
 };
 } // namespace

@@ -64,7 +64,7 @@ TransferForm::TransferForm(QWidget* parent)
       m_internalChip(
           new TransferKindChip(QStringLiteral("sync_alt"), [this] { setTransferType(kInternal); })),
       m_externalChip(new TransferKindChip(QStringLiteral("send"), [this] { setTransferType(kExternal); })),
-      m_destinationColumn(nullptr)
+      m_destinationColumn(nullptr), m_destinationArrow(new ArrowBadge)
 {
     setObjectName(QStringLiteral("transferForm"));
     m_shortDate = true;
@@ -89,13 +89,10 @@ TransferForm::TransferForm(QWidget* parent)
     walletLine->setSpacing(10);
     walletLine->addWidget(labelled(sectionLabel(QString(), QStringLiteral("fromLabel")), m_sourceSelector),
                           1);
-    m_destinationColumn = new QWidget;
-    auto* destinationLine = new QHBoxLayout(m_destinationColumn);
-    destinationLine->setContentsMargins(0, 0, 0, 0);
-    destinationLine->setSpacing(10);
-    destinationLine->addWidget(new ArrowBadge, 0, Qt::AlignBottom);
-    destinationLine->addWidget(
-        labelled(sectionLabel(QString(), QStringLiteral("toLabel")), m_destinationSelector), 1);
+    // The arrow stands between the two columns, which share the rest evenly: in a narrow form the
+    // destination's wallet name keeps as much room as the source's.
+    walletLine->addWidget(m_destinationArrow, 0, Qt::AlignBottom);
+    m_destinationColumn = labelled(sectionLabel(QString(), QStringLiteral("toLabel")), m_destinationSelector);
     walletLine->addWidget(m_destinationColumn, 1);
 
     auto* feeAndDate = new QWidget;
@@ -374,6 +371,7 @@ void TransferForm::refresh()
     m_destinationSelector->setText(m_destinationWallet ? m_destinationWallet->name : QStringLiteral("Wallet"),
                                    !m_destinationWallet);
     m_destinationColumn->setVisible(m_transferType == kInternal);
+    m_destinationArrow->setVisible(m_transferType == kInternal);
     static_cast<TransferKindChip*>(m_internalChip)
         ->setState(UiLanguage::text(QStringLiteral("internal")), m_transferType == kInternal);
     static_cast<TransferKindChip*>(m_externalChip)

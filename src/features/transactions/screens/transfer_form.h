@@ -64,6 +64,7 @@ class TransferForm : public EntryFormBase {
     QWidget* m_internalChip;
     QWidget* m_externalChip;
     QWidget* m_destinationColumn;
+    QWidget* m_destinationArrow;
     std::optional<qint64> m_shownSourceId;
     std::optional<qint64> m_shownDestinationId;
 };
