@@ -355,8 +355,9 @@ TransactionListScreen::TransactionListScreen(std::optional<qint64> walletId, QWi
     pill->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     m_monthPill = pill;
     connect(pill, &QPushButton::clicked, this, [this] { startDetached(showMonthPicker()); });
-    // Aligned, the pill no longer caps the column's width at its own: the title takes the room it needs.
-    titles->addWidget(pill, 0, Qt::AlignLeft | Qt::AlignAbsolute); // absolute: the pill itself runs right to left
+    // Aligned, the pill's own width does not cap the column, and the title keeps its room;
+    // absolute, as the pill lays its chevron out right to left.
+    titles->addWidget(pill, 0, Qt::AlignLeft | Qt::AlignAbsolute);
     header->addLayout(titles, 1);
     header->addWidget(roundButton(QStringLiteral("search"), QStringLiteral("tuto-list-search"), [this] {
         const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);

@@ -111,6 +111,8 @@ TEST(TransactionListScreen, TheHeaderShowsItsWholeTitleWithItsButtonsAtTheEnd)
     ASSERT_NE(title, nullptr);
     auto* calendar = s.screen->findChild<QWidget*>(QStringLiteral("tuto-list-calendar"));
     ASSERT_NE(calendar, nullptr);
+    auto* pill = s.screen->findChild<QWidget*>(QStringLiteral("tuto-list-month"));
+    ASSERT_NE(pill, nullptr);
     const QList<std::optional<QDate>> months{std::nullopt, QDate(2025, 9, 1)};
     for (const std::optional<QDate>& month : months) {
         s.screen->chooseMonth(month);
@@ -119,6 +121,8 @@ TEST(TransactionListScreen, TheHeaderShowsItsWholeTitleWithItsButtonsAtTheEnd)
             << title->shownText().toStdString() << " in " << title->width() << " px";
         const QPoint end = calendar->mapTo(s.screen, QPoint(calendar->width(), 0));
         EXPECT_GT(end.x(), s.screen->width() - 40) << "the calendar button ends the row";
+        EXPECT_EQ(pill->mapTo(s.screen, QPoint()).x(), title->mapTo(s.screen, QPoint()).x())
+            << "the month pill sits under the title";
     }
 }
 
