@@ -539,7 +539,9 @@ QWidget* HomeScreen::buildDesktopAccounts(bool french, bool dark)
         line->addLayout(texts, 1);
         const QString amount =
             hidden ? HomeTexts::kMask + u' ' + wallet.devise
-                   : formatZelkAmount(wallet.devise, std::abs(wallet.montant)) + u' ' + wallet.devise;
+                   // An overdrawn wallet keeps its minus, as on the wallets page and in the sidebar.
+                   : (wallet.montant < 0 ? HomeTexts::kMinus : QString()) +
+                         formatZelkAmount(wallet.devise, std::abs(wallet.montant)) + u' ' + wallet.devise;
         auto* balance = new DeskAmountLabel(amount, DeskTextStyle(13.5, 600));
         balance->setObjectName(QStringLiteral("balance"));
         balance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -165,6 +165,14 @@ class HomeScreenTest : public testing::Test {
 };
 } // namespace
 
+TEST_F(HomeScreenTest, AnOverdrawnWalletKeepsItsMinus)
+{
+    post(2, 1, 2, 50000, "06:30"); // 42 500.50 − 50 000
+    open();
+    ASSERT_TRUE(settle([&] { return walletRows().contains(QStringLiteral("2=\u22127 499.50 MGA")); }))
+        << walletRows().join(u' ').toStdString();
+}
+
 TEST_F(HomeScreenTest, ShowsWalletsBalancesTodaysRowsAndTheDaySummary)
 {
     const qint64 taxi = post(1, 1, 2, 2500, "06:30", QStringLiteral("Taxi-be"));
