@@ -1,9 +1,11 @@
 #include "app/main_app.h"
 #include "app/router/placeholder_page.h"
+#include "core/config/app_config.h"
 #include "core/platform/crash_hooks.h"
 #include "features/auth/screens/welcome_screen.h"
 #include "features/profile/screens/profile_screen.h"
 #include "features/transactions/screens/desktop_transactions_screen.h"
+#include "support/http_peer.h"
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
 #include "ui/navigation/router_provider.h"
@@ -35,6 +37,13 @@ class AppRoutes : public testing::Test {
   protected:
     void SetUp() override
     {
+        // The sign-up lists answer at once: a list still being retried would
+        // outlive the program.
+        for (const QString path : {"/auth/countries", "/auth/hear-about-options", "/auth/goals-options"})
+            peer.on("GET", path, HttpPeer::json(200, "[]"));
+        AppConfig config = AppConfig::current();
+        config.set(QStringLiteral("API_URL"), peer.baseUrl());
+        AppConfig::setCurrent(config);
         ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
         app = std::make_unique<MainApp>();
         app->resize(800, 600);
@@ -57,6 +66,7 @@ class AppRoutes : public testing::Test {
 
     // The entry forms read the clock.
     std::shared_ptr<TestPlatform> platform = TestPlatform::install();
+    HttpPeer peer;
     std::unique_ptr<MainApp> app;
     std::shared_ptr<Router> router;
 };

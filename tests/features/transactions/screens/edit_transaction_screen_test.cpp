@@ -16,6 +16,7 @@
 #include "ui/widgets/wallet_icon.h"
 #include "ui/widgets/zelk_snack_bar.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -184,6 +185,22 @@ TEST(EditTransactionScreen, ARefusalKeepsThePageOpenWithItsMessage)
     EXPECT_TRUE(s.page->submitButton()->isEnabled());
     EXPECT_FALSE(s.result().has_value());
     EXPECT_EQ(s.router->topRouteName(), QStringLiteral("edit-transaction"));
+}
+
+// The page's opener waits on the push alone: once the router's owners let it
+// go, the router goes and the opener learns that nothing was saved.
+TEST(EditTransactionScreen, ARouterLetGoWhileThePageIsOpenGoesAndAnswersNothingSaved)
+{
+    EditSession s;
+    const qint64 id = s.add(2500, "2026-03-14T08:00:00", 1, 2, "Taxi");
+    s.open(s.fetch(id));
+    const std::weak_ptr<Router> held = s.router;
+    delete std::exchange(s.view, nullptr);
+    s.router.reset();
+    ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
+    EXPECT_TRUE(held.expired());
+    QCoreApplication::sendPostedEvents(); // the opener wakes through a queued call
+    EXPECT_EQ(s.result(), std::optional<bool>(false));
 }
 
 namespace {
