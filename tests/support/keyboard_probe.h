@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -145,13 +146,15 @@ class KeyboardProbe {
     }
 
     // Something a person can act on: a button, a field, a list, or a view that
-    // shows it can be clicked.
+    // shows it can be clicked (on itself or on the rows of its viewport).
     static bool isControl(const QWidget* w)
     {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(w);
         return qobject_cast<const QAbstractButton*>(w) || DeskKeyboard::takesTyping(w) ||
                qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QComboBox*>(w) ||
                qobject_cast<const QAbstractSlider*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
-               w->cursor().shape() == Qt::PointingHandCursor;
+               w->cursor().shape() == Qt::PointingHandCursor ||
+               (area && area->viewport()->cursor().shape() == Qt::PointingHandCursor);
     }
 
     static QString describe(const QWidget* w)

@@ -24,6 +24,7 @@
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_decoration.h"
 #include "ui/kit/desk_empty.h"
+#include "ui/kit/desk_focus_ring.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_menu.h"
 #include "ui/kit/desk_menu_popup.h"
@@ -38,6 +39,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -72,6 +74,8 @@ QColor red(bool dark)
 HistoryFilterMenu::HistoryFilterMenu(const QString& icon, QWidget* parent) : QWidget(parent), m_icon(icon)
 {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    DeskFocusRing::setRadius(this, 12);
     setFixedHeight(36);
     setAttribute(Qt::WA_TranslucentBackground);
 }
@@ -139,6 +143,17 @@ void HistoryFilterMenu::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         open();
+}
+
+void HistoryFilterMenu::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Down) {
+        event->accept();
+        open();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void HistoryFilterMenu::open()

@@ -128,7 +128,8 @@ class DesktopTransactionsScreen : public QWidget {
 };
 
 // The filter controls of the toolbar: an icon, the chosen option's label and
-// a chevron; a click lists the options, the chosen one checked.
+// a chevron; a click, or Enter, Space or Down from the keyboard, lists the
+// options, the chosen one checked.
 class HistoryFilterMenu : public QWidget {
     Q_OBJECT
   public:
@@ -147,6 +148,7 @@ class HistoryFilterMenu : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     QString m_icon;

@@ -5,10 +5,12 @@
 #include "features/transactions/widgets/history_table.h"
 #include "features/transactions/widgets/transaction_entries_model.h"
 #include "history_session.h"
+#include "support/keyboard_probe.h"
 #include "support/qt_printers.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_empty.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/desk_menu_popup.h"
 #include "ui/widgets/zelk_snack_bar.h"
 
 #include <QLineEdit>
@@ -269,4 +271,36 @@ TEST(DesktopTransactionsScreen, OfflineShowsTheRowsKeptOnDisk)
     EXPECT_EQ(s.screen->shownBody(), s.screen->table());
     EXPECT_EQ(s.screen->countText(), QStringLiteral("2"));
     EXPECT_TRUE(s.rowTitled(QStringLiteral("Café")).has_value());
+}
+
+// The keyboard reaches the filters after the search, each one showing its
+// ring, and Enter opens the filter's options with the focus in them; Escape
+// closes them.
+TEST(DesktopTransactionsScreen, TheKeyboardReachesAndOpensTheFilters)
+{
+    HistoryScreen s;
+    s.loadWallets();
+    s.add(5000, "2026-03-14T08:00:00", 1, 1, "Café");
+    s.open();
+    DesktopTransactionsScreen* screen = s.screen;
+    QWidget* window = screen->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    KeyboardProbe keys(window);
+    screen->searchField()->setFocus(Qt::TabFocusReason);
+    const KeyboardProbe::Walk walk = keys.walkTabs(screen);
+    EXPECT_EQ(walk.report(), "");
+    const QList<QWidget*> filters{screen->periodMenu(), screen->kindMenu(), screen->walletMenu()};
+    ASSERT_GE(walk.stops.size(), 3) << walk.path();
+    EXPECT_EQ(walk.stops.mid(0, 3), filters) << walk.path();
+
+    screen->kindMenu()->setFocus(Qt::TabFocusReason);
+    keys.press(Qt::Key_Return);
+    DeskMenuPopup* popup = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (popup = window->findChild<DeskMenuPopup*>()) && popup->isVisible(); }, 3000));
+    EXPECT_TRUE(keys.waitFocusOn(popup)) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Escape);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !window->findChild<DeskMenuPopup*>() || !popup->isVisible(); }, 3000));
 }
