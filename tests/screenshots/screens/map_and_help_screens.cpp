@@ -97,8 +97,8 @@ ZELK_SCREENSHOT(
     [](QWidget* root, const ScreenshotVariant& variant) {
         auto* screen = root->findChild<HelpCenterScreen*>();
         ASSERT_NE(screen, nullptr);
-        EXPECT_EQ(screen->emptyText(), variant.french ? QStringLiteral("Aucun guide trouvé")
-                                                      : QStringLiteral("No guide found"));
+        EXPECT_EQ(screen->emptyText(),
+                  variant.french ? QStringLiteral("Aucun guide trouvé") : QStringLiteral("No guide found"));
         auto* field = root->findChild<QLineEdit*>(QStringLiteral("helpSearchField"));
         ASSERT_NE(field, nullptr);
         EXPECT_LT(field->mapTo(screen, QPoint(0, 0)).y(), screen->height() / 4);

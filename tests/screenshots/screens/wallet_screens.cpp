@@ -243,7 +243,8 @@ ZELK_SCREENSHOT(
         const int fieldLeft = field->mapTo(sheet, QPoint(0, 0)).x();
         const int fieldRight = field->mapTo(sheet, QPoint(field->width(), 0)).x();
         EXPECT_NEAR(sheet->cancelButton()->mapTo(sheet, QPoint(0, 0)).x(), fieldLeft, 2);
-        EXPECT_NEAR(sheet->saveButton()->mapTo(sheet, QPoint(sheet->saveButton()->width(), 0)).x(), fieldRight, 2);
+        EXPECT_NEAR(sheet->saveButton()->mapTo(sheet, QPoint(sheet->saveButton()->width(), 0)).x(),
+                    fieldRight, 2);
     });
 
 ZELK_SCREENSHOT(

@@ -214,6 +214,7 @@ TEST_F(PasscodeSetupScreenTest, TheMethodStepSheetIsAsTallAsItsCards)
     auto* sheet = qobject_cast<ZelkSheet*>(layers.last());
     ASSERT_TRUE(sheet);
     QWidget* glass = sheet->glass();
-    const int cardsEnd = screen->passwordTile()->mapTo(glass, QPoint(0, screen->passwordTile()->height())).y();
+    const int cardsEnd =
+        screen->passwordTile()->mapTo(glass, QPoint(0, screen->passwordTile()->height())).y();
     EXPECT_LT(glass->height() - cardsEnd, 60);
 }
