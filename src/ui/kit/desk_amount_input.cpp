@@ -33,6 +33,7 @@ void deskAmountInput(QLineEdit* field, int pixelSize, int weight, int minWidth, 
 int deskAmountInputWidth(const QLineEdit* field, int minWidth, int maxWidth)
 {
     const QString shown = field->text().isEmpty() ? field->placeholderText() : field->text();
-    const int text = QFontMetrics(field->font()).horizontalAdvance(shown.isEmpty() ? QStringLiteral("0") : shown);
+    const int text =
+        QFontMetrics(field->font()).horizontalAdvance(shown.isEmpty() ? QStringLiteral("0") : shown);
     return qBound(minWidth, text + kSlack, maxWidth);
 }

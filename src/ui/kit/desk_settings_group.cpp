@@ -30,7 +30,8 @@ class Card : public QWidget {
     }
 };
 
-// The line between two rows, from 44 px to the right edge.
+// The line between two rows, from 44 px (under the texts) to 16 px short of the right side, so
+// that it stays inside the card instead of meeting its border.
 class Divider : public QWidget {
   public:
     Divider()
@@ -43,7 +44,7 @@ class Divider : public QWidget {
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect().adjusted(44, 0, 0, 0), DeskPalette::hairline(AppTheme::isDark(this)));
+        painter.fillRect(rect().adjusted(44, 0, -16, 0), DeskPalette::hairline(AppTheme::isDark(this)));
     }
 };
 } // namespace

@@ -174,27 +174,29 @@ QString ThemeData::styleSheet() const
                .arg(rgba(input.error));
     // The combo's chevron sits on the field itself, not on a square native button; its list is a
     // rounded surface like the app's menus.
-    css += QStringLiteral("QComboBox{padding-right:36px;}"
-                          "QComboBox::drop-down{subcontrol-origin:padding;subcontrol-position:center right;"
-                          "width:36px;border:none;background:transparent;}"
-                          "QComboBox::down-arrow{image:url(:/assets/icons/chevron_down_%5.svg);width:20px;"
-                          "height:20px;}"
-                          "QComboBox QAbstractItemView{background:%1;color:%2;border:1px solid %3;"
-                          "border-radius:10px;padding:4px;outline:none;selection-background-color:%4;"
-                          "selection-color:%2;}"
-                          "QComboBox QAbstractItemView::item{min-height:32px;padding:0px 10px;border-radius:6px;}")
+    css += QStringLiteral(
+               "QComboBox{padding-right:36px;}"
+               "QComboBox::drop-down{subcontrol-origin:padding;subcontrol-position:center right;"
+               "width:36px;border:none;background:transparent;}"
+               "QComboBox::down-arrow{image:url(:/assets/icons/chevron_down_%5.svg);width:20px;"
+               "height:20px;}"
+               "QComboBox QAbstractItemView{background:%1;color:%2;border:1px solid %3;"
+               "border-radius:10px;padding:4px;outline:none;selection-background-color:%4;"
+               "selection-color:%2;}"
+               "QComboBox QAbstractItemView::item{min-height:32px;padding:0px 10px;border-radius:6px;}")
                .arg(rgba(card.color), rgba(c.onSurface), rgba(card.side),
                     rgba(c.dark ? QColor(255, 255, 255, 20) : QColor(0, 0, 0, 13)),
                     c.dark ? QStringLiteral("dark") : QStringLiteral("light"));
     // A round handle on a thin rounded track, visible on both backgrounds.
-    css += QStringLiteral("QSlider:horizontal{min-height:24px;}"
-                          "QSlider::groove:horizontal{height:4px;border-radius:2px;background:%1;}"
-                          "QSlider::add-page:horizontal{background:%1;border-radius:2px;}"
-                          "QSlider::sub-page:horizontal{background:%2;border-radius:2px;}"
-                          "QSlider::handle:horizontal{width:18px;height:18px;margin:-8px 0px;border-radius:10px;"
-                          "background:white;border:1px solid %3;}")
-               .arg(rgba(c.dark ? QColor(0xFF3A3A3C) : QColor(0xFFE5E7EB)), rgba(c.primary),
-                    rgba(c.dark ? QColor(0, 0, 0, 0) : QColor(0, 0, 0, 40)));
+    css +=
+        QStringLiteral("QSlider:horizontal{min-height:24px;}"
+                       "QSlider::groove:horizontal{height:4px;border-radius:2px;background:%1;}"
+                       "QSlider::add-page:horizontal{background:%1;border-radius:2px;}"
+                       "QSlider::sub-page:horizontal{background:%2;border-radius:2px;}"
+                       "QSlider::handle:horizontal{width:18px;height:18px;margin:-8px 0px;border-radius:10px;"
+                       "background:white;border:1px solid %3;}")
+            .arg(rgba(c.dark ? QColor(0xFF3A3A3C) : QColor(0xFFE5E7EB)), rgba(c.primary),
+                 rgba(c.dark ? QColor(0, 0, 0, 0) : QColor(0, 0, 0, 40)));
     css += buttonRule(QStringLiteral("QPushButton"), elevatedButton);
     // The keyboard's ring is drawn to each button's own shape; the style's square frame would sit inside it.
     css += QStringLiteral("QPushButton{outline:none;}");

@@ -4,8 +4,8 @@
 #include "ui/theme/color_opacity.h"
 #include "ui/theme/motion.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QVariantAnimation>
 

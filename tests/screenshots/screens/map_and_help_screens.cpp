@@ -10,6 +10,7 @@
 #include "screenshots/screenshot_registry.h"
 #include "support/platform_doubles.h"
 #include "support/stand_in_server.h"
+#include "ui/kit/desk_link_button.h"
 #include "ui/kit/desktop_backdrop.h"
 #include "ui/widgets/tile_map_view.h"
 #include "ui/widgets/zelk_sheet.h"
@@ -82,6 +83,25 @@ ZELK_SCREENSHOT(
         EXPECT_EQ(screen->rows().size(), 24);
         EXPECT_EQ(screen->replayButton()->text(), variant.french ? QStringLiteral("Revoir tous les tutoriels")
                                                                  : QStringLiteral("Replay all tutorials"));
+    });
+
+// A search that finds nothing: the field stays on top of the list's panel.
+ZELK_SCREENSHOT(
+    QStringLiteral("help-center-no-result"),
+    [](const ScreenshotVariant&) {
+        QWidget* root = helpCenter(QString());
+        if (auto* field = root->findChild<QLineEdit*>(QStringLiteral("helpSearchField")))
+            field->setText(QStringLiteral("xyzzy"));
+        return root;
+    },
+    [](QWidget* root, const ScreenshotVariant& variant) {
+        auto* screen = root->findChild<HelpCenterScreen*>();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->emptyText(),
+                  variant.french ? QStringLiteral("Aucun guide trouvé") : QStringLiteral("No guide found"));
+        auto* field = root->findChild<QLineEdit*>(QStringLiteral("helpSearchField"));
+        ASSERT_NE(field, nullptr);
+        EXPECT_LT(field->mapTo(screen, QPoint(0, 0)).y(), screen->height() / 4);
     });
 
 ZELK_SCREENSHOT(

@@ -14,6 +14,7 @@
 #include "screenshots/screenshot_registry.h"
 #include "support/http_peer.h"
 #include "support/signed_in.h"
+#include "ui/kit/desk_button.h"
 #include "ui/widgets/zelk_sheet.h"
 
 #include <QJsonArray>
@@ -237,6 +238,13 @@ ZELK_SCREENSHOT(
         ASSERT_NE(sheet, nullptr);
         EXPECT_EQ(sheet->nameField()->text(), QStringLiteral("MVola"));
         EXPECT_EQ(sheet->selectedType(), 2);
+        // The two actions span the form's width, under the fields, not floating between them.
+        QWidget* field = sheet->nameField();
+        const int fieldLeft = field->mapTo(sheet, QPoint(0, 0)).x();
+        const int fieldRight = field->mapTo(sheet, QPoint(field->width(), 0)).x();
+        EXPECT_NEAR(sheet->cancelButton()->mapTo(sheet, QPoint(0, 0)).x(), fieldLeft, 2);
+        EXPECT_NEAR(sheet->saveButton()->mapTo(sheet, QPoint(sheet->saveButton()->width(), 0)).x(),
+                    fieldRight, 2);
     });
 
 ZELK_SCREENSHOT(

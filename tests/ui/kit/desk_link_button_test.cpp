@@ -13,7 +13,8 @@ TEST(DeskLinkButton, KeepsAGapBetweenIconAndLabelAndShowsTheWholeLabel)
     const struct {
         const char* label;
         const char* icon;
-    } cases[] = {{"Afficher les mots de passe", "visibility"}, {"Coller le code", "content_paste"}, {"Retry", ""}};
+    } cases[] = {
+        {"Afficher les mots de passe", "visibility"}, {"Coller le code", "content_paste"}, {"Retry", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         DeskLinkButton link(QString::fromUtf8(c.label), QString::fromLatin1(c.icon));

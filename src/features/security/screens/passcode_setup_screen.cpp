@@ -137,10 +137,8 @@ PasscodeSetupScreen::PasscodeSetupScreen(QWidget* parent)
     password->addStretch(1);
     body->addWidget(m_passwordArea, 1);
 
-    // As tall as the tallest step from the start, so that a sheet does not jump between steps.
-    const int tallest = std::max({m_chooseArea->sizeHint().height(), m_pinArea->sizeHint().height(),
-                                  m_passwordArea->sizeHint().height()});
-    bodyBox->setMinimumHeight(tallest + body->contentsMargins().bottom());
+    // Each step is as tall as its own content: the sheet around it follows, with no empty half under
+    // the two method cards.
 
     connect(m_password, &QLineEdit::textChanged, this, [this] {
         if (m_mismatch || !m_saveError.isEmpty()) {

@@ -180,8 +180,12 @@ TransactionSearchScreen::TransactionSearchScreen(QWidget* parent) : QWidget(pare
     auto* field = new QWidget;
     field->setObjectName(QStringLiteral("tuto-search-field"));
     field->setFixedHeight(40);
-    field->setStyleSheet(QStringLiteral("#tuto-search-field{background:%1;border-radius:12px;}")
-                             .arg(dark ? QStringLiteral("black") : QStringLiteral("white")));
+    // On the desktop the page sits on a grey glass panel: a black field would be a hole in it, so
+    // in dark the field is a lighter tint of the panel with a hairline side.
+    field->setStyleSheet(
+        QStringLiteral("#tuto-search-field{background:%1;border:1px solid %2;border-radius:12px;}")
+            .arg(dark ? QStringLiteral("rgba(255,255,255,15)") : QStringLiteral("white"),
+                 DeskPalette::hairline(dark).name(QColor::HexArgb)));
     auto* fieldLine = new QHBoxLayout(field);
     fieldLine->setContentsMargins(12, 0, 6, 0);
     auto* icon = new QLabel;

@@ -9,6 +9,7 @@
 #include "ui/kit/desk_bare_input.h"
 #include "ui/kit/desk_icon_button.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/desk_link_button.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/glass_panel.h"
 #include "ui/kit/hairline.h"
@@ -23,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,17 +58,9 @@ HelpCenterScreen::HelpCenterScreen(QWidget* parent) : QWidget(parent), m_guides(
     titles->addWidget(m_title);
     titles->addWidget(m_subtitle);
     header->addLayout(titles, 1);
-    m_replay = new QPushButton;
+    m_replay = new DeskLinkButton({}, QStringLiteral("replay"));
     m_replay->setObjectName(QStringLiteral("helpReplayAll"));
-    m_replay->setCursor(Qt::PointingHandCursor);
-    m_replay->setFlat(true);
-    m_replay->setIcon(MaterialIcons::icon(QStringLiteral("replay"), DeskPalette::accent(), 18));
-    m_replay->setStyleSheet(
-        QStringLiteral("QPushButton{color:%1;border:none;background:transparent;"
-                       "font-size:14px;font-weight:600;padding:6px 10px;}"
-                       "QPushButton:hover{background:rgba(10,102,194,0.08);border-radius:8px;}")
-            .arg(DeskPalette::accent().name()));
-    connect(m_replay, &QPushButton::clicked, this, [this] { startDetached(replayAll()); });
+    connect(m_replay, &QAbstractButton::clicked, this, [this] { startDetached(replayAll()); });
     header->addWidget(m_replay, 0, Qt::AlignVCenter);
     layout->addLayout(header);
 

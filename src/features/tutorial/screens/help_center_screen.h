@@ -10,10 +10,10 @@
 
 class DeskIconButton;
 class DeskLabel;
+class DeskLinkButton;
 class HelpGuideRow;
 class HelpGuideScreen;
 class QLineEdit;
-class QPushButton;
 class QVBoxLayout;
 
 class HelpCenterScreen : public QWidget {
@@ -22,7 +22,7 @@ class HelpCenterScreen : public QWidget {
     explicit HelpCenterScreen(QWidget* parent = nullptr);
 
     QLineEdit* searchField() const { return m_search; }
-    QPushButton* replayButton() const { return m_replay; }
+    DeskLinkButton* replayButton() const { return m_replay; }
     DeskIconButton* backButton() const { return m_back; }
     // The rows of the guides listed, top to bottom.
     QList<HelpGuideRow*> rows() const;
@@ -49,7 +49,7 @@ class HelpCenterScreen : public QWidget {
     DeskIconButton* m_back;
     DeskLabel* m_title;
     DeskLabel* m_subtitle;
-    QPushButton* m_replay;
+    DeskLinkButton* m_replay;
     QLineEdit* m_search;
     QWidget* m_listScroll;
     QWidget* m_listBody;

@@ -62,9 +62,12 @@ EditWalletSheet::EditWalletSheet(Wallet wallet, QList<WalletCategory> types, boo
         if (PageNavigator* navigator = PageNavigator::of(this))
             navigator->maybePop();
     });
-    buttons->addWidget(m_cancel, 1);
     m_save->setObjectName(QStringLiteral("editWalletSave"));
-    buttons->addWidget(m_save, 1);
+    // The pair spans the sheet's width, as in the app's other form sheets.
+    for (DeskButton* button : {m_cancel, m_save}) {
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        buttons->addWidget(button, 1);
+    }
     body->addLayout(buttons);
     column->addLayout(body);
     refresh();

@@ -291,7 +291,8 @@ TEST_F(AppLockSettingsScreenTest, GraceChoiceOpensNextToItsRow)
         host.window.resize(1000, c.windowHeight);
         QTest::mouseClick(row, Qt::LeftButton);
         GracePickerDialog* picker = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (picker = host.top<GracePickerDialog>()) != nullptr; }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return (picker = host.top<GracePickerDialog>()) != nullptr; }, 5000));
         QCoreApplication::sendPostedEvents();
         const QRect dialog(picker->mapTo(&host.window, QPoint(0, 0)), picker->size());
         if (c.below)

@@ -9,6 +9,7 @@
 #include "features/security/widgets/pin_dots.h"
 #include "support/layer_host.h"
 #include "support/run_task.h"
+#include "ui/kit/desk_glass.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_plain_icon_button.h"
 #include "ui/kit/desk_window_header.h"
@@ -200,4 +201,20 @@ TEST_F(PasscodeSetupScreenTest, ClosingBeforeTheConfirmationKeepsTheOldCode)
     EXPECT_EQ(result(), std::nullopt);
     EXPECT_TRUE(opens(QStringLiteral("1234")));
     EXPECT_FALSE(opens(QStringLiteral("999999")));
+}
+
+// The choice of method is a short step: its sheet ends under the two cards
+// instead of keeping the keypad step's height.
+TEST_F(PasscodeSetupScreenTest, TheMethodStepSheetIsAsTallAsItsCards)
+{
+    open();
+    ASSERT_EQ(screen->stage(), Stage::ChooseMethod);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QList<ModalLayer*> layers = ModalLayer::openOn(&host.window);
+    auto* sheet = qobject_cast<ZelkSheet*>(layers.last());
+    ASSERT_TRUE(sheet);
+    QWidget* glass = sheet->glass();
+    const int cardsEnd =
+        screen->passwordTile()->mapTo(glass, QPoint(0, screen->passwordTile()->height())).y();
+    EXPECT_LT(glass->height() - cardsEnd, 60);
 }

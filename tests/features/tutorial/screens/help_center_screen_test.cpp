@@ -7,6 +7,7 @@
 #include "support/layer_host.h"
 #include "support/run_task.h"
 #include "ui/kit/desk_icon_button.h"
+#include "ui/kit/desk_link_button.h"
 #include "ui/widgets/zelk_snack_bar.h"
 
 #include <QLineEdit>
