@@ -94,7 +94,8 @@ ZELK_SCREENSHOT(
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 home = app->findChild<HomeScreen*>();
-                return home && home->content() == HomeScreen::Content::dashboard;
+                return home && home->content() == HomeScreen::Content::dashboard &&
+                       !frame->toolbar()->state().firstName.isEmpty();
             },
             10000));
         ASSERT_NE(frame->sidebar(), nullptr);
