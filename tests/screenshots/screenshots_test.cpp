@@ -45,7 +45,9 @@ QString outputFolder()
 void captureAndCheck(const QString& name, QWidget* widget, QSize size, const ScreenshotVariant& variant,
                      const QString& file)
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // A layout pass may ask for another (a row that changes direction with its width): a few, to settle.
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QImage image = widget->grab().toImage();
     EXPECT_TRUE(image.save(file)) << file.toStdString();
     const RenderedScreen screen{name, widget, image, size, variant.dark, variant.french};

@@ -5,6 +5,7 @@
 #include "ui/kit/skeleton.h"
 #include "ui/navigation/router_view.h"
 #include "ui/widgets/zelk_sheet.h"
+#include "ui/widgets/zelk_snack_bar.h"
 
 #include <QWidget>
 
@@ -24,8 +25,14 @@ QList<ScreenFinding> captureFindings(const RenderedScreen& screen, const QList<Q
     const QRect bounds = screen.image.rect();
     const bool loading =
         screen.name.contains(QLatin1String("loading")) || screen.name.contains(QLatin1String("splash"));
+    const bool passingMessage = screen.name.contains(QLatin1String("notice")) ||
+                                screen.name.contains(QLatin1String("error")) ||
+                                screen.name.contains(QLatin1String("failed"));
     bool sheet = false;
     for (QWidget* w : widgets) {
+        if (auto* bar = qobject_cast<ZelkSnackBar*>(w); bar && !passingMessage)
+            out.append(
+                {widgetPath(w, screen.root), QStringLiteral("a passing message shows: ") + bar->text()});
         if (qobject_cast<Skeleton*>(w) && !loading && !underLayer(w) &&
             !(shownRect(w, screen.root) & bounds).isEmpty())
             out.append({widgetPath(w, screen.root), QStringLiteral("still loading: a skeleton shows")});
@@ -34,7 +41,8 @@ QList<ScreenFinding> captureFindings(const RenderedScreen& screen, const QList<Q
         sheet = sheet || qobject_cast<DeskSheetFrame*>(w);
     }
     if (screen.name.endsWith(QLatin1String("-sheet")) && !sheet)
-        out.append({widgetPath(screen.root, screen.root), QStringLiteral("no sheet shows on a sheet's screen")});
+        out.append(
+            {widgetPath(screen.root, screen.root), QStringLiteral("no sheet shows on a sheet's screen")});
     // A page the router shows holds at least one text in sight.
     const QList<ShownText> texts = shownTexts(widgets, screen.dark);
     for (QWidget* w : widgets) {

@@ -4,7 +4,9 @@
 // - nothing is still loading: no skeleton shows, unless the name says "loading" or "splash" (under a sheet
 //   or picker, which is what such a screen shows, the page may still load);
 // - a screen named "…-sheet" shows a sheet, opened to its end;
-// - no page the router shows is blank: each holds at least one text in sight (a splash aside).
+// - no page the router shows is blank: each holds at least one text in sight (a splash aside);
+// - no snack bar shows, unless the name says "notice", "error" or "failed": a passing message is no
+//   screen's state, and most often it tells of a fetch that found no server behind it.
 #include "screenshots/checks/screen_finding.h"
 
 QList<ScreenFinding> captureFindings(const RenderedScreen& screen, const QList<QWidget*>& widgets);

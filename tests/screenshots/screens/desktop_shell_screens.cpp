@@ -8,10 +8,12 @@
 #include "app/desktop/toolbar.h"
 #include "app/in_window_notices.h"
 #include "core/localization/text_tables.h"
+#include "features/home/screens/home_screen.h"
 #include "features/tutorial/desk_tutorial_keys.h"
 #include "screenshots/screenshot_app.h"
 #include "screenshots/screenshot_registry.h"
 #include "support/http_peer.h"
+#include "support/signed_in.h"
 #include "ui/kit/desk_skeletons.h"
 #include "ui/kit/desktop_backdrop.h"
 #include "ui/kit/plain_scroll_area.h"
@@ -80,11 +82,23 @@ ZELK_SCREENSHOT(
         EXPECT_EQ(frameOf(app)->showcase()->isFrench(), v.french);
     });
 
+// Home of the stand-in server's demo user, with their accounts.
 ZELK_SCREENSHOT(
     QStringLiteral("frame-home"),
-    [](const ScreenshotVariant&) { return ScreenshotApp::at(QStringLiteral("/")); },
+    [](const ScreenshotVariant&) {
+        signInToStandIn();
+        return ScreenshotApp::at(QStringLiteral("/"));
+    },
     [](QWidget* app, const ScreenshotVariant& v) {
         DesktopFrame* frame = frameOf(app);
+        HomeScreen* home = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                home = app->findChild<HomeScreen*>();
+                return home && home->content() == HomeScreen::Content::dashboard &&
+                       !frame->toolbar()->state().firstName.isEmpty();
+            },
+            10000));
         ASSERT_NE(frame->sidebar(), nullptr);
         EXPECT_TRUE(frame->sidebar()->findChild<SidebarItem*>(DeskTutorialKeys::navHome)->isSelected());
         EXPECT_TRUE(frame->toolbar()->state().showGreeting);

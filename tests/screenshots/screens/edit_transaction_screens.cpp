@@ -88,13 +88,16 @@ ZELK_SCREENSHOT(
 ZELK_SCREENSHOT(
     QStringLiteral("edit-transaction-income"),
     [](const ScreenshotVariant&) {
-        return editPage(recorded({{"typeId", 2}, {"montant", 850000}, {"walletId", 1}, {"categorieId", 6}}));
+        return editPage(recorded({{"typeId", 2}, {"montant", 850000}, {"walletId", 2}, {"categorieId", 6}}));
     },
     [](QWidget* root, const ScreenshotVariant&) {
         EditTransactionScreen* page = pageOf(root);
         ASSERT_NE(page, nullptr);
         EXPECT_FALSE(page->isTransfer());
         EXPECT_TRUE(page->categorySelector()->isVisible());
+        auto* wallet = page->walletSelector()->findChild<DeskLabel*>(QStringLiteral("entrySelectorText"));
+        ASSERT_NE(wallet, nullptr);
+        EXPECT_EQ(wallet->shownText(), QStringLiteral("Mobile Money"));
     });
 
 ZELK_SCREENSHOT(

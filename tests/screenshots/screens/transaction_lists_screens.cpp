@@ -1,9 +1,8 @@
 // The views over the history: the desktop transactions page with its filters
 // and totals, the search with a query typed, and a wallet's transaction list.
-// They open on the history kept in memory, filled here as after a fetch.
+// They open on the history kept in memory, filled here as after a fetch, and
+// a server that sends the same history when they fetch it again.
 #include "core/platform/crash_hooks.h"
-#include "core/platform/platform_registry.h"
-#include "core/platform/secure_storage.h"
 #include "features/transactions/models/transaction_rows.h"
 #include "features/transactions/screens/calendar_sheet.h"
 #include "features/transactions/screens/desktop_transactions_screen.h"
@@ -14,6 +13,8 @@
 #include "features/transactions/widgets/transaction_entries_model.h"
 #include "features/wallets/providers/wallets_notifier.h"
 #include "screenshots/screenshot_registry.h"
+#include "support/http_peer.h"
+#include "support/signed_in.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desktop_backdrop.h"
 
@@ -28,6 +29,12 @@
 #include <gtest/gtest.h>
 
 namespace {
+HttpPeer& peer()
+{
+    static HttpPeer server;
+    return server;
+}
+
 QJsonObject walletJson(qint64 id, const QString& name, double balance)
 {
     return {
@@ -115,9 +122,10 @@ void fillHistory(bool euroCard = false)
         }
         array.append(row);
     }
-    QCoro::waitFor(Platform::current().secureStorage->write(QStringLiteral("user_id"), QStringLiteral("1")));
-    TransactionApiService::storeFullFetch(
-        1, TransactionRows::read(QJsonDocument(array).toJson(QJsonDocument::Compact)));
+    const QByteArray history = QJsonDocument(array).toJson(QJsonDocument::Compact);
+    peer().on("GET", QStringLiteral("/transaction/user/1"), HttpPeer::json(200, history));
+    signInAt(peer().baseUrl(), QStringLiteral("token"), QStringLiteral("1"));
+    TransactionApiService::storeFullFetch(1, TransactionRows::read(history));
     ProviderContainer::current()
         .notifier(walletsProvider)
         ->setWallets(

@@ -31,19 +31,21 @@ class CheckDisc : public QWidget {
 };
 } // namespace
 
-AvatarUpdatedDialog::AvatarUpdatedDialog(bool french, QWidget* parent) : DialogPanel(20, Look::White, parent)
+// On the app's dialog surface, as its other confirmations: the white of the light look, the dark
+// panel of the dark one.
+AvatarUpdatedDialog::AvatarUpdatedDialog(bool french, QWidget* parent) : DialogPanel(20, Look::Themed, parent)
 {
     setObjectName(QStringLiteral("avatarUpdatedDialog"));
-    setFixedWidth(340);
+    setFixedWidth(kWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 28, 24, 20);
     column->setSpacing(12);
     column->addWidget(new CheckDisc, 0, Qt::AlignHCenter);
-    auto* title = new DeskLabel(zelkText(french, QStringLiteral("avatar_updated_title")),
-                                DeskTextStyle(20, 700, DeskTextTone::text, QColor(0xFF111111)));
+    auto* title =
+        new DeskLabel(zelkText(french, QStringLiteral("avatar_updated_title")), DeskTextStyle(20, 700));
     title->setObjectName(QStringLiteral("avatarUpdatedTitle"));
     auto* message = new DeskLabel(zelkText(french, QStringLiteral("avatar_updated_message")),
-                                  DeskTextStyle(14, 400, DeskTextTone::text, QColor(0xFF555555)));
+                                  DeskTextStyle(14, 400, DeskTextTone::muted));
     for (DeskLabel* label : {title, message}) {
         label->setWrap(true);
         label->setAlignment(Qt::AlignHCenter);
@@ -57,6 +59,13 @@ AvatarUpdatedDialog::AvatarUpdatedDialog(bool french, QWidget* parent) : DialogP
                                                navigator->pop(QVariant::fromValue(true));
                                        },
                                    .primary = true});
+    action->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_action = action;
     column->addWidget(action);
+}
+
+QSize AvatarUpdatedDialog::sizeHint() const
+{
+    // The layout alone would ask for its texts wrapped at their narrowest: a tall, narrow hint.
+    return {kWidth, heightForWidth(kWidth)};
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The confirmation after a new profile photo: a blue disc with a white check,
-// the title, the message and a full-width "Great" button that closes it.
+// The confirmation after a new profile photo, on the themed dialog surface: a
+// blue disc with a white check, the title, the message and a full-width
+// "Great" button that closes it.
 #include "ui/widgets/dialog_panel.h"
 
 class QAbstractButton;
@@ -10,7 +11,9 @@ class AvatarUpdatedDialog : public DialogPanel {
   public:
     explicit AvatarUpdatedDialog(bool french, QWidget* parent = nullptr);
     QAbstractButton* actionButton() const { return m_action; }
+    QSize sizeHint() const override;
 
   private:
+    static constexpr int kWidth = 340;
     QAbstractButton* m_action;
 };

@@ -57,17 +57,51 @@ QString typeName(const TransactionType& type, const QString& code)
     return type.value.value(QStringLiteral("en"));
 }
 
-// Two halves side by side.
+// Two equal halves side by side, or one above the other while a half is too
+// narrow for what it shows: a long wallet name is read whole in a narrow window.
+class Halves : public QWidget {
+  public:
+    Halves(QWidget* left, QWidget* right, const QString& name)
+        : m_line(new QBoxLayout(QBoxLayout::LeftToRight, this)), m_left(left), m_right(right)
+    {
+        setObjectName(name);
+        m_line->setContentsMargins(0, 0, 0, 0);
+        m_line->setSpacing(kGap);
+        m_line->addWidget(left, 1);
+        m_line->addWidget(right, 1);
+    }
+
+  protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+            place();
+        return QWidget::event(event);
+    }
+
+  private:
+    static constexpr int kGap = 10;
+
+    void place()
+    {
+        const int half = (width() - kGap) / 2;
+        const bool fits = m_left->sizeHint().width() <= half && m_right->sizeHint().width() <= half;
+        const QBoxLayout::Direction direction = fits ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        // Only a change: each setting lays the row out again, and its height changes with it.
+        if (m_line->direction() != direction) {
+            m_line->setDirection(direction);
+            updateGeometry();
+        }
+    }
+
+    QBoxLayout* m_line;
+    QWidget* m_left;
+    QWidget* m_right;
+};
+
 QWidget* halves(QWidget* left, QWidget* right, const QString& name)
 {
-    auto* row = new QWidget;
-    row->setObjectName(name);
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(10);
-    line->addWidget(left, 1);
-    line->addWidget(right, 1);
-    return row;
+    return new Halves(left, right, name);
 }
 } // namespace
 
@@ -453,7 +487,8 @@ QString EditTransactionScreen::typeLabel() const
 
 QString EditTransactionScreen::categoryLabel() const
 {
-    return m_category ? CategorizedEntryForm::categoryName(*m_category, isFrench()) : pair("Catégorie", "Category");
+    return m_category ? CategorizedEntryForm::categoryName(*m_category, isFrench())
+                      : pair("Catégorie", "Category");
 }
 
 QString EditTransactionScreen::sourceLabel() const

@@ -303,6 +303,33 @@ TEST(EditTransactionScreen, ItIsBuiltAsTheEntryFormsWithTheChoicesOwnIcons)
     EXPECT_TRUE(s.page->feeField()->isVisible());
 }
 
+// An income on "Mobile Money": with room the wallet and the type stand side by
+// side; in a narrow window they go one above the other, and the name stays whole.
+TEST(EditTransactionScreen, TheWalletsNameIsReadWholeInANarrowWindow)
+{
+    EditSession s;
+    const qint64 id = s.add(850000, "2026-03-14T08:00:00", 2, 6, {}, 2);
+    s.open(s.fetch(id));
+    auto* name = s.page->walletSelector()->findChild<DeskLabel*>(QStringLiteral("entrySelectorText"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_EQ(name->text(), QStringLiteral("Mobile Money"));
+    const struct {
+        int width;
+        bool sideBySide;
+    } cases[] = {{1200, true}, {720, false}, {1200, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        s.host.window.resize(c.width, 800);
+        const auto top = [&](QWidget* w) { return w->mapTo(s.page, QPoint(0, 0)).y(); };
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return (top(s.page->walletSelector()) == top(s.page->typeSelector())) == c.sideBySide; },
+            3000));
+        EXPECT_EQ(name->shownText(), name->text());
+        const auto box = [&](QWidget* w) { return QRect(w->mapTo(s.page, QPoint(0, 0)), w->size()); };
+        EXPECT_FALSE(box(s.page->walletSelector()).intersects(box(s.page->typeSelector())));
+    }
+}
+
 TEST(EditTransactionScreen, SavingShowsTheRingAndRefusesPresses)
 {
     EditSession s;
