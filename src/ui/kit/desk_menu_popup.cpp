@@ -2,6 +2,7 @@
 
 #include "ui/kit/desk_decoration.h"
 #include "ui/kit/desk_palette.h"
+#include "ui/kit/desk_window_shape.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_opacity.h"
@@ -31,11 +32,11 @@ DeskMenuPopup::DeskMenuPopup(QList<DeskMenuItem> items, Look look, QWidget* pare
 {
     setObjectName(QStringLiteral("deskMenuPopup"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setFont(AppFonts::text(m_look.textSize, 400));
     resize(sizeHint());
+    DeskWindowShape::apply(this, m_look.radius);
 }
 
 QSize DeskMenuPopup::sizeHint() const
@@ -158,9 +159,9 @@ void DeskMenuPopup::paintEvent(QPaintEvent*)
     const bool dark = AppTheme::isDark(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    DeskDecoration{dark ? m_look.surfaceDark : m_look.surfaceLight,
-                   dark ? m_look.borderDark : m_look.borderLight, m_look.radius}
-        .paint(painter, rect());
+    DeskWindowShape::paint(painter, this,
+                           {dark ? m_look.surfaceDark : m_look.surfaceLight,
+                            dark ? m_look.borderDark : m_look.borderLight, m_look.radius});
     const bool checks = m_look.checkedIndex >= 0;
     for (int i = 0; i < m_items.size(); ++i) {
         const QRect box = entryRect(i);

@@ -4,6 +4,7 @@
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
+#include "ui/kit/desk_window_shape.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/dialog_panel.h"
 
@@ -14,11 +15,10 @@
 
 BlockingDialog::BlockingDialog(const QString& icon, const QColor& iconColor, QWidget* parent)
     : QDialog(parent ? parent->window() : nullptr, Qt::Dialog | Qt::FramelessWindowHint),
-      m_title(new DeskLabel(QString(), {20, 600, DeskTextTone::text})),
-      m_body(new QVBoxLayout)
+      m_title(new DeskLabel(QString(), {20, 600, DeskTextTone::text})), m_body(new QVBoxLayout)
 {
     setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_TranslucentBackground);
+    DeskWindowShape::apply(this, kRadius);
     setFixedWidth(kWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
@@ -52,6 +52,7 @@ void BlockingDialog::paintEvent(QPaintEvent*)
     // The dialogs' surface in the theme in force: a white card in the dark theme glares.
     const bool dark = AppTheme::isDark(this);
     QPainter painter(this);
-    DeskDecoration{DialogPanel::fill(DialogPanel::Look::Themed, dark), DeskPalette::hairline(dark), 20}.paint(
-        painter, rect());
+    DeskWindowShape::paint(
+        painter, this,
+        {DialogPanel::fill(DialogPanel::Look::Themed, dark), DeskPalette::hairline(dark), kRadius});
 }

@@ -13,6 +13,7 @@ class BlockingDialog : public QDialog {
     Q_OBJECT
   public:
     static constexpr int kWidth = 420;
+    static constexpr qreal kRadius = 20;
 
     DeskLabel* titleLabel() const { return m_title; }
     // Escape and back actions do nothing.

@@ -1,5 +1,6 @@
 #include "support/platform_doubles.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/desk_window_shape.h"
 #include "ui/widgets/connection_required_dialog.h"
 #include "ui/widgets/update_required_dialog.h"
 
@@ -49,6 +50,9 @@ TEST(ConnectionRequiredDialog, ShowsAboveTheFrameAndItsRetryWorks)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(dialog->isWindow());
+    // A separate window with rounded corners: cut to them, as laid out, so no black corner shows without a
+    // compositor.
+    EXPECT_EQ(dialog->mask(), DeskWindowShape::region(dialog->size(), BlockingDialog::kRadius));
     EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(QApplication::activeModalWidget(), dialog);
     EXPECT_EQ(dialog->parentWidget(), &frame.window);
