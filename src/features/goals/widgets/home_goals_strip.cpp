@@ -9,6 +9,7 @@
 #include "features/goals/widgets/goal_ui.h"
 #include "features/goals/widgets/goal_widgets.h"
 #include "ui/kit/desk_card.h"
+#include "ui/kit/desk_elision.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/tap_area.h"
@@ -107,9 +108,11 @@ class CreateEntry : public StripCard {
         texts->setSpacing(2);
         texts->addWidget(
             new DeskLabel(pick(french, "Créer un objectif", "Create a goal"), DeskTextStyle(15, 700)));
-        texts->addWidget(new DeskLabel(pick(french, "Mettez de côté pour un projet, sans bouger votre argent",
+        auto* subtitle = new DeskLabel(pick(french, "Mettez de côté pour un projet, sans bouger votre argent",
                                             "Set money aside for a project, without moving it"),
-                                       DeskTextStyle(12.5, 400, DeskTextTone::muted)));
+                                       DeskTextStyle(12.5, 400, DeskTextTone::muted));
+        DeskElision::declare(subtitle); // one line beside the chevron
+        texts->addWidget(subtitle);
         row->addLayout(texts, 1);
         row->addWidget(new DeskGlyph(QStringLiteral("chevron_right"), 20, DeskTextTone::muted, 22));
     }

@@ -321,12 +321,15 @@ TEST(EditTransactionScreen, TheWalletsNameIsReadWholeInANarrowWindow)
         SCOPED_TRACE(c.width);
         s.host.window.resize(c.width, 800);
         const auto top = [&](QWidget* w) { return w->mapTo(s.page, QPoint(0, 0)).y(); };
+        const auto box = [&](QWidget* w) { return QRect(w->mapTo(s.page, QPoint(0, 0)), w->size()); };
+        // The row's new height reaches its parent one layout pass after the turn.
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return (top(s.page->walletSelector()) == top(s.page->typeSelector())) == c.sideBySide; },
+            [&] {
+                return (top(s.page->walletSelector()) == top(s.page->typeSelector())) == c.sideBySide &&
+                       !box(s.page->walletSelector()).intersects(box(s.page->typeSelector()));
+            },
             3000));
         EXPECT_EQ(name->shownText(), name->text());
-        const auto box = [&](QWidget* w) { return QRect(w->mapTo(s.page, QPoint(0, 0)), w->size()); };
-        EXPECT_FALSE(box(s.page->walletSelector()).intersects(box(s.page->typeSelector())));
     }
 }
 
