@@ -189,6 +189,15 @@ class KeyboardRule : public QObject {
                 action->click();
             return true;
         }
+        // Ctrl+Enter goes on from any control of the form, as it does from a note.
+        if (mods == Qt::ControlModifier) {
+            QAbstractButton* action = DeskKeyboard::mainActionFor(w);
+            if (!action)
+                return false;
+            if (action->isEnabled())
+                action->click();
+            return true;
+        }
         // A selector that holds its value, or the row already chosen, goes on as a field does;
         // before that, Enter opens the selector or picks the row.
         if (mods == Qt::NoModifier && (w->property(kField).toBool() || isChosenRow(w))) {

@@ -91,6 +91,24 @@ TEST(DeskKeyboard, EnterPressesTheMainActionOnlyWhileItIsEnabled)
     }
 }
 
+TEST(DeskKeyboard, CtrlEnterFromAnyControlPressesTheMainActionOnlyWhileItIsEnabled)
+{
+    for (const bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled);
+        Form form;
+        QPushButton* selector = row(QStringLiteral("Category"), form.column);
+        ASSERT_TRUE(form.show());
+        KeyboardProbe keys(&form.window);
+        form.submit->setEnabled(enabled);
+        QSignalSpy submitted(form.submit, &QPushButton::clicked);
+        QSignalSpy opened(selector, &QPushButton::clicked);
+        selector->setFocus(Qt::TabFocusReason);
+        keys.press(Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(submitted.size(), enabled ? 1 : 0);
+        EXPECT_EQ(opened.size(), 0);
+    }
+}
+
 TEST(DeskKeyboard, AFieldThatKeepsItsOwnEnterMovesOnInstead)
 {
     Form form;
