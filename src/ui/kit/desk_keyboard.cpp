@@ -181,23 +181,11 @@ class KeyboardRule : public QObject {
         if ((singleLine && mods == Qt::NoModifier) || (multiLine && mods == Qt::ControlModifier)) {
             if (!DeskKeyboard::takesTyping(w) || w->property(kOwnEnter).toBool())
                 return false;
-            QAbstractButton* action = DeskKeyboard::mainActionFor(w);
-            if (!action)
-                return false;
-            // A disabled main action does nothing, and the key goes nowhere else.
-            if (action->isEnabled())
-                action->click();
-            return true;
+            return pressMainAction(w);
         }
         // Ctrl+Enter goes on from any control of the form, as it does from a note.
-        if (mods == Qt::ControlModifier) {
-            QAbstractButton* action = DeskKeyboard::mainActionFor(w);
-            if (!action)
-                return false;
-            if (action->isEnabled())
-                action->click();
-            return true;
-        }
+        if (mods == Qt::ControlModifier)
+            return pressMainAction(w);
         // A selector that holds its value, or the row already chosen, goes on as a field does;
         // before that, Enter opens the selector or picks the row.
         if (mods == Qt::NoModifier && (w->property(kField).toBool() || isChosenRow(w))) {
@@ -213,6 +201,17 @@ class KeyboardRule : public QObject {
             return true;
         }
         return false;
+    }
+
+    // A disabled main action does nothing, and the key goes nowhere else.
+    static bool pressMainAction(const QWidget* w)
+    {
+        QAbstractButton* action = DeskKeyboard::mainActionFor(w);
+        if (!action)
+            return false;
+        if (action->isEnabled())
+            action->click();
+        return true;
     }
 
     static bool isChosenRow(const QWidget* w)
