@@ -130,7 +130,8 @@ CreateBudgetScreen::CreateBudgetScreen(std::optional<Budget> budget, QWidget* pa
     for (int i = 0; i < 3; ++i) {
         auto* segment = new QWidget;
         segment->setFixedHeight(4);
-        segment->setAutoFillBackground(true);
+        // Filled by a style sheet of its own: the app's sheet would override a palette set after polish.
+        segment->setAttribute(Qt::WA_StyledBackground);
         segments->addWidget(segment, 1);
         m_segments.append(segment);
     }
@@ -645,10 +646,8 @@ void CreateBudgetScreen::refreshChrome()
     m_title->setText(stepTitle());
     const bool dark = AppTheme::isDark(this);
     for (int i = 0; i < m_segments.size(); ++i) {
-        QPalette palette = m_segments.at(i)->palette();
-        palette.setColor(QPalette::Window,
-                         i <= m_step ? kAccent : (dark ? QColor(255, 255, 255, 40) : QColor(0, 0, 0, 30)));
-        m_segments.at(i)->setPalette(palette);
+        const QColor fill = i <= m_step ? kAccent : (dark ? QColor(255, 255, 255, 40) : QColor(0, 0, 0, 30));
+        m_segments.at(i)->setStyleSheet(QStringLiteral("background: %1;").arg(fill.name(QColor::HexArgb)));
     }
     m_stepPill->setText(stepPill());
     if (m_busy)

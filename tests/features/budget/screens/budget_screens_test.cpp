@@ -18,7 +18,9 @@
 #include "support/stand_in_server.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_label.h"
+#include "ui/theme/app_theme.h"
 #include "ui/theme/motion.h"
+#include "ui/theme/theme_switch.h"
 #include "ui/widgets/calendar_picker_dialog.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/dialog_button.h"
@@ -29,6 +31,7 @@
 #include <QComboBox>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTest>
 #include <QVBoxLayout>
@@ -144,6 +147,21 @@ class BudgetScreens : public testing::Test {
 
 class BudgetWizard : public BudgetScreens {
   public:
+    // How many segments of the progress bar are drawn in the accent, as they show.
+    static int litSegments(CreateBudgetScreen* wizard)
+    {
+        // The tour's owner names the bar after the tour's anchor.
+        auto* progress = wizard->findChild<QWidget*>(QStringLiteral("budgetProgress"));
+        if (!progress)
+            progress = wizard->findChild<QWidget*>(CreateBudgetScreen::kTourProgress);
+        if (!progress)
+            return -1;
+        const QImage bar = progress->grab().toImage();
+        int lit = 0;
+        for (int i = 0; i < 3; ++i)
+            lit += bar.pixelColor(bar.width() * (2 * i + 1) / 6, bar.height() / 2) == QColor(0xFF0A66C2);
+        return lit;
+    }
     void fill(CreateBudgetScreen* wizard, const QString& name)
     {
         QTest::keyClicks(wizard->amountInput(), QStringLiteral("150000"));
@@ -188,6 +206,9 @@ TEST_F(BudgetWizard, ACreatedBudgetReachesTheServerWithTheMonthAndTheNotice)
     server.reset();
     const QString token = server.tokenFor(1);
     signIn(server.baseUrl(), token);
+    // Under the app's style sheet, as the progress bar is drawn in the app.
+    ThemeSwitch::apply(AppTheme::lightTheme());
+    const auto plain = qScopeGuard([] { qApp->setStyleSheet({}); });
     auto* wizard = host(new CreateBudgetScreen);
     bool saved = false;
     QObject::connect(wizard, &CreateBudgetScreen::finished, [&](bool s) { saved = s; });
@@ -195,9 +216,11 @@ TEST_F(BudgetWizard, ACreatedBudgetReachesTheServerWithTheMonthAndTheNotice)
     EXPECT_EQ(wizard->stepPill(), QStringLiteral("1 / 3"));
     ASSERT_TRUE(waitFor([&] { return wizard->bodyState() == 2; }));
     ASSERT_NO_FATAL_FAILURE(fill(wizard, QStringLiteral("Courses")));
+    EXPECT_EQ(litSegments(wizard), 1);
 
     wizard->nextStep();
     EXPECT_EQ(wizard->stepTitle(), QStringLiteral("Période du budget"));
+    EXPECT_EQ(litSegments(wizard), 2);
     EXPECT_EQ(wizard->periode(), BudgetPeriode::monthly);
     // The custom card keeps the month's dates.
     wizard->choosePeriodCard(3);
@@ -205,6 +228,10 @@ TEST_F(BudgetWizard, ACreatedBudgetReachesTheServerWithTheMonthAndTheNotice)
     EXPECT_EQ(wizard->startDate().date(), QDate(2026, 3, 1));
     wizard->nextStep();
     EXPECT_EQ(wizard->mainButton()->label(), QStringLiteral("Créer un Budget"));
+    EXPECT_EQ(litSegments(wizard), 3);
+    // A theme switch polishes the bar anew: it keeps the step's colours.
+    ThemeSwitch::apply(AppTheme::darkTheme());
+    EXPECT_EQ(litSegments(wizard), 3);
     // The slider moves by fives, and the badge colour follows.
     wizard->alertSlider()->setValue(14);
     EXPECT_EQ(wizard->alertBadgeText(), QStringLiteral("70%"));
@@ -280,6 +307,10 @@ TEST_F(BudgetWizard, AnEditIsPrefilledAndAFailedSaveKeepsItOpenToSaveAgain)
     wizard->nextStep();
     wizard->nextStep();
     EXPECT_EQ(wizard->mainButton()->label(), QStringLiteral("Créer un Budget"));
+    EXPECT_EQ(litSegments(wizard), 3);
+    // A theme switch polishes the bar anew: it keeps the step's colours.
+    ThemeSwitch::apply(AppTheme::darkTheme());
+    EXPECT_EQ(litSegments(wizard), 3);
     const QString path = QStringLiteral("/budget/%1").arg(budget.id);
     server.script(QJsonObject{
         {"method", "PATCH"}, {"path", path}, {"status", 500}, {"body", QJsonObject{{"message", "Boom"}}}});
