@@ -54,5 +54,5 @@ void BlockingDialog::paintEvent(QPaintEvent*)
     QPainter painter(this);
     DeskWindowShape::paint(
         painter, this,
-        {DialogPanel::fill(DialogPanel::Look::Themed, dark), DeskPalette::hairline(dark), kRadius});
+        {DialogPanel::fill(dark), DeskPalette::hairline(dark), kRadius});
 }

@@ -186,7 +186,7 @@ QList<QDate> CalendarPickerDialog::gridDays(const QDate& month)
 }
 
 CalendarPickerDialog::CalendarPickerDialog(Spec spec, QWidget* parent)
-    : DialogPanel(20, Look::Themed, parent), m_spec(std::move(spec)), m_selected(m_spec.initialDate),
+    : DialogPanel(20, parent), m_spec(std::move(spec)), m_selected(m_spec.initialDate),
       m_first(m_spec.firstDate.date()), m_last(m_spec.lastDate.date()),
       m_title(new DeskLabel(QString(), {13, 500, DeskTextTone::muted})),
       m_headline(new Headline(isPeriodMode() ? 18 : 22)), m_monthLine(new DeskLabel(QString(), {15, 600})),
@@ -337,7 +337,7 @@ void CalendarPickerDialog::changeMonth(int step)
     refresh();
     if (animate)
         m_swap->play(before, m_grid->grab(), m_slideDirection,
-                     DialogPanel::fill(Look::Themed, isDarkSurface()));
+                     DialogPanel::fill(isDarkSurface()));
 }
 
 void CalendarPickerDialog::confirm()

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 ConfirmDialog::ConfirmDialog(const Spec& spec, QWidget* parent)
-    : DialogPanel(16, Look::Themed, parent), m_title(new DeskLabel(spec.title, DeskTextStyle(17, 700))),
+    : DialogPanel(16, parent), m_title(new DeskLabel(spec.title, DeskTextStyle(17, 700))),
       m_message(new DeskLabel(spec.message, DeskTextStyle(14, 400, DeskTextTone::muted))),
       m_cancel(new DialogButton(DialogButton::Kind::Text, spec.cancel)),
       m_confirm(new DialogButton(DialogButton::Kind::Text, spec.confirm))

@@ -88,7 +88,7 @@ QStringList CustomDatePickerDialog::shortMonthNames(bool french)
 }
 
 CustomDatePickerDialog::CustomDatePickerDialog(Spec spec, QWidget* parent)
-    : DialogPanel(20, Look::Themed, parent), m_spec(std::move(spec)), m_day(m_spec.initialDate.day()),
+    : DialogPanel(20, parent), m_spec(std::move(spec)), m_day(m_spec.initialDate.day()),
       m_month(m_spec.initialDate.month()), m_year(m_spec.initialDate.year()),
       m_title(new DeskLabel(QString(), {15, 600, DeskTextTone::accent})),
       m_dayWheel(new WheelPicker({}, 1, wheelLook())), m_monthWheel(new WheelPicker({}, 1, wheelLook())),

@@ -6,24 +6,23 @@
 
 #include <QPainter>
 
-DialogPanel::DialogPanel(qreal radius, Look look, QWidget* parent)
-    : QWidget(parent), m_radius(radius), m_look(look)
+DialogPanel::DialogPanel(qreal radius, QWidget* parent) : QWidget(parent), m_radius(radius)
 {
 }
 
-QColor DialogPanel::fill(Look look, bool dark)
+QColor DialogPanel::fill(bool dark)
 {
-    return look == Look::Themed && dark ? QColor(0xFF262626) : QColor(Qt::white);
+    return dark ? QColor(0xFF262626) : QColor(Qt::white);
 }
 
 bool DialogPanel::isDarkSurface() const
 {
-    return m_look == Look::Themed && AppTheme::isDark(this);
+    return AppTheme::isDark(this);
 }
 
 void DialogPanel::paintEvent(QPaintEvent*)
 {
     const bool dark = isDarkSurface();
     QPainter painter(this);
-    DeskDecoration{fill(m_look, dark), dark ? whiteAt(0.10) : QColor(), m_radius}.paint(painter, rect());
+    DeskDecoration{fill(dark), dark ? whiteAt(0.10) : QColor(), m_radius}.paint(painter, rect());
 }

@@ -1,17 +1,14 @@
 #pragma once
 // The surface of the pickers' dialogs: a rounded panel on the desktop surface
-// (white, or 0xFF262626 with a thin light border in the dark appearance), or
-// white in both appearances.
+// (white, or 0xFF262626 with a thin light border in the dark appearance).
 #include <QWidget>
 
 class DialogPanel : public QWidget {
     Q_OBJECT
   public:
-    enum class Look { Themed, White };
+    explicit DialogPanel(qreal radius, QWidget* parent = nullptr);
 
-    explicit DialogPanel(qreal radius, Look look = Look::Themed, QWidget* parent = nullptr);
-
-    static QColor fill(Look look, bool dark);
+    static QColor fill(bool dark);
     bool isDarkSurface() const;
 
   protected:
@@ -19,5 +16,4 @@ class DialogPanel : public QWidget {
 
   private:
     qreal m_radius;
-    Look m_look;
 };

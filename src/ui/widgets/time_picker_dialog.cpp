@@ -83,7 +83,7 @@ int TimePickerDialog::wheelTarget(int current, int count, int value)
 }
 
 TimePickerDialog::TimePickerDialog(QTime initialTime, QWidget* parent)
-    : DialogPanel(20, Look::Themed, parent), m_hour(initialTime.isValid() ? initialTime.hour() : 0),
+    : DialogPanel(20, parent), m_hour(initialTime.isValid() ? initialTime.hour() : 0),
       m_minute(initialTime.isValid() ? initialTime.minute() : 0),
       m_caption(new DeskLabel(QString(), {13, 500, DeskTextTone::muted})),
       m_time(new DeskLabel(QString(), {34, 700})), m_hourWheel(new WheelPicker(values(24), 100, wheelLook())),

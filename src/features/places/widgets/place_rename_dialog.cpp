@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 PlaceRenameDialog::PlaceRenameDialog(const QString& name, QWidget* parent)
-    : DialogPanel(16, Look::Themed, parent), m_field(new QLineEdit(name)),
+    : DialogPanel(16, parent), m_field(new QLineEdit(name)),
       m_cancel(new DialogButton(DialogButton::Kind::Text, UiLanguage::text(QStringLiteral("cancel")))),
       m_save(new DialogButton(DialogButton::Kind::Text, UiLanguage::text(QStringLiteral("save"))))
 {

@@ -33,7 +33,7 @@ class CheckDisc : public QWidget {
 
 // On the app's dialog surface, as its other confirmations: the white of the light look, the dark
 // panel of the dark one.
-AvatarUpdatedDialog::AvatarUpdatedDialog(bool french, QWidget* parent) : DialogPanel(20, Look::Themed, parent)
+AvatarUpdatedDialog::AvatarUpdatedDialog(bool french, QWidget* parent) : DialogPanel(20, parent)
 {
     setObjectName(QStringLiteral("avatarUpdatedDialog"));
     setFixedWidth(kWidth);

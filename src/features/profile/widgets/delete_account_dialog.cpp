@@ -27,7 +27,7 @@ bool DeleteAccountDialog::matches(const QString& typed, const QString& keyword)
 }
 
 DeleteAccountDialog::DeleteAccountDialog(bool french, QWidget* parent)
-    : DialogPanel(16, Look::Themed, parent), m_keyword(keyword(french)), m_field(new QLineEdit),
+    : DialogPanel(16, parent), m_keyword(keyword(french)), m_field(new QLineEdit),
       m_cancel(new DialogButton(DialogButton::Kind::Text, zelkText(french, QStringLiteral("cancel")))),
       m_confirm(new DialogButton(DialogButton::Kind::Text,
                                  zelkText(french, QStringLiteral("delete_account_action"))))

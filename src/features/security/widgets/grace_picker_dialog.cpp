@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 GracePickerDialog::GracePickerDialog(int current, bool french, QWidget* parent)
-    : DialogPanel(16, Look::Themed, parent), m_current(current)
+    : DialogPanel(16, parent), m_current(current)
 {
     setObjectName(QStringLiteral("gracePickerDialog"));
     setMinimumWidth(320);

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 TwoFactorCodeDialog::TwoFactorCodeDialog(const QString& title, QWidget* parent)
-    : DialogPanel(16, Look::Themed, parent), m_field(new QLineEdit),
+    : DialogPanel(16, parent), m_field(new QLineEdit),
       m_cancel(new DialogButton(DialogButton::Kind::Text, UiLanguage::text(QStringLiteral("cancel_2")))),
       m_confirm(new DialogButton(DialogButton::Kind::Filled, UiLanguage::text(QStringLiteral("confirm_2"))))
 {
