@@ -3,6 +3,7 @@
 #include "core/utils/minor_units.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "features/transactions/utils/transaction_flow.h"
+#include "features/transactions/utils/wallet_month_totals.h"
 
 #include <QSet>
 #include <QTimeZone>
@@ -21,19 +22,33 @@ QDateTime midnightOf(const QDate& date, const QDateTime& now)
 {
     return QDateTime(date, QTime(0, 0), now.timeZone());
 }
+
+// What a row did to the total of the wallets seen as one: a transfer counts by
+// what crossed their edge, any other row by its flow, as every home figure.
+double effectOn(const WalletMonthTotals& wallets, const Transaction& row)
+{
+    if (wallets.isReceived(row) || WalletMonthTotals::isInternalTransfer(row))
+        return wallets.netEffect(row);
+    return transactionFlowWithFee(row);
+}
 } // namespace
 
-QList<double> deskBalanceSeries(int days, const QList<const Transaction*>& primaryRows, double total,
-                                const QDateTime& now, const QString& currency)
+QList<double> deskBalanceSeries(int days, const QList<const Transaction*>& rows, const QSet<qint64>& wallets,
+                                double total, const QDateTime& now, const QString& currency)
 {
     QList<double> series;
     if (days <= 0)
         return series;
+    const WalletMonthTotals scope(wallets);
     // Flows in time order (instants in ms), so that the flows after a cut-off are a suffix.
     QList<QPair<qint64, double>> flows;
-    flows.reserve(primaryRows.size());
-    for (const Transaction* row : primaryRows)
-        flows.append({row->dateTransaction.toMSecsSinceEpoch(), transactionFlowWithFee(*row)});
+    flows.reserve(rows.size());
+    for (const Transaction* row : rows) {
+        const bool touches = wallets.contains(row->walletId) ||
+                             (row->walletReceiverId && wallets.contains(*row->walletReceiverId));
+        if (touches)
+            flows.append({row->dateTransaction.toMSecsSinceEpoch(), effectOn(scope, *row)});
+    }
     std::sort(flows.begin(), flows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const int decimals = minorUnitDecimals(currency);
     QList<double> suffix(flows.size() + 1, 0.0);
@@ -110,14 +125,17 @@ DeskSummary DeskSummary::compute(int days, const QList<Transaction>& rows,
     }
 
     // Pointers into `rows`: a long history is not copied.
+    QList<const Transaction*> settledRows;
     QList<const Transaction*> primaryRows;
     for (const Transaction& row : rows) {
-        if (row.id < 0 || row.dateTransaction > now || !row.wallet)
+        if (row.id < 0 || row.dateTransaction > now)
             continue;
-        if (main.walletIds.contains(row.wallet->id))
+        settledRows.append(&row);
+        if (row.wallet && main.walletIds.contains(row.wallet->id))
             primaryRows.append(&row);
     }
-    summary.history = deskBalanceSeries(days, primaryRows, main.total.value(), now, main.devise);
+    summary.history =
+        deskBalanceSeries(days, settledRows, main.walletIds, main.total.value(), now, main.devise);
     if (summary.history.size() >= 2)
         summary.change = roundToMinorUnit(summary.history.last() - summary.history.first(), main.devise);
 

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -42,9 +43,11 @@ struct DeskSummary {
     double primaryTotal() const;
 };
 
-// One point per day for `days` days, oldest first: the balance at the end of
-// each day, rebuilt backwards from `total` by taking away the flows (fees
-// included) dated at or after that day's closing midnight. Days are calendar days of `now`'s
-// zone, so a daylight-saving change moves no row into the wrong day.
-QList<double> deskBalanceSeries(int days, const QList<const Transaction*>& primaryRows, double total,
-                                const QDateTime& now, const QString& currency);
+// One point per day for `days` days, oldest first: the total of `wallets` at
+// the end of each day, rebuilt backwards from `total` by taking away what the
+// rows dated at or after that day's closing midnight did to those wallets
+// (fees included; a transfer counts by what crossed their edge). Days are
+// calendar days of `now`'s zone, so a daylight-saving change moves no row into
+// the wrong day.
+QList<double> deskBalanceSeries(int days, const QList<const Transaction*>& rows, const QSet<qint64>& wallets,
+                                double total, const QDateTime& now, const QString& currency);

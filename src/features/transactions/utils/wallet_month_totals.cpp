@@ -27,9 +27,16 @@ bool isTransferType(const Transaction& t)
 }
 } // namespace
 
+bool WalletMonthTotals::inFilter(std::optional<qint64> walletId) const
+{
+    if (!walletId)
+        return false;
+    return m_wallet ? *walletId == *m_wallet : m_wallets.contains(*walletId);
+}
+
 bool WalletMonthTotals::isReceived(const Transaction& t) const
 {
-    return m_wallet && t.walletReceiverId == *m_wallet && t.walletId != *m_wallet;
+    return inFilter(t.walletReceiverId) && !inFilter(t.walletId);
 }
 
 bool WalletMonthTotals::isInternalTransfer(const Transaction& t)
@@ -77,7 +84,7 @@ QString WalletMonthTotals::sign(const Transaction& t) const
     case RowKind::received:
         return QStringLiteral("+");
     case RowKind::internalTransfer:
-        return m_wallet ? kMinus : QString();
+        return m_filtered ? kMinus : QString();
     case RowKind::externalTransfer:
         return kMinus;
     case RowKind::other:
@@ -88,7 +95,8 @@ QString WalletMonthTotals::sign(const Transaction& t) const
 
 double WalletMonthTotals::internalOut(const Transaction& t) const
 {
-    if (m_wallet)
+    // Without a filter, or between two filtered wallets, only the fee leaves.
+    if (m_filtered && !inFilter(t.walletReceiverId))
         return t.montant + feeOf(t);
     return feeOf(t) > 0 ? feeOf(t) : 0;
 }

@@ -4,12 +4,15 @@
 // and external transfers, expense-like rows and incomes, each total per
 // currency in the order in which the currency first received an amount.
 // With a filter, every row counts as that wallet saw it; the history page
-// filtered on a wallet counts by the same rule.
+// filtered on a wallet counts by the same rule. The filter may also be a set
+// of wallets seen as one (home's everyday wallets): a transfer between two of
+// them moves only its fee.
 #include "features/transactions/models/transaction.h"
 
 #include <QDate>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -17,7 +20,11 @@ using CurrencyTotals = QList<QPair<QString, double>>;
 
 class WalletMonthTotals {
   public:
-    explicit WalletMonthTotals(std::optional<qint64> walletFilter) : m_wallet(walletFilter) {}
+    explicit WalletMonthTotals(std::optional<qint64> walletFilter)
+        : m_filtered(walletFilter.has_value()), m_wallet(walletFilter)
+    {
+    }
+    explicit WalletMonthTotals(QSet<qint64> wallets) : m_filtered(true), m_wallets(std::move(wallets)) {}
 
     enum class RowKind { received, internalTransfer, externalTransfer, other };
 
@@ -51,5 +58,9 @@ class WalletMonthTotals {
 
   private:
     double internalOut(const Transaction& t) const;
+    bool inFilter(std::optional<qint64> walletId) const;
+    bool m_filtered = false;
+    // One wallet (a history's rows, each counted with its own view), or several seen as one.
     std::optional<qint64> m_wallet;
+    QSet<qint64> m_wallets;
 };

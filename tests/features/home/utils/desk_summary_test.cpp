@@ -53,6 +53,15 @@ Transaction row(qint64 id, const Wallet& from, double montant, const QDateTime& 
     return t;
 }
 
+Transaction transfer(qint64 id, const Wallet& from, const Wallet& to, double montant, double fee,
+                     const QDateTime& when)
+{
+    Transaction t = row(id, from, montant, when, Kind::internal);
+    t.walletReceiverId = to.id;
+    t.fee = fee;
+    return t;
+}
+
 DeskSummary compute(int days, const QList<Transaction>& rows, const QList<Wallet>& wallets,
                     const QDateTime& now, const QHash<qint64, double>& reserved = {})
 {
@@ -97,17 +106,18 @@ TEST(DeskSummary, SeriesEndsOnTheTotalAndRebuildsEachDayBackwards)
 {
     const Wallet mga = wallet(1, "MGA", 10000);
     const Wallet savings = wallet(2, "MGA", 99999, true);
+    const Wallet other = wallet(3, "MGA", 0);
     const QDateTime now = at(3, 14, 18);
     const QList<Transaction> rows = {
         row(1, mga, 500, at(3, 14, 0, 0)),   // today at midnight: today's flow
         row(2, mga, 300, at(3, 13, 23, 59)), // yesterday: third-last point and before
         row(3, mga, 1000, at(3, 12, 9), Kind::income),
-        row(4, mga, 50, at(3, 14, 9), Kind::internal), // moves nothing
-        row(-5, mga, 700, at(3, 14, 11)),              // pending
-        row(6, mga, 900, at(3, 14, 20)),               // after now
-        row(7, savings, 4000, at(3, 14, 9)),           // not an everyday wallet
+        transfer(4, mga, other, 50, 0, at(3, 14, 9)), // moves nothing
+        row(-5, mga, 700, at(3, 14, 11)),             // pending
+        row(6, mga, 900, at(3, 14, 20)),              // after now
+        row(7, savings, 4000, at(3, 14, 9)),          // not an everyday wallet
     };
-    const DeskSummary s = compute(7, rows, {mga, savings}, now);
+    const DeskSummary s = compute(7, rows, {mga, savings, other}, now);
     ASSERT_EQ(s.history.size(), 7);
     EXPECT_DOUBLE_EQ(s.history[6], 10000);
     EXPECT_DOUBLE_EQ(s.history[5], 10500);
@@ -118,6 +128,32 @@ TEST(DeskSummary, SeriesEndsOnTheTotalAndRebuildsEachDayBackwards)
     // Pending and future rows are left out of the month too.
     EXPECT_DOUBLE_EQ(s.monthIn, 1000);
     EXPECT_DOUBLE_EQ(s.monthOut, 800);
+}
+
+TEST(DeskSummary, ChangeIsTheEverydayTotalsMovementWhenMoneyGoesToAndFromSavings)
+{
+    // Balances at the start: a 500 000, b 100 000 (everyday), savings 0.
+    const Wallet a = wallet(1, "MGA", 329300);
+    const Wallet b = wallet(2, "MGA", 101000);
+    const Wallet savings = wallet(3, "MGA", 163900, true);
+    const QDateTime now = at(3, 14, 18);
+    const QList<Transaction> rows = {
+        transfer(1, a, savings, 184000, 500, at(3, 10, 9)), // out of the everyday wallets, fee included
+        transfer(2, savings, a, 20000, 100, at(3, 11, 9)),  // in: the amount; savings paid the fee
+        transfer(3, a, b, 1000, 200, at(3, 12, 9)),         // between two of them: the fee alone
+        row(4, a, 5000, at(3, 13, 9)),
+        transfer(5, savings, savings, 700, 50, at(3, 13, 10)), // touches no everyday wallet
+    };
+    const DeskSummary s = compute(7, rows, {a, b, savings}, now);
+    ASSERT_EQ(s.history.size(), 7);
+    EXPECT_DOUBLE_EQ(s.history.first(), 600000);
+    EXPECT_DOUBLE_EQ(s.history.last(), 430300);
+    EXPECT_DOUBLE_EQ(s.change, 430300 - 600000);
+    EXPECT_DOUBLE_EQ(s.history[2], 600000 - 184500);
+    EXPECT_DOUBLE_EQ(s.history[3], 600000 - 184500 + 20000);
+    EXPECT_DOUBLE_EQ(s.history[4], 600000 - 184500 + 20000 - 200);
+    // The month still counts money out as the history page does.
+    EXPECT_DOUBLE_EQ(s.monthOut, 500 + 200 + 5000);
 }
 
 TEST(DeskSummary, DayCutOffsFollowTheCalendarAcrossTheSpringClockChange)
