@@ -6,6 +6,7 @@
 #include "features/goals/screens/goal_form_screen.h"
 #include "features/goals/screens/goal_navigation.h"
 #include "features/goals/utils/goal_format.h"
+#include "features/goals/utils/goal_totals.h"
 #include "features/goals/widgets/goal_ui.h"
 #include "features/goals/widgets/goal_widgets.h"
 #include "features/tutorial/goals_tutorial_keys.h"
@@ -262,16 +263,9 @@ QWidget* GoalsScreen::summaryHeader(const GoalsState& state)
     }
 
     const QList<Goal> active = state.active();
-    double target = 0;
-    double allocated = 0;
-    for (const Goal& goal : active) {
-        if (goal.devise != main)
-            continue;
-        target += goal.targetAmount;
-        allocated += goal.allocated;
-    }
-    if (target > 0) {
-        const double ratio = std::clamp(allocated / target, 0.0, 1.0);
+    const GoalTotals totals = goalTotals(active, main);
+    if (totals.target > 0) {
+        const double ratio = totals.progress();
         auto* bar = new GoalProgressBar(ratio, white, 6);
         bar->setObjectName(QStringLiteral("summaryProgress"));
         layout->addSpacing(6);

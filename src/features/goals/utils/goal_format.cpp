@@ -139,13 +139,18 @@ QString formatGoalAmount(double amount, const QString& devise)
 
 QString formatPercent(double progress)
 {
-    return formatOverallPercent(std::min(progress, 1.0));
-}
-
-QString formatOverallPercent(double progress)
-{
-    const double percent = std::isfinite(progress) ? std::max(progress * 100.0, 0.0) : 0.0;
-    return QString::number(static_cast<qint64>(std::floor(percent))) + QStringLiteral(" %");
+    int percent = 0;
+    if (progress >= 1) {
+        percent = 100;
+    } else if (progress > 0) {
+        // The shortest decimal that reads back as `progress` ("0.58"), cut after
+        // its second decimal: 0.58 × 100 in floating point is 57.99….
+        const QString digits = QString::number(progress, 'f', QLocale::FloatingPointShortest);
+        const qsizetype dot = digits.indexOf(QLatin1Char('.'));
+        const QString decimals = dot < 0 ? QString() : digits.mid(dot + 1);
+        percent = (decimals + QStringLiteral("00")).left(2).toInt();
+    }
+    return QString::number(percent) + QStringLiteral(" %");
 }
 
 QString monthYear(const QDate& date, const QString& languageCode)

@@ -17,11 +17,10 @@
 QString formatGoalNumber(double amount, const QString& devise);
 // formatGoalNumber, a space, then the currency code as given.
 QString formatGoalAmount(double amount, const QString& devise);
-// "66 %": the fraction as a whole percent, rounded down, within 0..100.
+// "66 %": the fraction as a whole percent, rounded down, within 0..100. The
+// fraction is read as the decimal it stands for, so 0.58 reads 58 %; every
+// goal percent, a card's or the overall one, goes through it.
 QString formatPercent(double progress);
-// The same rounding without the cap at 100 %: the overall progress of goals
-// that hold more than their targets reads above it.
-QString formatOverallPercent(double progress);
 
 // "mars 2027" / "March 2027".
 QString monthYear(const QDate& date, const QString& languageCode);

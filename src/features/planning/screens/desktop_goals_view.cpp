@@ -130,15 +130,13 @@ void DesktopGoalsView::fillBody(QVBoxLayout* layout)
     const QList<Goal> achieved = state.achieved();
     const QList<Goal> archived = state.archived();
     const GoalFigures figures = goalFigures(active + achieved);
-    const double left = std::max(0.0, figures.target - figures.setAside);
-    // The cards' rounding, so that one goal shows the same percent in both places.
-    const QString progress =
-        figures.target > 0 ? formatOverallPercent(figures.setAside / figures.target) : QStringLiteral("—");
+    // The cards' percent, so that one goal shows the same figure in both places.
+    const QString progress = figures.target > 0 ? formatPercent(figures.progress()) : QStringLiteral("—");
     auto* strip = new PlanningKpiStrip({
         {text("money_set_aside"), planningMoney(figures.currency, figures.setAside), std::nullopt,
          dark ? QColor(0xFF90CA90) : QColor(0xFF2F7D33)},
         {text("target"), planningMoney(figures.currency, figures.target)},
-        {text("left_to_set_aside"), planningMoney(figures.currency, left)},
+        {text("left_to_set_aside"), planningMoney(figures.currency, figures.left)},
         {text("overall_progress"), progress},
     });
     strip->setObjectName(GoalsTutorialKeys::header);

@@ -123,18 +123,11 @@ std::optional<qint64> budgetDaysLeft(const QDateTime& end, const QDateTime& now)
 
 GoalFigures goalFigures(const QList<Goal>& openGoals)
 {
-    GoalFigures figures;
     QStringList currencies;
     for (const Goal& goal : openGoals)
         currencies.append(goal.devise);
-    figures.currency = summaryCurrency(currencies);
-    for (const Goal& goal : openGoals) {
-        if (goal.devise != figures.currency)
-            continue;
-        figures.setAside += goal.allocated;
-        figures.target += goal.targetAmount;
-    }
-    return figures;
+    const QString currency = summaryCurrency(currencies);
+    return {goalTotals(openGoals, currency), currency};
 }
 
 double monthlyFactor(SubscriptionCycle cycle)

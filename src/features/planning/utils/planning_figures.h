@@ -5,6 +5,7 @@
 #include "features/budget/models/budget.h"
 #include "features/budget/models/budget_status.h"
 #include "features/goals/models/goal.h"
+#include "features/goals/utils/goal_totals.h"
 #include "features/subscriptions/models/detected_subscription.h"
 
 #include <QDateTime>
@@ -42,12 +43,10 @@ QList<Budget> upcomingBudgets(const QList<Budget>& budgets, const QList<BudgetSt
 // Whole days to the end (truncated) plus one; nothing when that is not above 0.
 std::optional<qint64> budgetDaysLeft(const QDateTime& end, const QDateTime& now);
 
-struct GoalFigures {
+struct GoalFigures : GoalTotals {
     QString currency;
-    double setAside = 0;
-    double target = 0;
 };
-// Over the open goals (active then achieved).
+// Over the open goals (active then achieved), in their summary currency.
 GoalFigures goalFigures(const QList<Goal>& openGoals);
 
 double monthlyFactor(SubscriptionCycle cycle);

@@ -4,6 +4,7 @@
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,18 +48,23 @@ TEST_F(GoalFormatTest, NumbersFollowTheCurrencyRule)
 
 TEST_F(GoalFormatTest, PercentsAreWholeRoundedDownAndBounded)
 {
-    EXPECT_EQ(formatPercent(0.666), "66 %");
-    EXPECT_EQ(formatPercent(0.999), "99 %");
-    EXPECT_EQ(formatPercent(1.2), "100 %");
-    EXPECT_EQ(formatPercent(-0.3), "0 %");
-}
-
-TEST_F(GoalFormatTest, TheOverallPercentRoundsDownWithoutTheCap)
-{
-    EXPECT_EQ(formatOverallPercent(0.125), "12 %");
-    EXPECT_EQ(formatOverallPercent(1.0), "100 %");
-    EXPECT_EQ(formatOverallPercent(1.259), "125 %");
-    EXPECT_EQ(formatOverallPercent(-0.3), "0 %");
+    struct Case {
+        double progress;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0.666, "66 %"},       {0.999, "99 %"},
+        {0.125, "12 %"},       {580000.0 / 1000000.0, "58 %"}, // 57.99… once multiplied in floating point
+        {0.29, "29 %"},        {0.57, "57 %"},
+        {0.0099, "0 %"},       {0.01, "1 %"},
+        {1e-7, "0 %"},         {1.0, "100 %"},
+        {1.2, "100 %"},        {-0.3, "0 %"},
+        {std::nan(""), "0 %"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.progress);
+        EXPECT_EQ(formatPercent(c.progress), c.expected);
+    }
 }
 
 TEST_F(GoalFormatTest, MonthAndDayLabelsInBothLanguages)

@@ -455,7 +455,9 @@ TEST_F(PlanningViews, OneGoalReadsTheSamePercentOnItsCardAndInTheOverallProgress
     EXPECT_EQ(percent->text(), QStringLiteral("12 %"));
 }
 
-TEST_F(PlanningViews, MoreSetAsideThanTargetedReadsAboveAHundredPercentOverall)
+// Money beyond a target counts in what is set aside, never in the progress: one
+// goal reads the same percent overall as on its card.
+TEST_F(PlanningViews, MoreSetAsideThanTargetedReadsAHundredPercentOverallAsOnTheCard)
 {
     const qint64 car = createGoal(QStringLiteral("Voiture"), 1000000, QStringLiteral("MGA"));
     ASSERT_EQ(server
@@ -469,7 +471,7 @@ TEST_F(PlanningViews, MoreSetAsideThanTargetedReadsAboveAHundredPercentOverall)
     const auto goals = open<DesktopGoalsView>([] { return new DesktopGoalsView; });
     ASSERT_TRUE(waitFor([&] { return visible<QWidget>(goals, QStringLiteral("goalCard")).size() == 1; }));
     EXPECT_EQ(kpiValues(goals, GoalsTutorialKeys::header),
-              QStringList({"250 000 MGA", "200 000 MGA", "0 MGA", "125 %"}));
+              QStringList({"250 000 MGA", "200 000 MGA", "0 MGA", "100 %"}));
     auto* percent = goals->findChild<DeskLabel*>(QStringLiteral("goalPercent"));
     ASSERT_NE(percent, nullptr);
     EXPECT_EQ(percent->text(), QStringLiteral("100 %"));
