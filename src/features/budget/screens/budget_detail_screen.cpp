@@ -140,7 +140,7 @@ QString BudgetDetailScreen::periodLabel() const
 
 QString BudgetDetailScreen::money(double value, const QString& currency, bool hidden)
 {
-    const QString digits = hidden ? kAmountMask : BudgetFormats::wholeFrench(std::fabs(value));
+    const QString digits = hidden ? kAmountMask : BudgetFormats::frenchAmount(currency, std::fabs(value));
     return (value < 0 ? kMinus : QString()) + digits + u' ' + currency;
 }
 

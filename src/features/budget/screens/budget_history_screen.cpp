@@ -89,7 +89,7 @@ class ThinBar : public QWidget {
 
 QString amountText(double value, const QString& currency, bool hidden)
 {
-    return maskAmount(BudgetFormats::wholeFrench(value), hidden) + u' ' + currency;
+    return maskAmount(BudgetFormats::frenchAmount(currency, value), hidden) + u' ' + currency;
 }
 
 QString currencyOf(const BudgetStatus& s)

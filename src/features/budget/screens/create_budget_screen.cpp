@@ -548,8 +548,8 @@ void CreateBudgetScreen::refreshStep1()
             for (const Wallet& w : m_selectedWallets)
                 total += w.montant;
             m_walletChipText = selectedWalletsLabel(m_selectedWallets, french) + QStringLiteral(" · ") +
-                               maskAmount(BudgetFormats::amountWhole(total), hidden) + u' ' +
-                               m_selectedWallets.first().devise;
+                               maskAmount(formatZelkAmount(m_selectedWallets.first().devise, total), hidden) +
+                               u' ' + m_selectedWallets.first().devise;
         }
         auto* label = new DeskLabel(m_walletChipText, DeskTextStyle(13, 600));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -3,33 +3,21 @@
 #include "core/localization/text_tables.h"
 #include "core/platform/clock.h"
 #include "core/platform/platform_registry.h"
+#include "core/utils/format_zelk_amount.h"
 #include "core/utils/group_thousands.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
-QString BudgetFormats::wholeFrench(double value)
+QString BudgetFormats::frenchAmount(const QString& currency, double value)
 {
-    const double rounded = std::round(value);
-    const QString digits = QString::number(std::fabs(rounded), 'f', 0);
-    const QString text = groupThousands(digits, QChar(0x202F));
-    return rounded < 0 ? QLocale(QLocale::French, QLocale::France).negativeSign() + text : text;
-}
-
-QString BudgetFormats::sectionAmount(const QString& currency, double value)
-{
-    if (currency == u"MGA")
-        return wholeFrench(value);
-    const double cents = std::round(value * 100) / 100;
-    QString fixed = QString::number(std::fabs(cents), 'f', 2);
-    QString whole = fixed.section(u'.', 0, 0);
-    QString decimals = fixed.section(u'.', 1, 1);
-    while (decimals.endsWith(u'0'))
-        decimals.chop(1);
-    QString text = groupThousands(whole, QChar(0x202F));
-    if (!decimals.isEmpty())
-        text += u',' + decimals;
-    return cents < 0 ? QLocale(QLocale::French, QLocale::France).negativeSign() + text : text;
+    QString text = formatZelkAmount(currency, std::fabs(value));
+    text.replace(u' ', QChar(0x202F)).replace(u'.', u',');
+    // No minus before a value that reads as zero.
+    const bool negative =
+        value < 0 && std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() && c != u'0'; });
+    return negative ? QLocale(QLocale::French, QLocale::France).negativeSign() + text : text;
 }
 
 QString BudgetFormats::groupDigits(const QString& digits)
@@ -52,11 +40,6 @@ QString BudgetFormats::amountFull(double value)
         whole.remove(0, 1);
     return (negative ? QStringLiteral("-") : QString()) + groupThousands(whole) + u'.' +
            fixed.section(u'.', 1, 1);
-}
-
-QString BudgetFormats::amountWhole(double value)
-{
-    return amountFull(value).section(u'.', 0, 0);
 }
 
 QString BudgetFormats::amountForInput(double value)

@@ -8,17 +8,14 @@
 #include <QString>
 
 namespace BudgetFormats {
-// "#,##0" in French: rounded to a whole number, groups of three split by a
-// narrow no-break space, the French minus sign before a negative value.
-QString wholeFrench(double value);
-// The transactions block's amounts: whole for "MGA", else at most two
-// decimals with a decimal comma.
-QString sectionAmount(const QString& currency, double value);
+// The budget pages' amounts: formatZelkAmount's figures (cents kept) in
+// French marks, groups split by a narrow no-break space, a decimal comma and
+// the French minus sign before a negative value.
+QString frenchAmount(const QString& currency, double value);
 
 // The wizard's texts: two decimals, groups split by blanks ("1 234.50"),
-// the same without the decimals ("1 234"), and without ".00" for the input.
+// and without ".00" for the input.
 QString amountFull(double value);
-QString amountWhole(double value);
 QString amountForInput(double value);
 // Groups the digits of `digits` by three from the right with blanks.
 QString groupDigits(const QString& digits);

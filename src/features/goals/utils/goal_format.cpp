@@ -4,6 +4,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/platform_registry.h"
 #include "core/utils/app_error_mapper.h"
+#include "core/utils/format_zelk_amount.h"
 #include "features/goals/services/goal_api_exception.h"
 
 #include <QHash>
@@ -116,20 +117,7 @@ const ErrorFallback kUnreachable{
 
 QString formatGoalNumber(double amount, const QString& devise)
 {
-    if (!std::isfinite(amount))
-        amount = 0;
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    const bool whole = devise.toUpper() == QLatin1String("MGA") || amount == std::trunc(amount);
-    QString text;
-    if (whole) {
-        double rounded = std::round(amount); // halves away from zero
-        if (rounded == 0)
-            rounded = 0; // no "-0"
-        text = english.toString(rounded, 'f', 0);
-    } else {
-        text = english.toString(amount, 'f', 2);
-    }
-    return text.replace(QLatin1Char(','), QLatin1Char(' '));
+    return formatZelkAmount(devise, std::isfinite(amount) ? amount : 0);
 }
 
 QString formatGoalAmount(double amount, const QString& devise)

@@ -12,8 +12,8 @@
 #include <exception>
 #include <optional>
 
-// Digits grouped by three with spaces; whole (rounded half away from zero) for
-// MGA, in any case, and for amounts without a fraction, else two decimals.
+// formatZelkAmount's text: digits grouped by three with spaces, two decimals
+// when there are cents, in any currency.
 QString formatGoalNumber(double amount, const QString& devise);
 // formatGoalNumber, a space, then the currency code as given.
 QString formatGoalAmount(double amount, const QString& devise);

@@ -4,6 +4,7 @@
 #include "core/localization/text_tables.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/utils/fold_french_letter.h"
+#include "core/utils/format_zelk_amount.h"
 
 #include <QLocale>
 #include <cmath>
@@ -32,10 +33,17 @@ QString categoryName(const Transaction& t, bool french)
                        : QString();
 }
 
-// Halves away from zero, written without separators.
-QString roundedDigits(double montant)
+QString currencyOf(const Transaction& t)
 {
-    return QString::number(std::llround(montant));
+    return t.wallet && !t.wallet->devise.isEmpty() ? t.wallet->devise : QStringLiteral("MGA");
+}
+
+// The digits of the amount as a row shows it, so that what is read is what is found.
+QString shownDigits(const Transaction& t)
+{
+    QString digits = formatZelkAmount(currencyOf(t), std::abs(t.montant));
+    digits.removeIf([](QChar c) { return !c.isDigit(); });
+    return digits;
 }
 
 QString matchText(const Transaction& t)
@@ -71,7 +79,7 @@ void TransactionSearchIndex::prepare(const QList<Transaction>& rows)
     m_digits.reserve(size_t(rows.size()));
     for (const Transaction& row : rows) {
         m_texts.push_back(matchText(row));
-        m_digits.push_back(roundedDigits(row.montant));
+        m_digits.push_back(shownDigits(row));
     }
 }
 
@@ -94,8 +102,7 @@ QList<Transaction> TransactionSearch::results(const QList<Transaction>& rows, co
     QList<Transaction> found;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const Transaction& row = rows[i];
-        const bool byAmount =
-            numeric && (index ? index->digitsAt(i) : roundedDigits(row.montant)).contains(digits);
+        const bool byAmount = numeric && (index ? index->digitsAt(i) : shownDigits(row)).contains(digits);
         if (byAmount || (index ? index->textAt(i) : matchText(row)).contains(q)) {
             found.append(row);
             if (found.size() >= kMaxResults)
@@ -136,11 +143,8 @@ QString TransactionSearch::sign(const Transaction& t)
 
 QString TransactionSearch::amountText(const Transaction& t, bool hidden)
 {
-    const QString currency =
-        t.wallet && !t.wallet->devise.isEmpty() ? t.wallet->devise : QStringLiteral("MGA");
-    QString amount = QLocale(QLocale::French, QLocale::France).toString(qlonglong(std::llround(t.montant)));
-    amount.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' ');
-    return (hidden ? kAmountMask : sign(t) + amount) + u' ' + currency;
+    const QString currency = currencyOf(t);
+    return (hidden ? kAmountMask : sign(t) + formatZelkAmount(currency, t.montant)) + u' ' + currency;
 }
 
 QString TransactionSearch::dayLabel(const QDate& day, const QDate& today, bool french)

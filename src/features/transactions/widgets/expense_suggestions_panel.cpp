@@ -2,6 +2,7 @@
 
 #include "core/localization/text_tables.h"
 #include "core/providers/hide_amounts_notifier.h"
+#include "core/utils/format_zelk_amount.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "features/transactions/widgets/sheet_option_row.h"
 #include "ui/kit/desk_card.h"
@@ -15,9 +16,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QPainter>
-#include <cmath>
 
 namespace {
 class SuggestionRow : public DeskHoverable {
@@ -63,15 +62,8 @@ QString ExpenseSuggestionsPanel::countText(bool french, int count)
 QString ExpenseSuggestionsPanel::amountText(double amount, const std::optional<QString>& currency,
                                             bool hidden)
 {
-    QString figures;
-    if (hidden) {
-        figures = kAmountMask;
-    } else {
-        const qint64 whole = qint64(std::round(amount)); // halves away from zero
-        figures = QLocale(QLocale::French).toString(whole);
-        figures.replace(QChar(0x202F), u' ').replace(QChar(0x00A0), u' ');
-    }
-    return figures + u' ' + currency.value_or(QStringLiteral("MGA"));
+    const QString devise = currency.value_or(QStringLiteral("MGA"));
+    return (hidden ? kAmountMask : formatZelkAmount(devise, amount)) + u' ' + devise;
 }
 
 QString ExpenseSuggestionsPanel::detailLine(const ExpenseSuggestion& suggestion,

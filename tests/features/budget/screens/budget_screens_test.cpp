@@ -407,16 +407,17 @@ TEST_F(BudgetScreens, TheDetailShowsTheStatusFiguresAndDeletesOnce)
     const QString minus(QChar(0x2212));
     EXPECT_EQ(detail->subtitle(), QStringLiteral("Alimentation · Mensuel · 01/03/2026 – 31/03/2026"));
     EXPECT_EQ(detail->caption(), QStringLiteral("Dépassé de"));
-    EXPECT_EQ(detail->headline(), QStringLiteral("1") + narrow + QStringLiteral("250 MGA"));
+    // The cents stay, as on every page.
+    EXPECT_EQ(detail->headline(), QStringLiteral("1") + narrow + QStringLiteral("250,40 MGA"));
     EXPECT_EQ(detail->statusColor(), QColor(0xFFEF4444));
     EXPECT_EQ(detail->usageCaption(), QStringLiteral("101 % utilisé"));
     EXPECT_DOUBLE_EQ(detail->frontFill(), 1.0);
     const QList<QPair<QString, QString>> usage{
         {QStringLiteral("Budget"), QStringLiteral("150") + narrow + QStringLiteral("000 MGA")},
-        {QStringLiteral("Dépensé"), QStringLiteral("151") + narrow + QStringLiteral("250 MGA")},
+        {QStringLiteral("Dépensé"), QStringLiteral("151") + narrow + QStringLiteral("250,40 MGA")},
         {QStringLiteral("Prévu (2 à venir)"), QStringLiteral("5") + narrow + QStringLiteral("000 MGA")},
         {QStringLiteral("Reste après les prévues"),
-         minus + QStringLiteral("6") + narrow + QStringLiteral("250 MGA")}};
+         minus + QStringLiteral("6") + narrow + QStringLiteral("250,40 MGA")}};
     EXPECT_EQ(detail->usageRows(), usage);
     // Wallet 7 is not loaded: only Espèces is named. No threshold: 80 %.
     EXPECT_EQ(detail->factRows().first().second, QStringLiteral("Espèces"));

@@ -3,6 +3,7 @@
 #include "features/budget/utils/budget_formats.h"
 #include "features/budget/utils/thousands_separator_input_formatter.h"
 
+#include <QLocale>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -32,23 +33,21 @@ TEST(BudgetFormats, WizardAndPageAmountTexts)
     struct Case {
         double x;
         const char* full;
-        const char* whole;
         const char* input;
-    } cases[] = {{150000, "150 000.00", "150 000", "150 000"},
-                 {1234.5, "1 234.50", "1 234", "1 234.50"},
-                 {999.999, "1 000.00", "1 000", "1 000"},
-                 {1234567.891, "1 234 567.89", "1 234 567", "1 234 567.89"}};
+    } cases[] = {{150000, "150 000.00", "150 000"},
+                 {1234.5, "1 234.50", "1 234.50"},
+                 {999.999, "1 000.00", "1 000"},
+                 {1234567.891, "1 234 567.89", "1 234 567.89"}};
     for (const Case& c : cases) {
         EXPECT_EQ(BudgetFormats::amountFull(c.x), QString::fromUtf8(c.full));
-        EXPECT_EQ(BudgetFormats::amountWhole(c.x), QString::fromUtf8(c.whole));
         EXPECT_EQ(BudgetFormats::amountForInput(c.x), QString::fromUtf8(c.input));
     }
-    const QChar narrow(0x202F);
-    EXPECT_EQ(BudgetFormats::wholeFrench(1250.4), QStringLiteral("1") + narrow + QStringLiteral("250"));
-    EXPECT_EQ(BudgetFormats::sectionAmount(QStringLiteral("MGA"), 45000),
-              QStringLiteral("45") + narrow + "000");
-    EXPECT_EQ(BudgetFormats::sectionAmount(QStringLiteral("EUR"), 1234.5),
-              QStringLiteral("1") + narrow + "234,5");
+    const QString narrow(QChar(0x202F));
+    const QString minus = QLocale(QLocale::French, QLocale::France).negativeSign();
+    EXPECT_EQ(BudgetFormats::frenchAmount(QStringLiteral("MGA"), 45000), "45" + narrow + "000");
+    EXPECT_EQ(BudgetFormats::frenchAmount(QStringLiteral("MGA"), 1250.4), "1" + narrow + "250,40");
+    EXPECT_EQ(BudgetFormats::frenchAmount(QStringLiteral("EUR"), -1234.5), minus + "1" + narrow + "234,50");
+    EXPECT_EQ(BudgetFormats::frenchAmount(QStringLiteral("EUR"), -0.001), "0,00");
 }
 
 TEST(BudgetFormats, WizardPeriodsAndLabels)

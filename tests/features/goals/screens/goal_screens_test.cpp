@@ -350,7 +350,7 @@ TEST_F(GoalScreens, EditingSendsOnlyWhatChangedAndNeverTheRoundedTarget)
     ASSERT_TRUE(waitFor([&] { return sheet<GoalFormScreen>() != nullptr; }));
     GoalFormScreen* form = sheet<GoalFormScreen>();
     EXPECT_TRUE(form->isEditing());
-    EXPECT_EQ(form->targetField()->text(), QStringLiteral("1 235"));
+    EXPECT_EQ(form->targetField()->text(), QStringLiteral("1 234.56"));
     EXPECT_TRUE(form->mainButton()->isVisible());
     for (int step = 0; step < 4; ++step)
         form->next();

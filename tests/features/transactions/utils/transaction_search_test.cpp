@@ -32,8 +32,11 @@ TEST(TransactionSearch, AmountsMatchWithOrWithoutSeparators)
                                   row(5, 500)};
     for (const QString query : {"12 000", "12000", "12.000", "12,000"}) {
         SCOPED_TRACE(query.toStdString());
-        EXPECT_EQ(ids(TransactionSearch::results(rows, query)), (QList<qint64>{1, 2, 3}));
+        EXPECT_EQ(ids(TransactionSearch::results(rows, query)), (QList<qint64>{1, 2, 3, 4}));
     }
+    // The digits are those shown: 12 000.50 is found by its cents and never as 12 001.
+    EXPECT_EQ(ids(TransactionSearch::results(rows, QStringLiteral("12 000.5"))), (QList<qint64>{4}));
+    EXPECT_TRUE(TransactionSearch::results(rows, QStringLiteral("12001")).isEmpty());
     // Letters and digits match by text only.
     QList<Transaction> described{row(6, 12000, QStringLiteral("Loyer 12000"))};
     described.append(row(7, 12000, QStringLiteral("Loyer")));
@@ -86,7 +89,7 @@ TEST(TransactionSearch, RowsReadAsTheirKindSays)
     Transaction untitled = row(1, 1234567.6);
     EXPECT_EQ(TransactionSearch::title(untitled, true), QStringLiteral("Transfert"));
     EXPECT_EQ(TransactionSearch::sign(untitled), QStringLiteral("+"));
-    EXPECT_EQ(TransactionSearch::amountText(untitled, false), QStringLiteral("+1 234 568 MGA"));
+    EXPECT_EQ(TransactionSearch::amountText(untitled, false), QStringLiteral("+1 234 567.60 MGA"));
     EXPECT_EQ(TransactionSearch::amountText(untitled, true), QStringLiteral("•••••• MGA"));
 
     Transaction expense = row(2, 2500, QStringLiteral("Taxi"));

@@ -37,7 +37,7 @@ QString labelText(QWidget* row, const char* name)
 }
 } // namespace
 
-TEST(ExpenseSuggestionsPanel, WritesAmountsRoundedWithPlainBlanksOrMasked)
+TEST(ExpenseSuggestionsPanel, WritesAmountsWithTheirCentsAndPlainBlanksOrMasked)
 {
     const struct {
         double amount;
@@ -45,8 +45,8 @@ TEST(ExpenseSuggestionsPanel, WritesAmountsRoundedWithPlainBlanksOrMasked)
         bool hidden;
         const char* expected;
     } cases[] = {
-        {12500.4, QStringLiteral("MGA"), false, "12 500 MGA"},
-        {12500.5, QStringLiteral("EUR"), false, "12 501 EUR"},
+        {12500.4, QStringLiteral("MGA"), false, "12 500.40 MGA"},
+        {12500.5, QStringLiteral("EUR"), false, "12 500.50 EUR"},
         {1234567, std::nullopt, false, "1 234 567 MGA"},
         {750, QStringLiteral("MGA"), true, "•••••• MGA"},
     };

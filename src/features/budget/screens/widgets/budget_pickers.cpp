@@ -1,6 +1,7 @@
 #include "features/budget/screens/widgets/budget_pickers.h"
 
 #include "core/providers/hide_amounts_notifier.h"
+#include "core/utils/format_zelk_amount.h"
 #include "features/budget/screens/widgets/budget_texts.h"
 #include "features/budget/utils/budget_formats.h"
 #include "features/transactions/utils/category_visuals.h"
@@ -117,7 +118,7 @@ QString BudgetWalletPicker::subtitle(qint64 walletId) const
             return BudgetTexts::pair(QStringLiteral("Autre devise ("), QStringLiteral("Other currency (")) +
                    w.devise + u')';
         const bool hidden = ProviderContainer::current().read(hideAmountsProvider);
-        return maskAmount(BudgetFormats::amountWhole(w.montant), hidden) + u' ' + w.devise;
+        return maskAmount(formatZelkAmount(w.devise, w.montant), hidden) + u' ' + w.devise;
     }
     return {};
 }

@@ -201,7 +201,7 @@ QWidget* BudgetTransactionsSection::transactionRow(const Transaction& t)
     line->addWidget(texts, 1);
     const QString currency = currencyOf(t);
     const QString amount =
-        kMinus + maskAmount(BudgetFormats::sectionAmount(currency, t.montant), hidden) + u' ' + currency;
+        kMinus + maskAmount(BudgetFormats::frenchAmount(currency, t.montant), hidden) + u' ' + currency;
     line->addWidget(new DeskLabel(amount, DeskTextStyle(14, 700)));
     m_rowTitles.append(title);
     m_rowAmounts.append(amount);
@@ -239,10 +239,9 @@ QWidget* BudgetTransactionsSection::plannedRow(const RecurringTransaction& plann
                                            : QStringLiteral("—");
     column->addWidget(new DeskLabel(when, DeskTextStyle(12, 400, DeskTextTone::muted)));
     line->addWidget(texts, 1);
-    line->addWidget(
-        new DeskLabel(kMinus + maskAmount(BudgetFormats::sectionAmount(m_devise, planned.montant), hidden) +
-                          u' ' + m_devise,
-                      DeskTextStyle(14, 700, DeskTextTone::muted)));
+    line->addWidget(new DeskLabel(
+        kMinus + maskAmount(BudgetFormats::frenchAmount(m_devise, planned.montant), hidden) + u' ' + m_devise,
+        DeskTextStyle(14, 700, DeskTextTone::muted)));
     return row;
 }
 
@@ -292,7 +291,7 @@ void BudgetTransactionsSection::renderRows()
     QString summary;
     if (!data.transactions.isEmpty())
         summary = QString::number(data.transactions.size()) + QStringLiteral(" · ") +
-                  maskAmount(BudgetFormats::sectionAmount(m_devise, data.total), hidden) + u' ' + m_devise;
+                  maskAmount(BudgetFormats::frenchAmount(m_devise, data.total), hidden) + u' ' + m_devise;
     m_layout->addWidget(heading(summary));
     if (!data.planned.isEmpty()) {
         m_layout->addWidget(
@@ -325,7 +324,7 @@ void BudgetTransactionsSection::renderRows()
             sum += t.montant;
         const QString label = dayLabel(it.key(), today, code);
         const QString total =
-            kMinus + maskAmount(BudgetFormats::sectionAmount(m_devise, sum), hidden) + u' ' + m_devise;
+            kMinus + maskAmount(BudgetFormats::frenchAmount(m_devise, sum), hidden) + u' ' + m_devise;
         m_layout->addWidget(dayHeader(label, total));
         m_dayLabels.append(label);
         m_dayTotals.append(total);

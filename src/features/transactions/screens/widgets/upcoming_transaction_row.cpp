@@ -1,6 +1,7 @@
 #include "features/transactions/screens/widgets/upcoming_transaction_row.h"
 
 #include "core/providers/hide_amounts_notifier.h"
+#include "core/utils/format_zelk_amount.h"
 #include "features/transactions/utils/category_visuals.h"
 #include "features/transactions/utils/recurring_rule_texts.h"
 #include "features/transactions/widgets/sheet_option_row.h"
@@ -10,7 +11,6 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,23 +30,7 @@ QString UpcomingTransactionRow::amountText(const RecurringTransaction& rule, boo
                          : kind == u"transfer" ? QString()
                                                : QStringLiteral("\u2212");
     const QString currency = recurringCurrency(rule);
-    QString number;
-    if (hideAmounts) {
-        number = kAmountMask;
-    } else {
-        const QLocale french(QLocale::French, QLocale::France);
-        if (currency == u"MGA") {
-            number = french.toString(qRound64(rule.montant));
-        } else {
-            // "#,##0.##": at most two decimals, none when they are zeros.
-            number = french.toString(rule.montant, 'f', 2);
-            const QString point = french.decimalPoint();
-            if (number.endsWith(point + QStringLiteral("00")))
-                number.chop(3);
-            else if (number.contains(point) && number.endsWith(u'0'))
-                number.chop(1);
-        }
-    }
+    const QString number = hideAmounts ? kAmountMask : formatZelkAmount(currency, rule.montant);
     return sign + number + u' ' + currency;
 }
 

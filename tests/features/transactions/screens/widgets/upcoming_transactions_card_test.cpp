@@ -113,10 +113,9 @@ TEST(UpcomingTransactionsCard,
     EXPECT_EQ(rows[1]->whenText(), QStringLiteral("Demain à 23:30 · Wallet 1"));
     EXPECT_EQ(rows[2]->titleText(), QStringLiteral("Transfert"));
     EXPECT_EQ(rows[2]->whenText(), QStringLiteral("lun. 30 mars à 23:30 · Wallet 7"));
-    EXPECT_EQ(rows[0]->amountLabelText(),
-              QStringLiteral("\u2212") + QLocale(QLocale::French).toString(12501) + QStringLiteral(" MGA"))
-        << "MGA without decimals and the minus sign U+2212";
-    EXPECT_EQ(rows[2]->amountLabelText(), QLocale(QLocale::French).toString(12501) + QStringLiteral(" MGA"));
+    EXPECT_EQ(rows[0]->amountLabelText(), QStringLiteral("\u221212 500.50 MGA"))
+        << "the cents kept and the minus sign U+2212";
+    EXPECT_EQ(rows[2]->amountLabelText(), QStringLiteral("12 500.50 MGA"));
 
     // The header and every row open the planned-only list.
     int opened = 0;
@@ -148,11 +147,8 @@ TEST(UpcomingTransactionsCard, AmountsFollowTheCurrencyAndTheMaskAndAFailedLoadS
     income["wallet"] = QJsonValue();
     RecurringTransaction e = RecurringTransaction::fromJson(euro);
     RecurringTransaction i = RecurringTransaction::fromJson(income);
-    const QLocale french(QLocale::French);
-    EXPECT_EQ(UpcomingTransactionRow::amountText(e, false),
-              QStringLiteral("\u2212") + french.toString(1234.5, 'f', 1) + QStringLiteral(" EUR"));
-    EXPECT_EQ(UpcomingTransactionRow::amountText(i, false),
-              QStringLiteral("+") + french.toString(12501) + QStringLiteral(" MGA"));
+    EXPECT_EQ(UpcomingTransactionRow::amountText(e, false), QStringLiteral("\u22121 234.50 EUR"));
+    EXPECT_EQ(UpcomingTransactionRow::amountText(i, false), QStringLiteral("+12 500.50 MGA"));
     EXPECT_EQ(UpcomingTransactionRow::amountText(e, true), QStringLiteral("\u2212•••••• EUR"));
     EXPECT_EQ(UpcomingTransactionRow::amountText(i, true), QStringLiteral("+•••••• MGA"));
 
