@@ -679,6 +679,11 @@ void DesktopTransactionsScreen::renderEntries()
         else
             entry.trailing.append(formatZelkAmount(currency, row.montant) + u' ' + currency);
         entry.trailingColors.append(flow > 0 ? green(dark) : QColor());
+        // The totals count a fee that leaves the shown wallet: the row says so under its amount.
+        if (const QString fee = walletView.feeApartText(row, fr); !hidden && !fee.isEmpty()) {
+            entry.trailing.append(fee);
+            entry.trailingColors.append(QColor());
+        }
         entry.hasFiles = row.hasFiles();
         entry.recurring = row.recurringId.has_value();
         entry.transaction = row;

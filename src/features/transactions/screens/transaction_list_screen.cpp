@@ -36,8 +36,8 @@
 #include "ui/kit/plain_scroll_area.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
-#include "ui/navigation/router_provider.h"
 #include "ui/navigation/forget_push.h"
+#include "ui/navigation/router_provider.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_opacity.h"
 #include "ui/theme/material_icons.h"
@@ -259,8 +259,12 @@ class ListDelegate : public QStyledItemDelegate {
         TransactionEntryPainter::paintTile(*painter, QRectF(card.left() + 14, mid - 20, 40, 40), entry.visual,
                                            dark);
         const QString amount = entry.trailing.value(0);
+        const QString note = entry.trailing.value(1); // a fee counted apart, under the amount
         const QFont amountFont = TransactionEntryPainter::font(15, 700);
-        const qreal amountWidth = QFontMetricsF(amountFont).horizontalAdvance(amount) + 4;
+        const QFont noteFont = TransactionEntryPainter::font(12, 400);
+        const qreal amountWidth = std::max(QFontMetricsF(amountFont).horizontalAdvance(amount),
+                                           QFontMetricsF(noteFont).horizontalAdvance(note)) +
+                                  4;
         const qreal left = card.left() + 66;
         const qreal width = card.width() - 66 - amountWidth - 28;
         TransactionEntryPainter::paintText(*painter, QRectF(left, mid - 20, width, 20), entry.title,
@@ -281,9 +285,17 @@ class ListDelegate : public QStyledItemDelegate {
                                  QStringLiteral("attach_file"), muted, 13);
         const QColor color =
             entry.trailingColors.value(0).isValid() ? entry.trailingColors.value(0) : textColor;
-        TransactionEntryPainter::paintText(
-            *painter, QRectF(card.right() - 14 - amountWidth, card.top(), amountWidth, card.height()), amount,
-            amountFont, color, Qt::AlignRight | Qt::AlignVCenter);
+        const qreal amountLeft = card.right() - 14 - amountWidth;
+        if (note.isEmpty()) {
+            TransactionEntryPainter::paintText(*painter,
+                                               QRectF(amountLeft, card.top(), amountWidth, card.height()),
+                                               amount, amountFont, color, Qt::AlignRight | Qt::AlignVCenter);
+        } else {
+            TransactionEntryPainter::paintText(*painter, QRectF(amountLeft, mid - 20, amountWidth, 20),
+                                               amount, amountFont, color, Qt::AlignRight | Qt::AlignVCenter);
+            TransactionEntryPainter::paintText(*painter, QRectF(amountLeft, mid + 1, amountWidth, 18), note,
+                                               noteFont, muted, Qt::AlignRight | Qt::AlignVCenter);
+        }
         painter->restore();
     }
 
@@ -1177,6 +1189,10 @@ void TransactionListScreen::renderEntries()
             entry.trailing.append(hidden ? kAmountMask + u' ' + currency
                                          : sign + formatZelkAmount(currency, t.montant) + u' ' + currency);
             entry.trailingColors.append(sign == u"+" ? positiveGreen(dark) : QColor());
+            if (const QString fee = totals.feeApartText(t, fr); !hidden && !fee.isEmpty()) {
+                entry.trailing.append(fee);
+                entry.trailingColors.append(QColor());
+            }
             entry.transaction = t;
             return entry;
         });

@@ -1,5 +1,7 @@
 #include "features/transactions/utils/wallet_month_totals.h"
 
+#include "core/localization/text_tables.h"
+#include "core/utils/format_zelk_amount.h"
 #include "features/transactions/utils/transaction_flow.h"
 
 namespace {
@@ -138,6 +140,22 @@ double WalletMonthTotals::netEffect(const Transaction& t) const
     if (isExpenseLike(t) || isExternalTransfer(t))
         return -(t.montant + feeOf(t));
     return 0;
+}
+
+double WalletMonthTotals::feeApart(const Transaction& t) const
+{
+    if (!m_filtered || isReceived(t) || !inFilter(t.walletId))
+        return 0;
+    return -netEffect(t) > t.montant ? feeOf(t) : 0;
+}
+
+QString WalletMonthTotals::feeApartText(const Transaction& t, bool french) const
+{
+    const double fee = feeApart(t);
+    if (!(fee > 0))
+        return {};
+    return zelkText(french, QStringLiteral("plus_fee"))
+        .replace(QStringLiteral("{amount}"), formatZelkAmount(currencyOf(t), fee));
 }
 
 CurrencyTotals WalletMonthTotals::dayNet(const QList<Transaction>& rows) const

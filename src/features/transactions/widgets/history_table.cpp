@@ -109,7 +109,8 @@ void HistoryTable::paintEvent(QPaintEvent* event)
     const int scroll = verticalScrollBar()->value();
     const int last = int(m_tops.size()) - 1;
     // From the last line whose top is at or above the area's top.
-    int line = int(std::upper_bound(m_tops.begin(), m_tops.end() - 1, area.top() + scroll) - m_tops.begin()) - 1;
+    int line =
+        int(std::upper_bound(m_tops.begin(), m_tops.end() - 1, area.top() + scroll) - m_tops.begin()) - 1;
     line = std::max(0, line);
     for (; line < last && m_tops[size_t(line)] - scroll <= area.bottom(); ++line) {
         const QRect rect = lineRect(line);
@@ -135,9 +136,9 @@ void HistoryTable::paintHeading(QPainter& painter, const QRect& rect, const Tran
     TransactionEntryPainter::paintText(painter, line.adjusted(0, 0, -160, 0), entry.title, m_small,
                                        DeskPalette::muted(dark));
     if (!entry.trailing.isEmpty())
-        TransactionEntryPainter::paintText(painter, QRectF(line.right() - 160, line.top(), 160, line.height()),
-                                           entry.trailing.first(), m_small, DeskPalette::muted(dark),
-                                           Qt::AlignRight | Qt::AlignVCenter);
+        TransactionEntryPainter::paintText(
+            painter, QRectF(line.right() - 160, line.top(), 160, line.height()), entry.trailing.first(),
+            m_small, DeskPalette::muted(dark), Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void HistoryTable::paintRow(QPainter& painter, const QRect& rect, const TransactionEntry& entry, bool hovered,
@@ -179,7 +180,8 @@ void HistoryTable::paintRow(QPainter& painter, const QRect& rect, const Transact
                              DeskPalette::muted(dark), 14);
     // Category chip.
     if (!entry.category.isEmpty()) {
-        const qreal chipWidth = std::min(spans[1].second, advance(m_smallMetrics, m_chipWidths, entry.category) + 20);
+        const qreal chipWidth =
+            std::min(spans[1].second, advance(m_smallMetrics, m_chipWidths, entry.category) + 20);
         const QRectF chip(spans[1].first, mid - 12, chipWidth, 24);
         QColor tint = entry.visual.color;
         tint.setAlphaF(dark ? 0.22 : 0.12);
@@ -187,16 +189,25 @@ void HistoryTable::paintRow(QPainter& painter, const QRect& rect, const Transact
         TransactionEntryPainter::paintText(painter, chip.adjusted(10, 0, -10, 0), entry.category, m_small,
                                            entry.visual.color);
     }
-    TransactionEntryPainter::paintText(painter, QRectF(spans[2].first, rect.top(), spans[2].second, rect.height()),
+    TransactionEntryPainter::paintText(painter,
+                                       QRectF(spans[2].first, rect.top(), spans[2].second, rect.height()),
                                        entry.account, m_cell, DeskPalette::muted(dark));
-    TransactionEntryPainter::paintText(painter, QRectF(spans[3].first, rect.top(), spans[3].second, rect.height()),
+    TransactionEntryPainter::paintText(painter,
+                                       QRectF(spans[3].first, rect.top(), spans[3].second, rect.height()),
                                        entry.time, m_cell, DeskPalette::muted(dark));
     if (!entry.trailing.isEmpty()) {
-        const QColor color = entry.trailingColors.value(0).isValid() ? entry.trailingColors.value(0)
-                                                                     : DeskPalette::text(dark);
-        TransactionEntryPainter::paintText(painter,
-                                           QRectF(spans[4].first, rect.top(), spans[4].second, rect.height()),
-                                           entry.trailing.first(), m_strong, color, Qt::AlignRight | Qt::AlignVCenter);
+        const QColor color =
+            entry.trailingColors.value(0).isValid() ? entry.trailingColors.value(0) : DeskPalette::text(dark);
+        // A second line (a fee counted apart) stands under the amount, small and muted.
+        const bool noted = entry.trailing.size() > 1;
+        const QRectF amount = noted ? QRectF(spans[4].first, mid - 19, spans[4].second, 20)
+                                    : QRectF(spans[4].first, rect.top(), spans[4].second, rect.height());
+        TransactionEntryPainter::paintText(painter, amount, entry.trailing.first(), m_strong, color,
+                                           Qt::AlignRight | Qt::AlignVCenter);
+        if (noted)
+            TransactionEntryPainter::paintText(painter, QRectF(spans[4].first, mid + 1, spans[4].second, 18),
+                                               entry.trailing[1], m_small, DeskPalette::muted(dark),
+                                               Qt::AlignRight | Qt::AlignVCenter);
     }
 }
 

@@ -139,12 +139,14 @@ TEST(DesktopTransactionsScreen, AWalletsHistoryCountsATransferAsThatWalletSawIt)
     s.add(200000, "2026-03-14T08:00:00", 1, std::nullopt, "Virement épargne", 3,
           {{"walletReceiverId", 2}, {"isFeeInternal", true}, {"fee", 2500}});
     const QHash<qint64, double> after = balances();
+    // The sending wallet's row shows its fee under its amount, so the rows add up to the totals.
     const struct {
         qint64 wallet;
-        QString in, out, net, row;
+        QString in, out, net;
+        QStringList row;
     } cases[] = {
-        {1, "0 MGA", "202 500 MGA", kMinus + "202 500 MGA", kMinus + "200 000 MGA"},
-        {2, "200 000 MGA", "0 MGA", "+200 000 MGA", "+200 000 MGA"},
+        {1, "0 MGA", "202 500 MGA", kMinus + "202 500 MGA", {kMinus + "200 000 MGA", "+ 2 500 de frais"}},
+        {2, "200 000 MGA", "0 MGA", "+200 000 MGA", {"+200 000 MGA"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.wallet);
@@ -157,7 +159,7 @@ TEST(DesktopTransactionsScreen, AWalletsHistoryCountsATransferAsThatWalletSawIt)
         const QList<TransactionEntry> entries = s.screen->entries()->entries();
         ASSERT_EQ(entries.size(), 2);
         EXPECT_EQ(entries[0].trailing, QStringList{c.net}) << "the day's net";
-        EXPECT_EQ(entries[1].trailing, QStringList{c.row});
+        EXPECT_EQ(entries[1].trailing, c.row);
 
         auto* list = s.show<TransactionListScreen>([&] { return new TransactionListScreen(c.wallet); });
         ASSERT_NE(list, nullptr);
@@ -166,6 +168,11 @@ TEST(DesktopTransactionsScreen, AWalletsHistoryCountsATransferAsThatWalletSawIt)
         EXPECT_EQ(list->spentLines(), QStringList{c.out});
         ASSERT_FALSE(list->entries()->entries().isEmpty());
         EXPECT_EQ(list->entries()->entries()[0].trailing, QStringList{c.net});
+        QStringList rowLines;
+        for (const TransactionEntry& entry : list->entries()->entries())
+            if (entry.kind == TransactionEntry::Kind::row)
+                rowLines = entry.trailing;
+        EXPECT_EQ(rowLines, c.row) << "the wallet's list shows the fee as the history does";
     }
 }
 
