@@ -80,25 +80,24 @@ function projectedDate(remaining, pace) {
 const MEASURED_MONTHS = 3;
 const MEASURED_MS = 90 * 24 * 3600 * 1000;
 
-// What the last three months show, once the user's history covers them: what
-// the user put aside a month (income − money out, in the goal's currency) and
-// what they reserved for this goal a month. A shorter history measures
-// neither: a first reservation made today is no monthly pace.
+// What the last three months show: what the user reserved for this goal a
+// month, from the first reservation on, and, once the user's history covers
+// the three months, what they put aside a month (income − money out, in the
+// goal's currency). A shorter history measures no saving, and its pace makes
+// no projected date yet (`measured` false).
 function measuredMonths(store, user, goal, now = Date.now()) {
   const { userRows } = require('../assistant_figures');
-  const rows = userRows(store, user);
   const since = now - MEASURED_MS;
-  const first = rows.reduce((min, r) => (r.date.getTime() < min ? r.date.getTime() : min), Infinity);
-  if (!(first <= since)) return { capacityMonthly: null, paceMonthly: 0 };
-  const saved = rows.filter((r) => r.devise === goal.devise && r.date.getTime() >= since && r.date.getTime() <= now)
-    .reduce((sum, r) => sum + r.flow, 0);
   const reserved = data(store).movements
     .filter((m) => m.goalId === goal.id && Date.parse(m.createdAt) >= since)
     .reduce((sum, m) => sum + m.amount, 0);
-  return {
-    capacityMonthly: round2(saved / MEASURED_MONTHS),
-    paceMonthly: round2(Math.max(0, reserved / MEASURED_MONTHS)),
-  };
+  const paceMonthly = round2(Math.max(0, reserved / MEASURED_MONTHS));
+  const rows = userRows(store, user);
+  const first = rows.reduce((min, r) => (r.date.getTime() < min ? r.date.getTime() : min), Infinity);
+  if (!(first <= since)) return { capacityMonthly: null, paceMonthly, measured: false };
+  const saved = rows.filter((r) => r.devise === goal.devise && r.date.getTime() >= since && r.date.getTime() <= now)
+    .reduce((sum, r) => sum + r.flow, 0);
+  return { capacityMonthly: round2(saved / MEASURED_MONTHS), paceMonthly, measured: true };
 }
 
 function badRequest(res, message) {
@@ -157,7 +156,7 @@ module.exports = function register(app, ctx) {
     const committed = data(store).goals
       .filter((g) => g.userId === req.user.id && g !== goal && g.status === 'active')
       .reduce((sum, g) => sum + (monthlyNeed(g, publicGoal(store, req.user, g).allocated) || 0), 0);
-    const { capacityMonthly, paceMonthly } = measuredMonths(store, req.user, goal);
+    const { capacityMonthly, paceMonthly, measured } = measuredMonths(store, req.user, goal);
     let feasibility = 'unknown';
     if (goal.status === 'achieved' || remaining <= 0) feasibility = 'achieved';
     else if (!goal.deadline) feasibility = 'no_deadline';
@@ -166,7 +165,8 @@ module.exports = function register(app, ctx) {
       remaining, monthlyNeeded: monthlyNeed(goal, view.allocated), capacityMonthly,
       committedMonthly: round2(committed),
       availableCapacity: capacityMonthly === null ? null : round2(capacityMonthly - committed), feasibility,
-      paceMonthly, projectedDate: projectedDate(remaining, paceMonthly), suggestedDeadline: null, cutSuggestions: [],
+      paceMonthly, projectedDate: measured ? projectedDate(remaining, paceMonthly) : null, suggestedDeadline: null,
+      cutSuggestions: [],
     });
   });
 

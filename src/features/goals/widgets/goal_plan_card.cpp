@@ -235,6 +235,16 @@ QWidget* buildGoalPlanCard(const GoalPlanCardSpec& spec)
                                               QStringLiteral("/month): ") + month + u'.';
             card->addContent(explanation(QStringLiteral("speed"), text, late ? kOrange : kGreen,
                                          QStringLiteral("paceLine")));
+        } else if (plan.paceMonthly > 0) {
+            // Reservations make a pace at once; the date it leads to waits for a measured history.
+            const QString text =
+                french
+                    ? QStringLiteral("À votre rythme (") + money(plan.paceMonthly) +
+                          QStringLiteral("/mois) : la date d'arrivée se calcule après 3 mois d'historique.")
+                    : QStringLiteral("At your pace (") + money(plan.paceMonthly) +
+                          QStringLiteral(
+                              "/month): the arrival date is worked out after 3 months of history.");
+            card->addContent(explanation(QStringLiteral("speed"), text, kGreen, QStringLiteral("paceLine")));
         } else {
             card->addContent(
                 explanation(QStringLiteral("speed"),

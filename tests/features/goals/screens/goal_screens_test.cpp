@@ -617,10 +617,10 @@ TEST(GoalDeadlines, QuickChoicesCarryOverShortMonthsAndTheEndOfTheYear)
 }
 
 // The plan card says what the server's plan measures: a first reservation
-// made today is no monthly pace while the history is too short to measure
-// one; with three months of history the card shows the pace the reservations
-// make and the saving the history shows.
-TEST_F(GoalScreens, ThePlanCardShowsThePaceOnlyWhereTheHistoryMeasuresIt)
+// makes a pace at once (the last three months' reservations over three), while
+// the saving and the date the pace leads to wait for three months of history;
+// with that history the card shows the date and the saving too.
+TEST_F(GoalScreens, ThePlanCardShowsThePaceAtOnceAndItsDateWhereTheHistoryMeasuresIt)
 {
     const auto planLine = [&](const QString& name) {
         auto* row = find<QWidget>(page(), name);
@@ -636,6 +636,21 @@ TEST_F(GoalScreens, ThePlanCardShowsThePaceOnlyWhereTheHistoryMeasuresIt)
     EXPECT_EQ(
         planLine(QStringLiteral("capacityLine")),
         QStringLiteral("Pas encore assez d'historique pour mesurer ce que vous mettez de côté chaque mois."));
+    EXPECT_EQ(planLine(QStringLiteral("paceLine")),
+              QStringLiteral("À votre rythme (130 000 MGA/mois) : la date d'arrivée se calcule après 3 mois "
+                             "d'historique."));
+    const QJsonObject young =
+        server.call("GET", QStringLiteral("/goals/%1/plan").arg(fresh), {}, token).json().object();
+    EXPECT_DOUBLE_EQ(young[QStringLiteral("paceMonthly")].toDouble(), 130000);
+    EXPECT_TRUE(young[QStringLiteral("projectedDate")].isNull());
+    EXPECT_TRUE(young[QStringLiteral("capacityMonthly")].isNull());
+
+    // Without any reservation, the card asks for a first one.
+    const qint64 empty = createOnServer(QStringLiteral("Vélo"), 300000, QStringLiteral("MGA"),
+                                        QStringLiteral("purchase"), deadline);
+    openDetail(empty);
+    ASSERT_TRUE(
+        waitFor([&] { return planLine(QStringLiteral("paceLine")).startsWith(QStringLiteral("Aucune")); }));
     EXPECT_EQ(
         planLine(QStringLiteral("paceLine")),
         QStringLiteral("Aucune réservation ces 3 derniers mois : réservez une première somme pour lancer le "
