@@ -224,20 +224,39 @@ function recapData(store, user, request, now = new Date()) {
   return figures ? figures.data : null;
 }
 
-// The balance of the user's wallets per currency (rewards wallets aside).
-function balanceSentence(store, user, lang) {
-  const { walletsOfUser } = require('./routes/wallet');
-  const wallets = walletsOfUser(store, user.id).filter((w) => !w.isRewardsWallet && w.status === 'active');
-  if (!wallets.length) {
-    return pick(lang, "Tu n'as pas encore de portefeuille.", "You don't have any wallet yet.");
-  }
+// "**150 000 MGA** (Espèces : 150 000 MGA)": the total per currency of some
+// wallets, then each wallet.
+function walletsText(wallets, lang) {
   const totals = new Map();
   for (const w of wallets) totals.set(w.devise, (totals.get(w.devise) || 0) + Number(w.montant));
   const total = [...totals.entries()].map(([d, v]) => `**${money(round2(v), d, lang)}**`)
     .join(pick(lang, ' et ', ' and '));
   const detail = wallets.map((w) => pick(lang, `${w.name} : `, `${w.name}: `) + money(Number(w.montant), w.devise, lang))
     .join(pick(lang, ', ', '; '));
-  return pick(lang, `Ton solde est de ${total} (${detail}).`, `Your balance is ${total} (${detail}).`);
+  return `${total} (${detail})`;
+}
+
+// The balance as the home shows it: the everyday wallets' total per currency;
+// what sits in savings wallets is named apart (rewards wallets count nowhere).
+function balanceSentence(store, user, lang) {
+  const { walletsOfUser } = require('./routes/wallet');
+  const wallets = walletsOfUser(store, user.id).filter((w) => !w.isRewardsWallet);
+  if (!wallets.length) {
+    return pick(lang, "Tu n'as pas encore de portefeuille.", "You don't have any wallet yet.");
+  }
+  const everyday = wallets.filter((w) => !w.isEpargne);
+  const savings = wallets.filter((w) => w.isEpargne);
+  const sentences = [];
+  if (everyday.length) {
+    const text = walletsText(everyday, lang);
+    sentences.push(pick(lang, `Ton solde est de ${text}.`, `Your balance is ${text}.`));
+  }
+  if (savings.length) {
+    const text = walletsText(savings, lang);
+    sentences.push(everyday.length ? pick(lang, `En épargne, tu as en plus ${text}.`, `In savings, you also have ${text}.`)
+      : pick(lang, `Tout ton argent est en épargne : ${text}.`, `All your money is in savings: ${text}.`));
+  }
+  return sentences.join(' ');
 }
 
 function spendingSentence(store, user, lang, now) {
@@ -256,7 +275,7 @@ function spendingSentence(store, user, lang, now) {
 // A short answer from the user's figures: the balance, the month's spending, or both.
 function replyTo(store, user, question, lang, now = new Date()) {
   const text = String(question || '').toLowerCase().normalize('NFD').replace(/[\u0300-\u036f]/g, '');
-  const aboutBalance = /solde|balance|portefeuille|wallet|argent|money/.test(text);
+  const aboutBalance = /solde|balance|portefeuille|wallet|argent|money|reste|left/.test(text);
   const aboutSpending = /depens|spen|budget|mois|month|achat/.test(text);
   const parts = [];
   if (aboutBalance || !aboutSpending) parts.push(balanceSentence(store, user, lang));

@@ -248,18 +248,21 @@ TEST_F(AskZelkSocketServiceTest, AnswersInTheLanguageTheAppSignedInOrSignedUpWit
                                                                              "zelk-demo-2026"))
                     .user());
     EXPECT_TRUE(runTask(service->sendMessage("What is my balance?", conversation)));
+    // The balance is the everyday wallets' total, as the home shows it; savings are named apart.
     EXPECT_TRUE(
-        waitForLog(QStringLiteral("message zelk Your balance is **692,500.50 MGA** (Espèces: 150,000 MGA; "
-                                  "Mobile Money: 42,500.50 MGA; Épargne: 500,000 MGA).")))
+        waitForLog(QStringLiteral("message zelk Your balance is **192,500.50 MGA** (Espèces: 150,000 MGA; "
+                                  "Mobile Money: 42,500.50 MGA). In savings, you also have **500,000 MGA** "
+                                  "(Épargne: 500,000 MGA).")))
         << log.join(u'\n').toStdString();
 
     ASSERT_TRUE(runTask(accountClient(container).loginWithPasswordAndSendOtp("demo@zelk.test", "fr",
                                                                              "zelk-demo-2026"))
                     .user());
-    EXPECT_TRUE(runTask(service->sendMessage("Mon solde ?", conversation)));
-    EXPECT_TRUE(waitForLog(QStringLiteral("message zelk Ton solde est de **692\u202F500,50 MGA** (Espèces : "
-                                          "150\u202F000 MGA, Mobile Money : 42\u202F500,50 MGA, Épargne : "
-                                          "500\u202F000 MGA).")))
+    EXPECT_TRUE(runTask(service->sendMessage("Combien il me reste ?", conversation)));
+    EXPECT_TRUE(
+        waitForLog(QStringLiteral("message zelk Ton solde est de **192\u202F500,50 MGA** (Espèces : "
+                                  "150\u202F000 MGA, Mobile Money : 42\u202F500,50 MGA). En épargne, tu as "
+                                  "en plus **500\u202F000 MGA** (Épargne : 500\u202F000 MGA).")))
         << log.join(u'\n').toStdString();
 
     // Signing up in English: the account speaks English from its first answer.
