@@ -119,6 +119,7 @@ void fillHistory(bool euroCard = false)
             row.insert("walletReceiverId", r.receiver.value("id"));
             row.insert("walletReceiver", r.receiver);
             row.insert("isFeeInternal", true);
+            row.insert("fee", 500);
         }
         array.append(row);
     }
@@ -154,6 +155,35 @@ ZELK_SCREENSHOT(
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(screen->countText(), QStringLiteral("8"));
         EXPECT_EQ(screen->moneyInText(), QStringLiteral("1 250 000 MGA"));
+    });
+
+// Filtered on the cash wallet: the transfer out of it shows its fee under its amount.
+ZELK_SCREENSHOT(
+    QStringLiteral("transactions-history-wallet"),
+    [](const ScreenshotVariant&) -> QWidget* {
+        fillHistory();
+        return onBackdrop(new DesktopTransactionsScreen(1));
+    },
+    [](QWidget* root, const ScreenshotVariant& v) {
+        auto* screen = root->findChild<DesktopTransactionsScreen*>();
+        ASSERT_NE(screen, nullptr);
+        const QString fee = v.french ? QStringLiteral("+ 500 de frais") : QStringLiteral("+ 500 fee");
+        bool shown = false;
+        for (const TransactionEntry& entry : screen->entries()->entries())
+            shown = shown || entry.trailing.value(1) == fee;
+        EXPECT_TRUE(shown);
+    });
+
+ZELK_SCREENSHOT(
+    QStringLiteral("transaction-list-wallet"),
+    [](const ScreenshotVariant&) -> QWidget* {
+        fillHistory();
+        return onBackdrop(new TransactionListScreen(1));
+    },
+    [](QWidget* root, const ScreenshotVariant&) {
+        auto* screen = root->findChild<TransactionListScreen*>();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->bodyState(), QStringLiteral("list"));
     });
 
 ZELK_SCREENSHOT(
