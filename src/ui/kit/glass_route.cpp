@@ -2,6 +2,7 @@
 
 #include "ui/kit/backdrop_blur.h"
 #include "ui/kit/desk_halos.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/page_motion.h"
 #include "ui/navigation/router.h"
 #include "ui/theme/app_theme.h"
@@ -54,6 +55,8 @@ GlassRoute::GlassRoute(QWidget* page, bool isFirstRoute, QWidget* backdropSource
     : QWidget(parent), m_page(page), m_backdrop(new GlassBackdrop(isFirstRoute, this))
 {
     setObjectName(QStringLiteral("glassRoute"));
+    // Over the window's bars: the keyboard stays on the page.
+    DeskKeyboard::markLayer(this);
     m_backdrop->setBackdropSource(backdropSource);
     page->setParent(this);
     page->raise();
@@ -79,6 +82,7 @@ void GlassRoute::open()
 
 void GlassRoute::close(std::function<void()> done)
 {
+    DeskKeyboard::markLayer(this, false);
     QPointer<GlassBackdrop> backdrop = m_backdrop;
     PageMotion::glass(
         m_page, false,
