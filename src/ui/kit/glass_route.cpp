@@ -8,6 +8,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_opacity.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QTimer>
 #include <cmath>
@@ -70,6 +71,16 @@ void GlassRoute::resizeEvent(QResizeEvent* event)
     m_page->setGeometry(rect());
 }
 
+bool GlassRoute::focusNextPrevChild(bool next)
+{
+    // A control of the page that hides (a step leaving) hands the focus on inside the page, not to the bars.
+    if (m_closing)
+        return QWidget::focusNextPrevChild(next);
+    if (QWidget* w = DeskKeyboard::nextStopIn(this, QApplication::focusWidget(), next))
+        w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 void GlassRoute::open()
 {
     resizeEvent(nullptr);
@@ -82,6 +93,7 @@ void GlassRoute::open()
 
 void GlassRoute::close(std::function<void()> done)
 {
+    m_closing = true;
     DeskKeyboard::markLayer(this, false);
     QPointer<GlassBackdrop> backdrop = m_backdrop;
     PageMotion::glass(
