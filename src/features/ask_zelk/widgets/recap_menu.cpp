@@ -121,7 +121,7 @@ RecapMenuSheet::RecapMenuSheet(bool french, QWidget* parent) : QWidget(parent)
     auto* list = new QWidget;
     auto* listRows = new QVBoxLayout(list);
     listRows->setContentsMargins(0, 0, 0, 0);
-    listRows->setSpacing(0);
+    listRows->setSpacing(column->spacing());
     DeskKeyboard::markChoiceList(list, false);
     column->addWidget(list);
     for (const Row& row : rows) {
