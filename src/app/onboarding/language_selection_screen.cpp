@@ -56,6 +56,8 @@ LanguageSelectionScreen::LanguageSelectionScreen(Router& router, QWidget* parent
     // White whatever the theme, with the accent ring of a light surface.
     DeskFixedSurface::declare(this);
     DeskFocusRing::setColorWithin(this, DeskFocusRing::color(false));
+    // The first page of all: its first focus shows, so that the keyboard knows where it starts.
+    DeskKeyboard::markFirstFocusShown(this);
 
     // The screen's texts stay in the current language until continue.
     const AppLocalizations texts = ProviderContainer::current().read(localizationsProvider);

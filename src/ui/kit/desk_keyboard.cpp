@@ -25,6 +25,8 @@ const char* const kScope = "deskKeyScope";
 const char* const kFocusOnShow = "deskFocusOnShow";
 const char* const kChoiceList = "deskChoiceList";
 const char* const kJumpByLetter = "deskJumpByLetter";
+const char* const kMultiChoice = "deskMultiChoice";
+const char* const kFirstFocusShown = "deskFirstFocusShown";
 const char* const kSelectedChoice = "deskSelectedChoice";
 const char* const kLayer = "deskLayer";
 const char* const kField = "deskField";
@@ -61,6 +63,24 @@ QString rowText(const QWidget* row)
             return text;
     }
     return row->accessibleName();
+}
+
+// Whether `a` is drawn over `b`, two widgets of one window: a child over its
+// parent, else the later of the two siblings that hold them.
+bool drawnOver(const QWidget* a, const QWidget* b)
+{
+    if (b->isAncestorOf(a))
+        return true;
+    for (const QWidget* holder = a; holder && !holder->isWindow(); holder = holder->parentWidget()) {
+        const QWidget* parent = holder->parentWidget();
+        if (!parent || !parent->isAncestorOf(b))
+            continue;
+        const QWidget* other = b;
+        while (other->parentWidget() != parent)
+            other = other->parentWidget();
+        return parent->children().indexOf(holder) > parent->children().indexOf(other);
+    }
+    return false;
 }
 
 void scrollIntoView(QWidget* w)
@@ -142,7 +162,8 @@ class KeyboardRule : public QObject {
                 return false;
             // Dispatched here so that the focus it moves is known to be the user's.
             m_tabbing = true;
-            QCoreApplication::sendEvent(w, key);
+            if (!tabInTopLayer(w, key, mods))
+                QCoreApplication::sendEvent(w, key);
             m_tabbing = false;
             if (QWidget* focus = QApplication::focusWidget())
                 scrollIntoView(focus);
@@ -157,6 +178,21 @@ class KeyboardRule : public QObject {
         if (key->key() == Qt::Key_Down && mods == Qt::NoModifier && qobject_cast<QLineEdit*>(w))
             return downIntoList(w);
         return false;
+    }
+
+    // Tab and Shift+Tab go round the controls of the top layer: the window
+    // behind a sheet or a dialog is out of their reach.
+    static bool tabInTopLayer(QWidget* w, const QKeyEvent* key, Qt::KeyboardModifiers mods)
+    {
+        if (mods & (Qt::ControlModifier | Qt::AltModifier))
+            return false;
+        QWidget* layer = DeskKeyboard::topLayer(w->window());
+        if (!layer)
+            return false;
+        const bool forward = key->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
+        if (QWidget* next = DeskKeyboard::nextStopIn(layer, w, forward))
+            next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
     }
 
     // The focus left the layers open over the window (a control inside went
@@ -186,6 +222,14 @@ class KeyboardRule : public QObject {
         // Ctrl+Enter goes on from any control of the form, as it does from a note.
         if (mods == Qt::ControlModifier)
             return pressMainAction(w);
+        // Among several choices Space ticks the row; Enter goes on once there is something to go on with.
+        if (mods == Qt::NoModifier && isMultiChoiceRow(w)) {
+            if (QAbstractButton* action = DeskKeyboard::mainActionFor(w);
+                action && action != w && action->isEnabled()) {
+                action->click();
+                return true;
+            }
+        }
         // A selector that holds its value, or the row already chosen, goes on as a field does;
         // before that, Enter opens the selector or picks the row.
         if (mods == Qt::NoModifier && (w->property(kField).toBool() || isChosenRow(w))) {
@@ -217,6 +261,12 @@ class KeyboardRule : public QObject {
     static bool isChosenRow(const QWidget* w)
     {
         return w->property(kSelectedChoice).toBool() && choiceListOf(w);
+    }
+
+    static bool isMultiChoiceRow(const QWidget* w)
+    {
+        const QWidget* list = choiceListOf(w);
+        return list && list != w && list->property(kMultiChoice).toBool();
     }
 
     static QList<QWidget*> rowsOf(QWidget* list) { return DeskKeyboard::stopsIn(list); }
@@ -409,9 +459,13 @@ class KeyboardRule : public QObject {
         QTimer::singleShot(attempt == 0 ? 0 : kRetryMs, guard, [this, guard, keyPresses, attempt] {
             if (!guard || keyPresses != m_keyPresses)
                 return;
+            if (guard->property(kFirstFocusShown).toBool() && guard->isVisible())
+                m_keyboardLeads = true;
             QWidget* focus = QApplication::focusWidget();
-            if (focus && (focus == guard || guard->isAncestorOf(focus)) && isFirstFocusKind(focus))
+            if (focus && (focus == guard || guard->isAncestorOf(focus)) && isFirstFocusKind(focus)) {
+                ringOn(focus);
                 return;
+            }
             // A layer open over the page keeps the focus.
             if (QWidget* layer = focus ? layerAround(focus) : nullptr; layer && !layer->isAncestorOf(guard))
                 return;
@@ -472,10 +526,15 @@ void markScope(QWidget* scope, bool focusOnShow)
     scope->setProperty(kFocusOnShow, focusOnShow);
 }
 
-void markLayer(QWidget* layer)
+void markFirstFocusShown(QWidget* scope)
+{
+    scope->setProperty(kFirstFocusShown, true);
+}
+
+void markLayer(QWidget* layer, bool layered)
 {
     markScope(layer, false);
-    layer->setProperty(kLayer, true);
+    layer->setProperty(kLayer, layered);
 }
 
 bool isScope(const QWidget* widget)
@@ -483,10 +542,21 @@ bool isScope(const QWidget* widget)
     return widget && widget->property(kScope).toBool();
 }
 
-void markChoiceList(QWidget* list, bool jumpByLetter)
+void markChoiceList(QWidget* list, bool jumpByLetter, bool multiple)
 {
     list->setProperty(kChoiceList, true);
     list->setProperty(kJumpByLetter, jumpByLetter);
+    list->setProperty(kMultiChoice, multiple);
+}
+
+QWidget* choiceListOf(const QWidget* widget)
+{
+    return widget ? ::choiceListOf(widget) : nullptr;
+}
+
+QString choiceText(const QWidget* row)
+{
+    return row ? rowText(row) : QString();
 }
 
 void markSelectedChoice(QWidget* row, bool selected)
@@ -527,6 +597,34 @@ QList<QWidget*> stopsIn(const QWidget* root)
             stops.append(w);
     }
     return stops;
+}
+
+QWidget* nextStopIn(const QWidget* root, const QWidget* from, bool forward)
+{
+    QList<QWidget*> stops;
+    // A control whose focus goes to another one is no stop of its own.
+    for (QWidget* stop : stopsIn(root)) {
+        if (!stop->focusProxy())
+            stops.append(stop);
+    }
+    if (stops.isEmpty())
+        return nullptr;
+    const qsizetype at = stops.indexOf(from);
+    if (at < 0)
+        return forward ? stops.first() : stops.last();
+    return stops[(at + (forward ? 1 : stops.size() - 1)) % stops.size()];
+}
+
+QWidget* topLayer(const QWidget* window)
+{
+    QWidget* top = nullptr;
+    if (!window)
+        return top;
+    for (QWidget* layer : window->findChildren<QWidget*>()) {
+        if (layer->property(kLayer).toBool() && layer->isVisible() && (!top || drawnOver(layer, top)))
+            top = layer;
+    }
+    return top;
 }
 
 void placeLastInTabOrder(QWidget* group)
@@ -588,6 +686,19 @@ bool focusFirst(QWidget* root)
     target->setFocus(Qt::OtherFocusReason);
     scrollIntoView(target);
     return true;
+}
+
+bool focusNextField(QWidget* field)
+{
+    const QList<QWidget*> stops = stopsIn(scopeOf(field));
+    for (qsizetype i = stops.indexOf(field) + 1; i > 0 && i < stops.size(); ++i) {
+        if (takesTyping(stops[i])) {
+            stops[i]->setFocus(Qt::TabFocusReason);
+            scrollIntoView(stops[i]);
+            return true;
+        }
+    }
+    return false;
 }
 
 QAbstractButton* mainActionFor(const QWidget* widget)

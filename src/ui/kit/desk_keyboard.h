@@ -31,11 +31,23 @@ void keepOwnEnter(QWidget* field);
 // control unless the focus is already inside it.
 void markScope(QWidget* scope, bool focusOnShow);
 bool isScope(const QWidget* widget);
-// A layer over the window (sheet, dialog): a scope that keeps the focus from the pages under it.
-void markLayer(QWidget* layer);
+// A page whose first focus shows its ring before any key is pressed: the
+// first page of the application, where nothing else tells a person at the
+// keyboard where to start.
+void markFirstFocusShown(QWidget* scope);
+// A layer over the window (sheet, dialog): a scope that keeps the focus from
+// the pages under it; Tab and Shift+Tab cycle through the controls of the top
+// one. A layer on its way out is unmarked.
+void markLayer(QWidget* layer, bool layered = true);
 // A list of choices: its focusable rows move with the arrows, Home and End;
 // with `jumpByLetter`, a typed letter goes to the next row starting with it.
-void markChoiceList(QWidget* list, bool jumpByLetter);
+// In a list of `multiple` choices Space ticks the row and Enter goes on with
+// the enabled main action (with none, it ticks the row).
+void markChoiceList(QWidget* list, bool jumpByLetter, bool multiple = false);
+// The choice list around `widget`, or none.
+QWidget* choiceListOf(const QWidget* widget);
+// The text a choice row shows first, which names it across a redraw.
+QString choiceText(const QWidget* row);
 // A choice row that shows the current value (where the focus lands first);
 // Enter on it presses the main action around it when that is enabled.
 void markSelectedChoice(QWidget* row, bool selected);
@@ -50,10 +62,18 @@ bool takesTyping(const QWidget* widget);
 void placeLastInTabOrder(QWidget* group);
 // The Tab stops inside `root`, in the focus chain's order: shown, enabled, taking Tab.
 QList<QWidget*> stopsIn(const QWidget* root);
+// The stop after (or before) `from` among those of `root`, round the end; `from`
+// outside `root` gives the first (or last) one. None when `root` has none.
+QWidget* nextStopIn(const QWidget* root, const QWidget* from, bool forward);
+// The layer on top of `window`'s shown layers, or none.
+QWidget* topLayer(const QWidget* window);
 // Where opening `root` puts the focus, or none.
 QWidget* firstFocus(const QWidget* root);
 // Gives that control the focus; answers whether there was one.
 bool focusFirst(QWidget* root);
+// Moves the focus to the next field that takes typing after `field` in its
+// scope (for a field whose Enter goes on to the next one); answers whether there was one.
+bool focusNextField(QWidget* field);
 // The main action of the form around `widget`: the first shown one inside
 // its nearest enclosing scope that holds one.
 QAbstractButton* mainActionFor(const QWidget* widget);

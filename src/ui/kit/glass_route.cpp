@@ -2,11 +2,13 @@
 
 #include "ui/kit/backdrop_blur.h"
 #include "ui/kit/desk_halos.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/page_motion.h"
 #include "ui/navigation/router.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_opacity.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QTimer>
 #include <cmath>
@@ -54,6 +56,8 @@ GlassRoute::GlassRoute(QWidget* page, bool isFirstRoute, QWidget* backdropSource
     : QWidget(parent), m_page(page), m_backdrop(new GlassBackdrop(isFirstRoute, this))
 {
     setObjectName(QStringLiteral("glassRoute"));
+    // Over the window's bars: the keyboard stays on the page.
+    DeskKeyboard::markLayer(this);
     m_backdrop->setBackdropSource(backdropSource);
     page->setParent(this);
     page->raise();
@@ -65,6 +69,16 @@ void GlassRoute::resizeEvent(QResizeEvent* event)
         QWidget::resizeEvent(event);
     m_backdrop->setGeometry(rect());
     m_page->setGeometry(rect());
+}
+
+bool GlassRoute::focusNextPrevChild(bool next)
+{
+    // A control of the page that hides (a step leaving) hands the focus on inside the page, not to the bars.
+    if (m_closing)
+        return QWidget::focusNextPrevChild(next);
+    if (QWidget* w = DeskKeyboard::nextStopIn(this, QApplication::focusWidget(), next))
+        w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void GlassRoute::open()
@@ -79,6 +93,8 @@ void GlassRoute::open()
 
 void GlassRoute::close(std::function<void()> done)
 {
+    m_closing = true;
+    DeskKeyboard::markLayer(this, false);
     QPointer<GlassBackdrop> backdrop = m_backdrop;
     PageMotion::glass(
         m_page, false,

@@ -52,10 +52,12 @@ class GlassRoute : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
   private:
     QWidget* m_page;
     GlassBackdrop* m_backdrop;
+    bool m_closing = false;
 };
 
 // The route name of the glass presentation.

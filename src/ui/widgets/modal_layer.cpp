@@ -118,6 +118,7 @@ void ModalLayer::pop(const QVariant& result)
         return;
     m_closing = true;
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    DeskKeyboard::markLayer(this, false);
     if (m_previousFocus && m_previousFocus->isVisible())
         m_previousFocus->setFocus(Qt::OtherFocusReason);
     else if (hasFocus() || isAncestorOf(QApplication::focusWidget()))
@@ -197,19 +198,9 @@ void ModalLayer::keyPressEvent(QKeyEvent* event)
 
 bool ModalLayer::focusNextPrevChild(bool next)
 {
-    // Tab cycles through the page's controls and never reaches the window behind.
-    QWidget* start = QApplication::focusWidget();
-    if (!start || !isAncestorOf(start))
-        start = this;
-    QWidget* w = start;
-    do {
-        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
-        if (w != this && isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
-            (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    } while (w && w != start);
+    // A control that hides or is disabled hands the focus on inside the page, never to the window behind.
+    if (QWidget* w = DeskKeyboard::nextStopIn(this, QApplication::focusWidget(), next))
+        w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 

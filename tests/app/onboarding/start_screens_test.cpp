@@ -6,6 +6,7 @@
 #include "support/keyboard_probe.h"
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
+#include "ui/kit/desk_focus_ring.h"
 #include "ui/kit/desk_menu_popup.h"
 #include "ui/navigation/router.h"
 #include "ui/widgets/language_switcher.h"
@@ -160,6 +161,26 @@ TEST_F(StartScreens, TheKeyboardAloneTurnsTheOnboardingPages)
     keys.press(Qt::Key_Left);
     EXPECT_EQ(screen.currentIndex(), 1);
     EXPECT_EQ(router.location(), QStringLiteral("/onboarding"));
+}
+
+// The first page of all shows where the keyboard starts: its first card has
+// the ring before any key, even after a click elsewhere.
+TEST_F(StartScreens, TheLanguageScreenShowsItsFirstFocus)
+{
+    QWidget elsewhere;
+    elsewhere.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&elsewhere));
+    KeyboardProbe keys(&elsewhere);
+    QTest::mouseClick(&elsewhere, Qt::LeftButton);
+    LanguageSelectionScreen screen(router);
+    DeskKeyboard::markScope(&screen, true); // as the router's view marks its pages
+    screen.resize(480, 760);
+    screen.show();
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    QPushButton* french = screen.card(AppLanguage::french);
+    ASSERT_TRUE(keys.waitFocusOn(french)) << KeyboardProbe::focusName();
+    EXPECT_TRUE(waitFor([&] { return DeskFocusRing::shows(french); }));
 }
 
 // The languages answer the arrows; Enter or Space picks one; Enter on the one

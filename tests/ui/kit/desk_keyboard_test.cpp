@@ -2,10 +2,12 @@
 // press the main action only while it is enabled, a field may keep its own
 // Enter, a layer's fields never press the page's action, a choice list moves
 // with the arrows and letters, a removal never leaves the focus on a
-// destructive control, and the ring follows the keyboard only.
+// destructive control, the ring follows the keyboard only, Tab stays in the
+// top layer, and a list drawn anew keeps its focused row.
 #include "support/keyboard_probe.h"
 #include "ui/kit/desk_focus_ring.h"
 #include "ui/kit/desk_keyboard.h"
+#include "ui/kit/layout_rebuild.h"
 #include "ui/theme/app_theme.h"
 
 #include <QLineEdit>
@@ -331,4 +333,180 @@ TEST(DeskKeyboard, TheRingTakesTheColourOfTheNearestSurfaceThatSetsOne)
     EXPECT_EQ(DeskFocusRing::colorOn(plain), DeskFocusRing::color(AppTheme::isDark(plain)));
     DeskFocusRing::setColorWithin(blue, QColor());
     EXPECT_EQ(DeskFocusRing::colorOn(onBlue), DeskFocusRing::color(AppTheme::isDark(onBlue)));
+}
+
+// A list drawn anew under the focus (a row ticked with Space redraws every
+// row, the ticked ones first) keeps the focus on the same row wherever it
+// went; a row that left gives it to the row now at its place.
+TEST(DeskKeyboard, AChoiceListDrawnAnewKeepsTheFocusOnTheSameRow)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* list = new QWidget;
+    auto* rows = new QVBoxLayout(list);
+    DeskKeyboard::markChoiceList(list, false, true);
+    column->addWidget(list);
+    QStringList names{"Espèces", "Mobile Money", "Banque"};
+    QStringList ticked;
+    std::function<void()> draw = [&] {
+        clearLayout(rows);
+        QStringList order = ticked;
+        for (const QString& name : names)
+            if (!ticked.contains(name))
+                order.append(name);
+        for (const QString& name : order) {
+            QPushButton* button = row(name, rows);
+            button->setCheckable(true);
+            button->setChecked(ticked.contains(name));
+            QObject::connect(button, &QPushButton::clicked, list, [&, name] {
+                ticked.contains(name) ? void(ticked.removeAll(name)) : ticked.append(name);
+                draw();
+            });
+        }
+    };
+    draw();
+    window.resize(300, 300);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    KeyboardProbe keys(&window);
+    const auto focused = [] {
+        auto* button = qobject_cast<QPushButton*>(KeyboardProbe::focus());
+        return button ? button->text() + (button->isChecked() ? QStringLiteral(" ✓") : QString()) : QString();
+    };
+    list->findChildren<QPushButton*>().at(1)->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(focused(), QStringLiteral("Mobile Money"));
+    keys.press(Qt::Key_Space); // ticked, it moves to the top
+    EXPECT_TRUE(waitFor([&] { return focused() == QStringLiteral("Mobile Money ✓"); }))
+        << focused().toStdString();
+    keys.press(Qt::Key_End);
+    keys.press(Qt::Key_Space);
+    EXPECT_TRUE(waitFor([&] { return focused() == QStringLiteral("Banque ✓"); })) << focused().toStdString();
+    EXPECT_EQ(ticked, (QStringList{"Mobile Money", "Banque"}));
+
+    names.removeAll(QStringLiteral("Banque"));
+    keys.press(Qt::Key_Space); // unticked, and gone from the new list
+    EXPECT_TRUE(waitFor([&] { return focused() == QStringLiteral("Espèces"); })) << focused().toStdString();
+}
+
+// Tab and Shift+Tab go round the controls of the top layer; the window
+// behind it is never reached, also from a focus left outside the layers.
+TEST(DeskKeyboard, TabCyclesInsideTheTopLayer)
+{
+    Form form;
+    auto* sheet = new QWidget(&form.window);
+    DeskKeyboard::markLayer(sheet);
+    auto* sheetRows = new QVBoxLayout(sheet);
+    auto* name = new QLineEdit;
+    sheetRows->addWidget(name);
+    QPushButton* skip = row(QStringLiteral("Skip"), sheetRows);
+    QPushButton* next = row(QStringLiteral("Next"), sheetRows);
+    sheet->setGeometry(0, 0, 300, 200);
+    auto* dialog = new QWidget(&form.window);
+    auto* dialogRows = new QVBoxLayout(dialog);
+    QPushButton* keep = row(QStringLiteral("Keep editing"), dialogRows);
+    QPushButton* leave = row(QStringLiteral("Leave"), dialogRows);
+    DeskKeyboard::markLayer(dialog);
+    dialog->setGeometry(50, 50, 200, 120);
+    dialog->hide();
+    ASSERT_TRUE(form.show());
+    KeyboardProbe keys(&form.window);
+    name->setFocus();
+
+    const auto walk = [&](int key, int presses) {
+        QList<QWidget*> stops;
+        for (int i = 0; i < presses; ++i) {
+            keys.press(key);
+            stops.append(KeyboardProbe::focus());
+        }
+        return stops;
+    };
+    EXPECT_EQ(walk(Qt::Key_Tab, 4), (QList<QWidget*>{skip, next, name, skip}));
+    EXPECT_EQ(walk(Qt::Key_Backtab, 3), (QList<QWidget*>{name, next, skip}));
+    EXPECT_TRUE(DeskFocusRing::shows(skip));
+
+    form.field->setFocus(); // left behind by a closed control
+    EXPECT_EQ(walk(Qt::Key_Tab, 1), QList<QWidget*>{name});
+
+    // A dialog over the sheet: Tab stays in the dialog; unmarked on its way out, it lets go.
+    dialog->show();
+    dialog->raise();
+    keep->setFocus();
+    EXPECT_EQ(walk(Qt::Key_Tab, 2), (QList<QWidget*>{leave, keep}));
+    DeskKeyboard::markLayer(dialog, false);
+    name->setFocus();
+    EXPECT_EQ(walk(Qt::Key_Tab, 1), QList<QWidget*>{skip});
+}
+
+// Among several choices Space ticks the row and Enter goes on with the main
+// action; with nothing to go on with, Enter ticks the row.
+TEST(DeskKeyboard, InAMultiChoiceListSpaceTicksAndEnterGoesOn)
+{
+    const struct {
+        const char* name;
+        int key;
+        bool enabled;
+        int ticks;
+        int submits;
+    } cases[] = {
+        {"Space ticks", Qt::Key_Space, true, 1, 0},
+        {"Enter goes on", Qt::Key_Return, true, 0, 1},
+        {"Enter, nothing to go on with, ticks", Qt::Key_Return, false, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form form;
+        auto* list = new QWidget;
+        auto* rows = new QVBoxLayout(list);
+        QPushButton* mobileMoney = row(QStringLiteral("Mobile Money"), rows);
+        row(QStringLiteral("Banque"), rows);
+        DeskKeyboard::markChoiceList(list, false, true);
+        form.column->insertWidget(0, list);
+        ASSERT_TRUE(form.show());
+        KeyboardProbe keys(&form.window);
+        form.submit->setEnabled(c.enabled);
+        QSignalSpy ticked(mobileMoney, &QPushButton::clicked);
+        QSignalSpy submitted(form.submit, &QPushButton::clicked);
+        mobileMoney->setFocus(Qt::TabFocusReason);
+        keys.press(c.key);
+        EXPECT_EQ(ticked.size(), c.ticks);
+        EXPECT_EQ(submitted.size(), c.submits);
+    }
+}
+
+// A field whose Enter goes on moves to the next field of its form, past the
+// controls between them; the last field has none to go to.
+TEST(DeskKeyboard, FocusNextFieldSkipsToTheNextFieldThatTakesTyping)
+{
+    Form form;
+    auto* chip = new QPushButton(QStringLiteral("MGA"));
+    auto* last = new QLineEdit;
+    form.column->addWidget(chip);
+    form.column->addWidget(last);
+    ASSERT_TRUE(form.show());
+    form.note->setReadOnly(true);
+    EXPECT_TRUE(DeskKeyboard::focusNextField(form.field));
+    EXPECT_EQ(QApplication::focusWidget(), last) << "past a read-only note, the button and the chip";
+    EXPECT_FALSE(DeskKeyboard::focusNextField(last));
+    EXPECT_EQ(QApplication::focusWidget(), last);
+}
+
+// The first page of all shows its first focus before any key, also after a click elsewhere.
+TEST(DeskKeyboard, APageMarkedSoShowsItsFirstFocusBeforeAnyKey)
+{
+    for (const bool marked : {false, true}) {
+        SCOPED_TRACE(marked);
+        QWidget elsewhere;
+        elsewhere.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&elsewhere));
+        KeyboardProbe keys(&elsewhere);
+        QTest::mouseClick(&elsewhere, Qt::LeftButton); // the pointer leads
+        Form form;
+        if (marked)
+            DeskKeyboard::markFirstFocusShown(&form.window);
+        ASSERT_TRUE(form.show());
+        ASSERT_TRUE(keys.waitFocusOn(form.field));
+        QTest::qWait(20);
+        EXPECT_EQ(DeskFocusRing::shows(form.field), marked);
+    }
 }

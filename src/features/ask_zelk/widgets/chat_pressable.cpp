@@ -1,6 +1,7 @@
 #include "features/ask_zelk/widgets/chat_pressable.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
@@ -44,6 +45,19 @@ void ChatPressable::contextMenuEvent(QContextMenuEvent* event)
         return;
     }
     QWidget::contextMenuEvent(event);
+}
+
+void ChatPressable::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (onClick && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        event->accept();
+        // The click may close the sheet that holds this box.
+        const std::function<void()> click = onClick;
+        click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 // Lets a style sheet paint the box.

@@ -1,6 +1,7 @@
 #pragma once
 // A plain box that reports a click, and a long press (held for half a second,
-// or a right click, the desktop's way of asking for more).
+// or a right click, the desktop's way of asking for more). Given a focus
+// policy, Enter or Space while it has the focus count as a click.
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -18,6 +19,7 @@ class ChatPressable : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:

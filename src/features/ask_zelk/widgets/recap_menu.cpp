@@ -3,7 +3,9 @@
 #include "core/platform/clock.h"
 #include "core/platform/platform_registry.h"
 #include "features/ask_zelk/widgets/chat_pressable.h"
+#include "ui/kit/desk_focus_ring.h"
 #include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/calendar_picker_dialog.h"
@@ -115,11 +117,20 @@ RecapMenuSheet::RecapMenuSheet(bool french, QWidget* parent) : QWidget(parent)
         {"range", "date_range", "Choisir des dates", "Choose dates", "Du jour de début au jour de fin",
          "From a start day to an end day"},
     };
+    // The sheet opens on the first period; the arrows move, Enter or Space chooses.
+    auto* list = new QWidget;
+    auto* listRows = new QVBoxLayout(list);
+    listRows->setContentsMargins(0, 0, 0, 0);
+    listRows->setSpacing(column->spacing());
+    DeskKeyboard::markChoiceList(list, false);
+    column->addWidget(list);
     for (const Row& row : rows) {
         const QString key = QString::fromLatin1(row.key);
         auto* item = new ChatPressable;
         item->setObjectName(QStringLiteral("recap_") + key);
         item->setCursor(Qt::PointingHandCursor);
+        item->setFocusPolicy(Qt::StrongFocus);
+        DeskFocusRing::setRadius(item, 10);
         auto* line = new QHBoxLayout(item);
         line->setContentsMargins(0, 8, 0, 8);
         line->setSpacing(12);
@@ -135,7 +146,7 @@ RecapMenuSheet::RecapMenuSheet(bool french, QWidget* parent) : QWidget(parent)
         line->addLayout(texts, 1);
         line->addWidget(new DeskGlyph(QStringLiteral("chevron_right"), 20, DeskTextTone::muted));
         item->onClick = [this, key] { closeWith(this, key); };
-        column->addWidget(item);
+        listRows->addWidget(item);
     }
 }
 
@@ -167,7 +178,11 @@ MonthPickerSheet::MonthPickerSheet(bool french, QDate today, QWidget* parent)
     connect(m_previous, &QToolButton::clicked, this, [this] { showYear(m_year - 1); });
     connect(m_next, &QToolButton::clicked, this, [this] { showYear(m_year + 1); });
 
-    m_grid = new QGridLayout;
+    // The months move with the arrows; the sheet opens on the current one.
+    auto* months = new QWidget;
+    DeskKeyboard::markChoiceList(months, false);
+    m_grid = new QGridLayout(months);
+    m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setSpacing(8);
     static const char* namesFr[] = {"Janvier", "Février", "Mars",      "Avril",   "Mai",      "Juin",
                                     "Juillet", "Août",    "Septembre", "Octobre", "Novembre", "Décembre"};
@@ -184,7 +199,7 @@ MonthPickerSheet::MonthPickerSheet(bool french, QDate today, QWidget* parent)
         m_grid->addWidget(button, (month - 1) / 3, (month - 1) % 3);
         m_months << button;
     }
-    column->addLayout(m_grid);
+    column->addWidget(months);
     showYear(m_year);
 }
 
@@ -205,6 +220,7 @@ void MonthPickerSheet::showYear(int year)
         const bool future = m_year == m_today.year() && month > m_today.month();
         button->setEnabled(!future);
         button->setProperty("highlighted", current);
+        DeskKeyboard::markSelectedChoice(button, current);
         button->setStyleSheet(
             current ? QStringLiteral(
                           "QToolButton { background: #0A66C2; color: white; border: none; border-radius: "

@@ -152,13 +152,16 @@ QCoro::Task<void> TotpLoginScreen::runSubmit(QString code)
     if (empty)
         m_code->clear();
     setBusy(false);
+    // The next try is typed at once, wherever the focus went while the code was checked.
+    m_code->setFocus(Qt::OtherFocusReason);
 }
 
 void TotpLoginScreen::setBusy(bool busy)
 {
     m_busy = busy;
     m_verify->setBusy(busy);
-    m_code->setEnabled(!busy);
+    // Read-only rather than disabled: a disabled field would hand its focus on to the back arrow.
+    m_code->setReadOnly(busy);
     m_paste->setEnabled(!busy);
 }
 

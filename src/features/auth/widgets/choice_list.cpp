@@ -2,6 +2,7 @@
 
 #include "features/auth/widgets/load_error_retry.h"
 #include "ui/kit/desk_keyboard.h"
+#include "ui/kit/layout_rebuild.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
 
@@ -23,13 +24,7 @@ void ChoiceList::setChosen(qint64 id)
 
 void ChoiceList::clear()
 {
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(m_rows);
     m_cards.clear();
     m_ids.clear();
 }

@@ -4,8 +4,10 @@
 #include "features/guided_setup/utils/setup_amounts.h"
 #include "features/guided_setup/widgets/devise_chip.h"
 #include "features/guided_setup/widgets/setup_sheets.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/theme/app_fonts.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLineEdit>
 
@@ -28,6 +30,16 @@ SetupAmountField::SetupAmountField(Spec spec, QWidget* parent)
     row->addWidget(m_edit, 1);
     row->addWidget(m_chip, 0, Qt::AlignVCenter);
     connect(m_edit, &QLineEdit::textEdited, this, &SetupAmountField::edited);
+    if (!m_spec.lastField) {
+        // Enter goes on to the next amount; from the last one the page's main action goes on.
+        DeskKeyboard::keepOwnEnter(m_edit);
+        connect(m_edit, &QLineEdit::returnPressed, this, [this] {
+            if (DeskKeyboard::focusNextField(m_edit))
+                return;
+            if (QAbstractButton* action = DeskKeyboard::mainActionFor(m_edit); action && action->isEnabled())
+                action->click();
+        });
+    }
     setFieldEnabled(m_spec.enabled);
 }
 

@@ -23,7 +23,7 @@ class SetupAmountField : public SetupSurface {
         std::function<void(const QString&)> onDeviseChanged = {};
         bool large = false;
         bool enabled = true;
-        bool lastField = true; // the keyboard's action: done, else next
+        bool lastField = true; // Enter: the page's main action, else the next field
     };
     explicit SetupAmountField(Spec spec, QWidget* parent = nullptr);
 

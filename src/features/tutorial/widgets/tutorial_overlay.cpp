@@ -1,6 +1,7 @@
 #include "features/tutorial/widgets/tutorial_overlay.h"
 
 #include "features/tutorial/widgets/tutorial_card.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desktop_layout.h"
 #include "ui/theme/motion.h"
 
@@ -76,7 +77,9 @@ TutorialOverlay* TutorialOverlay::open(QWidget* context, QList<TutorialStep> ste
 }
 
 TutorialOverlay::TutorialOverlay(QWidget* context, QList<TutorialStep> steps, bool desktop)
-    : ModalLayer(context, false), m_steps(std::move(steps)), m_desktop(desktop),
+    : ModalLayer(context, false),
+      m_page(DeskKeyboard::isScope(context) ? context : DeskKeyboard::scopeOf(context)),
+      m_steps(std::move(steps)), m_desktop(desktop),
       m_card(new TutorialCard({[this] { next(); }, [this] { previous(); }, [this] { close(); }})),
       m_timer(new QTimer(this)), m_spotAnimation(new QVariantAnimation(this)),
       m_pulseAnimation(new QVariantAnimation(this)), m_cardFade(new QVariantAnimation(this))
@@ -149,6 +152,12 @@ void TutorialOverlay::finish(bool completed)
     m_timer->stop();
     m_pulseAnimation->stop();
     pop(completed);
+    // The page goes on from its first focus, not from the control focused
+    // before the tour (often the sidebar entry that opened the page).
+    if (m_page && m_page->isVisible() && !DeskKeyboard::focusFirst(m_page)) {
+        if (QWidget* first = DeskKeyboard::nextStopIn(m_page, nullptr, true))
+            first->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 QCoro::Task<void> TutorialOverlay::goTo(int index)

@@ -8,6 +8,7 @@
 #include "ui/widgets/modal_layer.h"
 
 #include <QList>
+#include <QPointer>
 #include <QRectF>
 #include <optional>
 #include <tuple>
@@ -62,6 +63,7 @@ class TutorialOverlay : public ModalLayer {
     void animateSpotlightTo(const QRectF& target);
     void fadeCardOnNewPlace();
 
+    QPointer<QWidget> m_page;
     QList<TutorialStep> m_steps;
     bool m_desktop;
     int m_index = 0;

@@ -9,6 +9,8 @@
 #include "features/ask_zelk/widgets/message_bubble.h"
 #include "features/ask_zelk/widgets/message_delete_dialogs.h"
 #include "features/ask_zelk/widgets/recap_card.h"
+#include "features/ask_zelk/widgets/recap_menu.h"
+#include "support/keyboard_probe.h"
 #include "support/platform_doubles.h"
 #include "support/signed_in.h"
 #include "support/stand_in_server.h"
@@ -277,6 +279,41 @@ TEST_F(AskZelkScreenTest, TheMonthsRecapIsDrawnFromTheUsersOwnOperations)
     EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const QString& text) {
         return text.startsWith(QStringLiteral("Plus grosse dépense : ") + money(30000) +
                                QStringLiteral(", Marché"));
+    }));
+}
+
+// The recap menu and its months with the keyboard alone: each sheet opens
+// with the focus on its list (the first period, the current month), the
+// arrows move, Enter chooses.
+TEST_F(AskZelkScreenTest, TheRecapMenuAndItsMonthsAnswerTheKeyboardAlone)
+{
+    open();
+    KeyboardProbe keys(window.get());
+    ASSERT_TRUE(keys.activate());
+    QTest::mouseClick(screen->recapButton(), Qt::LeftButton);
+    QWidget* menu = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (menu = sheetNamed(QStringLiteral("recapMenuSheet"))) != nullptr; }));
+    ASSERT_TRUE(keys.waitFocusOn(menu->findChild<QWidget*>(QStringLiteral("recap_day"))))
+        << KeyboardProbe::focusName();
+    for (int i = 0; i < 3; ++i)
+        keys.press(Qt::Key_Down);
+    ASSERT_EQ(KeyboardProbe::focus(), menu->findChild<QWidget*>(QStringLiteral("recap_pick_month")))
+        << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Return);
+    MonthPickerSheet* months = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (months = sheet<MonthPickerSheet>()) != nullptr; }));
+    QToolButton* current = nullptr;
+    for (int month = 1; month <= 12; ++month)
+        if (months->monthButton(month)->property("highlighted").toBool())
+            current = months->monthButton(month);
+    ASSERT_NE(current, nullptr);
+    ASSERT_TRUE(keys.waitFocusOn(current)) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Left);
+    EXPECT_NE(KeyboardProbe::focus(), current) << "the months move with the arrows";
+    keys.press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] {
+        const QList<MessageBubble*> all = screen->bubbles();
+        return !all.isEmpty() && all.last()->message().type == u"recap";
     }));
 }
 

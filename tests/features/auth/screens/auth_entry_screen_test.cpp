@@ -222,13 +222,24 @@ TEST_F(SignIn, TwoFactorWrongCodeThenTheRightOneOpensHome)
     EXPECT_FALSE(totp->isBusy());
     EXPECT_TRUE(totp->errorText().isEmpty());
 
-    type(totp->codeField(), QStringLiteral("abcdef"));
-    QTest::mouseClick(totp->verifyButton(), Qt::LeftButton);
+    // A wrong code sent with Enter: the field is emptied and keeps the focus for the next one.
+    KeyboardProbe keys(app.get());
+    ASSERT_TRUE(keys.activate());
+    totp->codeField()->setFocus();
+    keys.type(QStringLiteral("abcdef"));
+    keys.press(Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return !totp->isBusy(); }));
     EXPECT_EQ(totp->errorText(), fr("invalid_code"));
     EXPECT_TRUE(totp->codeField()->text().isEmpty());
-    QTest::keyClicks(totp->codeField(), QStringLiteral("1"));
+    EXPECT_EQ(KeyboardProbe::focus(), totp->codeField()) << KeyboardProbe::focusName();
+    keys.type(QStringLiteral("1"));
+    EXPECT_EQ(totp->codeField()->text(), QStringLiteral("1"));
     EXPECT_TRUE(totp->errorText().isEmpty());
+    // A click on Verify gives the field back its focus too.
+    totp->codeField()->setText(QStringLiteral("abcdef"));
+    QTest::mouseClick(totp->verifyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !totp->isBusy(); }));
+    EXPECT_EQ(KeyboardProbe::focus(), totp->codeField()) << KeyboardProbe::focusName();
 
     // A code pasted as "123 456" drops in as six digits and is sent at once.
     const QString code = totpCode(3);

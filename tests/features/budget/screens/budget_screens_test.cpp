@@ -11,6 +11,7 @@
 #include "features/wallets/providers/wallets_notifier.h"
 #include "support/budget_samples.h"
 #include "support/http_peer.h"
+#include "support/keyboard_probe.h"
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
@@ -62,11 +63,6 @@ Wallet wallet(qint64 id, const QString& name, const QString& devise, double mont
     w.status = QStringLiteral("active");
     w.isEpargne = savings;
     return w;
-}
-
-bool waitFor(const std::function<bool()>& done)
-{
-    return QTest::qWaitFor(done, 10000);
 }
 
 // A shown window with the screens' state: a user of the given server signed in,
@@ -255,6 +251,51 @@ TEST_F(BudgetWizard, ACreatedBudgetReachesTheServerWithTheMonthAndTheNotice)
     EXPECT_EQ(b["alertePercentage"].toInt(), 90);
     EXPECT_EQ(notices->log, QStringList{QStringLiteral("success|Budget créé avec succès|Budget \"Courses\" "
                                                        "de 150 000 MGA (mensuel) créé avec succès")});
+}
+
+// Two wallets and a category with the keyboard alone: the wallet sheet opens
+// on its first wallet, Space ticks one and the focus stays on it as the rows
+// are drawn anew, Enter confirms; the category sheet opens on its first row.
+TEST_F(BudgetWizard, TheWalletAndCategorySheetsAnswerTheKeyboardAlone)
+{
+    const StandInServer& server = StandInServer::shared();
+    server.reset();
+    signIn(server.baseUrl(), server.tokenFor(1));
+    auto* wizard = host(new CreateBudgetScreen);
+    ASSERT_TRUE(waitFor([&] { return wizard->bodyState() == 2; }));
+    KeyboardProbe keys(&window);
+    ASSERT_TRUE(keys.activate());
+
+    startDetached(wizard->showWalletPicker());
+    auto* picker = sheet<BudgetWalletPicker>();
+    ASSERT_NE(picker, nullptr);
+    const auto row = [&](int id) {
+        return picker->findChild<QWidget*>(QStringLiteral("walletRow%1").arg(id));
+    };
+    const auto focusOn = [&](int id) {
+        return waitFor([&] { return row(id) && KeyboardProbe::focus() == row(id); });
+    };
+    ASSERT_TRUE(focusOn(1)) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Space);
+    ASSERT_TRUE(focusOn(1)) << "the ticked wallet keeps the focus: " << KeyboardProbe::focusName();
+    EXPECT_EQ(picker->draft(), QList<qint64>{1});
+    keys.press(Qt::Key_Down);
+    ASSERT_TRUE(focusOn(2)) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Space);
+    ASSERT_TRUE(focusOn(2)) << KeyboardProbe::focusName();
+    EXPECT_EQ(picker->draft(), (QList<qint64>{1, 2}));
+    keys.press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return wizard->selectedWallets().size() == 2; }));
+
+    startDetached(wizard->showCategoryPicker());
+    auto* categories = sheet<BudgetCategoryPicker>();
+    ASSERT_NE(categories, nullptr);
+    ASSERT_TRUE(keys.waitFocusInside(categories)) << KeyboardProbe::focusName();
+    const QString second = categories->names().value(1);
+    keys.press(Qt::Key_Down);
+    keys.press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return wizard->selectedCategory().has_value(); }));
+    EXPECT_EQ(wizard->categoryChipText(), second);
 }
 
 TEST_F(BudgetWizard, OpensInASheetAtMost620WideAndLeavingFromTheFirstStepGivesNoSave)
@@ -550,9 +591,10 @@ TEST_F(BudgetScreens, TheTransactionsBlockGroupsByLocalDayAndReloadsAfterASavedE
     // 21:30 UTC on the 13th is past midnight on the 14th three hours east of UTC.
     const QJsonObject body{
         {"total", 68500},
-        {"transactions", QJsonArray{BudgetSamples::expense(31, "Marché", 42000, "2026-03-13T21:30:00.000Z"),
-                                    BudgetSamples::expense(30, "", 6500, "2026-03-13T06:10:00.000Z"),
-                                    BudgetSamples::expense(29, "Supermarché", 20000, "2026-03-11T15:45:00.000Z")}}};
+        {"transactions",
+         QJsonArray{BudgetSamples::expense(31, "Marché", 42000, "2026-03-13T21:30:00.000Z"),
+                    BudgetSamples::expense(30, "", 6500, "2026-03-13T06:10:00.000Z"),
+                    BudgetSamples::expense(29, "Supermarché", 20000, "2026-03-11T15:45:00.000Z")}}};
     peer.on("GET", "/budget/9/transactions", HttpPeer::json(200, QJsonDocument(body).toJson()));
     int edits = 0;
     bool saveEdit = false;

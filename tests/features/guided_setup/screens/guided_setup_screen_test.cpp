@@ -513,6 +513,73 @@ TEST_F(GuidedSetupFlow, TheRegionsAndTheMobileMoneyTilesAnswerTheKeys)
     EXPECT_EQ(keys.strayWindows(), QStringList()) << "a window of its own takes the keys from the app";
 }
 
+// Two Mobile Money accounts with the keyboard alone: Tab never leaves the
+// setup for the bars around it, Space ticks the tiles and Enter goes on; on
+// the amounts page Enter moves from one amount to the next, and the last one goes on.
+TEST_F(GuidedSetupFlow, TwoAccountsAndTheirAmountsWithTheKeyboardAlone)
+{
+    ASSERT_EQ(start(), QStringLiteral("/setup"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().loading; }, 10000));
+    KeyboardProbe keys(app.get());
+    ASSERT_TRUE(keys.activate());
+    auto controller = ProviderContainer::current().notifier(guidedSetupProvider);
+    controller->chooseRegion(SetupRegion::madagascar);
+    controller->setCashAmount(QStringLiteral("1 000"));
+    controller->goTo(SetupStep::mobileMoney);
+    ASSERT_TRUE(waitFor(SetupStep::mobileMoney));
+    const auto tiles = [&] {
+        QList<CategoryTile*> shown;
+        for (CategoryTile* tile : screen()->currentStep()->findChildren<CategoryTile*>())
+            if (tile->isVisible())
+                shown.append(tile);
+        return shown;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tiles().size() >= 2; }, 5000));
+    ASSERT_TRUE(keys.waitFocusOn(tiles().at(0))) << KeyboardProbe::focusName();
+
+    QStringList outside;
+    for (int i = 0; i < 30; ++i) {
+        keys.press(i < 15 ? Qt::Key_Tab : Qt::Key_Backtab);
+        if (!screen()->isAncestorOf(KeyboardProbe::focus()))
+            outside.append(QString::fromStdString(KeyboardProbe::focusName()));
+    }
+    EXPECT_EQ(outside, QStringList()) << "Tab reached the window behind the setup";
+
+    tiles().at(0)->setFocus(Qt::TabFocusReason);
+    keys.press(Qt::Key_Space);
+    const auto focusedTile = [&] { return qobject_cast<CategoryTile*>(KeyboardProbe::focus()); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedTile() && focusedTile()->isSelected(); }, 3000))
+        << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Right);
+    keys.press(Qt::Key_Space);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return state().entriesOf(SetupGroup::mobileMoney).size() == 2; }, 3000));
+    SetupPrimaryButton* next = screen()->currentStep()->actions()->primary();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return next->isVisible() && next->isActive(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focusedTile() && focusedTile()->isSelected(); }, 3000))
+        << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor(SetupStep::mobileMoneyAmounts)) << "Enter on a ticked tile goes on";
+    EXPECT_EQ(state().entriesOf(SetupGroup::mobileMoney).size(), 2) << "and leaves it ticked";
+
+    auto* amounts = qobject_cast<AmountsStep*>(screen()->currentStep());
+    ASSERT_NE(amounts, nullptr);
+    const QList<SetupEntry> entries = state().entriesOf(SetupGroup::mobileMoney);
+    QLineEdit* first = amounts->fieldFor(entries.at(0).key)->edit();
+    QLineEdit* second = amounts->fieldFor(entries.at(1).key)->edit();
+    ASSERT_TRUE(keys.waitFocusOn(first)) << KeyboardProbe::focusName();
+    keys.type(QStringLiteral("20000"));
+    keys.press(Qt::Key_Return);
+    EXPECT_EQ(KeyboardProbe::focus(), second) << KeyboardProbe::focusName();
+    EXPECT_EQ(screen()->shownStep(), SetupStep::mobileMoneyAmounts);
+    keys.type(QStringLiteral("5000"));
+    keys.press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor(SetupStep::banks));
+    const QList<SetupEntry> typed = state().entriesOf(SetupGroup::mobileMoney);
+    EXPECT_EQ(typed.at(0).amountText, QStringLiteral("20 000"));
+    EXPECT_EQ(typed.at(1).amountText, QStringLiteral("5 000"));
+}
+
 // The savings question with the keyboard: it opens on its first answer, the
 // arrows move between the answers, Enter on "yes" opens the amount with the
 // focus in it, and Enter there goes on.

@@ -3,8 +3,12 @@
 #include "support/layer_host.h"
 #include "support/run_task.h"
 #include "ui/kit/desk_button.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desktop_layout.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -210,4 +214,29 @@ TEST(TutorialOverlay, DesktopCardPlacement)
     for (const auto& c : cases)
         EXPECT_EQ(TutorialOverlay::desktopCardRect(window, c.spot, 200), c.card) << c.spot.left();
     EXPECT_EQ(TutorialOverlay::desktopCardRect(window, std::nullopt, 200), QRect(450, 310, 380, 200));
+}
+
+// When the tour ends, the page under it goes on from its first focus, not
+// from the control focused before (the sidebar entry that opened the page).
+TEST(TutorialOverlay, TheEndGivesThePageItsFirstFocus)
+{
+    for (const bool completed : {true, false}) {
+        SCOPED_TRACE(completed);
+        OverlayHost host;
+        auto* sidebarEntry = new QPushButton(QStringLiteral("Espèces"), &host.window);
+        auto* page = new QWidget(&host.window);
+        DeskKeyboard::markScope(page, false);
+        auto* search = new QLineEdit(page);
+        page->setGeometry(200, 0, 600, 300);
+        sidebarEntry->show();
+        page->show();
+        host.window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host.window));
+        sidebarEntry->setFocus();
+        TutorialOverlay* overlay = TutorialOverlay::open(page, {step(QStringLiteral("Un"))}, true);
+        ASSERT_NE(overlay, nullptr);
+        OverlayHost::waitSettled(overlay);
+        completed ? overlay->next() : overlay->close();
+        EXPECT_EQ(QApplication::focusWidget(), search);
+    }
 }

@@ -8,7 +8,9 @@
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_hoverable.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/layout_rebuild.h"
 #include "ui/widgets/category_icon.h"
 #include "ui/widgets/page_navigator.h"
 #include "ui/widgets/wallet_icon.h"
@@ -20,6 +22,8 @@
 namespace {
 const QColor kAccent(0xFF0A66C2);
 const QColor kGrey(0xFF8E8E93);
+// Longer lists also move to the row of a typed letter.
+constexpr int kShortList = 8;
 
 class PickerRow : public DeskHoverable {
   public:
@@ -80,9 +84,12 @@ BudgetWalletPicker::BudgetWalletPicker(QList<Wallet> offered, QList<qint64> sele
     m_rows = new QVBoxLayout(list);
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(4);
+    // Several wallets: Space ticks one, Enter confirms once one is ticked.
+    DeskKeyboard::markChoiceList(list, m_offered.size() > kShortList, true);
     column->addWidget(scrolling(list), 1);
     m_confirm = new DeskButton({.primary = true});
     m_confirm->setMinimumHeight(52);
+    DeskKeyboard::markMainAction(m_confirm);
     column->addWidget(m_confirm);
     render();
 }
@@ -160,11 +167,7 @@ void BudgetWalletPicker::confirm()
 
 void BudgetWalletPicker::render()
 {
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
+    clearLayout(m_rows);
     for (const Wallet& w : m_offered) {
         const bool ticked = m_draft.contains(w.id);
         const bool enabled = isEnabled(w.id);
@@ -218,12 +221,15 @@ BudgetCategoryPicker::BudgetCategoryPicker(QList<TransactionCategory> categories
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(4);
+    // The sheet opens on the chosen category, else the first; the arrows and letters move.
+    DeskKeyboard::markChoiceList(list, m_categories.size() > kShortList);
     const QStringList shown = names();
     for (int i = 0; i < m_categories.size(); ++i) {
         const TransactionCategory& c = m_categories.at(i);
         const CategoryVisual visual = budgetCategoryVisual(c);
         const bool isSelected = selected && *selected == c.id;
         auto* row = new PickerRow([this, i] { pick(i); });
+        DeskKeyboard::markSelectedChoice(row, isSelected);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(6, 4, 6, 4);
         line->setSpacing(12);

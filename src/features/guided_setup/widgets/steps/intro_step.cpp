@@ -13,12 +13,12 @@
 #include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/entrance_reveal.h"
+#include "ui/kit/layout_rebuild.h"
 #include "ui/theme/color_opacity.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/progress_spinner.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
@@ -197,15 +197,8 @@ void IntroStep::render(const GuidedSetupState& state)
         m_chipsShown = state.devises;
         m_chipsDefault = state.defaultDevise;
         QLayout* flow = m_chips->layout();
-        // The chip picked keeps the keyboard's focus once redrawn; it goes later, being in its own handler.
-        const bool chipFocused = m_chips->isAncestorOf(QApplication::focusWidget());
-        while (QLayoutItem* item = flow->takeAt(0)) {
-            QWidget* chip = item->widget();
-            chip->hide();
-            chip->setParent(nullptr);
-            chip->deleteLater();
-            delete item;
-        }
+        // The chip picked keeps the keyboard's focus once redrawn.
+        clearLayout(flow);
         for (const QString& code : state.devises) {
             const bool chosen = code == state.defaultDevise;
             auto* chip = new SetupSurface(12, [chosen](const SetupColors& colors) {
@@ -222,8 +215,6 @@ void IntroStep::render(const GuidedSetupState& state)
                 code, DeskTextStyle(14, 700, DeskTextTone::text, chosen ? QColor(Qt::white) : QColor())));
             chip->setOnTap([this, code] { controller().setDefaultDevise(code); });
             flow->addWidget(chip);
-            if (chipFocused && chosen)
-                chip->setFocus(Qt::OtherFocusReason);
         }
     }
     m_errorCard->setVisible(errorShown);

@@ -13,10 +13,10 @@
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/layout_rebuild.h"
 #include "ui/theme/color_opacity.h"
 #include "ui/widgets/flow_layout.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
@@ -166,12 +166,7 @@ void SavingsStep::render(const GuidedSetupState& state)
         m_shownChoice = savings->category.id;
         QLayout* flow = m_places->layout();
         // The place picked from the keyboard keeps the focus once the chips are drawn anew.
-        const bool chipFocused = m_places->isAncestorOf(QApplication::focusWidget());
-        while (QLayoutItem* item = flow->takeAt(0)) {
-            if (item->widget())
-                item->widget()->hide(), item->widget()->deleteLater();
-            delete item;
-        }
+        clearLayout(flow);
         for (const WalletCategory& place : places) {
             const QString label = SetupCatalog::iconKey(place) == u"cash"
                                       ? text("at_home")
@@ -180,10 +175,6 @@ void SavingsStep::render(const GuidedSetupState& state)
             SetupSurface* chip =
                 placeChip(place, label, chosen, [this, place] { controller().setSavingsCategory(place); });
             flow->addWidget(chip);
-            if (chipFocused && chosen) {
-                chip->show();
-                chip->setFocus(Qt::OtherFocusReason);
-            }
         }
         flow->addWidget(placeChip(std::nullopt, text("other"), false, [this] { pickOther(); }));
     }

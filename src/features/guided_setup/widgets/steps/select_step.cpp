@@ -5,7 +5,6 @@
 #include "features/guided_setup/setup_catalog.h"
 #include "features/guided_setup/utils/setup_texts.h"
 #include "features/guided_setup/widgets/category_grid.h"
-#include "features/guided_setup/widgets/category_tile.h"
 #include "features/guided_setup/widgets/custom_type_button.h"
 #include "features/guided_setup/widgets/setup_search_field.h"
 #include "features/guided_setup/widgets/setup_section_title.h"
@@ -14,13 +13,12 @@
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/layout_rebuild.h"
 #include "ui/widgets/progress_spinner.h"
 #include "ui/widgets/zelk_snack_bar.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -66,8 +64,9 @@ SelectStep::SelectStep(std::shared_ptr<GuidedSetupController> setup, QString lan
     m_listingColumn = new QVBoxLayout(m_listing);
     m_listingColumn->setContentsMargins(0, 0, 0, 0);
     m_listingColumn->setSpacing(0);
-    // The tiles of every section move with the arrows, across the sections' grids.
-    DeskKeyboard::markChoiceList(m_listing, false);
+    // The tiles of every section move with the arrows, across the sections' grids; Space
+    // ticks one, Enter goes on.
+    DeskKeyboard::markChoiceList(m_listing, false, true);
     content()->addWidget(m_listing);
 }
 
@@ -110,16 +109,8 @@ void SelectStep::rebuildListing()
     m_shownSections = sections;
     m_shownQuery = m_query;
     m_shownAdding = m_adding;
-    // A tile toggled from the keyboard may move to another section: the focus follows its type.
-    std::optional<qint64> focusedType;
-    if (auto* focused = qobject_cast<CategoryTile*>(QApplication::focusWidget());
-        focused && m_listing->isAncestorOf(focused))
-        focusedType = focused->category().id;
-    while (QLayoutItem* item = m_listingColumn->takeAt(0)) {
-        if (item->widget())
-            item->widget()->hide(), item->widget()->deleteLater();
-        delete item;
-    }
+    // A tile toggled from the keyboard may move to another section: the focus follows it.
+    clearLayout(m_listingColumn);
     const auto isSelected = [this](const WalletCategory& c) { return m_state.isSelected(c); };
     const auto isOwned = [this](const WalletCategory& c) { return m_state.isOwned(c); };
     const auto onTap = [this](const WalletCategory& c) { controller().toggle(c, m_group); };
@@ -164,17 +155,6 @@ void SelectStep::rebuildListing()
         }
     }
     actions()->keepLastInTabOrder();
-    if (focusedType) {
-        // Once the new tiles show.
-        QTimer::singleShot(0, this, [this, id = *focusedType] {
-            for (CategoryTile* tile : m_listing->findChildren<CategoryTile*>()) {
-                if (tile->category().id == id && tile->isVisible()) {
-                    tile->setFocus(Qt::OtherFocusReason);
-                    return;
-                }
-            }
-        });
-    }
 }
 
 void SelectStep::addCustom()
