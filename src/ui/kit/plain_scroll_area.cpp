@@ -1,5 +1,7 @@
 #include "ui/kit/plain_scroll_area.h"
 
+#include <QResizeEvent>
+
 PlainScrollArea::PlainScrollArea(QWidget* content, bool fitContent, QWidget* parent)
     : QScrollArea(parent), m_fitContent(fitContent)
 {
@@ -20,6 +22,21 @@ QSize PlainScrollArea::sizeHint() const
 {
     if (!m_fitContent)
         return QScrollArea::sizeHint();
-    const QSize content = widget() ? widget()->sizeHint() : QSize();
-    return {content.width(), content.height() + 2 * frameWidth()};
+    const QWidget* content = widget();
+    if (!content)
+        return {0, 2 * frameWidth()};
+    QSize hint = content->sizeHint();
+    // Once laid out, content whose height follows its width (a wrapping row) asks for its lines at the
+    // width it has, more than its one-line hint.
+    if (content->hasHeightForWidth() && testAttribute(Qt::WA_Resized))
+        hint.setHeight(std::max(hint.height(), content->heightForWidth(viewport()->width())));
+    return {hint.width(), hint.height() + 2 * frameWidth()};
+}
+
+void PlainScrollArea::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    if (m_fitContent && event->size().width() != event->oldSize().width() && widget() &&
+        widget()->hasHeightForWidth())
+        updateGeometry();
 }

@@ -24,10 +24,17 @@ QLayoutItem* FlowLayout::takeAt(int index)
     return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
 }
 
+int FlowLayout::heightForWidth(int width) const
+{
+    const QMargins margins = contentsMargins();
+    return place(QRect(0, 0, width - margins.left() - margins.right(), 0), true) + margins.top() +
+           margins.bottom();
+}
+
 void FlowLayout::setGeometry(const QRect& rect)
 {
     QLayout::setGeometry(rect);
-    place(rect, false);
+    place(rect.marginsRemoved(contentsMargins()), false);
 }
 
 QSize FlowLayout::sizeHint() const
@@ -38,7 +45,8 @@ QSize FlowLayout::sizeHint() const
         width += item->sizeHint().width() + (width ? m_gap : 0);
         height = std::max(height, item->sizeHint().height());
     }
-    return {width, height};
+    const QMargins margins = contentsMargins();
+    return QSize(width, height).grownBy(margins);
 }
 
 QSize FlowLayout::minimumSize() const
@@ -46,7 +54,7 @@ QSize FlowLayout::minimumSize() const
     QSize size;
     for (QLayoutItem* item : m_items)
         size = size.expandedTo(item->minimumSize());
-    return size;
+    return size.grownBy(contentsMargins());
 }
 
 int FlowLayout::place(const QRect& rect, bool measureOnly) const

@@ -1,6 +1,7 @@
 #pragma once
 // Items laid out left to right, wrapping to the next line when the width runs
-// out (suggestion chips, quick replies, reaction chips, currency and place chips).
+// out (suggestion chips, quick replies, reaction chips, currency and place chips, wallet and amount
+// chips), within its contents margins.
 #include <QLayout>
 
 class FlowLayout : public QLayout {
@@ -14,7 +15,7 @@ class FlowLayout : public QLayout {
     QLayoutItem* takeAt(int index) override;
     Qt::Orientations expandingDirections() const override { return {}; }
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), true); }
+    int heightForWidth(int width) const override;
     void setGeometry(const QRect& rect) override;
     QSize sizeHint() const override;
     QSize minimumSize() const override;

@@ -1,5 +1,6 @@
 #include "screenshots/checks/capture_check.h"
 
+#include "features/tutorial/widgets/tutorial_overlay.h"
 #include "screenshots/checks/shown_text.h"
 #include "ui/kit/desk_sheet_frame.h"
 #include "ui/kit/skeleton.h"
@@ -16,6 +17,33 @@ bool within(const QWidget* widget, const QWidget* ancestor)
         if (w == ancestor)
             return true;
     return false;
+}
+
+// What is wrong with where `tour` shines: its spotlight holds the part of the step's control that
+// shows, wherever the window's size put it.
+QString spotlightFault(const TutorialOverlay* tour, const QWidget* root)
+{
+    if (tour->isMoving() || tour->isClosing() || tour->step().target.isEmpty())
+        return {};
+    const QList<QWidget*> found = root->findChildren<QWidget*>(tour->step().target);
+    const auto shown = std::find_if(found.begin(), found.end(), [](QWidget* w) { return w->isVisible(); });
+    if (shown == found.end())
+        return {};
+    const QRect target = shownRect(*shown, root) & root->rect();
+    if (target.isEmpty())
+        return {};
+    const std::optional<QRectF> spot = tour->spotlight();
+    if (!spot)
+        return QStringLiteral("the tour's spotlight frames nothing, its control %1 shows")
+            .arg(tour->step().target);
+    const QRectF frame = spot->translated(tour->mapTo(root, QPoint()));
+    if (frame.adjusted(-1, -1, 1, 1).contains(QRectF(target)))
+        return {};
+    const auto text = [](const QRectF& r) {
+        return QStringLiteral("%1, %2 size %3 × %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    return QStringLiteral("the tour's spotlight at %1 misses its control %2 at %3")
+        .arg(text(frame), tour->step().target, text(QRectF(target)));
 }
 } // namespace
 
@@ -39,6 +67,9 @@ QList<ScreenFinding> captureFindings(const RenderedScreen& screen, const QList<Q
         if (auto* layer = qobject_cast<ZelkSheet*>(w))
             sheet = sheet || layer->progress() >= 1;
         sheet = sheet || qobject_cast<DeskSheetFrame*>(w);
+        if (auto* tour = qobject_cast<TutorialOverlay*>(w))
+            if (const QString fault = spotlightFault(tour, screen.root); !fault.isEmpty())
+                out.append({widgetPath(w, screen.root), fault});
     }
     if (screen.name.endsWith(QLatin1String("-sheet")) && !sheet)
         out.append(

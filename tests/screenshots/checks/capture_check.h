@@ -7,6 +7,7 @@
 // - no page the router shows is blank: each holds at least one text in sight (a splash aside);
 // - no snack bar shows, unless the name says "notice", "error" or "failed": a passing message is no
 //   screen's state, and most often it tells of a fetch that found no server behind it.
+// - a tour's spotlight holds the part of its step's control that shows, at the size the screen has.
 #include "screenshots/checks/screen_finding.h"
 
 QList<ScreenFinding> captureFindings(const RenderedScreen& screen, const QList<QWidget*>& widgets);

@@ -5,13 +5,14 @@
 #include "ui/kit/desk_elision.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_sliding_track.h"
+#include "ui/kit/plain_scroll_area.h"
 
 #include <QAbstractScrollArea>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
-#include <QStyleOptionButton>
 #include <QStackedLayout>
+#include <QStyleOptionButton>
 
 namespace {
 QString sizeText(QSize size)
@@ -26,11 +27,12 @@ QString cutText(QWidget* w)
             return {};
         if (label->hasHeightForWidth()) {
             const int needed = label->heightForWidth(label->width());
-            return needed > label->height() ? QStringLiteral("wrapped text \"%1\" needs %2 px of height, has %3")
-                                                  .arg(label->text())
-                                                  .arg(needed)
-                                                  .arg(label->height())
-                                            : QString();
+            return needed > label->height()
+                       ? QStringLiteral("wrapped text \"%1\" needs %2 px of height, has %3")
+                             .arg(label->text())
+                             .arg(needed)
+                             .arg(label->height())
+                       : QString();
         }
         if (label->shownText() == label->text())
             return {};
@@ -40,7 +42,8 @@ QString cutText(QWidget* w)
                 .arg(label->width());
         return label->toolTip() == label->text()
                    ? QString()
-                   : QStringLiteral("elided text \"%1\" without its whole text as tooltip").arg(label->text());
+                   : QStringLiteral("elided text \"%1\" without its whole text as tooltip")
+                         .arg(label->text());
     }
     if (auto* cell = qobject_cast<DeskCellText*>(w)) {
         const QSize needed = DeskCellText::measure(cell->spec());
@@ -55,7 +58,8 @@ QString cutText(QWidget* w)
                 .arg(needed.width())
                 .arg(cell->spec().text);
         if (needed.width() > cell->width() && !cell->toolTip().contains(cell->spec().text))
-            return QStringLiteral("elided cell text \"%1\" without its whole text as tooltip").arg(cell->spec().text);
+            return QStringLiteral("elided cell text \"%1\" without its whole text as tooltip")
+                .arg(cell->spec().text);
         return {};
     }
     if (auto* button = qobject_cast<DeskButton*>(w)) {
@@ -71,18 +75,21 @@ QString cutText(QWidget* w)
         QStyleOptionButton option;
         option.initFrom(button);
         option.text = button->text();
-        const int room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).height();
+        const int room =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).height();
         const int needed = button->fontMetrics().height();
-        return room < needed ? QStringLiteral("button text \"%1\" needs %2 px of height, its padding leaves %3")
-                                   .arg(button->text())
-                                   .arg(needed)
-                                   .arg(room)
-                             : QString();
+        return room < needed
+                   ? QStringLiteral("button text \"%1\" needs %2 px of height, its padding leaves %3")
+                         .arg(button->text())
+                         .arg(needed)
+                         .arg(room)
+                   : QString();
     }
     if (auto* label = qobject_cast<QLabel*>(w)) {
         if (label->text().isEmpty())
             return {};
-        const QSize needed = label->wordWrap() ? QSize(0, label->heightForWidth(label->width())) : label->sizeHint();
+        const QSize needed =
+            label->wordWrap() ? QSize(0, label->heightForWidth(label->width())) : label->sizeHint();
         if (needed.width() > label->width() || needed.height() > label->height())
             return QStringLiteral("label \"%1\" needs %2, has %3")
                 .arg(label->text(), sizeText(needed.expandedTo({0, 0})), sizeText(label->size()));
@@ -126,7 +133,7 @@ void collectItems(QLayout* layout, QList<QWidget*>& out)
     }
 }
 
-bool managedBy(QLayout* layout, QWidget* w)
+bool managedBy(QLayout* layout, const QWidget* w)
 {
     for (int i = 0; i < layout->count(); ++i) {
         QLayoutItem* item = layout->itemAt(i);
@@ -158,6 +165,60 @@ bool outsideParent(const QWidget* w)
         return box.top() < 0 || box.bottom() > parent->rect().bottom();
     return !parent->rect().contains(box);
 }
+
+// Whether `viewport` hides what it cannot show by design: it scrolls. A scroll area that fits its
+// content, with the room it asks for, shows all of it.
+bool scrollsByDesign(const QWidget* viewport)
+{
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(viewport->parentWidget());
+    if (!area || area->viewport() != viewport)
+        return false;
+    const auto* plain = qobject_cast<const PlainScrollArea*>(area);
+    return !plain || !plain->fitsContent() || area->height() < area->sizeHint().height();
+}
+
+// The part of `w` in sight, in the root's coordinates: what its ancestors leave of it. What a
+// viewport that scrolls by design holds comes into sight by scrolling, and a sliding track's sides
+// by sliding: the areas and tracks themselves answer for the rest.
+QRect inSight(const QWidget* w, const QWidget* root)
+{
+    QRect rect(w->mapTo(root, QPoint()), w->size());
+    const QWidget* child = w;
+    for (const QWidget* p = w->parentWidget(); p && child != root; child = p, p = p->parentWidget()) {
+        if (scrollsByDesign(p) || DeskSlidingTrack::declared(child))
+            break;
+        rect &= QRect(p->mapTo(root, QPoint()), p->size());
+    }
+    return rect;
+}
+
+// What its layout leaves of `w` when that is no room at all, or not all of it in sight.
+QString noRoom(const QWidget* w, const QWidget* root)
+{
+    const QWidget* parent = w->parentWidget();
+    if (!parent || w == root)
+        return {};
+    const QSize hint = w->sizeHint();
+    if (w->size().isEmpty()) {
+        const bool wantsRoom = (w->width() == 0 && hint.width() > 0 && w->maximumWidth() > 0) ||
+                               (w->height() == 0 && hint.height() > 0 && w->maximumHeight() > 0);
+        return parent->layout() && managedBy(parent->layout(), w) && wantsRoom
+                   ? QStringLiteral("left with no room: %1 for a hint of %2")
+                         .arg(sizeText(w->size()), sizeText(hint))
+                   : QString();
+    }
+    // A child outside its parent's own rectangle is another finding.
+    if (!parent->rect().contains(w->geometry()))
+        return {};
+    const QRect whole(w->mapTo(root, QPoint()), w->size());
+    const QRect shown = inSight(w, root);
+    if (shown == whole)
+        return {};
+    return shown.isEmpty() ? QStringLiteral("out of sight: its %1 lie outside what its parent shows")
+                                 .arg(sizeText(w->size()))
+                           : QStringLiteral("cut: %1 of its %2 in sight")
+                                 .arg(sizeText(shown.size()), sizeText(w->size()));
+}
 } // namespace
 
 QList<ScreenFinding> layoutFindings(const RenderedScreen& screen, const QList<QWidget*>& widgets)
@@ -176,8 +237,11 @@ QList<ScreenFinding> layoutFindings(const RenderedScreen& screen, const QList<QW
         if (parent && parent->layout() && managedBy(parent->layout(), w)) {
             const QSize least = layoutMinimum(w);
             if (w->width() < least.width() || w->height() < least.height())
-                report(w, QStringLiteral("squeezed to %1 below its minimum %2").arg(sizeText(w->size()), sizeText(least)));
+                report(w, QStringLiteral("squeezed to %1 below its minimum %2")
+                              .arg(sizeText(w->size()), sizeText(least)));
         }
+        if (const QString lost = noRoom(w, screen.root); !lost.isEmpty())
+            report(w, lost);
         if (outsideParent(w))
             report(w, QStringLiteral("at %1, %2 size %3 outside its parent's %4")
                           .arg(w->x())
@@ -189,8 +253,9 @@ QList<ScreenFinding> layoutFindings(const RenderedScreen& screen, const QList<QW
             for (qsizetype i = 0; i < items.size(); ++i)
                 for (qsizetype j = i + 1; j < items.size(); ++j)
                     if (items[i]->geometry().intersects(items[j]->geometry()))
-                        report(items[j], QStringLiteral("overlaps its sibling %1")
-                                             .arg(widgetPath(items[i], screen.root)));
+                        report(
+                            items[j],
+                            QStringLiteral("overlaps its sibling %1").arg(widgetPath(items[i], screen.root)));
         }
     }
     return out;

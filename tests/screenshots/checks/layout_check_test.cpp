@@ -1,7 +1,11 @@
 #include "screenshots/checks/layout_check.h"
 #include "ui/kit/desk_sliding_track.h"
+#include "ui/kit/plain_scroll_area.h"
 
+#include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -60,5 +64,63 @@ TEST(LayoutCheck, ReportsAButtonWhosePaddingLeavesLessThanALineForItsText)
         const QList<ScreenFinding> findings = layoutFindings(screen, {button});
         EXPECT_EQ(findings.size(), c.found ? 1 : 0);
     }
+}
+
+// Content that asks for a height of its own, whatever it holds.
+struct Content : QWidget {
+    explicit Content(int hintHeight) : hintHeight(hintHeight) { setMinimumHeight(140); }
+    QSize sizeHint() const override { return {200, hintHeight}; }
+    int hintHeight;
+};
+
+TEST(LayoutCheck, ReportsWhatAScrollAreaFittingItsContentHidesButNotWhatAnAreaScrolls)
+{
+    const struct {
+        const char* name;
+        bool fits;
+        int hintHeight; // of the content; the area is 60 high and the content 140
+        bool found;
+    } cases[] = {
+        {"an area fitting content that asks for less than it needs", true, 40, true},
+        {"an area fitting content, held below what it asks", true, 140, false},
+        {"an area that scrolls", false, 40, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget root;
+        root.resize(300, 200);
+        auto* content = new Content(c.hintHeight);
+        auto* chip = new QWidget(content);
+        chip->setGeometry(0, 100, 50, 30); // below the area's 60 px
+        auto* area = new PlainScrollArea(content, c.fits, &root);
+        area->setGeometry(0, 0, 200, 60);
+        root.show();
+        const RenderedScreen screen{QStringLiteral("fixture"), &root, {}, root.size()};
+        const QList<ScreenFinding> findings = layoutFindings(screen, {chip});
+        ASSERT_EQ(findings.size(), c.found ? 1 : 0);
+        if (c.found) {
+            EXPECT_TRUE(findings.first().reason.contains(QStringLiteral("out of sight")));
+        }
+    }
+}
+
+TEST(LayoutCheck, ReportsAWidgetItsLayoutLeavesWithNoRoom)
+{
+    QWidget root;
+    auto* row = new QHBoxLayout(&root);
+    auto* chip = new QPushButton(QStringLiteral("Annuel"));
+    chip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    auto* hog = new QWidget;
+    hog->setMinimumWidth(400);
+    row->addWidget(hog);
+    row->addWidget(chip);
+    root.resize(300, 60);
+    root.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ASSERT_EQ(chip->width(), 0);
+    const RenderedScreen screen{QStringLiteral("fixture"), &root, {}, root.size()};
+    const QList<ScreenFinding> findings = layoutFindings(screen, {chip});
+    ASSERT_EQ(findings.size(), 1);
+    EXPECT_TRUE(findings.first().reason.contains(QStringLiteral("no room")));
 }
 } // namespace

@@ -15,6 +15,7 @@
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/theme/material_icons.h"
+#include "ui/widgets/flow_layout.h"
 #include "ui/widgets/page_navigator.h"
 #include "ui/widgets/zelk_sheet.h"
 
@@ -482,8 +483,7 @@ void GoalAllocationSheet::render()
     m_note->setPlaceholderText(pick(french, "Note (facultatif)", "Note (optional)"));
     const std::optional<Option> selected = selectedOption();
     const bool usable = selected && selected->amount > 0;
-    auto* chipRow = new QHBoxLayout;
-    chipRow->setSpacing(6);
+    auto* chipRow = new FlowLayout(6);
     for (const Chip& chip : chips()) {
         const QString label = chip.label;
         auto* button =
@@ -493,7 +493,6 @@ void GoalAllocationSheet::render()
         button->setObjectName(QStringLiteral("amountChip"));
         chipRow->addWidget(button);
     }
-    chipRow->addStretch(1);
     m_chipsLayout->addLayout(chipRow);
     const double remaining = std::max(0.0, goal.targetAmount - goal.allocated);
     if (!m_release && remaining > 0) {

@@ -153,11 +153,7 @@ PasscodeEntryScreen::PasscodeEntryScreen(Options options, QWidget* parent)
     m_unlock->setMinimumHeight(44);
     passwordRows->addWidget(m_unlock);
     column->addWidget(m_passwordArea);
-
-    column->addStretch(2);
-    m_biometric->setIcon(MaterialIcons::icon(QStringLiteral("fingerprint"), QColor(0xFF0A66C2), 20));
-    column->addWidget(m_biometric, 0, Qt::AlignHCenter);
-    column->addWidget(m_forgot, 0, Qt::AlignHCenter);
+    // The sign-out question stands where the code is typed, which it replaces while it shows.
     auto* confirmRows = new QVBoxLayout(m_confirmArea);
     confirmRows->setContentsMargins(0, 0, 0, 0);
     m_confirmText->setObjectName(QStringLiteral("signOutConfirmText"));
@@ -172,6 +168,11 @@ PasscodeEntryScreen::PasscodeEntryScreen(Options options, QWidget* parent)
     confirmButtons->addStretch();
     confirmRows->addLayout(confirmButtons);
     column->addWidget(m_confirmArea);
+
+    column->addStretch(2);
+    m_biometric->setIcon(MaterialIcons::icon(QStringLiteral("fingerprint"), QColor(0xFF0A66C2), 20));
+    column->addWidget(m_biometric, 0, Qt::AlignHCenter);
+    column->addWidget(m_forgot, 0, Qt::AlignHCenter);
     column->addSpacing(16);
     m_scroll = new PlainScrollArea(content);
     auto* outer = new QVBoxLayout(this);
@@ -196,6 +197,8 @@ PasscodeEntryScreen::PasscodeEntryScreen(Options options, QWidget* parent)
     connect(m_cancelSignOut, &QPushButton::clicked, this, [this] {
         m_confirmingSignOut = false;
         render();
+        if (m_passwordArea->isVisible())
+            m_password->setFocus(Qt::OtherFocusReason);
     });
     connect(m_logOut, &QPushButton::clicked, this, [this] {
         if (m_options.onForgotCode)
@@ -457,21 +460,23 @@ void PasscodeEntryScreen::render()
     const bool inputEnabled = !cooldown && !m_busy;
     const bool pin = loaded && *m_method == AppLockMethod::Pin;
     m_placeholder->setVisible(!loaded);
-    m_prompt->setVisible(loaded);
+    // While the sign-out question shows, it takes the place of the code's prompt and input.
+    const bool asking = m_confirmingSignOut && static_cast<bool>(m_options.onForgotCode);
+    m_prompt->setVisible(loaded && !asking);
     m_prompt->setText(promptText());
     m_prompt->setStyleSheet(
         QStringLiteral("color:%1;")
             .arg(css(cooldown ? kRed : withOpacity(DeskTone::text(AppTheme::isDark(this)), 0.6))));
     const QString warning = warningText();
     m_warning->setText(warning);
-    m_warning->setVisible(!warning.isEmpty());
+    m_warning->setVisible(!warning.isEmpty() && !asking);
 
-    m_pinArea->setVisible(pin);
+    m_pinArea->setVisible(pin && !asking);
     m_dots->set(m_pinLength, int(m_digits.size()), m_error);
     m_pinError->setText(m_error && pin ? text(QStringLiteral("wrong_code")) : QString());
     m_keypad->setKeysEnabled(inputEnabled);
 
-    m_passwordArea->setVisible(loaded && !pin);
+    m_passwordArea->setVisible(loaded && !pin && !asking);
     m_password->setPlaceholderText(text(QStringLiteral("password_2")));
     m_password->setAccessibleName(m_password->placeholderText());
     m_password->setEnabled(inputEnabled);

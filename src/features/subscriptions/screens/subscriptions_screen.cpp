@@ -20,6 +20,7 @@
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
+#include "ui/widgets/flow_layout.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -374,8 +375,7 @@ QWidget* SubscriptionsScreen::summaryHeader(const SubscriptionsState& state)
         count += n >= 2 ? QStringLiteral(" actifs") : QStringLiteral(" actif");
     else
         count += QStringLiteral(" active");
-    auto* chips = new QHBoxLayout;
-    chips->setSpacing(8);
+    auto* chips = new FlowLayout(8);
     chips->addWidget(whitePill(count, QStringLiteral("summaryCount")));
     bool soon = false;
     double soonSum = 0;
@@ -389,7 +389,6 @@ QWidget* SubscriptionsScreen::summaryHeader(const SubscriptionsState& state)
     if (soon)
         chips->addWidget(whitePill(money(main, soonSum) + pick(french, " sur 30 j", " in 30 d"),
                                    QStringLiteral("summarySoon")));
-    chips->addStretch(1);
     layout->addSpacing(4);
     layout->addLayout(chips);
     return card;

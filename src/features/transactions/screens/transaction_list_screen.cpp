@@ -42,6 +42,7 @@
 #include "ui/theme/color_opacity.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/flow_layout.h"
 #include "ui/widgets/page_navigator.h"
 #include "ui/widgets/wallet_icon.h"
 #include "ui/widgets/zelk_sheet.h"
@@ -382,9 +383,8 @@ TransactionListScreen::TransactionListScreen(std::optional<qint64> walletId, QWi
     // Wallet chips and card.
     m_chips = new QWidget;
     m_chips->setObjectName(QStringLiteral("tuto-list-wallets"));
-    m_chipsLine = new QHBoxLayout(m_chips);
+    m_chipsLine = new FlowLayout(8, Qt::AlignLeft, m_chips);
     m_chipsLine->setContentsMargins(kSide, 0, kSide, 0);
-    m_chipsLine->setSpacing(8);
     column->addWidget(m_chips);
     m_walletCard = new GlassPanel(16, QMargins(16, 12, 16, 12));
     m_walletCard->setObjectName(QStringLiteral("walletCard"));
@@ -1004,7 +1004,6 @@ void TransactionListScreen::renderWallets()
         chip(isFrench() ? QStringLiteral("Tous") : QStringLiteral("All"), std::nullopt, nullptr);
         for (const Wallet& wallet : wallets)
             chip(wallet.name, wallet.id, &wallet);
-        m_chipsLine->addStretch(1);
     }
     updateWalletCard();
 }

@@ -20,6 +20,7 @@
 
 class DeskButton;
 class DeskLabel;
+class FlowLayout;
 class QHBoxLayout;
 class QListView;
 class QPushButton;
@@ -123,7 +124,7 @@ class TransactionListScreen : public QWidget {
     QPushButton* m_monthPill = nullptr;
     QString m_chipsKey;
     QWidget* m_chips = nullptr;
-    QHBoxLayout* m_chipsLine = nullptr;
+    FlowLayout* m_chipsLine = nullptr;
     QWidget* m_walletCard = nullptr;
     QHBoxLayout* m_walletIconSlot = nullptr;
     QString m_walletIconKey;

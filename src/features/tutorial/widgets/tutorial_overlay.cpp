@@ -181,6 +181,7 @@ QCoro::Task<void> TutorialOverlay::goTo(int index)
     m_index = index;
     m_rect = measure(m_steps[index], parentWidget());
     m_moving = false;
+    follow(findTarget(m_steps[index].target, parentWidget()));
     showState();
 }
 
@@ -188,11 +189,49 @@ void TutorialOverlay::remeasure()
 {
     if (m_moving || isClosing())
         return;
+    QWidget* control = findTarget(m_steps[m_index].target, parentWidget());
+    if (control && (m_followed.isEmpty() || m_followed.first() != control))
+        follow(control);
     const std::optional<QRectF> rect = measure(m_steps[m_index], parentWidget());
     if (rect == m_rect)
         return;
     m_rect = rect;
     showState();
+}
+
+void TutorialOverlay::follow(QWidget* control)
+{
+    for (const QPointer<QWidget>& w : std::as_const(m_followed))
+        if (w)
+            w->removeEventFilter(this);
+    m_followed.clear();
+    for (QWidget* w = control; w && w != parentWidget(); w = w->parentWidget()) {
+        w->installEventFilter(this);
+        m_followed.append(w);
+    }
+}
+
+bool TutorialOverlay::eventFilter(QObject* watched, QEvent* event)
+{
+    // The control moved with its layout (a resized window, a row that wrapped): the spotlight
+    // follows at once, not at the next measure.
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        remeasure();
+        break;
+    default:
+        break;
+    }
+    return ModalLayer::eventFilter(watched, event);
+}
+
+void TutorialOverlay::resizeEvent(QResizeEvent* event)
+{
+    ModalLayer::resizeEvent(event);
+    remeasure();
 }
 
 std::optional<QRectF> TutorialOverlay::measure(const TutorialStep& step, const QWidget* host)

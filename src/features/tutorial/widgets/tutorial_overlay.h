@@ -2,7 +2,8 @@
 // What the user sees while a tour plays: the window dimmed except for a
 // spotlight around the step's control, a pulsing ring on it, and the step's
 // card beside it. The control is found by its tour key (object name), brought
-// into view in its scrolling areas, and followed while it moves. Escape or
+// into view in its scrolling areas, and followed while it moves: as its
+// layout or the window places it, and every 400 ms for one built later. Escape or
 // skip stops; Right/Return/Next go on (the last step ends the tour); Left goes back.
 #include "features/tutorial/models/tutorial_step.h"
 #include "ui/widgets/modal_layer.h"
@@ -35,6 +36,7 @@ class TutorialOverlay : public ModalLayer {
     static std::optional<QRectF> measure(const TutorialStep& step, const QWidget* host);
 
     int index() const { return m_index; }
+    const TutorialStep& step() const { return m_steps[m_index]; }
     int stepCount() const { return m_steps.size(); }
     bool isMoving() const { return m_moving; }
     // The spotlight shown now (none while moving).
@@ -47,6 +49,8 @@ class TutorialOverlay : public ModalLayer {
     void close();
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void placePanel() override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -59,6 +63,8 @@ class TutorialOverlay : public ModalLayer {
     void finish(bool completed);
     QCoro::Task<void> goTo(int index);
     void remeasure();
+    // Watches the step's control and the widgets that hold it, whose moves move it.
+    void follow(QWidget* control);
     void showState();
     void animateSpotlightTo(const QRectF& target);
     void fadeCardOnNewPlace();
@@ -76,6 +82,7 @@ class TutorialOverlay : public ModalLayer {
     QVariantAnimation* m_spotAnimation;
     QVariantAnimation* m_pulseAnimation;
     QVariantAnimation* m_cardFade;
+    QList<QPointer<QWidget>> m_followed;
     // What places the card: the step, whether it has a spotlight, and whether that lies in the upper half.
     std::tuple<int, bool, bool> m_cardKey{-1, false, false};
 };

@@ -216,6 +216,24 @@ TEST_F(PasscodeEntryScreenTest, ForgettingTheCodeAsksForConfirmationFirst)
     EXPECT_EQ(forgot, 1);
 }
 
+TEST_F(PasscodeEntryScreenTest, TheSignOutQuestionTakesTheKeypadsPlaceWhileItShows)
+{
+    setCode(QStringLiteral("1234"));
+    open();
+    QWidget* keypad = screen->keypad();
+    const auto span = [&](const QWidget* w) { return QRect(w->mapTo(screen.get(), QPoint()), w->size()); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keypad->isVisible(); }));
+    const QRect keypadPlace = span(keypad);
+    screen->forgotButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->logOutButton()->isVisible(); }));
+    EXPECT_FALSE(keypad->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QRect question = span(screen->logOutButton()->parentWidget());
+    EXPECT_LT(question.top(), keypadPlace.bottom()) << question.top() << " " << keypadPlace.bottom();
+    screen->cancelSignOutButton()->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keypad->isVisible(); }));
+}
+
 TEST_F(PasscodeEntryScreenTest, KeypadDigitsAndDeleteWorkLikeTheMainRow)
 {
     setCode(QStringLiteral("1234"));

@@ -13,6 +13,7 @@
 #include "ui/widgets/zelk_sheet.h"
 #include "ui/widgets/zelk_snack_bar.h"
 
+#include <QAbstractButton>
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
@@ -399,6 +400,21 @@ TEST(TransactionListScreen, WalletChipsShowTheirLogoAndSurviveTheirOwnClick)
     EXPECT_NE(walletCard->findChild<WalletIcon*>(), nullptr);
 }
 
+TEST(TransactionListScreen, WalletChipsWrapToTheNextLineInANarrowWindow)
+{
+    ListSession s;
+    s.seed();
+    s.open(std::nullopt);
+    s.host.window.resize(340, 700);
+    auto* row = s.screen->findChild<QWidget*>(QStringLiteral("tuto-list-wallets"));
+    ASSERT_NE(row, nullptr);
+    const QList<QAbstractButton*> chips = row->findChildren<QAbstractButton*>();
+    ASSERT_EQ(chips.size(), 4); // "All" and three wallets
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chips.last()->y() > chips.first()->y(); }, 5000));
+    for (const QAbstractButton* chip : chips)
+        EXPECT_TRUE(row->rect().contains(chip->geometry())) << chip->objectName().toStdString();
+}
+
 TEST(TransactionListScreen, APageClosedWhileTheKeyringAnswersTakesNothingFromTheAnswer)
 {
     ListSession s;
@@ -445,9 +461,7 @@ TEST(TransactionListScreen, TheMonthPickerAndTheCalendarAnswerTheArrowsAndEscape
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return !(layers = ModalLayer::openOn(&s.host.window)).isEmpty(); }, 5000));
     QWidget* calendar = qobject_cast<ZelkSheet*>(layers.last())->content();
-    auto day = [&](int d) {
-        return calendar->findChild<QWidget*>(QStringLiteral("calendarDay%1").arg(d));
-    };
+    auto day = [&](int d) { return calendar->findChild<QWidget*>(QStringLiteral("calendarDay%1").arg(d)); };
     ASSERT_TRUE(keys.waitFocusOn(day(1))) << "the selected day";
     EXPECT_EQ(keys.walkTabs(calendar).report(), "");
     day(1)->setFocus(Qt::TabFocusReason);

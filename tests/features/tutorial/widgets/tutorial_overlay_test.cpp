@@ -146,6 +146,35 @@ TEST(TutorialOverlay, AMissingTargetIsSkippedUntilItAppears)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !overlay->spotlight().has_value(); }, 3000));
 }
 
+TEST(TutorialOverlay, TheSpotlightFollowsItsControlAsItsLayoutMovesIt)
+{
+    OverlayHost host;
+    auto* panel = new QWidget(&host.window);
+    panel->setGeometry(100, 100, 400, 300);
+    auto* field = new QWidget(panel);
+    field->setObjectName(QStringLiteral("tuto-test-field"));
+    field->setGeometry(10, 10, 100, 40);
+    panel->show();
+    TutorialOverlay* overlay = host.open({step(QStringLiteral("A"), QStringLiteral("tuto-test-field"))});
+    ASSERT_EQ(overlay->spotlight(), QRectF(102, 102, 116, 56));
+
+    // At once, not at the next measure: a capture or a frame right after the move shows it.
+    const struct {
+        const char* name;
+        std::function<void()> move;
+        QRectF spotlight;
+    } cases[] = {
+        {"the control moves", [&] { field->move(200, 10); }, QRectF(292, 102, 116, 56)},
+        {"the control grows", [&] { field->resize(180, 40); }, QRectF(292, 102, 196, 56)},
+        {"its holder moves", [&] { panel->move(50, 300); }, QRectF(242, 302, 196, 56)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.move();
+        EXPECT_EQ(overlay->spotlight(), c.spotlight);
+    }
+}
+
 TEST(TutorialOverlay, OnlyATapInsideTheHoleGoesOn)
 {
     OverlayHost host;
