@@ -4,6 +4,7 @@
 #include "core/utils/app_exception.h"
 #include "ui/kit/desk_fixed_surface.h"
 #include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/widgets/button_loading_label.h"
 #include "ui/widgets/image_crop_view.h"
@@ -11,6 +12,7 @@
 #include "ui/widgets/ui_language.h"
 #include "ui/widgets/zelk_snack_bar.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCoro/QCoroFuture>
 #include <QEvent>
@@ -98,6 +100,7 @@ PhotoCropScreen::PhotoCropScreen(QWidget* context, QByteArray imageBytes)
                        "QPushButton:disabled{color:rgba(255,255,255,97);"
                        "border-color:rgba(255,255,255,97);}"));
     m_confirm->setObjectName(QStringLiteral("cropConfirm"));
+    DeskKeyboard::markMainAction(m_confirm);
     m_confirm->setStyleSheet(
         QStringLiteral("QPushButton{background:#0A66C2;border:none;border-radius:12px;"
                        "padding:12px;}QPushButton:disabled{background:rgba(10,102,194,97);}"));
@@ -143,6 +146,11 @@ QCoro::Task<void> PhotoCropScreen::decode(QByteArray bytes)
                 [this](const QRectF& r) { m_imageRect = r; });
     }
     refresh();
+    // Confirm could not take the focus while the picture was decoding: it takes it now,
+    // unless the user has moved it (to Cancel).
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || !m_page->isAncestorOf(focus))
+        DeskKeyboard::focusFirst(m_page);
 }
 
 void PhotoCropScreen::refresh()

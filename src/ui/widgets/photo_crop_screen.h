@@ -1,6 +1,7 @@
 #pragma once
 // The screen that frames a picked picture in a square: the user drags and
-// zooms the picture under a rounded square frame and confirms; the result is
+// zooms the picture under a rounded square frame and confirms (the main
+// action: Enter, once the picture shows); the result is
 // the square image, at most 512 × 512, as JPEG (encoded on a background
 // worker), or PNG when the crop has transparent pixels.
 //

@@ -13,6 +13,7 @@
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_switch.h"
+#include "ui/kit/drag_scrolling.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/page_navigator.h"
@@ -41,6 +42,8 @@ class Handle : public QWidget {
     {
         setFixedSize(24, 24);
         setCursor(Qt::OpenHandCursor);
+        // Its drag moves the row, even when the list could scroll.
+        DragScrolling::keepDrags(this);
     }
 
   protected:

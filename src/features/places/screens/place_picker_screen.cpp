@@ -9,6 +9,7 @@
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
+#include "ui/kit/desk_search_results.h"
 #include "ui/kit/desk_window_header.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
@@ -129,6 +130,7 @@ PlacePickerScreen::PlacePickerScreen(std::optional<Place> current, std::function
     m_scrollLayout->addStretch(1);
     scroll->setWidget(m_scrollBody);
     layout->addWidget(scroll, 1);
+    DeskSearchResults::attach(m_search, m_scrollBody, [this] { return pickFirstHit(); });
     render();
 }
 
@@ -278,6 +280,25 @@ void PlacePickerScreen::finish(PlaceSelection result)
         m_choose(std::move(result));
     if (PageNavigator* navigator = PageNavigator::of(this))
         navigator->pop();
+}
+
+bool PlacePickerScreen::pickFirstHit()
+{
+    if (m_query.size() < 2)
+        return false;
+    // Typed faster than the pause before a search: it runs now, and the hits show before any is picked.
+    if (m_debounce->isActive()) {
+        m_debounce->stop();
+        startDetachedSearch();
+        return true;
+    }
+    if (m_searching)
+        return true;
+    if (!m_savedHits.isEmpty())
+        pick(m_savedHits.first());
+    else if (!m_osmHits.isEmpty())
+        pickOsm(m_osmHits.first());
+    return true;
 }
 
 void PlacePickerScreen::pick(const Place& place)

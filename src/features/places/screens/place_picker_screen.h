@@ -63,6 +63,8 @@ class PlacePickerScreen : public QWidget {
     void startDetachedSearch();
     QCoro::Task<void> runSearch(QString query);
     QCoro::Task<void> openMap();
+    // Enter in the field: the first hit of a search, saved places first.
+    bool pickFirstHit();
     void pick(const Place& place);
     QCoro::Task<void> pickOsm(OsmPlace hit);
     void finish(PlaceSelection result);

@@ -3,6 +3,7 @@
 #include "core/localization/text_tables.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/widgets/page_navigator.h"
 
@@ -60,6 +61,8 @@ AvatarUpdatedDialog::AvatarUpdatedDialog(bool french, QWidget* parent) : DialogP
                                        },
                                    .primary = true});
     action->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The dialog opens with the focus on it, and Enter closes it.
+    DeskKeyboard::markMainAction(action);
     m_action = action;
     column->addWidget(action);
 }

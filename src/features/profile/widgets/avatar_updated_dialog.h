@@ -1,7 +1,7 @@
 #pragma once
 // The confirmation after a new profile photo, on the themed dialog surface: a
 // blue disc with a white check, the title, the message and a full-width
-// "Great" button that closes it.
+// "Great" button that closes it, its main action (Enter).
 #include "ui/widgets/dialog_panel.h"
 
 class QAbstractButton;

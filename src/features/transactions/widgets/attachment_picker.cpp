@@ -6,6 +6,7 @@
 #include "core/utils/private_directory.h"
 #include "features/transactions/utils/attachment_format.h"
 #include "features/transactions/widgets/sheet_option_row.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/widgets/zelk_sheet.h"
 
 #include <QApplication>
@@ -47,6 +48,8 @@ QWidget* sourceSheet(const AppLocalizations& l10n)
         });
         column->addWidget(option);
     }
+    // Opens on its first source; the arrows move between them and Enter takes one.
+    DeskKeyboard::markChoiceList(content, false);
     return content;
 }
 

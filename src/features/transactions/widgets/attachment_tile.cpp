@@ -1,11 +1,13 @@
 #include "features/transactions/widgets/attachment_tile.h"
 
+#include "ui/kit/desk_focus_ring.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/progress_spinner.h"
 
-#include <QAbstractButton>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -93,13 +95,17 @@ AttachmentTile::AttachmentTile(Spec spec, QWidget* parent) : QWidget(parent), m_
         m_remove->setAccessibleName(m_spec.removeLabel);
         m_remove->setToolTip(m_spec.removeLabel);
         m_remove->move(kEdge - m_remove->width(), 0);
+        DeskKeyboard::markDestructive(m_remove);
         connect(m_remove, &QAbstractButton::clicked, this, [this] {
             if (m_spec.onRemove)
                 m_spec.onRemove();
         });
     }
-    if (m_spec.onTap && !m_spec.uploading)
+    if (opens()) {
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        DeskFocusRing::setRadius(this, kRadius);
+    }
 }
 
 QColor AttachmentTile::groundColor(bool dark)
@@ -130,25 +136,48 @@ void AttachmentTile::mousePressEvent(QMouseEvent* event)
 
 void AttachmentTile::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_spec.onTap &&
-        !m_spec.uploading)
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && opens())
         m_spec.onTap();
     QWidget::mouseReleaseEvent(event);
 }
 
+void AttachmentTile::keyPressEvent(QKeyEvent* event)
+{
+    const bool press =
+        event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+    if (press && event->modifiers() == Qt::NoModifier && opens()) {
+        m_spec.onTap();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 AddAttachmentTile::AddAttachmentTile(const QString& label, std::function<void()> onTap, QWidget* parent)
-    : QWidget(parent), m_label(label), m_onTap(std::move(onTap))
+    : QAbstractButton(parent)
 {
     setObjectName(QStringLiteral("addAttachmentTile"));
     setFixedSize(AttachmentTile::kEdge, AttachmentTile::kEdge);
     setCursor(Qt::PointingHandCursor);
+    setText(label);
     setAccessibleName(label);
+    DeskFocusRing::setRadius(this, AttachmentTile::kRadius);
+    connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] {
+        if (onTap)
+            onTap();
+    });
 }
 
-void AddAttachmentTile::click()
+AddAttachmentTile* AddAttachmentTile::keptOrNew(const QList<QWidget*>& shown, const QString& label,
+                                                std::function<void()> onTap)
 {
-    if (m_onTap)
-        m_onTap();
+    for (QWidget* tile : shown) {
+        if (auto* add = qobject_cast<AddAttachmentTile*>(tile)) {
+            add->setText(label);
+            add->setAccessibleName(label);
+            return add;
+        }
+    }
+    return new AddAttachmentTile(label, std::move(onTap));
 }
 
 void AddAttachmentTile::paintEvent(QPaintEvent*)
@@ -168,31 +197,19 @@ void AddAttachmentTile::paintEvent(QPaintEvent*)
     painter.setFont(AppFonts::text(12, 600));
     painter.setPen(kAccent);
     painter.drawText(QRectF(4, 52, width() - 8, 20), Qt::AlignCenter,
-                     painter.fontMetrics().elidedText(m_label, Qt::ElideRight, width() - 8));
-}
-
-void AddAttachmentTile::mousePressEvent(QMouseEvent* event)
-{
-    event->setAccepted(event->button() == Qt::LeftButton);
-}
-
-void AddAttachmentTile::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        click();
-    QWidget::mouseReleaseEvent(event);
+                     painter.fontMetrics().elidedText(text(), Qt::ElideRight, width() - 8));
 }
 
 void AddAttachmentTile::enterEvent(QEnterEvent* event)
 {
     m_hovered = true;
     update();
-    QWidget::enterEvent(event);
+    QAbstractButton::enterEvent(event);
 }
 
 void AddAttachmentTile::leaveEvent(QEvent* event)
 {
     m_hovered = false;
     update();
-    QWidget::leaveEvent(event);
+    QAbstractButton::leaveEvent(event);
 }

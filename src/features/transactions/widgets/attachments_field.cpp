@@ -83,7 +83,8 @@ void AttachmentsField::rebuild()
                                          .removeLabel = l10n.attachmentsRemove()}));
     }
     if (m_attachments.size() < AttachmentLimits::kMaxCount)
-        tiles.append(new AddAttachmentTile(l10n.attachmentsAdd(), [this] { startDetached(add()); }));
+        tiles.append(AddAttachmentTile::keptOrNew(m_tiles->tiles(), l10n.attachmentsAdd(),
+                                                  [this] { startDetached(add()); }));
     m_tiles->setTiles(tiles);
 }
 

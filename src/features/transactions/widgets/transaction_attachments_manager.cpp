@@ -191,7 +191,8 @@ void TransactionAttachmentsManager::rebuild()
         tiles.append(tile);
     }
     if (m_files.size() + m_uploads.size() < AttachmentLimits::kMaxCount)
-        tiles.append(new AddAttachmentTile(l10n.attachmentsAdd(), [this] { startDetached(add()); }));
+        tiles.append(AddAttachmentTile::keptOrNew(m_tiles->tiles(), l10n.attachmentsAdd(),
+                                                  [this] { startDetached(add()); }));
     m_tiles->setTiles(tiles);
 }
 

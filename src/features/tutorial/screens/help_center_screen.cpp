@@ -11,6 +11,7 @@
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_link_button.h"
 #include "ui/kit/desk_palette.h"
+#include "ui/kit/desk_search_results.h"
 #include "ui/kit/glass_panel.h"
 #include "ui/kit/hairline.h"
 #include "ui/kit/plain_scroll_area.h"
@@ -24,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -97,6 +99,7 @@ HelpCenterScreen::HelpCenterScreen(QWidget* parent) : QWidget(parent), m_guides(
     m_list->addStretch(1);
     auto* scroll = new PlainScrollArea(m_listBody);
     m_listScroll = scroll;
+    DeskSearchResults::attach(m_search, m_listBody, [this] { return openFirstMatch(); });
     leftColumn->addWidget(scroll, 1);
     m_empty = new DeskLabel(QString(), DeskTextStyle(13, 500, DeskTextTone::muted));
     m_empty->setObjectName(QStringLiteral("helpNoGuide"));
@@ -148,6 +151,20 @@ void HelpCenterScreen::select(const QString& guideId)
     render();
 }
 
+bool HelpCenterScreen::openFirstMatch()
+{
+    const QList<HelpGuideRow*> shown = rows();
+    if (shown.isEmpty())
+        return true;
+    select(shown.first()->guideId());
+    // The guide opens for the keyboard too: the focus goes to its action, else to its row.
+    if (QPushButton* action = m_page ? m_page->showMeButton() : nullptr)
+        action->setFocus(Qt::TabFocusReason);
+    else if (!rows().isEmpty())
+        rows().first()->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
 void HelpCenterScreen::render()
 {
     QList<HelpGuide> visible;
@@ -164,17 +181,31 @@ void HelpCenterScreen::render()
         shown = &visible.first();
 
     const bool french = UiLanguage::isFrench();
-    // A row may be the sender of the click that got here: it goes later.
-    for (HelpGuideRow* row : rows()) {
-        row->hide();
-        row->setParent(nullptr);
-        row->deleteLater();
-    }
-    int index = 0;
-    for (const HelpGuide& guide : std::as_const(visible)) {
-        auto* row = new HelpGuideRow(guide, french, shown && guide.id == shown->id);
-        connect(row, &QAbstractButton::clicked, this, [this, id = guide.id] { select(id); });
-        m_list->insertWidget(index++, row);
+    const QList<HelpGuideRow*> listed = rows();
+    QStringList listedIds;
+    for (const HelpGuideRow* row : listed)
+        listedIds.append(row->guideId());
+    QStringList visibleIds;
+    for (const HelpGuide& guide : std::as_const(visible))
+        visibleIds.append(guide.id);
+    if (listedIds == visibleIds && french == m_rowsFrench) {
+        // The same rows: only the shown one changes, and a row picked from the keyboard keeps the focus.
+        for (HelpGuideRow* row : listed)
+            row->setSelected(shown && row->guideId() == shown->id);
+    } else {
+        // A row may be the sender of the click that got here: it goes later.
+        for (HelpGuideRow* row : listed) {
+            row->hide();
+            row->setParent(nullptr);
+            row->deleteLater();
+        }
+        int index = 0;
+        for (const HelpGuide& guide : std::as_const(visible)) {
+            auto* row = new HelpGuideRow(guide, french, shown && guide.id == shown->id);
+            connect(row, &QAbstractButton::clicked, this, [this, id = guide.id] { select(id); });
+            m_list->insertWidget(index++, row);
+        }
+        m_rowsFrench = french;
     }
     m_listScroll->setVisible(!visible.isEmpty());
     m_empty->setVisible(visible.isEmpty());
@@ -192,6 +223,9 @@ void HelpCenterScreen::render()
     if (shown) {
         m_page = new HelpGuideScreen(*shown, true);
         m_right->addWidget(m_page);
+        // Shown now rather than after the layout's turn, so that the keyboard can go into it at once.
+        if (isVisible())
+            m_page->show();
     }
 }
 

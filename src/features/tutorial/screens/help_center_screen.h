@@ -40,11 +40,14 @@ class HelpCenterScreen : public QWidget {
     void buildTexts();
     void render();
     void select(const QString& guideId);
+    // Enter in the search field: the first guide listed is shown and takes the keyboard.
+    bool openFirstMatch();
 
     QString m_query;
     std::optional<QString> m_selected;
     QString m_shownId;
     bool m_shownFrench = true;
+    bool m_rowsFrench = true;
     QList<HelpGuide> m_guides;
     DeskIconButton* m_back;
     DeskLabel* m_title;

@@ -3,6 +3,7 @@
 #include "features/tutorial/utils/tutorial_desktop_wording.h"
 #include "features/tutorial/widgets/help_guide_icon.h"
 #include "ui/kit/desk_elision.h"
+#include "ui/kit/desk_focus_ring.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/theme/app_theme.h"
@@ -13,11 +14,10 @@
 #include <QVBoxLayout>
 
 HelpGuideRow::HelpGuideRow(const HelpGuide& guide, bool french, bool selected, QWidget* parent)
-    : QAbstractButton(parent), m_guideId(guide.id), m_selected(selected)
+    : QAbstractButton(parent), m_guideId(guide.id)
 {
     setObjectName(QStringLiteral("helpGuideRow_") + guide.id);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
     setFixedHeight(kHeight);
     const QString title = tutorialDesktopWording(guide.title.of(french));
     setText(title);
@@ -25,22 +25,35 @@ HelpGuideRow::HelpGuideRow(const HelpGuide& guide, bool french, bool selected, Q
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(10);
-    auto* icon = new HelpGuideIcon(guide.icon, guide.color, 32);
-    icon->setSelected(selected);
-    row->addWidget(icon, 0, Qt::AlignVCenter);
+    m_icon = new HelpGuideIcon(guide.icon, guide.color, 32);
+    row->addWidget(m_icon, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    const QColor white(Qt::white);
-    auto* name =
-        new DeskLabel(title, DeskTextStyle(13, 600, DeskTextTone::text, selected ? white : QColor()));
-    auto* summary = new DeskLabel(tutorialDesktopWording(guide.summary.of(french)),
-                                  DeskTextStyle(11, 400, DeskTextTone::muted, selected ? white : QColor()));
+    m_name = new DeskLabel(title, DeskTextStyle(13, 600));
+    m_summary = new DeskLabel(tutorialDesktopWording(guide.summary.of(french)),
+                              DeskTextStyle(11, 400, DeskTextTone::muted));
     // One line each in a narrow list: the whole text shows as a tooltip and in the guide itself.
-    for (DeskLabel* label : {name, summary})
+    for (DeskLabel* label : {m_name, m_summary})
         DeskElision::declare(label);
-    texts->addWidget(name);
-    texts->addWidget(summary);
+    texts->addWidget(m_name);
+    texts->addWidget(m_summary);
     row->addLayout(texts, 1);
+    m_selected = !selected;
+    setSelected(selected);
+}
+
+void HelpGuideRow::setSelected(bool selected)
+{
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    m_icon->setSelected(selected);
+    const QColor ink = selected ? QColor(Qt::white) : QColor();
+    m_name->setTextStyle(DeskTextStyle(13, 600, DeskTextTone::text, ink));
+    m_summary->setTextStyle(DeskTextStyle(11, 400, DeskTextTone::muted, ink));
+    // The accent ring would melt into the accent ground.
+    DeskFocusRing::setColorWithin(this, ink);
+    update();
 }
 
 QSize HelpGuideRow::sizeHint() const

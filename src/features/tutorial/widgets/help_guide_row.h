@@ -1,7 +1,7 @@
 #pragma once
 // One row of the help center's list: the guide's icon, title and summary on
-// one line each. The shown guide's row is accent blue with white texts; the
-// row under the pointer takes a faint highlight.
+// one line each. The shown guide's row is accent blue with white texts (and a
+// white focus ring); the row under the pointer takes a faint highlight.
 #include "features/tutorial/models/help_guide.h"
 
 #include <QAbstractButton>
@@ -18,6 +18,8 @@ class HelpGuideRow : public QAbstractButton {
 
     const QString& guideId() const { return m_guideId; }
     bool isSelected() const { return m_selected; }
+    // Marks the row as the shown guide's, or not, keeping it (and the focus on it).
+    void setSelected(bool selected);
     QSize sizeHint() const override;
 
   protected:
@@ -27,6 +29,9 @@ class HelpGuideRow : public QAbstractButton {
 
   private:
     QString m_guideId;
-    bool m_selected;
+    bool m_selected = false;
+    HelpGuideIcon* m_icon;
+    DeskLabel* m_name;
+    DeskLabel* m_summary;
     bool m_hovered = false;
 };

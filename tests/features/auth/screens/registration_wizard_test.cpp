@@ -25,6 +25,7 @@
 #include "ui/widgets/app_back_button.h"
 #include "ui/widgets/zelk_sheet.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -519,4 +520,40 @@ TEST_F(SignUp, TheKeyboardAloneAnswersTheCountryTheGoalAndTheDetails)
     EXPECT_EQ(user.value("goalsMoney").toInt(), 2);
     EXPECT_EQ(user.value("hearAboutZelk").toInt(), 1);
     EXPECT_EQ(keys.strayWindows(), QStringList()) << "a window of its own takes the keys from the app";
+}
+
+// Enter on an address that cannot go on (the button is grey) says why under
+// the field, and typing clears it; no request leaves.
+TEST_F(SignUp, EnterOnAnAddressThatCannotGoOnSaysWhyUnderTheField)
+{
+    app->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
+    RegistrationWizardScreen* wizard = openWizard();
+    ASSERT_NE(wizard, nullptr);
+    EmailStepScreen* step = wizard->emailStep();
+    KeyboardProbe keys(app.get());
+    ASSERT_TRUE(keys.waitFocusOn(step->emailField())) << KeyboardProbe::focusName();
+    auto* message = step->findChild<QLabel*>(QStringLiteral("emailServerMessage"));
+    ASSERT_NE(message, nullptr);
+
+    const struct {
+        const char* typed;
+        const char* key;
+    } cases[] = {
+        {"", "please_enter_email"}, {"ana@zelk", "invalid_email"}, {"ana zelk@zelk.test", "invalid_email"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        step->emailField()->clear();
+        keys.type(QString::fromUtf8(c.typed));
+        keys.press(Qt::Key_Return);
+        EXPECT_FALSE(step->nextButton()->isEnabled());
+        EXPECT_EQ(step->serverMessage(), fr(c.key));
+        EXPECT_TRUE(message->isVisible());
+        EXPECT_EQ(message->text(), fr(c.key));
+        EXPECT_FALSE(step->isLoading());
+        keys.type(QStringLiteral("x"));
+        EXPECT_TRUE(step->serverMessage().isEmpty());
+        EXPECT_FALSE(message->isVisible());
+    }
+    EXPECT_EQ(top<RegistrationWizardScreen>(), wizard) << "no code page";
 }

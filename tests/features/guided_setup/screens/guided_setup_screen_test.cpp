@@ -16,6 +16,7 @@
 #include "features/guided_setup/widgets/setup_amount_field.h"
 #include "features/guided_setup/widgets/setup_primary_button.h"
 #include "features/guided_setup/widgets/setup_progress_bar.h"
+#include "features/guided_setup/widgets/setup_search_field.h"
 #include "features/guided_setup/widgets/setup_text_button.h"
 #include "features/guided_setup/widgets/steps/amounts_step.h"
 #include "features/guided_setup/widgets/steps/cash_step.h"
@@ -610,4 +611,46 @@ TEST_F(GuidedSetupFlow, TheSavingsAnswersMoveWithTheArrowsAndYesLeadsToTheAmount
     keys.type(QStringLiteral("50000"));
     keys.press(Qt::Key_Return);
     ASSERT_TRUE(waitFor(SetupStep::recap));
+}
+
+// The bank search with the keyboard: it opens on the field, Enter there picks
+// the first bank found and leaves the field empty for the next name, Down goes
+// into the banks found, and Enter in the empty field goes on.
+TEST_F(GuidedSetupFlow, EnterInTheBankSearchPicksTheFirstBankFound)
+{
+    ASSERT_EQ(start(), QStringLiteral("/setup"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().loading; }, 10000));
+    KeyboardProbe keys(app.get());
+    ASSERT_TRUE(keys.activate());
+    auto controller = ProviderContainer::current().notifier(guidedSetupProvider);
+    controller->chooseRegion(SetupRegion::madagascar);
+    controller->goTo(SetupStep::banks);
+    ASSERT_TRUE(waitFor(SetupStep::banks));
+    auto* step = qobject_cast<SelectStep*>(screen()->currentStep());
+    ASSERT_NE(step, nullptr);
+    QLineEdit* field = step->searchField()->edit();
+    ASSERT_TRUE(keys.waitFocusOn(field)) << KeyboardProbe::focusName();
+
+    const auto picked = [&] {
+        QStringList names;
+        for (const SetupEntry& entry : state().entriesOf(SetupGroup::bank))
+            names.append(entry.displayName(QStringLiteral("fr")));
+        return names;
+    };
+    keys.type(QStringLiteral("bni"));
+    keys.press(Qt::Key_Return);
+    EXPECT_EQ(picked(), QStringList{QStringLiteral("BNI Madagascar")});
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_EQ(KeyboardProbe::focus(), field) << KeyboardProbe::focusName();
+
+    keys.type(QStringLiteral("bfv"));
+    keys.press(Qt::Key_Down);
+    auto* tile = qobject_cast<CategoryTile*>(KeyboardProbe::focus());
+    ASSERT_NE(tile, nullptr) << KeyboardProbe::focusName();
+    EXPECT_EQ(tile->name(), QStringLiteral("BFV-SG"));
+    field->setFocus(Qt::TabFocusReason);
+    field->clear();
+
+    keys.press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor(SetupStep::bankAmounts));
 }

@@ -3,6 +3,7 @@
 #include "core/providers/provider_container.h"
 #include "features/places/screens/place_picker_screen.h"
 #include "features/places/widgets/place_picker_row.h"
+#include "support/keyboard_probe.h"
 #include "support/layer_host.h"
 #include "support/qt_printers.h"
 #include "support/signed_in.h"
@@ -46,11 +47,6 @@ QCoro::Task<void> openPicker(std::shared_ptr<Opened> opened, QWidget* context, s
 {
     opened->result = co_await showPlacePicker(context, std::move(current));
     opened->done = true;
-}
-
-bool waitFor(const std::function<bool()>& condition)
-{
-    return QTest::qWaitFor(condition, 15000);
 }
 
 struct PickerHost : LayerHost {
@@ -347,4 +343,44 @@ TEST(PlacePickerScreen, ClosingGivesNothing)
     QTest::keyClick(screen->searchField(), Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return host.opened->done; }));
     EXPECT_FALSE(host.opened->result);
+}
+
+// From the keyboard alone: Down from the field goes into the results and Enter
+// there picks the row; Enter in the field picks the first hit, once the search
+// it may have started at once has answered.
+TEST(PlacePickerScreen, TheKeyboardGoesDownIntoTheHitsAndEnterPicksTheFirst)
+{
+    enum class Way { downThenEnter, enterInTheField };
+    for (const Way way : {Way::downThenEnter, Way::enterInTheField}) {
+        SCOPED_TRACE(int(way));
+        PickerHost host;
+        host.location->permission = LocationPermission::deniedForever;
+        host.window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host.window));
+        KeyboardProbe keys(&host.window);
+        PlacePickerScreen* screen = host.open();
+        ASSERT_TRUE(screen);
+        ASSERT_TRUE(keys.waitFocusOn(screen->searchField())) << KeyboardProbe::focusName();
+        if (way == Way::downThenEnter) {
+            keys.type(QStringLiteral("pharmacie"));
+            ASSERT_TRUE(waitFor([&] {
+                return settled(screen) && !screen->rows().isEmpty() && screen->rows().first()->isVisible();
+            }));
+            keys.press(Qt::Key_Down);
+            ASSERT_EQ(KeyboardProbe::focus(), screen->rows().first()) << KeyboardProbe::focusName();
+            EXPECT_EQ(screen->rows().first()->spec().title, "Pharmacie Ambohijatovo");
+            keys.press(Qt::Key_Return);
+        } else {
+            // Enter before the pause that starts a search: the search runs now, and nothing is picked unseen.
+            keys.type(QStringLiteral("pharmacie"));
+            keys.press(Qt::Key_Return);
+            EXPECT_FALSE(host.opened->done);
+            ASSERT_TRUE(waitFor([&] { return settled(screen) && !screen->rows().isEmpty(); }));
+            EXPECT_EQ(KeyboardProbe::focus(), screen->searchField());
+            keys.press(Qt::Key_Return);
+        }
+        ASSERT_TRUE(waitFor([&] { return host.opened->done; }));
+        ASSERT_TRUE(host.opened->result && host.opened->result->place);
+        EXPECT_EQ(host.opened->result->place->osmId, "node/4100003");
+    }
 }

@@ -7,6 +7,7 @@
 #include "features/profile/support/profile_fixture.h"
 #include "features/profile/utils/photo_picker.h"
 #include "features/profile/widgets/avatar_updated_dialog.h"
+#include "support/keyboard_probe.h"
 #include "support/qt_printers.h"
 #include "ui/kit/desk_settings_row.h"
 #include "ui/widgets/photo_crop_screen.h"
@@ -140,4 +141,26 @@ TEST_F(ProfilePhotoChange, AFailingPickerOrUploadSaysWhyInRed)
         EXPECT_EQ(screen->profileLoadCount(), 1);
         EXPECT_TRUE(QDir(PhotoPicker::avatarFolder()).entryList(QDir::Files).isEmpty());
     }
+}
+
+// With the keyboard: the framing opens its confirm with the focus once the
+// picture shows, Enter confirms it, and Enter closes the confirmation.
+TEST_F(ProfilePhotoChange, EnterConfirmsTheFramingThenClosesTheConfirmation)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    KeyboardProbe keys(window.get());
+    changePhoto();
+    PhotoCropScreen* framing = crop();
+    ASSERT_TRUE(framing);
+    ASSERT_TRUE(keys.waitFocusOn(framing->confirmButton())) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Return);
+
+    AvatarUpdatedDialog* done = shown<AvatarUpdatedDialog>();
+    ASSERT_TRUE(done) << floatingText().toStdString();
+    EXPECT_FALSE(serverPhoto().isEmpty());
+    ASSERT_TRUE(keys.waitFocusOn(done->actionButton())) << KeyboardProbe::focusName();
+    const QPointer<AvatarUpdatedDialog> confirmation(done);
+    keys.press(Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] { return !confirmation || !confirmation->isVisible(); }, 3000));
 }

@@ -1,5 +1,6 @@
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/providers/provider_container.h"
+#include "features/transactions/widgets/attachment_tile.h"
 #include "features/transactions/widgets/transaction_details_sheet.h"
 #include "support/keyboard_probe.h"
 #include "support/layer_host.h"
@@ -10,6 +11,8 @@
 #include "ui/widgets/dialog_button.h"
 #include "ui/widgets/zelk_sheet.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -244,4 +247,59 @@ TEST(TransactionDetailsSheet, TheKeyboardLandsOnEditAndEnterEdits)
     keys.press(Qt::Key_Return);
     runTask(std::move(task));
     EXPECT_EQ(edits, 1);
+}
+
+// The attachments' Add tile is a stop of the sheet's Tab order, with its ring,
+// and Enter on it starts adding: the source sheet, then the file, which goes up.
+TEST(TransactionDetailsSheet, TheKeyboardReachesTheAttachmentsAddTileAndAddsAFile)
+{
+    SheetHost host;
+    host.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host.window));
+    KeyboardProbe keys(&host.window);
+    QTemporaryDir folder;
+    QFile pdf(folder.filePath(QStringLiteral("facture.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write("%PDF-1.4\n");
+    pdf.close();
+    host.platform->fileDialogs->nextOpen = {pdf.fileName()};
+    QStringList uploaded;
+    TransactionDetailsSheet::Spec details = spec(base());
+    details.attachments.list = [](qint64) -> QCoro::Task<QList<TransactionFile>> { co_return {}; };
+    details.attachments.upload = [&uploaded](qint64, LocalAttachment file,
+                                             std::function<void(double)>) -> QCoro::Task<TransactionFile> {
+        uploaded.append(file.name);
+        co_return TransactionFile::fromJson(
+            {{"id", 3}, {"originalName", file.name}, {"mimeType", "application/pdf"}, {"size", 9}});
+    };
+    auto task = showTransactionDetailsSheet(
+        &host.window, details, [] {}, [] {});
+    TransactionDetailsSheet* sheet = host.sheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(keys.waitFocusOn(sheet->editButton())) << KeyboardProbe::focusName();
+    AddAttachmentTile* add = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (add = sheet->findChild<AddAttachmentTile*>()) && add->isVisible(); }));
+
+    const KeyboardProbe::Walk walk = keys.walkTabs(sheet);
+    EXPECT_TRUE(walk.stops.contains(add)) << walk.path();
+    EXPECT_EQ(walk.report(), "");
+    for (int i = 0; i < 20 && KeyboardProbe::focus() != add; ++i)
+        keys.press(Qt::Key_Tab);
+    ASSERT_EQ(KeyboardProbe::focus(), add) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Return);
+
+    // The source sheet opens over the details with the focus on its first row: PDF is the third.
+    ZelkSheet* sources = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QList<ModalLayer*> layers = ModalLayer::openOn(&host.window);
+        sources = layers.size() == 2 ? qobject_cast<ZelkSheet*>(layers.last()) : nullptr;
+        return sources && keys.waitFocusInside(sources);
+    }));
+    keys.pickWithArrows(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->attachments()->files().size() == 1; }))
+        << KeyboardProbe::focusName();
+    EXPECT_EQ(uploaded, QStringList{QStringLiteral("facture.pdf")});
+    keys.press(Qt::Key_Escape);
+    runTask(std::move(task));
 }

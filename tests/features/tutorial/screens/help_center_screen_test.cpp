@@ -4,6 +4,7 @@
 #include "features/tutorial/screens/help_guide_screen.h"
 #include "features/tutorial/services/tutorial_service.h"
 #include "features/tutorial/widgets/help_guide_row.h"
+#include "support/keyboard_probe.h"
 #include "support/layer_host.h"
 #include "support/run_task.h"
 #include "ui/kit/desk_icon_button.h"
@@ -133,4 +134,57 @@ TEST(HelpCenterScreen, ReplayAllForgetsTheSeenToursAndSaysSo)
     EXPECT_FALSE(runTask(tutorials.isSeen(QStringLiteral("home"))));
     EXPECT_FALSE(runTask(tutorials.isSeen(QStringLiteral("budget"))));
     EXPECT_TRUE(tutorials.isEnabled());
+}
+
+// From the keyboard alone: Down from the search goes into the guides found,
+// the arrows move there and Enter shows the guide with the focus kept on its
+// row; Enter in the search shows the first guide found and gives the focus to
+// its action, or to its row when it has none.
+TEST(HelpCenterScreen, TheKeyboardFindsAndOpensAGuide)
+{
+    int opened = 0;
+    HelpGuideCatalogue::setAction(QStringLiteral("preferences"), [&](QWidget*) -> QCoro::Task<void> {
+        ++opened;
+        co_return;
+    });
+    HelpHost host;
+    host.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host.window));
+    KeyboardProbe keys(&host.window);
+    host.screen->searchField()->setFocus(Qt::TabFocusReason);
+
+    keys.type(QStringLiteral("budget"));
+    const QStringList found = host.listed();
+    ASSERT_GE(found.size(), 2);
+    keys.press(Qt::Key_Down);
+    ASSERT_EQ(KeyboardProbe::focus(), host.screen->rows().first()) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Down);
+    HelpGuideRow* second = host.screen->rows().at(1);
+    ASSERT_EQ(KeyboardProbe::focus(), second) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Return);
+    EXPECT_EQ(host.shown(), found.at(1));
+    EXPECT_TRUE(second->isSelected());
+    EXPECT_FALSE(host.screen->rows().first()->isSelected());
+    EXPECT_EQ(KeyboardProbe::focus(), second) << KeyboardProbe::focusName();
+    EXPECT_EQ(KeyboardProbe::faultOf(second), "");
+
+    // A guide without an action: its row takes the focus.
+    host.screen->searchField()->setFocus(Qt::TabFocusReason);
+    host.screen->searchField()->clear();
+    keys.type(QStringLiteral("rappel quotidien"));
+    ASSERT_FALSE(host.listed().isEmpty());
+    keys.press(Qt::Key_Return);
+    EXPECT_EQ(host.shown(), host.listed().first());
+    EXPECT_EQ(KeyboardProbe::focus(), host.screen->rows().first()) << KeyboardProbe::focusName();
+
+    // With an action: the action, which Enter runs.
+    host.screen->searchField()->setFocus(Qt::TabFocusReason);
+    host.screen->searchField()->clear();
+    keys.type(QStringLiteral("theme sombre"));
+    keys.press(Qt::Key_Return);
+    EXPECT_EQ(host.shown(), "preferences");
+    ASSERT_TRUE(host.screen->guidePage()->showMeButton());
+    EXPECT_TRUE(keys.waitFocusOn(host.screen->guidePage()->showMeButton())) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened == 1; }));
 }

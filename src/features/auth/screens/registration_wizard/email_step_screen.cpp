@@ -52,8 +52,14 @@ bool EmailStepScreen::isValidEmail(const QString& text)
 
 void EmailStepScreen::next()
 {
-    if (!m_valid || m_loading)
+    if (m_loading)
         return;
+    // Enter on an address that cannot go on says why, where the grey button alone says nothing.
+    if (!m_valid) {
+        setServerMessage(text(m_email->text().trimmed().isEmpty() ? QStringLiteral("please_enter_email")
+                                                                  : QStringLiteral("invalid_email")));
+        return;
+    }
     startDetached(runNext());
 }
 

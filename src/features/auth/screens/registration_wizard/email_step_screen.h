@@ -2,7 +2,8 @@
 // Step 0 of the registration wizard: the e-mail address. Next asks the server
 // whether the address is free (which e-mails a code), then the code page and
 // the assistant's presentation are pushed over the wizard; only when both end
-// with true is the address stored in the form and the wizard moved on.
+// with true is the address stored in the form and the wizard moved on. Next
+// on an address that cannot go on (Enter: the button is grey) says why under the field.
 #include "features/auth/widgets/registration_step.h"
 
 #include <QCoro/QCoroTask>

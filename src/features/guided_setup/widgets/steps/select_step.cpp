@@ -13,6 +13,7 @@
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/desk_search_results.h"
 #include "ui/kit/layout_rebuild.h"
 #include "ui/widgets/progress_spinner.h"
 #include "ui/widgets/zelk_snack_bar.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 struct GroupTexts {
@@ -67,6 +69,8 @@ SelectStep::SelectStep(std::shared_ptr<GuidedSetupController> setup, QString lan
     // The tiles of every section move with the arrows, across the sections' grids; Space
     // ticks one, Enter goes on.
     DeskKeyboard::markChoiceList(m_listing, false, true);
+    if (m_search)
+        DeskSearchResults::attach(m_search->edit(), m_listing, [this] { return pickFirstResult(); });
     content()->addWidget(m_listing);
 }
 
@@ -155,6 +159,23 @@ void SelectStep::rebuildListing()
         }
     }
     actions()->keepLastInTabOrder();
+}
+
+bool SelectStep::pickFirstResult()
+{
+    if (!searching())
+        return false;
+    // A type the user already holds cannot be picked again.
+    const QList<WalletCategory> results = SetupSections::searchResults(m_state, m_query);
+    const auto pickable = std::find_if(results.begin(), results.end(),
+                                       [this](const WalletCategory& c) { return !m_state.isOwned(c); });
+    if (pickable == results.end())
+        return true;
+    if (!m_state.isSelected(*pickable))
+        controller().toggle(*pickable, m_group);
+    // Picked: the field is ready for the next name, and the pick shows among the sections.
+    m_search->clear();
+    return true;
 }
 
 void SelectStep::addCustom()

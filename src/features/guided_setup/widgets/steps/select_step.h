@@ -21,6 +21,8 @@ class SelectStep : public SetupStepView {
   private:
     void rebuildListing();
     void addCustom();
+    // Enter in the search field: the first result that can be picked is selected, and the search cleared.
+    bool pickFirstResult();
     bool searchable() const { return m_group != SetupGroup::mobileMoney; }
     bool searching() const { return searchable() && !m_query.trimmed().isEmpty(); }
 
