@@ -28,6 +28,7 @@ const char* const kJumpByLetter = "deskJumpByLetter";
 const char* const kSelectedChoice = "deskSelectedChoice";
 const char* const kLayer = "deskLayer";
 const char* const kField = "deskField";
+const char* const kSearchField = "deskSearchField";
 
 bool shownStop(const QWidget* w)
 {
@@ -148,6 +149,8 @@ class KeyboardRule : public QObject {
                 scrollIntoView(focus);
             return true;
         }
+        if (key->key() == Qt::Key_Escape && mods == Qt::NoModifier && clearSearch(w))
+            return true;
         if (key->key() == Qt::Key_Escape && mods == Qt::NoModifier && !layerAround(w))
             return escapeToLayer(w, key);
         if (isEnterKey(key) && enter(w, mods))
@@ -157,6 +160,18 @@ class KeyboardRule : public QObject {
         if (key->key() == Qt::Key_Down && mods == Qt::NoModifier && qobject_cast<QLineEdit*>(w))
             return downIntoList(w);
         return false;
+    }
+
+    // As the user would delete it: the field's edit signals tell its page, and undo brings it back.
+    static bool clearSearch(QWidget* w)
+    {
+        auto* field = qobject_cast<QLineEdit*>(w);
+        if (!field || !field->property(kSearchField).toBool() || field->isReadOnly() ||
+            field->text().isEmpty())
+            return false;
+        field->selectAll();
+        field->del();
+        return true;
     }
 
     // The focus left the layers open over the window (a control inside went
@@ -464,6 +479,11 @@ bool isDestructive(const QWidget* widget)
 void keepOwnEnter(QWidget* field)
 {
     field->setProperty(kOwnEnter, true);
+}
+
+void markSearchField(QWidget* field)
+{
+    field->setProperty(kSearchField, true);
 }
 
 void markScope(QWidget* scope, bool focusOnShow)

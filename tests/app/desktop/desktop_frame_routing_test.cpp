@@ -11,6 +11,7 @@
 #include "features/guided_setup/screens/guided_setup_screen.h"
 #include "features/home/widgets/quick_add_sheet.h"
 #include "features/transactions/screens/add_expense_screen.h"
+#include "features/transactions/screens/desktop_transactions_screen.h"
 #include "features/transactions/screens/entry_amount_field.h"
 #include "features/transactions/screens/expense_form.h"
 #include "features/transactions/screens/transaction_search_screen.h"
@@ -379,8 +380,9 @@ TEST_F(RoutedFrame, ShortcutsCloseEveryOpenSheetAndDialogBeforeActing)
     EXPECT_EQ(frame->path(), QStringLiteral("/search"));
 }
 
-// Ctrl+F opens the search with the focus in its field; Escape closes it.
-TEST_F(RoutedFrame, TheSearchOverlayTakesTheTypingAndEscapeClosesIt)
+// Ctrl+F opens the search with the focus in its field; Escape first clears
+// what it holds, then closes it.
+TEST_F(RoutedFrame, TheSearchOverlayTakesTheTypingAndEscapeClearsItThenClosesIt)
 {
     go(QStringLiteral("/"));
     KeyboardProbe keys(frame.get());
@@ -393,7 +395,29 @@ TEST_F(RoutedFrame, TheSearchOverlayTakesTheTypingAndEscapeClosesIt)
     keys.type(QStringLiteral("taxi"));
     EXPECT_EQ(search->searchField()->text(), QStringLiteral("taxi"));
     EXPECT_EQ(keys.walkTabs(search).report(), "");
+    search->searchField()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(keys.waitFocusOn(search->searchField()));
+    keys.press(Qt::Key_Escape);
+    EXPECT_EQ(search->searchField()->text(), QString());
+    EXPECT_EQ(frame->path(), QStringLiteral("/search"));
+    EXPECT_TRUE(search->searchField()->hasFocus());
     keys.press(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->path() == QStringLiteral("/"); }, 5000));
     EXPECT_EQ(router->pages().size(), 1);
+
+    // The history's search does the same.
+    push(QStringLiteral("/transactions"));
+    DesktopTransactionsScreen* history = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (history = qobject_cast<DesktopTransactionsScreen*>(view->currentPage())) != nullptr; },
+        5000));
+    history->searchField()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(keys.waitFocusOn(history->searchField()));
+    keys.type(QStringLiteral("loyer"));
+    keys.press(Qt::Key_Escape);
+    EXPECT_EQ(history->searchField()->text(), QString());
+    EXPECT_EQ(frame->path(), QStringLiteral("/transactions"));
+    keys.press(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->path() == QStringLiteral("/"); }, 5000));
 }
+
