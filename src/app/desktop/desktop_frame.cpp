@@ -2,6 +2,7 @@
 
 #include "app/desktop/desktop_page_transitions.h"
 #include "app/desktop/entry_showcase.h"
+#include "app/desktop/leave_question.h"
 #include "app/desktop/sidebar.h"
 #include "app/desktop/startup_shell.h"
 #include "app/desktop/toolbar.h"
@@ -27,11 +28,12 @@
 #include "ui/kit/desktop_theme.h"
 #include "ui/kit/glass_route.h"
 #include "ui/kit/page_motion.h"
+#include "ui/kit/unsaved_input.h"
+#include "ui/navigation/forget_push.h"
 #include "ui/navigation/planning_segment_provider.h"
 #include "ui/navigation/router_provider.h"
 #include "ui/navigation/router_view.h"
 #include "ui/navigation/selected_bottom_nav_index_provider.h"
-#include "ui/navigation/forget_push.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/modal_layer.h"
 
@@ -376,38 +378,70 @@ void DesktopFrame::backToMain()
         m_router->go(QStringLiteral("/"));
 }
 
+bool DesktopFrame::pagesHoldUnsavedInput() const
+{
+    const QList<Router::Page>& pages = m_router->pages();
+    return std::any_of(pages.cbegin(), pages.cend(),
+                       [](const Router::Page& page) { return UnsavedInput::heldIn(page.widget); });
+}
+
+void DesktopFrame::leaveThen(std::function<void()> navigation)
+{
+    if (!m_router || m_askingToLeave)
+        return;
+    if (!pagesHoldUnsavedInput()) {
+        navigation();
+        return;
+    }
+    startDetached(askThenLeave(std::move(navigation)));
+}
+
+QCoro::Task<void> DesktopFrame::askThenLeave(std::function<void()> navigation)
+{
+    QPointer<DesktopFrame> self(this);
+    m_askingToLeave = true;
+    const bool french = ProviderContainer::current().read(localizationProvider) == AppLanguage::french;
+    const bool leave = co_await askLeaveWithoutSaving(this, french);
+    if (!self)
+        co_return;
+    m_askingToLeave = false;
+    if (leave && m_router)
+        navigation();
+}
+
 void DesktopFrame::openPage(const QString& location)
 {
-    if (!m_router)
-        return;
-    backToMain();
-    forgetPush(m_router->push(location));
+    leaveThen([this, location] {
+        backToMain();
+        forgetPush(m_router->push(location));
+    });
 }
 
 void DesktopFrame::openTab(int slot)
 {
-    if (!m_router)
-        return;
-    backToMain();
-    ProviderContainer::current().notifier(selectedBottomNavIndexProvider)->set(slot);
+    leaveThen([this, slot] {
+        backToMain();
+        ProviderContainer::current().notifier(selectedBottomNavIndexProvider)->set(slot);
+    });
 }
 
 void DesktopFrame::openPlanning(int section)
 {
-    if (!m_router)
-        return;
-    backToMain();
-    openPlanningSection(ProviderContainer::current(), section);
+    leaveThen([this, section] {
+        backToMain();
+        openPlanningSection(ProviderContainer::current(), section);
+    });
 }
 
 void DesktopFrame::openHelp()
 {
-    if (!m_router)
-        return;
-    backToMain();
-    // The help center opens full-window: its page carries the name "settings-page".
-    forgetPush(m_router->pushPage(QStringLiteral("settings-page"),
-                                  [](const RouteMatch&, Router&) -> QWidget* { return new HelpCenterScreen; }));
+    leaveThen([this] {
+        backToMain();
+        // The help center opens full-window: its page carries the name "settings-page".
+        forgetPush(
+            m_router->pushPage(QStringLiteral("settings-page"),
+                               [](const RouteMatch&, Router&) -> QWidget* { return new HelpCenterScreen; }));
+    });
 }
 
 void DesktopFrame::openQuickAdd()

@@ -7,6 +7,7 @@
 // theme and publishes the DesktopLayout scope.
 #include "core/providers/subscription.h"
 
+#include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
@@ -53,7 +54,8 @@ class DesktopFrame : public QWidget {
     // The location now shown (path and query); re-lays out when the path or the wallet changed.
     void showLocation(const QUrl& location);
 
-    // What the sidebar, the toolbar and the shortcuts do.
+    // What the sidebar, the toolbar and the shortcuts do. All but the quick add
+    // leave the pages shown: when one holds unsaved input, they ask first.
     void backToMain();
     void openPage(const QString& location);
     void openTab(int slot);
@@ -81,6 +83,11 @@ class DesktopFrame : public QWidget {
     void buildStartup();
     void placeEntryPanel();
     void installShortcuts();
+    // Runs `navigation`, which leaves the pages shown, at once or once the user
+    // agreed to lose what they hold unsaved; one question at a time.
+    void leaveThen(std::function<void()> navigation);
+    QCoro::Task<void> askThenLeave(std::function<void()> navigation);
+    bool pagesHoldUnsavedInput() const;
 
     QWidget* m_child;
     DesktopLayout* m_scope;
@@ -90,6 +97,7 @@ class DesktopFrame : public QWidget {
     QString m_path = QStringLiteral("/splash");
     std::optional<int> m_walletId;
     bool m_helpShown = false;
+    bool m_askingToLeave = false;
 
     QWidget* m_startupPage = nullptr;
     QWidget* m_startupSlot = nullptr;

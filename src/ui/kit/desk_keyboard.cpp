@@ -30,6 +30,7 @@ const char* const kFirstFocusShown = "deskFirstFocusShown";
 const char* const kSelectedChoice = "deskSelectedChoice";
 const char* const kLayer = "deskLayer";
 const char* const kField = "deskField";
+const char* const kSearchField = "deskSearchField";
 
 bool shownStop(const QWidget* w)
 {
@@ -169,6 +170,8 @@ class KeyboardRule : public QObject {
                 scrollIntoView(focus);
             return true;
         }
+        if (key->key() == Qt::Key_Escape && mods == Qt::NoModifier && clearSearch(w))
+            return true;
         if (key->key() == Qt::Key_Escape && mods == Qt::NoModifier && !layerAround(w))
             return escapeToLayer(w, key);
         if (isEnterKey(key) && enter(w, mods))
@@ -192,6 +195,18 @@ class KeyboardRule : public QObject {
         const bool forward = key->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
         if (QWidget* next = DeskKeyboard::nextStopIn(layer, w, forward))
             next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+
+    // As the user would delete it: the field's edit signals tell its page, and undo brings it back.
+    static bool clearSearch(QWidget* w)
+    {
+        auto* field = qobject_cast<QLineEdit*>(w);
+        if (!field || !field->property(kSearchField).toBool() || field->isReadOnly() ||
+            field->text().isEmpty())
+            return false;
+        field->selectAll();
+        field->del();
         return true;
     }
 
@@ -518,6 +533,11 @@ bool isDestructive(const QWidget* widget)
 void keepOwnEnter(QWidget* field)
 {
     field->setProperty(kOwnEnter, true);
+}
+
+void markSearchField(QWidget* field)
+{
+    field->setProperty(kSearchField, true);
 }
 
 void markScope(QWidget* scope, bool focusOnShow)

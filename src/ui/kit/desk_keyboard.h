@@ -6,8 +6,9 @@
 // it when enabled, as it does from a selector or the row already chosen;
 // Enter presses a focused button; the rows of a choice list
 // move with the arrows, Home and End (and a typed letter in long lists);
-// the focus moved by the program never lands on a destructive control; and
-// the focused control shows its ring (DeskFocusRing) while the keyboard leads.
+// the focus moved by the program never lands on a destructive control; Escape
+// in a search field that holds text clears it; and the focused control shows
+// its ring (DeskFocusRing) while the keyboard leads.
 // Screens only mark what they hold; the rule reads the marks.
 #include <QPointer>
 #include <QWidget>
@@ -26,6 +27,9 @@ void markDestructive(QWidget* widget, bool destructive = true);
 bool isDestructive(const QWidget* widget);
 // A field whose own Enter means something else (moving to the next field).
 void keepOwnEnter(QWidget* field);
+// A search field: Escape first clears what it holds, and only in an empty
+// field does what Escape does around it.
+void markSearchField(QWidget* field);
 // A page, step or layer: its main action and its first focus are looked for
 // inside it only. With `focusOnShow`, showing it gives the focus to its first
 // control unless the focus is already inside it.

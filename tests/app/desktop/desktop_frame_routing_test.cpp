@@ -11,6 +11,7 @@
 #include "features/guided_setup/screens/guided_setup_screen.h"
 #include "features/home/widgets/quick_add_sheet.h"
 #include "features/transactions/screens/add_expense_screen.h"
+#include "features/transactions/screens/desktop_transactions_screen.h"
 #include "features/transactions/screens/entry_amount_field.h"
 #include "features/transactions/screens/expense_form.h"
 #include "features/transactions/screens/transaction_search_screen.h"
@@ -19,12 +20,15 @@
 #include "support/platform_doubles.h"
 #include "support/run_task.h"
 #include "support/signed_in.h"
+#include "ui/kit/desk_label.h"
 #include "ui/kit/glass_route.h"
 #include "ui/navigation/planning_segment_provider.h"
 #include "ui/navigation/router_provider.h"
 #include "ui/navigation/router_view.h"
 #include "ui/navigation/selected_bottom_nav_index_provider.h"
 #include "ui/theme/motion.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/dialog_button.h"
 #include "ui/widgets/dialog_layer.h"
 #include "ui/widgets/zelk_sheet.h"
 
@@ -379,8 +383,9 @@ TEST_F(RoutedFrame, ShortcutsCloseEveryOpenSheetAndDialogBeforeActing)
     EXPECT_EQ(frame->path(), QStringLiteral("/search"));
 }
 
-// Ctrl+F opens the search with the focus in its field; Escape closes it.
-TEST_F(RoutedFrame, TheSearchOverlayTakesTheTypingAndEscapeClosesIt)
+// Ctrl+F opens the search with the focus in its field; Escape first clears
+// what it holds, then closes it.
+TEST_F(RoutedFrame, TheSearchOverlayTakesTheTypingAndEscapeClearsItThenClosesIt)
 {
     go(QStringLiteral("/"));
     KeyboardProbe keys(frame.get());
@@ -393,7 +398,129 @@ TEST_F(RoutedFrame, TheSearchOverlayTakesTheTypingAndEscapeClosesIt)
     keys.type(QStringLiteral("taxi"));
     EXPECT_EQ(search->searchField()->text(), QStringLiteral("taxi"));
     EXPECT_EQ(keys.walkTabs(search).report(), "");
+    search->searchField()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(keys.waitFocusOn(search->searchField()));
+    keys.press(Qt::Key_Escape);
+    EXPECT_EQ(search->searchField()->text(), QString());
+    EXPECT_EQ(frame->path(), QStringLiteral("/search"));
+    EXPECT_TRUE(search->searchField()->hasFocus());
     keys.press(Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->path() == QStringLiteral("/"); }, 5000));
     EXPECT_EQ(router->pages().size(), 1);
+
+    // The history's search does the same.
+    push(QStringLiteral("/transactions"));
+    DesktopTransactionsScreen* history = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (history = qobject_cast<DesktopTransactionsScreen*>(view->currentPage())) != nullptr; },
+        5000));
+    history->searchField()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(keys.waitFocusOn(history->searchField()));
+    keys.type(QStringLiteral("loyer"));
+    keys.press(Qt::Key_Escape);
+    EXPECT_EQ(history->searchField()->text(), QString());
+    EXPECT_EQ(frame->path(), QStringLiteral("/transactions"));
+    keys.press(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->path() == QStringLiteral("/"); }, 5000));
+}
+
+// An expense typed into its form is not thrown away by the frame's navigation
+// without a word: every way out through the frame asks first. "Keep editing"
+// (what Enter gives) returns to the form as it was; "Leave" goes on. A form
+// with nothing typed leaves at once, and Escape stays a chosen cancel.
+TEST_F(RoutedFrame, LeavingAFormThatHoldsTypedInputThroughTheFrameAsksFirst)
+{
+    runTask(AuthStorageService().saveUserSession(QStringLiteral("ada@zelk.test"), QStringLiteral("Ada"), 7));
+    go(QStringLiteral("/"));
+    KeyboardProbe keys(frame.get());
+    const auto openExpense = [&]() -> ExpenseForm* {
+        push(QStringLiteral("/add-expense"));
+        AddExpenseScreen* page = nullptr;
+        if (!QTest::qWaitFor(
+                [&] { return (page = qobject_cast<AddExpenseScreen*>(view->currentPage())) != nullptr; },
+                5000) ||
+            !keys.waitFocusOn(page->expenseForm()->amountField()->field()))
+            return nullptr;
+        return page->expenseForm();
+    };
+    const auto question = [&]() -> ConfirmDialog* {
+        for (ModalLayer* layer : ModalLayer::openOn(ModalLayer::hostFor(view))) {
+            if (auto* dialog = qobject_cast<ConfirmDialog*>(layer->panel());
+                dialog && dialog->objectName() == QStringLiteral("leaveQuestion"))
+                return dialog;
+        }
+        return nullptr;
+    };
+    const auto shownForm = [&]() -> ExpenseForm* {
+        auto* page = qobject_cast<AddExpenseScreen*>(view->currentPage());
+        return page ? page->expenseForm() : nullptr;
+    };
+    const auto amount = [](ExpenseForm* form) {
+        return form->amountField()->text().remove(QChar(' ')).remove(QChar(0x202F));
+    };
+
+    ASSERT_NE(openExpense(), nullptr);
+    keys.press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(question(), nullptr) << "nothing typed: no question";
+    EXPECT_EQ(frame->path(), QStringLiteral("/search"));
+
+    go(QStringLiteral("/"));
+    ExpenseForm* form = openExpense();
+    ASSERT_NE(form, nullptr);
+    keys.type(QStringLiteral("4500"));
+    struct WayOut {
+        const char* name;
+        std::function<void()> take;
+    };
+    const std::vector<WayOut> waysOut{
+        {"Ctrl+F", [&] { keys.press(Qt::Key_F, Qt::ControlModifier); }},
+        {"Ctrl+1", [&] { keys.press(Qt::Key_1, Qt::ControlModifier); }},
+        {"Ctrl+2", [&] { keys.press(Qt::Key_2, Qt::ControlModifier); }},
+        {"Ctrl+3", [&] { keys.press(Qt::Key_3, Qt::ControlModifier); }},
+        {"Ctrl+4", [&] { keys.press(Qt::Key_4, Qt::ControlModifier); }},
+        {"sidebar", [&] { QTest::mouseClick(item(DeskTutorialKeys::navTransactions), Qt::LeftButton); }},
+        {"sidebar's help", [&] { QTest::mouseClick(item(DeskTutorialKeys::navHelp), Qt::LeftButton); }},
+        {"toolbar's search",
+         [&] {
+             QTest::mouseClick(frame->toolbar()->findChild<QAbstractButton*>(DeskTutorialKeys::toolbarSearch),
+                               Qt::LeftButton);
+         }},
+    };
+    for (const WayOut& way : waysOut) {
+        SCOPED_TRACE(way.name);
+        way.take();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return question() != nullptr; }, 5000));
+        EXPECT_EQ(question()->titleLabel()->text(), QStringLiteral("Quitter sans enregistrer ?"));
+        EXPECT_EQ(question()->messageLabel()->text(), QStringLiteral("Ce que vous avez saisi sera perdu."));
+        EXPECT_EQ(question()->cancelButton()->text(), QStringLiteral("Continuer la saisie"));
+        EXPECT_EQ(question()->confirmButton()->text(), QStringLiteral("Quitter"));
+        // A second request while the question shows asks nothing more.
+        keys.press(Qt::Key_3, Qt::ControlModifier);
+        EXPECT_EQ(ModalLayer::openOn(ModalLayer::hostFor(view)).size(), 1);
+        EXPECT_TRUE(keys.waitFocusOn(question()->cancelButton())) << KeyboardProbe::focusName();
+        keys.press(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return question() == nullptr; }, 5000));
+        EXPECT_EQ(shownForm(), form);
+        EXPECT_EQ(frame->path(), QStringLiteral("/add-expense"));
+        EXPECT_EQ(amount(form), QStringLiteral("4500"));
+        EXPECT_EQ(slot(), 0);
+    }
+    // The keys go on where they were.
+    ASSERT_TRUE(keys.waitFocusOn(form->amountField()->field()));
+    keys.type(QStringLiteral("0"));
+    EXPECT_EQ(amount(form), QStringLiteral("45000"));
+
+    keys.press(Qt::Key_3, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return question() != nullptr; }, 5000));
+    QTest::mouseClick(question()->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->path() == QStringLiteral("/") && slot() == 3; }, 5000));
+    EXPECT_EQ(router->pages().size(), 1);
+
+    // Escape closes a form that holds input without a question.
+    form = openExpense();
+    ASSERT_NE(form, nullptr);
+    keys.type(QStringLiteral("12"));
+    keys.press(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->path() == QStringLiteral("/"); }, 5000));
+    EXPECT_EQ(question(), nullptr);
 }

@@ -1,6 +1,8 @@
 // The three entry pages in the desktop frame: an expense being typed (wallet,
 // category, description with its suggestions hidden), an income planned for a
-// later day, and an internal transfer with a fee.
+// later day, an internal transfer with a fee, and the question asked before
+// the frame leaves a typed expense.
+#include "app/desktop/desktop_frame.h"
 #include "core/providers/provider_container.h"
 #include "features/transactions/providers/transaction_category_providers.h"
 #include "features/transactions/screens/add_expense_screen.h"
@@ -17,9 +19,12 @@
 #include "features/wallets/providers/wallets_notifier.h"
 #include "screenshots/screenshot_app.h"
 #include "screenshots/screenshot_registry.h"
+#include "ui/kit/desk_label.h"
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_provider.h"
 #include "ui/navigation/router_view.h"
+#include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/dialog_button.h"
 
 #include <QJsonObject>
 #include <QPlainTextEdit>
@@ -153,4 +158,38 @@ ZELK_SCREENSHOT(
         EXPECT_EQ(form->sourceSelector()->text(), QStringLiteral("Espèces"));
         EXPECT_EQ(form->destinationSelector()->text(), QStringLiteral("Mobile Money"));
         EXPECT_TRUE(form->submitBar()->isButtonEnabled());
+    });
+
+// The question the frame asks before its navigation throws away a typed expense.
+ZELK_SCREENSHOT(
+    QStringLiteral("entry-expense-leave-question"),
+    [](const ScreenshotVariant&) -> QWidget* {
+        QWidget* app = nullptr;
+        auto* page = openPage<AddExpenseScreen>(app, QStringLiteral("/add-expense"));
+        if (!page)
+            return app;
+        ExpenseForm* form = page->expenseForm();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return form->selectedWallet() && !form->categories().isEmpty(); }, 5000));
+        form->amountField()->setText(QStringLiteral("4500"));
+        form->selectCategory(form->categories().first());
+        if (auto* frame = app->findChild<DesktopFrame*>())
+            frame->openPage(QStringLiteral("/search"));
+        return app;
+    },
+    [](QWidget* app, const ScreenshotVariant& v) {
+        ConfirmDialog* question = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return (question = app->findChild<ConfirmDialog*>(QStringLiteral("leaveQuestion"))); },
+            5000));
+        EXPECT_EQ(question->titleLabel()->text(), v.french ? QStringLiteral("Quitter sans enregistrer ?")
+                                                           : QStringLiteral("Leave without saving?"));
+        EXPECT_EQ(question->messageLabel()->text(), v.french
+                                                        ? QStringLiteral("Ce que vous avez saisi sera perdu.")
+                                                        : QStringLiteral("What you typed will be lost."));
+        EXPECT_EQ(question->cancelButton()->text(),
+                  v.french ? QStringLiteral("Continuer la saisie") : QStringLiteral("Keep editing"));
+        EXPECT_EQ(question->confirmButton()->text(),
+                  v.french ? QStringLiteral("Quitter") : QStringLiteral("Leave"));
+        EXPECT_NE(app->findChild<AddExpenseScreen*>(), nullptr) << "the form stays under the question";
     });

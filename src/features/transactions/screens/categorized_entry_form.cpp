@@ -100,12 +100,14 @@ void CategorizedEntryForm::selectWallet(const Wallet& wallet)
 {
     m_selectedWallet = wallet;
     m_walletChosen = true;
+    notePicked();
     refresh();
 }
 
 void CategorizedEntryForm::selectCategory(const TransactionCategory& category)
 {
     m_selectedCategory = category;
+    notePicked();
     refresh();
 }
 
@@ -261,6 +263,7 @@ QCoro::Task<void> CategorizedEntryForm::showTemplatePicker()
 
 void CategorizedEntryForm::applyTemplate(const TransactionTemplate& t)
 {
+    notePicked();
     if (t.montant)
         m_amount->setText(entryAmountText(*t.montant));
     if (t.description)

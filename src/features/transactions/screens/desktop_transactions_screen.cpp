@@ -25,6 +25,7 @@
 #include "ui/kit/desk_decoration.h"
 #include "ui/kit/desk_empty.h"
 #include "ui/kit/desk_focus_ring.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_menu.h"
 #include "ui/kit/desk_menu_popup.h"
@@ -225,6 +226,7 @@ DesktopTransactionsScreen::DesktopTransactionsScreen(std::optional<qint64> walle
     searchLine->addWidget(searchIcon);
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("historySearch"));
+    DeskKeyboard::markSearchField(m_search);
     deskBareInput(m_search, QString(), TextStyle{14, 400, DeskPalette::muted(AppTheme::isDark(this))});
     searchLine->addWidget(m_search, 1);
     auto* clear = new DeskPlainIconButton(QStringLiteral("close"), 16, 26);

@@ -197,6 +197,7 @@ EditTransactionScreen::EditTransactionScreen(Transaction transaction, QWidget* p
         details.append(new TransactionAttachmentsManager(
             {.transaction = m_transaction, .framed = false, .backend = AttachmentsBackend::fromServices()}));
     }
+    m_openingTexts = {m_amount->text(), m_fee->text(), m_description->toPlainText()};
 
     auto* body = new QWidget;
     auto* bodyColumn = new QVBoxLayout(body);
@@ -380,8 +381,17 @@ QCoro::Task<void> EditTransactionScreen::loadData()
     render();
 }
 
+bool EditTransactionScreen::holdsUnsavedInput() const
+{
+    if (m_busy)
+        return false;
+    const QStringList texts{m_amount->text(), m_fee->text(), m_description->toPlainText()};
+    return m_picked || m_placeEdited || texts != m_openingTexts;
+}
+
 void EditTransactionScreen::chooseType(const TransactionType& type)
 {
+    m_picked = true;
     m_type = type;
     m_receiver.reset();
     m_category.reset();
@@ -393,12 +403,14 @@ void EditTransactionScreen::chooseType(const TransactionType& type)
 
 void EditTransactionScreen::chooseCategory(const TransactionCategory& category)
 {
+    m_picked = true;
     m_category = category;
     render();
 }
 
 void EditTransactionScreen::chooseSourceWallet(const Wallet& wallet)
 {
+    m_picked = true;
     m_source = wallet;
     if (m_receiver && (m_receiver->id == wallet.id || m_receiver->devise != wallet.devise))
         m_receiver.reset();
@@ -407,12 +419,14 @@ void EditTransactionScreen::chooseSourceWallet(const Wallet& wallet)
 
 void EditTransactionScreen::chooseReceiverWallet(const Wallet& wallet)
 {
+    m_picked = true;
     m_receiver = wallet;
     render();
 }
 
 void EditTransactionScreen::chooseTransferKind(const QString& kind)
 {
+    m_picked = true;
     m_transferKind = kind;
     if (kind != u"internal")
         m_receiver.reset();
@@ -421,6 +435,7 @@ void EditTransactionScreen::chooseTransferKind(const QString& kind)
 
 void EditTransactionScreen::setDateTime(const QDateTime& dateTime)
 {
+    m_picked = true;
     m_date = dateTime;
     render();
 }

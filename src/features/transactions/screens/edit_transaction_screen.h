@@ -5,6 +5,7 @@
 // one partial update; it closes with true after a saved update, with nothing
 // when the user leaves it.
 #include "features/transactions/models/transaction.h"
+#include "ui/kit/unsaved_input.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -22,7 +23,7 @@ class QVBoxLayout;
 class QAbstractButton;
 class TransferKindChip;
 
-class EditTransactionScreen : public QWidget {
+class EditTransactionScreen : public QWidget, public UnsavedInput {
     Q_OBJECT
   public:
     static constexpr int kMaxWidth = 960;
@@ -38,6 +39,8 @@ class EditTransactionScreen : public QWidget {
     bool canProceed() const;
     bool isBusy() const { return m_busy; }
     bool isLoaded() const { return m_loaded; }
+    // Changed by the user since the page opened, and not being saved.
+    bool holdsUnsavedInput() const override;
 
     // Choices, as the selectors make them.
     void chooseType(const TransactionType& type);
@@ -115,6 +118,10 @@ class EditTransactionScreen : public QWidget {
     std::optional<Place> m_place;
     // True once the user picked or cleared the place.
     bool m_placeEdited = false;
+    // True once the user chose a type, a category, a wallet, a transfer kind or a date.
+    bool m_picked = false;
+    // The amount, fee and description as the page opened with them.
+    QStringList m_openingTexts;
     bool m_busy = false;
     bool m_loaded = false;
     bool m_tourAsked = false;

@@ -217,9 +217,22 @@ void EntryFormBase::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
+bool EntryFormBase::holdsUnsavedInput() const
+{
+    if (!m_openingAmount || m_isSubmitting || m_saved)
+        return false;
+    return m_picked || m_dateEdited || m_recurrence || !m_attachments.isEmpty() ||
+           m_amount->text() != *m_openingAmount || descriptionText() != m_openingDescription ||
+           holdsOwnInput();
+}
+
 void EntryFormBase::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (!m_openingAmount) {
+        m_openingAmount = m_amount->text();
+        m_openingDescription = descriptionText();
+    }
     if (m_tourScheduled || m_tourId.isEmpty())
         return;
     m_tourScheduled = true;
@@ -312,6 +325,7 @@ QCoro::Task<void> EntryFormBase::runSubmit()
         co_await save(*userId, amount, type, rule);
         if (!self)
             co_return;
+        m_saved = true;
         const QString text = entrySavedText(m_kind, rule, m_selectedDate, french);
         if (rule && rule->frequency == RecurrenceFrequency::once)
             showPlannedSnackBar(this, text, french);

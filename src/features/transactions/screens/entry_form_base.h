@@ -9,6 +9,7 @@
 #include "features/transactions/models/transaction_type.h"
 #include "features/transactions/screens/entry_form_rules.h"
 #include "features/wallets/models/wallet.h"
+#include "ui/kit/unsaved_input.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -23,7 +24,7 @@ class RecurrenceField;
 class EntrySelector;
 class QPlainTextEdit;
 
-class EntryFormBase : public QWidget {
+class EntryFormBase : public QWidget, public UnsavedInput {
     Q_OBJECT
   public:
     EntryAmountField* amountField() const { return m_amount; }
@@ -45,6 +46,8 @@ class EntryFormBase : public QWidget {
     void setAttachments(const QList<LocalAttachment>& attachments);
     bool isSubmitting() const { return m_isSubmitting; }
     virtual bool canProceed() const = 0;
+    // Typed or picked since the form opened, neither being saved nor saved.
+    bool holdsUnsavedInput() const override;
 
     // The submit button's action; ignored while a save runs or the form is not ready.
     void submit();
@@ -91,6 +94,11 @@ class EntryFormBase : public QWidget {
     // cannot be popped) `resetBeforeHome` runs and the app goes home.
     virtual void resetBeforeHome() {}
 
+    // A choice of the user's (a wallet, a category, a template): the form holds input.
+    void notePicked() { m_picked = true; }
+    // Input in a field of the form's own, beside the shared ones.
+    virtual bool holdsOwnInput() const { return false; }
+
     QString descriptionText() const;
     void setDescriptionText(const QString& text);
     QString languageCode() const;
@@ -118,6 +126,11 @@ class EntryFormBase : public QWidget {
 
   private:
     QCoro::Task<void> runSubmit();
+    // What the amount and the description held when the form was first shown (a prefill is no input).
+    std::optional<QString> m_openingAmount;
+    QString m_openingDescription;
+    bool m_picked = false;
+    bool m_saved = false;
     QString m_tourId;
     bool m_tourScheduled = false;
 };

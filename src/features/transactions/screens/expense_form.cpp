@@ -165,6 +165,7 @@ std::optional<TransactionCategory> ExpenseForm::categoryById(std::optional<qint6
 void ExpenseForm::applySuggestion(ExpenseSuggestion suggestion)
 {
     const QList<Wallet> offered = offeredWallets();
+    notePicked();
     setDescriptionText(suggestion.description);
     setSuggestions({});
     if (m_amount->text().trimmed().isEmpty() && suggestion.amount && *suggestion.amount > 0)
@@ -211,6 +212,7 @@ QCoro::Task<void> ExpenseForm::pickPlace()
     if (!self || !selection)
         co_return;
     m_place = selection->place;
+    notePicked();
     if (!m_selectedCategory && m_place)
         m_selectedCategory = categoryById(m_place->categoryId);
     refresh();

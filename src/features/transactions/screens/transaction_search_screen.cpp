@@ -17,6 +17,7 @@
 #include "ui/kit/desk_bare_input.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_icon_button.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_load_error.h"
 #include "ui/kit/desk_palette.h"
@@ -194,6 +195,7 @@ TransactionSearchScreen::TransactionSearchScreen(QWidget* parent) : QWidget(pare
     fieldLine->addWidget(icon);
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("searchField"));
+    DeskKeyboard::markSearchField(m_search);
     deskBareInput(m_search, QString(), TextStyle{15, 400, {}});
     fieldLine->addWidget(m_search, 1);
     auto* clear = new DeskPlainIconButton(QStringLiteral("close"), 18, 28);

@@ -206,6 +206,7 @@ QCoro::Task<void> TransferForm::loadData()
 void TransferForm::setTransferType(const QString& type)
 {
     m_transferType = type;
+    notePicked();
     if (type == kExternal)
         m_destinationWallet.reset();
     else if (!m_destinationWallet)
@@ -216,6 +217,7 @@ void TransferForm::setTransferType(const QString& type)
 void TransferForm::selectSource(const Wallet& wallet)
 {
     m_sourceWallet = wallet;
+    notePicked();
     if (!isCompatibleDestination(m_sourceWallet, m_destinationWallet))
         m_destinationWallet = defaultDestinationFor(m_sourceWallet);
     refresh();
@@ -224,7 +226,13 @@ void TransferForm::selectSource(const Wallet& wallet)
 void TransferForm::selectDestination(const Wallet& wallet)
 {
     m_destinationWallet = wallet;
+    notePicked();
     refresh();
+}
+
+bool TransferForm::holdsOwnInput() const
+{
+    return !m_fee->text().isEmpty();
 }
 
 bool TransferForm::canProceed() const

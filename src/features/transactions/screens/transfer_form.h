@@ -45,6 +45,7 @@ class TransferForm : public EntryFormBase {
     QList<Wallet> destinationCandidates() const;
 
   protected:
+    bool holdsOwnInput() const override;
     void refresh() override;
     void retranslate() override;
     QCoro::Task<void> save(qint64 userId, double amount, TransactionType type,

@@ -8,14 +8,13 @@
 #include "ui/kit/desktop_layout.h"
 
 #include <QApplication>
-#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
 #include <QPointer>
 #include <QWidget>
 
 namespace {
 // Counts the key presses of the whole application, so that a tour can tell
-// whether the user started typing after it was asked for.
+// whether the user pressed a key since it was asked for.
 class KeyPressCounter : public QObject {
   public:
     static quint64 count()
@@ -44,13 +43,6 @@ class KeyPressCounter : public QObject {
   private:
     quint64 m_presses = 0;
 };
-
-// A text field has the focus.
-bool fieldFocused()
-{
-    const QWidget* focused = QApplication::focusWidget();
-    return focused && focused->testAttribute(Qt::WA_InputMethodEnabled);
-}
 
 // Clears the single-flight flag on every way out of a play, failures included.
 struct ShowingGuard {
@@ -94,20 +86,20 @@ QCoro::Task<void> TutorialService::maybeShow(QWidget* context, TutorialTour tour
     if (m_showing)
         co_return;
     const QPointer<QWidget> screen(context);
-    if (!m_replayRequests.remove(tour.id)) {
+    const quint64 pressesBefore = KeyPressCounter::count();
+    const bool replay = m_replayRequests.remove(tour.id);
+    if (!replay) {
         if (!isEnabled())
             co_return;
         const bool seen = co_await isSeen(tour.id);
         if (seen)
             co_return;
     }
-    const quint64 pressesBefore = KeyPressCounter::count();
     co_await QCoro::sleepFor(m_showDelay);
-    // A user who started typing in a field keeps its keys: the tour waits for
-    // the field to lose the focus. A field merely focused when the page opened
-    // does not hold the tour back.
-    while (screen && fieldFocused() && KeyPressCounter::count() != pressesBefore)
-        co_await qCoro(qApp, &QApplication::focusChanged);
+    // The user already at the keyboard on this page keeps its keys: the tour
+    // stays unseen and plays at the page's next visit. A replay was asked for.
+    if (!replay && KeyPressCounter::count() != pressesBefore)
+        co_return;
     if (!screen || !screen->isVisible() || m_showing)
         co_return;
     co_await show(screen, std::move(tour));

@@ -396,3 +396,45 @@ TEST(EditTransactionScreen, OpensOnItsAmountWithEveryTabStopRingedAndEnterSaves)
     EXPECT_TRUE(*s.result());
     EXPECT_EQ(s.stored(id).value("montant").toDouble(), 7500);
 }
+
+// What the frame asks before leaving the page: a change of the user's, not
+// what the page loaded, and not a change taken back.
+TEST(EditTransactionScreen, ItHoldsUnsavedInputOnceTheUserChangedSomething)
+{
+    EditSession s;
+    const qint64 id = s.add(2500, "2026-03-14T08:00:00", 1, 2, "Taxi");
+    const struct {
+        const char* name;
+        std::function<void(EditTransactionScreen*)> act;
+        bool holds;
+    } cases[] = {
+        {"nothing", [](EditTransactionScreen*) {}, false},
+        {"the amount",
+         [](EditTransactionScreen* page) {
+             page->amountField()->selectAll();
+             QTest::keyClicks(page->amountField(), "7500");
+         },
+         true},
+        {"the amount typed back",
+         [](EditTransactionScreen* page) {
+             page->amountField()->selectAll();
+             QTest::keyClicks(page->amountField(), "2500");
+         },
+         false},
+        {"the description",
+         [](EditTransactionScreen* page) { QTest::keyClicks(page->descriptionField(), "!"); }, true},
+        {"the category",
+         [](EditTransactionScreen* page) { page->chooseCategory(page->categories().first()); }, true},
+        {"the date",
+         [](EditTransactionScreen* page) { page->setDateTime(QDateTime(QDate(2026, 3, 12), QTime(7, 15))); },
+         true},
+        {"the place cleared", [](EditTransactionScreen* page) { page->clearPlace(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.open(s.fetch(id));
+        EXPECT_FALSE(s.page->holdsUnsavedInput());
+        c.act(s.page);
+        EXPECT_EQ(s.page->holdsUnsavedInput(), c.holds);
+    }
+}

@@ -21,6 +21,7 @@
 #include "features/transactions/widgets/expense_suggestions_panel.h"
 #include "features/transactions/widgets/recurrence_field.h"
 #include "ui/kit/desk_button.h"
+#include "ui/kit/unsaved_input.h"
 #include "ui/widgets/calendar_picker_dialog.h"
 #include "ui/widgets/dialog_button.h"
 #include "ui/widgets/time_picker_dialog.h"
@@ -563,4 +564,87 @@ TEST_F(EntryForms, ReturningToTheAppMovesAnUnchosenDateToNow)
     platform->clock->advance(3600 * 1000);
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
     EXPECT_EQ(transfer->transferForm()->selectedDate(), opened);
+}
+
+// What the frame asks before leaving: a form holds input once the user typed
+// or picked something, not while it shows only what it opened with (empty, or
+// a prefill), nor once what was typed has been erased.
+TEST_F(EntryForms, AFormHoldsUnsavedInputOnceTheUserTypedOrPickedSomething)
+{
+    using Act = std::function<void(EntryFormBase*)>;
+    const auto pickCategory = [](EntryFormBase* f) {
+        auto* form = static_cast<CategorizedEntryForm*>(f);
+        form->selectCategory(form->categories().first());
+    };
+    const ExpensePrefill prefill{.categoryId = 2, .walletId = 2, .amount = 1500, .description = "Netflix"};
+    const struct {
+        const char* name;
+        QString route;
+        QVariant extra;
+        Act act;
+        bool holds;
+    } cases[] = {
+        {"an empty expense", "/add-expense", {}, [](EntryFormBase*) {}, false},
+        {"an amount",
+         "/add-expense",
+         {},
+         [](EntryFormBase* f) { typeAmount(f->amountField(), "4500"); },
+         true},
+        {"an amount erased",
+         "/add-expense",
+         {},
+         [](EntryFormBase* f) {
+             typeAmount(f->amountField(), "4");
+             QTest::keyClick(f->amountField()->field(), Qt::Key_Backspace);
+         },
+         false},
+        {"a description",
+         "/add-expense",
+         {},
+         [](EntryFormBase* f) { typeDescription(f->descriptionField(), "Loyer"); },
+         true},
+        {"a category", "/add-expense", {}, pickCategory, true},
+        {"a date",
+         "/add-expense",
+         {},
+         [](EntryFormBase* f) { f->setSelectedDate(f->selectedDate().addDays(-1)); },
+         true},
+        {"an untouched prefill", "/add-expense", QVariant::fromValue(prefill), [](EntryFormBase*) {}, false},
+        {"a prefill changed", "/add-expense", QVariant::fromValue(prefill),
+         [](EntryFormBase* f) { typeAmount(f->amountField(), "2000"); }, true},
+        {"an empty income", "/add-income", {}, [](EntryFormBase*) {}, false},
+        {"an income's category", "/add-income", {}, pickCategory, true},
+        {"an empty transfer", "/add-transfer", {}, [](EntryFormBase*) {}, false},
+        {"a transfer's fee",
+         "/add-transfer",
+         {},
+         [](EntryFormBase* f) { typeAmount(static_cast<TransferForm*>(f)->feeField(), "100"); },
+         true},
+        {"a transfer's kind",
+         "/add-transfer",
+         {},
+         [](EntryFormBase* f) {
+             QTest::mouseClick(static_cast<TransferForm*>(f)->chip(TransferForm::kExternal), Qt::LeftButton);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* page = open<DesktopTransactionFormFrame>(c.route, c.extra);
+        ASSERT_TRUE(page);
+        auto* form = page->findChild<EntryFormBase*>();
+        ASSERT_TRUE(form);
+        // What the form fills in by itself (a wallet, a category) is no input either.
+        ASSERT_TRUE(waitFor([&] {
+            auto* categorized = qobject_cast<CategorizedEntryForm*>(form);
+            auto* transfer = qobject_cast<TransferForm*>(form);
+            return categorized ? categorized->selectedWallet() && !categorized->categories().isEmpty()
+                               : transfer->sourceWallet().has_value();
+        }));
+        EXPECT_FALSE(UnsavedInput::heldIn(page));
+        c.act(form);
+        EXPECT_EQ(UnsavedInput::heldIn(page), c.holds);
+        router->pop();
+        ASSERT_TRUE(waitFor([&] { return router->pages().size() == 1; }));
+    }
 }

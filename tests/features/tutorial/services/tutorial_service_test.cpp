@@ -113,33 +113,44 @@ TEST(TutorialService, NothingPlaysForAScreenThatLeftOrATourWithNoDesktopSteps)
     EXPECT_FALSE(host.seen(QStringLiteral("tuto_seen_42_home")));
 }
 
-TEST(TutorialService, ATourWaitsForTheFieldBeingTypedIntoToLoseTheFocus)
+// A key pressed on the page before the tour comes (a search typed right after
+// Ctrl+F) keeps the tour away: every key stays the field's, and the tour plays
+// at the next visit. A replay the user asked for plays all the same.
+TEST(TutorialService, AKeyPressedBeforeTheTourComesPutsItOffToTheNextVisit)
 {
     TourHost host;
-    host.service.setShowDelay(std::chrono::milliseconds(200));
     auto* field = new QLineEdit(host.screen);
-    auto* button = new QPushButton(QStringLiteral("OK"), host.screen);
     field->show();
-    button->show();
     QApplication::setActiveWindow(&host.window);
     field->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
 
-    // The user types while the page settles: the tour must not take the keys.
-    QCoro::Task<void> task = host.service.maybeShow(host.screen, tour(QStringLiteral("search")));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("march"));
-    QTest::qWait(400);
-    EXPECT_EQ(host.overlay(), nullptr);
-    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_Eacute, QStringLiteral("é"),
-                        Qt::NoModifier);
+    const auto typedDuringTheWait = [&](const QString& text) {
+        QCoro::Task<void> task = host.service.maybeShow(host.screen, tour(QStringLiteral("search")));
+        QTest::keyClicks(field, text);
+        const auto settled = [&] { return host.overlay() || task.isReady(); };
+        if (!QTest::qWaitFor(settled, 5000)) {
+            ADD_FAILURE() << "the tour neither came nor gave up";
+            field->clearFocus();
+            EXPECT_TRUE(QTest::qWaitFor(settled, 5000));
+        }
+        const bool shown = host.overlay() != nullptr;
+        if (shown)
+            QTest::keyClick(host.overlay(), Qt::Key_Escape);
+        runTask(std::move(task));
+        return shown;
+    };
+    EXPECT_FALSE(typedDuringTheWait(QStringLiteral("march")));
+    QTest::sendKeyEvent(QTest::Click, field, Qt::Key_Eacute, QStringLiteral("é"), Qt::NoModifier);
     EXPECT_EQ(field->text(), QStringLiteral("marché"));
+    EXPECT_FALSE(host.seen(QStringLiteral("tuto_seen_42_search")));
 
-    button->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return host.overlay() != nullptr; }));
-    QTest::keyClick(host.overlay(), Qt::Key_Escape);
-    runTask(std::move(task));
-    EXPECT_EQ(field->text(), QStringLiteral("marché"));
+    // The next visit, with no key pressed: the tour plays and is seen.
+    EXPECT_TRUE(host.plays(tour(QStringLiteral("search"))));
     EXPECT_TRUE(host.seen(QStringLiteral("tuto_seen_42_search")));
+
+    host.service.requestReplay(QStringLiteral("search"));
+    EXPECT_TRUE(typedDuringTheWait(QStringLiteral(" taxi")));
 }
 
 TEST(TutorialService, AFieldFocusedWhenThePageOpensDoesNotHoldTheTourBack)
