@@ -3,6 +3,7 @@
 #include "features/budget/utils/budget_formats.h"
 #include "features/goals/utils/goal_format.h"
 #include "features/transactions/models/recurring_transaction.h"
+#include "features/transactions/screens/entry_form_base.h"
 #include "features/transactions/screens/widgets/upcoming_transaction_row.h"
 #include "features/transactions/utils/transaction_search.h"
 #include "features/transactions/widgets/expense_suggestions_panel.h"
@@ -67,6 +68,14 @@ TEST(ShownAmounts, EveryFormatterKeepsTheCents)
         {"planned operations",
          [](double v) { return UpcomingTransactionRow::amountText(plannedIncome(v), false); },
          "+2 300.50 MGA", "+276 324.50 MGA"},
+        {"wallet choices of the entry forms",
+         [](double v) {
+             Wallet wallet;
+             wallet.devise = QStringLiteral("MGA");
+             wallet.montant = v;
+             return EntryFormBase::walletBalanceLine(wallet);
+         },
+         "2 300.50 MGA", "276 324.50 MGA"},
         {"budget pages", [](double v) { return BudgetFormats::frenchAmount(QStringLiteral("MGA"), v); },
          "2" + narrow + "300,50", "276" + narrow + "324,50"},
     };

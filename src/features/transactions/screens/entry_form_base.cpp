@@ -7,6 +7,7 @@
 #include "core/services/auth_storage_service.h"
 #include "core/services/auth_storage_service_provider.h"
 #include "core/utils/app_error_mapper.h"
+#include "core/utils/format_zelk_amount.h"
 #include "features/transactions/screens/desktop_form_submit.h"
 #include "features/transactions/screens/desktop_transaction_form_frame.h"
 #include "features/transactions/screens/entry_amount_field.h"
@@ -142,7 +143,7 @@ QWidget* EntryFormBase::walletLeading(const std::optional<Wallet>& wallet, int s
 
 QString EntryFormBase::walletBalanceLine(const Wallet& wallet)
 {
-    return entryAmountText(wallet.montant) + u' ' + wallet.devise;
+    return formatZelkAmount(wallet.devise, wallet.montant) + u' ' + wallet.devise;
 }
 
 void EntryFormBase::setSelectedDate(const QDateTime& date)
