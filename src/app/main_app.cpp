@@ -6,6 +6,7 @@
 #include "ui/kit/drag_scrolling.h"
 #include "ui/navigation/router_provider.h"
 #include "ui/navigation/router_view.h"
+#include "ui/widgets/application_quit.h"
 
 #include <QVBoxLayout>
 
@@ -13,6 +14,7 @@ MainApp::MainApp(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MainApp"));
     DragScrolling::install();
+    ApplicationQuit::install();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     // The routes start only once the lock gate knows whether to lock.

@@ -6,6 +6,7 @@
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_window_shape.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/application_quit.h"
 #include "ui/widgets/dialog_panel.h"
 
 #include <QCloseEvent>
@@ -44,7 +45,9 @@ void BlockingDialog::changeEvent(QEvent* event)
 
 void BlockingDialog::closeEvent(QCloseEvent* event)
 {
+    // The application cannot go on without the dialog's answer: closing it is quitting.
     event->ignore();
+    ApplicationQuit::quit();
 }
 
 void BlockingDialog::paintEvent(QPaintEvent*)

@@ -1,9 +1,10 @@
 #pragma once
 // The frame of the two dialogs that stop start-up: an application-modal
 // window above the main window and whatever covers it, white with 20 px
-// corners, a title row with an icon, and a body. Neither Escape nor a close
-// request of the window system closes it: only its owner does, with accept().
-// Its texts follow the language while it is shown.
+// corners, a title row with an icon, and a body. Escape does not close it, and
+// only its owner does, with accept(): a close request of the window system
+// quits the application, as Ctrl+Q does. Its texts follow the language while
+// it is shown.
 #include <QDialog>
 
 class DeskLabel;

@@ -5,7 +5,6 @@
 #include "ui/widgets/update_required_dialog.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -58,10 +57,8 @@ TEST(ConnectionRequiredDialog, ShowsAboveTheFrameAndItsRetryWorks)
     EXPECT_EQ(dialog->parentWidget(), &frame.window);
     EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("Connexion requise"));
 
-    // Neither Escape nor a close request of the window system closes it; the settings pane does nothing here.
+    // Escape does not close it (a close request quits the application); the settings pane does nothing here.
     QTest::keyClick(dialog, Qt::Key_Escape);
-    QCloseEvent close;
-    QApplication::sendEvent(dialog, &close);
     QTest::mouseClick(dialog->settingsButton(), Qt::LeftButton);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(platform->urlLauncher->opened.isEmpty());
