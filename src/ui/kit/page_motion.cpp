@@ -3,6 +3,7 @@
 #include "ui/theme/motion.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -53,6 +54,10 @@ PageMotion::PageMotion(QWidget* page, Style style, bool opening, int durationMs,
         m_focus = focused;
     page->hide();
     m_focusWhileHidden = QApplication::focusWidget();
+    // An opening page that has the keys keeps them: what is typed meanwhile
+    // would otherwise reach whatever Qt moved the focus to (the sidebar).
+    if (opening && m_focus)
+        qApp->installEventFilter(this);
     show();
     raise();
     m_animation->setStartValue(opening ? 0.0 : 1.0);
@@ -67,6 +72,8 @@ PageMotion::PageMotion(QWidget* page, Style style, bool opening, int durationMs,
     m_animation->start();
 }
 
+PageMotion::~PageMotion() = default;
+
 void PageMotion::setProgress(qreal t)
 {
     m_progress = t;
@@ -77,16 +84,33 @@ void PageMotion::setProgress(qreal t)
 
 void PageMotion::finish()
 {
+    qApp->removeEventFilter(this);
     m_animation->stop();
     setProgress(m_opening ? 1 : 0);
     if (m_page && m_opening) {
         m_page->show();
         if (m_focus && m_focus->isVisible() && QApplication::focusWidget() == m_focusWhileHidden)
             m_focus->setFocus(Qt::OtherFocusReason);
+        // Each key to where the focus is then: one may move it (Tab) or close the page.
+        for (const std::unique_ptr<QKeyEvent>& key : std::exchange(m_heldKeys, {})) {
+            QWidget* target = QApplication::focusWidget();
+            if (!target || !m_page || !m_page->isAncestorOf(target))
+                break;
+            QCoreApplication::sendEvent(target, key.get());
+        }
     }
     if (m_done)
         std::exchange(m_done, {})();
     deleteLater();
+}
+
+bool PageMotion::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || watched != QApplication::focusWidget() || !m_page ||
+        !window()->isAncestorOf(static_cast<QWidget*>(watched)))
+        return false;
+    m_heldKeys.push_back(std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent*>(event->clone())));
+    return true;
 }
 
 void PageMotion::paintEvent(QPaintEvent*)

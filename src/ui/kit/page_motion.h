@@ -2,13 +2,18 @@
 // Plays a page's entrance or exit without touching its layout: the page is
 // drawn from a snapshot, faded, moved and scaled over the animation, and shown
 // live again at the end. `progress` runs 0 → 1 when opening, 1 → 0 when closing.
-// With reduced motion nothing is played: the end state applies at once.
+// The keys typed into an opening page while it is hidden are held and reach
+// its control at the end. With reduced motion nothing is played: the end
+// state applies at once.
 #include <QEasingCurve>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
+#include <vector>
 
+class QKeyEvent;
 class QVariantAnimation;
 
 class PageMotion : public QWidget {
@@ -22,12 +27,15 @@ class PageMotion : public QWidget {
     static PageMotion* glass(QWidget* page, bool opening, std::function<void(qreal)> onTick = {},
                              std::function<void()> done = {});
     static QEasingCurve emphasizedCurve();
+    ~PageMotion() override;
 
     qreal progress() const { return m_progress; }
     void finish();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    // Holds the keys the window gets while an opening page that had them is hidden.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     enum class Style { FadeUpwards, Glass };
@@ -41,6 +49,8 @@ class PageMotion : public QWidget {
     // unless something else took them meanwhile.
     QPointer<QWidget> m_focus;
     QPointer<QWidget> m_focusWhileHidden;
+    // What was typed while the page had the keys but was hidden.
+    std::vector<std::unique_ptr<QKeyEvent>> m_heldKeys;
     Style m_style;
     bool m_opening;
     QPixmap m_snapshot;

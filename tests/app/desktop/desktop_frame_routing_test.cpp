@@ -217,6 +217,27 @@ TEST_F(RoutedFrame, TheFormChosenFromTheKeyboardTakesTheAmountTypedNext)
     EXPECT_EQ(form->expenseForm()->amountField()->text().remove(QChar(' ')).remove(QChar(0x202F)), "1234");
 }
 
+// Ctrl+F then a search typed at once: the keys typed while the page moves in
+// (hidden behind its snapshot) reach its field, none the sidebar.
+TEST_F(RoutedFrame, ASearchTypedRightAfterCtrlFKeepsEveryKey)
+{
+    Motion::setReduced(false);
+    go(QStringLiteral("/"));
+    KeyboardProbe keys(frame.get());
+    keys.press(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_NE(frame->findChild<QWidget*>(QStringLiteral("pageMotion")), nullptr) << "the page is moving in";
+    keys.type(QStringLiteral("loyer"));
+    keys.press(Qt::Key_Backspace);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !frame->findChild<QWidget*>(QStringLiteral("pageMotion")); }, 5000));
+    auto* search = qobject_cast<TransactionSearchScreen*>(view->currentPage());
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->searchField()->text(), QStringLiteral("loye"));
+    EXPECT_TRUE(search->searchField()->hasFocus());
+    keys.type(QStringLiteral("r"));
+    EXPECT_EQ(search->searchField()->text(), QStringLiteral("loyer"));
+}
+
 TEST_F(RoutedFrame, ShortcutsDoNothingOnEntryScreensAndDuringStartUp)
 {
     press(Qt::Key_3);

@@ -292,8 +292,7 @@ TEST_F(SplashChain, AStoppedServerShowsTheConnectionDialogAboveThePlaceholderAnd
     EXPECT_EQ(QApplication::activeModalWidget(), dialog);
     EXPECT_EQ(dialog->retryButton()->text(), QStringLiteral("Réessayer"));
 
-    // The dialog stays until the user retries.
-    dialog->close();
+    // The dialog stays until the user retries (closing its window quits the application).
     QTest::keyClick(dialog, Qt::Key_Escape);
     EXPECT_TRUE(dialog->isVisible());
 
