@@ -1,8 +1,11 @@
 #pragma once
 // Tiles in rows that wrap to the width given, `spacing` px apart both ways;
-// as tall as its rows need.
+// as tall as its rows need. The widget form of the flow row, for a set of
+// tiles replaced as a whole.
 #include <QList>
 #include <QWidget>
+
+class FlowLayout;
 
 class TileWrap : public QWidget {
     Q_OBJECT
@@ -13,16 +16,7 @@ class TileWrap : public QWidget {
     void setTiles(const QList<QWidget*>& tiles);
     const QList<QWidget*>& tiles() const { return m_tiles; }
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-  protected:
-    void resizeEvent(QResizeEvent* event) override;
-
   private:
-    int place(int width, bool apply) const;
-    int m_spacing;
+    FlowLayout* m_flow;
     QList<QWidget*> m_tiles;
 };

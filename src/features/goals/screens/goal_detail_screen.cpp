@@ -25,6 +25,7 @@
 #include "ui/kit/desk_skeletons.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/confirm_dialog.h"
+#include "ui/widgets/flow_layout.h"
 #include "ui/widgets/page_navigator.h"
 #include "ui/widgets/zelk_snack_bar.h"
 
@@ -37,6 +38,8 @@ using namespace GoalUi;
 
 namespace {
 enum Tone { Plain = 0, Error = 1, Celebration = 2 };
+
+constexpr int kFigureGap = 24;
 
 QWidget* figure(const QString& label, const QString& value, std::optional<QColor> color, const QString& name)
 {
@@ -331,23 +334,19 @@ QWidget* GoalDetailScreen::hero(const Goal& goal)
     badges->addWidget(new GoalFeasibilityBadge(goal, code, true));
     badges->addStretch(1);
     side->addLayout(badges);
-    auto* figures = new QHBoxLayout;
-    figures->setSpacing(12);
+    // Each figure reads whole: a large amount moves the next figure to another line.
+    auto* figures = new FlowLayout(kFigureGap);
     figures->addWidget(figure(pick(french, "Réservé", "Reserved"), money(goal.allocated), std::nullopt,
-                              QStringLiteral("figureReserved")),
-                       1);
+                              QStringLiteral("figureReserved")));
     figures->addWidget(figure(pick(french, "Objectif", "Target"), money(goal.targetAmount), std::nullopt,
-                              QStringLiteral("figureTarget")),
-                       1);
+                              QStringLiteral("figureTarget")));
     if (achieved)
         figures->addWidget(figure(pick(french, "Atteint", "Reached"), QStringLiteral("100 %"), accent,
-                                  QStringLiteral("figureLeft")),
-                           1);
+                                  QStringLiteral("figureLeft")));
     else
         figures->addWidget(figure(pick(french, "Reste à réserver", "Left to reserve"),
                                   money(std::max(0.0, goal.targetAmount - goal.allocated)), std::nullopt,
-                                  QStringLiteral("figureLeft")),
-                           1);
+                                  QStringLiteral("figureLeft")));
     side->addLayout(figures);
     side->addWidget(new GoalProgressBar(goal.progress, accent, 6));
     row->addLayout(side, 1);

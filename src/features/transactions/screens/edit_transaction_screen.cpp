@@ -30,6 +30,7 @@
 #include "features/tutorial/services/tutorial_service.h"
 #include "features/wallets/services/wallet_service.h"
 #include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_halves.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_plain_icon_button.h"
@@ -57,51 +58,11 @@ QString typeName(const TransactionType& type, const QString& code)
     return type.value.value(QStringLiteral("en"));
 }
 
-// Two equal halves side by side, or one above the other while a half is too
-// narrow for what it shows: a long wallet name is read whole in a narrow window.
-class Halves : public QWidget {
-  public:
-    Halves(QWidget* left, QWidget* right, const QString& name)
-        : m_line(new QBoxLayout(QBoxLayout::LeftToRight, this)), m_left(left), m_right(right)
-    {
-        setObjectName(name);
-        m_line->setContentsMargins(0, 0, 0, 0);
-        m_line->setSpacing(kGap);
-        m_line->addWidget(left, 1);
-        m_line->addWidget(right, 1);
-    }
-
-  protected:
-    bool event(QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
-            place();
-        return QWidget::event(event);
-    }
-
-  private:
-    static constexpr int kGap = 10;
-
-    void place()
-    {
-        const int half = (width() - kGap) / 2;
-        const bool fits = m_left->sizeHint().width() <= half && m_right->sizeHint().width() <= half;
-        const QBoxLayout::Direction direction = fits ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
-        // Only a change: each setting lays the row out again, and its height changes with it.
-        if (m_line->direction() != direction) {
-            m_line->setDirection(direction);
-            updateGeometry();
-        }
-    }
-
-    QBoxLayout* m_line;
-    QWidget* m_left;
-    QWidget* m_right;
-};
-
 QWidget* halves(QWidget* left, QWidget* right, const QString& name)
 {
-    return new Halves(left, right, name);
+    auto* line = new DeskHalves(left, right, 10);
+    line->setObjectName(name);
+    return line;
 }
 } // namespace
 

@@ -20,6 +20,7 @@
 #include "features/wallets/providers/wallets_notifier.h"
 #include "features/wallets/services/wallet_service.h"
 #include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_halves.h"
 #include "ui/kit/desk_hoverable.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
@@ -36,9 +37,15 @@
 #include <QVBoxLayout>
 
 namespace {
+// From the source to the destination: across, or down when the two stack.
 class ArrowBadge : public QWidget {
   public:
     ArrowBadge() { setFixedSize(28, 28); }
+    void setDown(bool down)
+    {
+        m_down = down;
+        update();
+    }
 
   protected:
     void paintEvent(QPaintEvent*) override
@@ -50,9 +57,13 @@ class ArrowBadge : public QWidget {
         painter.setPen(Qt::NoPen);
         painter.setBrush(tint);
         painter.drawEllipse(QRectF(rect()));
-        MaterialIcons::paint(painter, QRectF(rect()), QStringLiteral("arrow_forward"), DeskPalette::accent(),
-                             16);
+        MaterialIcons::paint(painter, QRectF(rect()),
+                             m_down ? QStringLiteral("arrow_downward") : QStringLiteral("arrow_forward"),
+                             DeskPalette::accent(), 16);
     }
+
+  private:
+    bool m_down = false;
 };
 } // namespace
 
@@ -74,39 +85,26 @@ TransferForm::TransferForm(QWidget* parent)
     m_externalChip->setObjectName(QStringLiteral("externalChip"));
     connect(m_fee, &EntryAmountField::edited, this, [this] { refresh(); });
 
-    auto* chips = new QWidget;
+    auto* chips = new DeskHalves(m_internalChip, m_externalChip, 10);
     chips->setObjectName(QStringLiteral("tuto-transfer-type"));
-    auto* chipRow = new QHBoxLayout(chips);
-    chipRow->setContentsMargins(0, 0, 0, 0);
-    chipRow->setSpacing(10);
-    chipRow->addWidget(m_internalChip, 1);
-    chipRow->addWidget(m_externalChip, 1);
 
-    auto* walletRow = new QWidget;
-    walletRow->setObjectName(QStringLiteral("tuto-transfer-wallets"));
-    auto* walletLine = new QHBoxLayout(walletRow);
-    walletLine->setContentsMargins(0, 0, 0, 0);
-    walletLine->setSpacing(10);
-    walletLine->addWidget(labelled(sectionLabel(QString(), QStringLiteral("fromLabel")), m_sourceSelector),
-                          1);
-    // The arrow stands between the two columns, which share the rest evenly: in a narrow form the
-    // destination's wallet name keeps as much room as the source's.
-    walletLine->addWidget(m_destinationArrow, 0, Qt::AlignBottom);
+    // The arrow stands between the two wallets, which share the rest evenly; they stack, the arrow
+    // pointing down, while either name would be cut.
     m_destinationColumn = labelled(sectionLabel(QString(), QStringLiteral("toLabel")), m_destinationSelector);
-    walletLine->addWidget(m_destinationColumn, 1);
+    auto* walletRow =
+        new DeskHalves(labelled(sectionLabel(QString(), QStringLiteral("fromLabel")), m_sourceSelector),
+                       m_destinationColumn, 10, m_destinationArrow);
+    walletRow->setObjectName(QStringLiteral("tuto-transfer-wallets"));
+    connect(walletRow, &DeskHalves::stackedChanged, m_destinationArrow,
+            [arrow = static_cast<ArrowBadge*>(m_destinationArrow)](bool down) { arrow->setDown(down); });
 
-    auto* feeAndDate = new QWidget;
-    auto* feeLine = new QHBoxLayout(feeAndDate);
-    feeLine->setContentsMargins(0, 0, 0, 0);
-    feeLine->setSpacing(12);
     QWidget* feeBox = framedAmountField(m_fee);
-    feeLine->addWidget(labelled(sectionLabel(QString(), QStringLiteral("feeLabel")), feeBox,
-                                QStringLiteral("tuto-transfer-fee")),
-                       1);
     m_dateSelector->setFixedHeight(40);
-    feeLine->addWidget(
+    auto* feeAndDate = new DeskHalves(
+        labelled(sectionLabel(QString(), QStringLiteral("feeLabel")), feeBox,
+                 QStringLiteral("tuto-transfer-fee")),
         labelled(sectionLabel(QStringLiteral("Date")), m_dateSelector, QStringLiteral("tuto-transfer-date")),
-        1);
+        12);
 
     QWidget* description = labelled(sectionLabel(QStringLiteral("Description")), m_description);
     auto* columns = new DesktopFormColumns(

@@ -384,6 +384,29 @@ TEST_F(GoalScreens, EditingSendsOnlyWhatChangedAndNeverTheRoundedTarget)
     EXPECT_TRUE(stored[QStringLiteral("note")].isNull());
 }
 
+TEST_F(GoalScreens, TheDetailHeaderShowsItsAmountsWholeInAnyWindow)
+{
+    const qint64 id = createOnServer(QStringLiteral("Maison"), 2345678901.5);
+    allocateOnServer(id, 1, 1000.25);
+    openDetail(id);
+    for (const QSize size : {QSize(1280, 820), QSize(960, 640)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        // The page may draw its body again meanwhile: its labels are looked up anew each time.
+        const auto cut = [&] {
+            QStringList out;
+            for (const DeskLabel* value : page()->findChildren<DeskLabel*>(QStringLiteral("figureValue")))
+                if (value->shownText() != value->text())
+                    out.append(value->shownText());
+            return out;
+        };
+        EXPECT_TRUE(waitFor([&] {
+            return page()->findChildren<DeskLabel*>(QStringLiteral("figureValue")).size() == 3 &&
+                   cut().isEmpty();
+        })) << cut().join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
 TEST_F(GoalScreens, TheDetailCardsShowWalletsHistoryAndPlan)
 {
     const qint64 id =

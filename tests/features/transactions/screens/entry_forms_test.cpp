@@ -21,6 +21,7 @@
 #include "features/transactions/widgets/expense_suggestions_panel.h"
 #include "features/transactions/widgets/recurrence_field.h"
 #include "ui/kit/desk_button.h"
+#include "ui/kit/desk_label.h"
 #include "ui/kit/unsaved_input.h"
 #include "ui/widgets/calendar_picker_dialog.h"
 #include "ui/widgets/dialog_button.h"
@@ -506,6 +507,25 @@ TEST_F(EntryForms, ATransferDestinationKeepsToTheSourcesCurrency)
     form->selectSource(wallets[0]);
     EXPECT_EQ(form->destinationWallet()->id, 2) << "the default destination for the new source";
     EXPECT_TRUE(form->submitBar()->isButtonEnabled());
+}
+
+TEST_F(EntryForms, ATransfersSelectorsStackRatherThanCutTheirValueInTheSmallestWindow)
+{
+    auto* page = open<AddTransferScreen>(QStringLiteral("/add-transfer"));
+    ASSERT_TRUE(page);
+    TransferForm* form = page->transferForm();
+    ASSERT_TRUE(waitFor([&] { return form->wallets().size() == 3; }));
+    const auto whole = [](EntrySelector* selector) {
+        auto* text = selector->findChild<DeskLabel*>(QStringLiteral("entrySelectorText"));
+        return text->shownText() == text->text();
+    };
+    for (const QSize size : {QSize(1280, 820), QSize(960, 640)}) {
+        SCOPED_TRACE(size.width());
+        app->resize(size);
+        for (EntrySelector* selector :
+             {form->sourceSelector(), form->destinationSelector(), form->dateSelector()})
+            EXPECT_TRUE(waitFor([&] { return whole(selector); })) << selector->text().toStdString();
+    }
 }
 
 TEST_F(EntryForms, TheDateDialogsKeepTheFormerTimeWhenTheTimeIsDismissed)
