@@ -9,29 +9,24 @@
 #include <QWidget>
 
 namespace {
-// The focus on a row of a choice list that a rebuild takes away: once the
-// rows are drawn anew, the row with the same text (else the one at its place)
-// takes it back, unless the person pressed a key or clicked in between.
-class ChoiceFocusKeeper : public QObject {
+// The focus on a control that a rebuild takes away: once the control is drawn
+// anew, the new one takes it back, unless the person pressed a key or clicked
+// in between. A row of a choice list is found again by its text (else the row
+// now at its place), any other control by its object name.
+class RebuildFocusKeeper : public QObject {
   public:
-    ChoiceFocusKeeper(QWidget* container, QWidget* list, QString text, qsizetype index)
-        : QObject(container), m_container(container), m_list(list), m_listName(list->objectName()),
-          m_text(std::move(text)), m_index(index)
-    {
-        qApp->installEventFilter(this);
-        QTimer::singleShot(0, this, [this] { attempt(); });
-    }
-
     // Called before `layout` is emptied.
     static void keepFor(QLayout* layout)
     {
         QWidget* focus = QApplication::focusWidget();
-        QWidget* list = DeskKeyboard::choiceListOf(focus);
         QWidget* container = layout->parentWidget();
-        if (!list || !container || !leaves(layout, focus))
+        if (!focus || !container || !leaves(layout, focus))
             return;
-        new ChoiceFocusKeeper(container, list, DeskKeyboard::choiceText(focus),
-                              DeskKeyboard::stopsIn(list).indexOf(focus));
+        if (QWidget* list = DeskKeyboard::choiceListOf(focus))
+            new RebuildFocusKeeper(container, list, DeskKeyboard::choiceText(focus),
+                                   DeskKeyboard::stopsIn(list).indexOf(focus));
+        else if (!focus->objectName().isEmpty())
+            new RebuildFocusKeeper(container, nullptr, focus->objectName(), -1);
     }
 
   protected:
@@ -45,6 +40,16 @@ class ChoiceFocusKeeper : public QObject {
 
   private:
     static constexpr int kAttempts = 10;
+
+    // `list` none: `key` is the control's object name; else the row's text.
+    RebuildFocusKeeper(QWidget* container, QWidget* list, QString key, qsizetype index)
+        : QObject(container), m_container(container), m_list(list),
+          m_listName(list ? list->objectName() : QString()), m_inList(list), m_key(std::move(key)),
+          m_index(index)
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(0, this, [this] { attempt(); });
+    }
 
     static bool leaves(QLayout* layout, const QWidget* focus)
     {
@@ -72,33 +77,49 @@ class ChoiceFocusKeeper : public QObject {
         return found;
     }
 
-    void attempt()
+    QWidget* rowTarget() const
     {
-        QWidget* list = m_container ? currentList() : nullptr;
+        QWidget* list = currentList();
         const QList<QWidget*> rows = list ? DeskKeyboard::stopsIn(list) : QList<QWidget*>();
-        if (rows.isEmpty()) {
-            if (++m_attempts < kAttempts)
-                QTimer::singleShot(0, this, [this] { attempt(); });
-            else
-                deleteLater();
-            return;
-        }
+        if (rows.isEmpty())
+            return nullptr;
         // Of the rows with its text, the nearest to its place; else the row now at its place.
         qsizetype best = -1;
         for (qsizetype i = 0; i < rows.size(); ++i) {
-            if (DeskKeyboard::choiceText(rows[i]) == m_text &&
+            if (DeskKeyboard::choiceText(rows[i]) == m_key &&
                 (best < 0 || qAbs(i - m_index) < qAbs(best - m_index)))
                 best = i;
         }
-        QWidget* target = rows.value(best >= 0 ? best : qBound<qsizetype>(0, m_index, rows.size() - 1));
-        target->setFocus(Qt::OtherFocusReason);
-        deleteLater();
+        return rows.value(best >= 0 ? best : qBound<qsizetype>(0, m_index, rows.size() - 1));
+    }
+
+    QWidget* namedTarget() const
+    {
+        for (QWidget* w : m_container->findChildren<QWidget*>(m_key)) {
+            if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+                return w;
+        }
+        return nullptr;
+    }
+
+    void attempt()
+    {
+        QWidget* target = !m_container ? nullptr : m_inList ? rowTarget() : namedTarget();
+        if (target) {
+            target->setFocus(Qt::OtherFocusReason);
+            deleteLater();
+        } else if (++m_attempts < kAttempts) {
+            QTimer::singleShot(0, this, [this] { attempt(); });
+        } else {
+            deleteLater();
+        }
     }
 
     QPointer<QWidget> m_container;
     QPointer<QWidget> m_list;
     QString m_listName;
-    QString m_text;
+    bool m_inList;
+    QString m_key;
     qsizetype m_index;
     int m_attempts = 0;
 };
@@ -122,7 +143,7 @@ void removeItems(QLayout* layout)
 
 void clearLayout(QLayout* layout)
 {
-    ChoiceFocusKeeper::keepFor(layout);
+    RebuildFocusKeeper::keepFor(layout);
     removeItems(layout);
 }
 

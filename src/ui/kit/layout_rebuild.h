@@ -4,8 +4,9 @@ class QLayout;
 class QWidget;
 
 // Removes every item of `layout`; widgets go later, so that one whose click
-// started the rebuild is not deleted under its own handler. A row of a choice
-// list that had the focus gives it to the same row drawn anew.
+// started the rebuild is not deleted under its own handler. A control that had
+// the focus gives it to the same control drawn anew (a row of a choice list by
+// its text, any other by its object name).
 void clearLayout(QLayout* layout);
 
 // Shows at once the children just added to a shown widget, instead of on

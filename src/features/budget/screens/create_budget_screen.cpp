@@ -557,6 +557,8 @@ void CreateBudgetScreen::refreshStep1()
         line->addWidget(new DeskGlyph(QStringLiteral("expand_more"), 18, DeskTextTone::muted));
         m_walletSlot->addWidget(chip);
         chip->show();
+        // Drawn anew, it would come last in the Tab order; it comes where it shows.
+        QWidget::setTabOrder(m_amount, chip);
     }
 
     m_nameLabel->setText(text("budget_name"));
@@ -588,6 +590,7 @@ void CreateBudgetScreen::refreshStep1()
     line->addWidget(new DeskGlyph(QStringLiteral("expand_more"), 18, DeskTextTone::muted));
     m_categorySlot->addWidget(chip);
     chip->show();
+    QWidget::setTabOrder(m_name, chip);
 }
 
 void CreateBudgetScreen::refreshStep2()

@@ -151,11 +151,13 @@ void TutorialOverlay::finish(bool completed)
         return;
     m_timer->stop();
     m_pulseAnimation->stop();
+    // The opener resumes inside pop and may close the window with this layer: the page is kept aside.
+    const QPointer<QWidget> page = m_page;
     pop(completed);
     // The page goes on from its first focus, not from the control focused
     // before the tour (often the sidebar entry that opened the page).
-    if (m_page && m_page->isVisible() && !DeskKeyboard::focusFirst(m_page)) {
-        if (QWidget* first = DeskKeyboard::nextStopIn(m_page, nullptr, true))
+    if (page && page->isVisible() && !DeskKeyboard::focusFirst(page)) {
+        if (QWidget* first = DeskKeyboard::nextStopIn(page, nullptr, true))
             first->setFocus(Qt::OtherFocusReason);
     }
 }

@@ -495,10 +495,12 @@ TEST_F(SignUp, TheKeyboardAloneAnswersTheCountryTheGoalAndTheDetails)
 
     DetailsStepScreen* details = wizard->detailsStep();
     ASSERT_TRUE(keys.waitFocusOn(details->firstNameField())) << KeyboardProbe::focusName();
+    // Enter goes from field to field, and from the last one on with Next.
     keys.type(QStringLiteral("Ana"));
-    keys.press(Qt::Key_Tab);
+    keys.press(Qt::Key_Return);
+    EXPECT_EQ(details->tabIndex(), 0);
     keys.type(QStringLiteral("strong-pass"));
-    keys.press(Qt::Key_Tab);
+    keys.press(Qt::Key_Return);
     keys.type(QStringLiteral("strong-pass"));
     ASSERT_EQ(KeyboardProbe::focus(), details->confirmationField()) << KeyboardProbe::focusName();
     keys.press(Qt::Key_Return);

@@ -253,9 +253,10 @@ TEST_F(BudgetWizard, ACreatedBudgetReachesTheServerWithTheMonthAndTheNotice)
                                                        "de 150 000 MGA (mensuel) créé avec succès")});
 }
 
-// Two wallets and a category with the keyboard alone: the wallet sheet opens
-// on its first wallet, Space ticks one and the focus stays on it as the rows
-// are drawn anew, Enter confirms; the category sheet opens on its first row.
+// Two wallets and a category with the keyboard alone: Tab reaches each chip
+// where it shows; the wallet sheet opens on its first wallet, Space ticks one
+// and the focus stays on it as the rows are drawn anew, Enter confirms; the
+// category sheet opens on its first row; each chip drawn anew keeps the focus.
 TEST_F(BudgetWizard, TheWalletAndCategorySheetsAnswerTheKeyboardAlone)
 {
     const StandInServer& server = StandInServer::shared();
@@ -265,8 +266,16 @@ TEST_F(BudgetWizard, TheWalletAndCategorySheetsAnswerTheKeyboardAlone)
     ASSERT_TRUE(waitFor([&] { return wizard->bodyState() == 2; }));
     KeyboardProbe keys(&window);
     ASSERT_TRUE(keys.activate());
-
-    startDetached(wizard->showWalletPicker());
+    const auto chip = [&](const QString& name) { return wizard->findChild<QWidget*>(name); };
+    const auto focusOnChip = [&](const QString& name) {
+        return waitFor([&] { return chip(name) && KeyboardProbe::focus() == chip(name); });
+    };
+    wizard->amountInput()->setFocus();
+    keys.type(QStringLiteral("150000"));
+    keys.press(Qt::Key_Tab);
+    ASSERT_TRUE(focusOnChip(QStringLiteral("walletChip")))
+        << "after the amount: " << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Return);
     auto* picker = sheet<BudgetWalletPicker>();
     ASSERT_NE(picker, nullptr);
     const auto row = [&](int id) {
@@ -286,8 +295,15 @@ TEST_F(BudgetWizard, TheWalletAndCategorySheetsAnswerTheKeyboardAlone)
     EXPECT_EQ(picker->draft(), (QList<qint64>{1, 2}));
     keys.press(Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return wizard->selectedWallets().size() == 2; }));
+    ASSERT_TRUE(focusOnChip(QStringLiteral("walletChip")))
+        << "the chip drawn anew keeps the focus: " << KeyboardProbe::focusName();
 
-    startDetached(wizard->showCategoryPicker());
+    keys.press(Qt::Key_Tab);
+    ASSERT_EQ(KeyboardProbe::focus(), wizard->nameInput()) << KeyboardProbe::focusName();
+    keys.type(QStringLiteral("Courses"));
+    keys.press(Qt::Key_Tab);
+    ASSERT_TRUE(focusOnChip(QStringLiteral("categoryChip"))) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Return);
     auto* categories = sheet<BudgetCategoryPicker>();
     ASSERT_NE(categories, nullptr);
     ASSERT_TRUE(keys.waitFocusInside(categories)) << KeyboardProbe::focusName();
@@ -296,6 +312,8 @@ TEST_F(BudgetWizard, TheWalletAndCategorySheetsAnswerTheKeyboardAlone)
     keys.press(Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return wizard->selectedCategory().has_value(); }));
     EXPECT_EQ(wizard->categoryChipText(), second);
+    EXPECT_TRUE(focusOnChip(QStringLiteral("categoryChip"))) << KeyboardProbe::focusName();
+    EXPECT_TRUE(wizard->canProceed());
 }
 
 TEST_F(BudgetWizard, OpensInASheetAtMost620WideAndLeavingFromTheFirstStepGivesNoSave)

@@ -47,6 +47,11 @@ DetailsStepScreen::DetailsStepScreen(std::function<void()> onBack, std::function
         nameRows->addWidget(m_mismatch);
         connect(m_password, &QLineEdit::textChanged, this, &DetailsStepScreen::refreshMismatch);
         connect(m_confirmation, &QLineEdit::textChanged, this, &DetailsStepScreen::refreshMismatch);
+        // Enter goes on to the next field; the confirmation's goes on with Next.
+        for (QLineEdit* field : {m_firstName, m_password}) {
+            DeskKeyboard::keepOwnEnter(field);
+            connect(field, &QLineEdit::returnPressed, this, [field] { DeskKeyboard::focusNextField(field); });
+        }
     }
     nameRows->addStretch();
 
