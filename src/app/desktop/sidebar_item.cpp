@@ -5,6 +5,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_opacity.h"
 #include "ui/theme/material_icons.h"
+#include "ui/widgets/spoken_amount.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -151,8 +152,12 @@ QString SidebarItem::rightText() const
 
 void SidebarItem::updateAccessibleName()
 {
-    setAccessibleName(m_spec.badge >= 1 ? QStringLiteral("%1, %2").arg(m_spec.label).arg(m_spec.badge)
-                                        : m_spec.label);
+    // A masked balance is read as such, never as its bullets.
+    const QString trailing = spokenText(m_spec.trailing);
+    if (m_spec.badge >= 1)
+        setAccessibleName(QStringLiteral("%1, %2").arg(m_spec.label).arg(m_spec.badge));
+    else
+        setAccessibleName(trailing.isEmpty() ? m_spec.label : m_spec.label + QStringLiteral(", ") + trailing);
     setText(m_spec.label);
 }
 

@@ -3,7 +3,9 @@
 #include "ui/kit/desk_palette.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/spoken_amount.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QTextLayout>
 #include <cmath>
@@ -49,9 +51,17 @@ void DeskLabel::setText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
-    setAccessibleName(text);
+    setAccessibleName(spokenText(text));
     updateGeometry();
     update();
+}
+
+void DeskLabel::changeEvent(QEvent* event)
+{
+    // A masked amount is read in the new language.
+    if (event->type() == QEvent::LanguageChange && holdsMask(m_text))
+        setAccessibleName(spokenText(m_text));
+    QWidget::changeEvent(event);
 }
 
 void DeskLabel::setTextStyle(const DeskTextStyle& style)

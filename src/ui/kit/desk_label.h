@@ -53,6 +53,7 @@ class DeskLabel : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     int lineSpacing() const;

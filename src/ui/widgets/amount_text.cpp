@@ -1,20 +1,13 @@
 #include "ui/widgets/amount_text.h"
 
 #include "core/providers/hide_amounts_notifier.h"
-#include "ui/widgets/ui_language.h"
 
 #include <QEvent>
 
-AmountText::AmountText(const QString& text, const TextStyle& style, QWidget* parent)
-    : QLabel(parent), m_amount(text)
+AmountText::AmountText(const QString& text, const DeskTextStyle& style, QWidget* parent)
+    : DeskLabel(QString(), style, parent), m_amount(text), m_mask(kAmountMask)
 {
     setObjectName(QStringLiteral("amountText"));
-    setFont(style.font());
-    if (style.color.isValid()) {
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::WindowText, style.color);
-        setPalette(palette);
-    }
     ProviderContainer& container = ProviderContainer::current();
     m_subscription = container.listen(hideAmountsProvider, [this](bool, bool hidden) { render(hidden); });
     render(container.read(hideAmountsProvider));
@@ -26,18 +19,29 @@ void AmountText::setAmount(const QString& text)
     render(m_hidden);
 }
 
+void AmountText::setMask(const QString& mask)
+{
+    m_mask = mask;
+    render(m_hidden);
+}
+
+void AmountText::setAmount(const QString& text, const QString& mask)
+{
+    m_amount = text;
+    m_mask = mask;
+    render(m_hidden);
+}
+
 void AmountText::render(bool hidden)
 {
     m_hidden = hidden;
-    setText(maskAmount(m_amount, hidden));
-    const QString label =
-        UiLanguage::isFrench() ? QStringLiteral("Montant masqué") : QStringLiteral("Amount hidden");
-    setAccessibleName(hidden ? label : m_amount);
+    setText(hidden ? m_mask : m_amount);
+    setAccessibleName(spokenAmount(m_amount, hidden));
 }
 
 void AmountText::changeEvent(QEvent* event)
 {
+    DeskLabel::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         render(m_hidden);
-    QLabel::changeEvent(event);
 }

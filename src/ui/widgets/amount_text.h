@@ -1,19 +1,23 @@
 #pragma once
-// An amount already formatted, shown as it is, or as six bullets whatever its
-// length while the user hides amounts (screen readers then hear "Montant
-// masqué" / "Amount hidden"). It follows the hide-amounts switch.
+// An amount already formatted, shown as it is, or masked whatever its length
+// while the user hides amounts; screen readers then hear "Montant masqué" /
+// "Amount hidden". It follows the hide-amounts switch, the language and, as
+// every desk label, the theme.
 #include "core/providers/subscription.h"
-#include "ui/theme/app_theme.h"
+#include "ui/kit/desk_label.h"
+#include "ui/widgets/spoken_amount.h"
 
-#include <QLabel>
-
-class AmountText : public QLabel {
+class AmountText : public DeskLabel {
     Q_OBJECT
   public:
-    AmountText(const QString& text, const TextStyle& style, QWidget* parent = nullptr);
+    AmountText(const QString& text, const DeskTextStyle& style, QWidget* parent = nullptr);
 
     void setAmount(const QString& text);
     QString amount() const { return m_amount; }
+    // What shows while amounts are hidden: six bullets unless a view writes
+    // its mask its own way ("•••• MGA", "−•••••• MGA").
+    void setMask(const QString& mask);
+    void setAmount(const QString& text, const QString& mask);
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -21,6 +25,7 @@ class AmountText : public QLabel {
   private:
     void render(bool hidden);
     QString m_amount;
+    QString m_mask;
     bool m_hidden = false;
     Subscription m_subscription;
 };

@@ -489,19 +489,19 @@ ZELK_SCREENSHOT(
         formBox->setFixedHeight(140);
         auto* page = new DeskPage(
             {.title = tr2(v, "Petits contrôles", "Small controls"),
-             .children = {new DeskSection(tr2(v, "Montants", "Amounts")),
-                          row({new AmountText(QStringLiteral("1 250 000 Ar"), {24, 700, QColor(0xFF0A66C2)}),
-                               new AmountText(QStringLiteral("-35 000 Ar"), {16, 600, QColor(0xFFC0262C)})},
-                              24),
-                          new DeskSection(tr2(v, "Drapeaux", "Flags"), nullptr, DeskSection::kLaterSpacing),
-                          flags,
-                          new DeskSection(
-                              tr2(v, "Boutons occupés, retour et langue", "Busy buttons, back and language"),
-                              nullptr, DeskSection::kLaterSpacing),
-                          row({idle, busy, new AppBackButton, switcherBox}, 16),
-                          new DeskSection(tr2(v, "Formulaire borné à 480 px", "Form capped at 480 px"),
-                                          nullptr, DeskSection::kLaterSpacing),
-                          formBox}});
+             .children = {
+                 new DeskSection(tr2(v, "Montants", "Amounts")),
+                 row({new AmountText(QStringLiteral("1 250 000 Ar"), {24, 700, DeskTextTone::accent}),
+                      new AmountText(QStringLiteral("-35 000 Ar"), {16, 600, DeskTextTone::danger})},
+                     24),
+                 new DeskSection(tr2(v, "Drapeaux", "Flags"), nullptr, DeskSection::kLaterSpacing), flags,
+                 new DeskSection(
+                     tr2(v, "Boutons occupés, retour et langue", "Busy buttons, back and language"), nullptr,
+                     DeskSection::kLaterSpacing),
+                 row({idle, busy, new AppBackButton, switcherBox}, 16),
+                 new DeskSection(tr2(v, "Formulaire borné à 480 px", "Form capped at 480 px"), nullptr,
+                                 DeskSection::kLaterSpacing),
+                 formBox}});
         return new GalleryNavigator(page);
     },
     [](QWidget* root, const ScreenshotVariant&) {

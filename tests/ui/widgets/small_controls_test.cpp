@@ -48,8 +48,8 @@ TEST(AmountText, FollowsTheHideAmountsSwitch)
 {
     Fresh fresh;
     QLocale::setDefault(QLocale(QLocale::French));
-    AmountText small(QStringLiteral("12 Ar"), {14, 600, Qt::black});
-    AmountText large(QStringLiteral("1 250 000 000 Ar"), {14, 600, Qt::black});
+    AmountText small(QStringLiteral("12 Ar"), DeskTextStyle(14, 600));
+    AmountText large(QStringLiteral("1 250 000 000 Ar"), DeskTextStyle(14, 600));
     EXPECT_EQ(small.text(), QStringLiteral("12 Ar"));
     runTask(ProviderContainer::current().notifier(hideAmountsProvider)->set(true));
     for (AmountText* text : {&small, &large}) {

@@ -7,6 +7,7 @@
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
 #include "ui/theme/motion.h"
+#include "ui/widgets/amount_text.h"
 
 #include <QDateTime>
 #include <QFrame>
@@ -287,7 +288,8 @@ void RecapCard::rebuild()
         auto* nameLabel = label(name, 12.5, 500, DeskTextTone::text);
         DeskElision::declare(nameLabel); // a longer name is cut at its column, whole in the tooltip
         const double fraction = maximum > 0 ? std::clamp(amount / maximum, 0.0, 1.0) : 0.0;
-        auto* amountLabel = label(shownMoney(amount, devise), RecapBar::kMoneySize, 600, DeskTextTone::text);
+        auto* amountLabel =
+            new AmountText(money(amount, devise, french), DeskTextStyle(RecapBar::kMoneySize, 600));
         amountLabel->setObjectName(QStringLiteral("recapAmount"));
         amountLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* lastLabel =
@@ -338,9 +340,8 @@ void RecapCard::rebuild()
     auto* netRow = new QHBoxLayout;
     netRow->addWidget(
         label(pick(french, "Solde de la période", "Net for the period"), 13, 600, DeskTextTone::text), 1);
-    auto* netLabel =
-        label(hidden ? kAmountMask : (net > 0 ? QStringLiteral("+") : QString()) + money(net, devise, french),
-              14, 700, DeskTextTone::text, net >= 0 ? kGreen : kRed);
+    auto* netLabel = new AmountText((net > 0 ? QStringLiteral("+") : QString()) + money(net, devise, french),
+                                    DeskTextStyle(14, 700, DeskTextTone::text, net >= 0 ? kGreen : kRed));
     netLabel->setObjectName(QStringLiteral("recapNet"));
     netLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     netRow->addWidget(netLabel);

@@ -18,6 +18,7 @@
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
+#include "ui/widgets/amount_text.h"
 
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -228,7 +229,6 @@ void GoalsScreen::renderContent()
 QWidget* GoalsScreen::summaryHeader(const GoalsState& state)
 {
     const bool french = isFrench(languageCode());
-    const bool hidden = amountsHidden();
     const QList<QPair<QString, double>> byDevise = state.reservedByDevise();
     QString main = QStringLiteral("MGA");
     const bool hasMga = std::any_of(byDevise.begin(), byDevise.end(),
@@ -248,16 +248,16 @@ QWidget* GoalsScreen::summaryHeader(const GoalsState& state)
     const QColor white(Qt::white);
     layout->addWidget(new DeskLabel(pick(french, "Mis de côté", "Set aside"),
                                     DeskTextStyle(13, 600, DeskTextTone::text, withAlpha(white, 0.85))));
-    auto* amount = new DeskLabel(hidden ? kAmountMask : formatGoalAmount(mainAmount, main),
-                                 DeskTextStyle(30, 800, DeskTextTone::text, white));
+    auto* amount =
+        new AmountText(formatGoalAmount(mainAmount, main), DeskTextStyle(30, 800, DeskTextTone::text, white));
     amount->setObjectName(QStringLiteral("summaryAmount"));
     layout->addWidget(amount);
     for (const auto& [devise, value] : byDevise) {
         if (devise == main)
             continue;
-        auto* other = new DeskLabel(
-            QStringLiteral("+ ") + (hidden ? kAmountMask : formatGoalNumber(value, devise) + u' ' + devise),
-            DeskTextStyle(14, 600, DeskTextTone::text, withAlpha(white, 0.9)));
+        auto* other = new AmountText(QStringLiteral("+ ") + formatGoalNumber(value, devise) + u' ' + devise,
+                                     DeskTextStyle(14, 600, DeskTextTone::text, withAlpha(white, 0.9)));
+        other->setMask(QStringLiteral("+ ") + kAmountMask);
         other->setObjectName(QStringLiteral("summaryOtherCurrency"));
         layout->addWidget(other);
     }

@@ -91,7 +91,7 @@ class GoalCard : public QWidget {
 
 QString GoalPickerSheet::detailLine(const Goal& goal, bool amountsHidden)
 {
-    const QString mask = QStringLiteral("••••••");
+    const QString& mask = kAmountMask;
     const QString reserved =
         amountsHidden ? mask : formatGoalNumber(goal.allocated, goal.devise) + u' ' + goal.devise;
     const QString target =

@@ -18,12 +18,13 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_opacity.h"
 #include "ui/theme/material_icons.h"
+#include "ui/widgets/amount_text.h"
 #include "ui/widgets/page_navigator.h"
 
 #include <QApplication>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -240,8 +241,8 @@ void CalendarSheet::addGrid(bool french)
         if (!shown[i])
             continue;
         const QDate day = *shown[i];
-        auto* cell = new CalendarSheetDay(day, day == selected, day == today, m_screen->hasTransactionsOn(day),
-                                          [this, day] { pick(day); });
+        auto* cell = new CalendarSheetDay(day, day == selected, day == today,
+                                          m_screen->hasTransactionsOn(day), [this, day] { pick(day); });
         DeskKeyboard::markSelectedChoice(cell, day == selected);
         cells->addWidget(cell, 1 + i / 7, i % 7);
     }
@@ -271,7 +272,6 @@ void CalendarSheet::addSummary(bool french)
 void CalendarSheet::addSummaryRow(const QString& label, const CurrencyTotals& totals, const QString& icon,
                                   const QColor& accent, const QColor& amountColor)
 {
-    const bool hidden = ProviderContainer::current().read(hideAmountsProvider);
     const DeskTextStyle amountStyle(14, 700, DeskTextTone::text, amountColor);
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("calendarSummaryRow"));
@@ -284,10 +284,9 @@ void CalendarSheet::addSummaryRow(const QString& label, const CurrencyTotals& to
     grid->addWidget(new DeskLabel(label, DeskTextStyle(14, 600)), 0, 1);
     grid->setColumnStretch(1, 1);
     const auto amount = [&](const QString& currency, double total, bool withCode) {
-        QString text = maskAmount(formatZelkAmount(currency, total), hidden);
-        if (withCode)
-            text += u' ' + currency;
-        auto* value = new DeskLabel(text, amountStyle);
+        const QString code = withCode ? u' ' + currency : QString();
+        auto* value = new AmountText(QString(), amountStyle);
+        value->setAmount(formatZelkAmount(currency, total) + code, kAmountMask + code);
         value->setObjectName(QStringLiteral("calendarAmount"));
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return value;

@@ -36,6 +36,7 @@
 #include "ui/kit/hairline.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
+#include "ui/widgets/amount_text.h"
 #include "ui/widgets/zelk_snack_bar.h"
 
 #include <QEvent>
@@ -263,13 +264,13 @@ DesktopTransactionsScreen::DesktopTransactionsScreen(std::optional<qint64> walle
     auto* cellsLine = new QHBoxLayout(cells);
     cellsLine->setContentsMargins(0, 0, 0, 0);
     cellsLine->setSpacing(0);
-    const auto cell = [&](DeskLabel*& label, DeskLabel*& value, const char* name) {
+    const auto cell = [&](DeskLabel*& label, AmountText*& value, const char* name) {
         auto* box = new QWidget;
         auto* boxLayout = new QVBoxLayout(box);
         boxLayout->setContentsMargins(18, 14, 18, 14);
         boxLayout->setSpacing(4);
         label = new DeskLabel(QString(), DeskTextStyle(12, 500, DeskTextTone::muted));
-        value = new DeskLabel(QString(), DeskTextStyle(20, 700));
+        value = new AmountText(QString(), DeskTextStyle(20, 700));
         value->setObjectName(QString::fromLatin1(name));
         boxLayout->addWidget(label);
         boxLayout->addWidget(value);
@@ -494,11 +495,10 @@ void DesktopTransactionsScreen::setWalletFilter(qint64 walletId)
     render();
 }
 
-QString DesktopTransactionsScreen::money(double amount, const QString& sign) const
+void DesktopTransactionsScreen::showMoney(AmountText* value, double amount, const QString& sign) const
 {
-    if (m_hidden)
-        return QStringLiteral("•••• ") + m_totals.currency;
-    return sign + formatZelkAmount(m_totals.currency, amount) + u' ' + m_totals.currency;
+    value->setAmount(sign + formatZelkAmount(m_totals.currency, amount) + u' ' + m_totals.currency,
+                     QStringLiteral("•••• ") + m_totals.currency);
 }
 
 QString DesktopTransactionsScreen::countText() const
@@ -577,12 +577,12 @@ void DesktopTransactionsScreen::render()
     m_outLabel->setText(text("money_out"));
     m_netLabel->setText(text("net"));
     const bool dark = AppTheme::isDark(this);
-    m_inValue->setText(money(m_totals.moneyIn, QString()));
+    showMoney(m_inValue, m_totals.moneyIn, QString());
     m_inValue->setTextStyle(DeskTextStyle(20, 700, DeskTextTone::text, green(dark)));
-    m_outValue->setText(money(m_totals.moneyOut, QString()));
+    showMoney(m_outValue, m_totals.moneyOut, QString());
     m_outValue->setTextStyle(DeskTextStyle(20, 700, DeskTextTone::text, red(dark)));
     const double net = m_totals.net();
-    m_netValue->setText(money(std::abs(net), net > 0 ? QStringLiteral("+") : net < 0 ? kMinus : QString()));
+    showMoney(m_netValue, std::abs(net), net > 0 ? QStringLiteral("+") : net < 0 ? kMinus : QString());
     m_netValue->setTextStyle(DeskTextStyle(20, 700, DeskTextTone::text, netColor(dark)));
     const bool placeholders = m_loading && m_history.isEmpty();
     m_totalsStack->setCurrentWidget(placeholders ? m_totalsSkeleton : m_totalsPanel);
@@ -637,6 +637,7 @@ void DesktopTransactionsScreen::renderEntries()
         const auto t = [fr](const char* key) { return zelkText(fr, QString::fromLatin1(key)); };
         const HistoryLine& line = lines[layoutLine.source];
         TransactionEntry entry;
+        entry.amountsHidden = hidden;
         if (line.row < 0) {
             entry.title = historyDayLabel(line.day, today, fr);
             if (std::abs(line.dayNet) >= 0.005) {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+class AmountText;
 class DeskLabel;
 class QLineEdit;
 class QStackedLayout;
@@ -81,7 +82,7 @@ class DesktopTransactionsScreen : public QWidget {
     void render();
     void renderMenus();
     void renderEntries();
-    QString money(double amount, const QString& sign) const;
+    void showMoney(AmountText* value, double amount, const QString& sign) const;
     void followHistory(qint64 userId);
 
     std::optional<qint64> m_userId;
@@ -114,9 +115,9 @@ class DesktopTransactionsScreen : public QWidget {
     DeskLabel* m_inLabel = nullptr;
     DeskLabel* m_outLabel = nullptr;
     DeskLabel* m_netLabel = nullptr;
-    DeskLabel* m_inValue = nullptr;
-    DeskLabel* m_outValue = nullptr;
-    DeskLabel* m_netValue = nullptr;
+    AmountText* m_inValue = nullptr;
+    AmountText* m_outValue = nullptr;
+    AmountText* m_netValue = nullptr;
     QList<DeskLabel*> m_columnLabels;
     QStackedLayout* m_bodyStack = nullptr;
     QWidget* m_skeleton = nullptr;

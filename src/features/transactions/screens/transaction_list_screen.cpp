@@ -41,6 +41,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_opacity.h"
 #include "ui/theme/material_icons.h"
+#include "ui/widgets/amount_text.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/page_navigator.h"
@@ -402,7 +403,7 @@ TransactionListScreen::TransactionListScreen(std::optional<qint64> walletId, QWi
         new DeskLabel(isFrench() ? QStringLiteral("Solde actuel") : QStringLiteral("Current balance"),
                       DeskTextStyle(12, 400, DeskTextTone::muted)));
     cardLine->addLayout(cardTitles, 1);
-    m_walletBalance = new DeskLabel(QString(), DeskTextStyle(18, 800));
+    m_walletBalance = new AmountText(QString(), DeskTextStyle(18, 800));
     m_walletBalance->setObjectName(QStringLiteral("walletBalance"));
     cardLine->addWidget(m_walletBalance);
     static_cast<GlassPanel*>(m_walletCard)->setChild(cardBody);
@@ -436,7 +437,7 @@ TransactionListScreen::TransactionListScreen(std::optional<qint64> walletId, QWi
     auto* summaryBody = new QWidget;
     auto* summaryLine = new QHBoxLayout(summaryBody);
     summaryLine->setContentsMargins(0, 0, 0, 0);
-    const auto summaryColumn = [&](DeskLabel*& label, DeskLabel*& lines, const QString& icon,
+    const auto summaryColumn = [&](DeskLabel*& label, AmountText*& lines, const QString& icon,
                                    const QColor& tint) {
         auto* box = new QWidget;
         auto* boxColumn = new QVBoxLayout(box);
@@ -448,7 +449,7 @@ TransactionListScreen::TransactionListScreen(std::optional<qint64> walletId, QWi
         label = new DeskLabel(QString(), DeskTextStyle(12, 600, DeskTextTone::muted));
         top->addWidget(label, 1);
         boxColumn->addLayout(top);
-        lines = new DeskLabel(QString(), DeskTextStyle(16, 700));
+        lines = new AmountText(QString(), DeskTextStyle(16, 700));
         lines->setWrap(true);
         boxColumn->addWidget(lines);
         summaryLine->addWidget(box, 1);
@@ -940,13 +941,7 @@ bool TransactionListScreen::showsUpcomingCard() const
 
 QString TransactionListScreen::walletCardBalance() const
 {
-    const std::optional<Wallet> wallet = findWallet();
-    if (!wallet)
-        return {};
-    const QString sign = wallet->deviseRelation && !wallet->deviseRelation->symbole.isEmpty()
-                             ? wallet->deviseRelation->symbole
-                             : wallet->devise;
-    return (m_hidden ? kAmountMask : formatZelkAmount(wallet->devise, wallet->montant)) + u' ' + sign;
+    return findWallet() ? m_walletBalance->text() : QString();
 }
 
 QString TransactionListScreen::emptyTitle() const
@@ -967,9 +962,10 @@ QString TransactionListScreen::bodyState() const
     return shown == m_content ? QStringLiteral("list") : QStringLiteral("empty");
 }
 
-QString TransactionListScreen::amountLine(const QString& sign, const QString& currency, double amount) const
+QString TransactionListScreen::amountLine(const QString& sign, const QString& currency, double amount,
+                                          bool hidden)
 {
-    return (m_hidden ? kAmountMask : sign + formatZelkAmount(currency, amount)) + u' ' + currency;
+    return (hidden ? kAmountMask : sign + formatZelkAmount(currency, amount)) + u' ' + currency;
 }
 
 void TransactionListScreen::renderWallets()
@@ -1020,7 +1016,11 @@ void TransactionListScreen::updateWalletCard()
             m_walletIconSlot->addWidget(new WalletIcon(wallet->iconKey(), 32, DeskPalette::accent()));
         }
         m_walletName->setText(wallet->name);
-        m_walletBalance->setText(walletCardBalance());
+        const QString symbol = wallet->deviseRelation && !wallet->deviseRelation->symbole.isEmpty()
+                                   ? wallet->deviseRelation->symbole
+                                   : wallet->devise;
+        m_walletBalance->setAmount(formatZelkAmount(wallet->devise, wallet->montant) + u' ' + symbol,
+                                   kAmountMask + u' ' + symbol);
     }
 }
 
@@ -1035,22 +1035,26 @@ void TransactionListScreen::render()
     m_spentLabel->setText(zelkText(fr, QStringLiteral("spent_3")));
     const CurrencyTotals income = totals.monthlyRevenues(m_visible);
     const CurrencyTotals spent = totals.monthlyExpenses(m_visible);
-    m_incomeLines.clear();
-    m_spentLines.clear();
-    if (income.isEmpty())
-        m_incomeLines.append(QStringLiteral("0 MGA"));
-    for (const auto& [currency, total] : income)
-        m_incomeLines.append(amountLine(total > 0 ? QStringLiteral("+") : QString(), currency, total));
-    if (spent.isEmpty())
-        m_spentLines.append(QStringLiteral("0 MGA"));
-    for (const auto& [currency, total] : spent)
-        m_spentLines.append(amountLine(QString(), currency, total));
+    // Each column as shown and as masked, one line per currency.
+    const auto column = [this](const CurrencyTotals& totals, bool signed_, AmountText* values) {
+        QStringList shown;
+        QStringList masked;
+        if (totals.isEmpty())
+            shown = masked = QStringList{QStringLiteral("0 MGA")};
+        for (const auto& [currency, total] : totals) {
+            shown.append(
+                amountLine(signed_ && total > 0 ? QStringLiteral("+") : QString(), currency, total, false));
+            masked.append(amountLine(QString(), currency, total, true));
+        }
+        values->setAmount(shown.join(u'\n'), masked.join(u'\n'));
+        return m_hidden ? masked : shown;
+    };
+    m_incomeLines = column(income, true, m_incomeValues);
+    m_spentLines = column(spent, false, m_spentValues);
     const bool incomePositive =
         std::any_of(income.begin(), income.end(), [](const auto& e) { return e.second > 0; });
-    m_incomeValues->setText(m_incomeLines.join(u'\n'));
     m_incomeValues->setTextStyle(
         DeskTextStyle(16, 700, DeskTextTone::text, incomePositive ? positiveGreen(dark) : QColor()));
-    m_spentValues->setText(m_spentLines.join(u'\n'));
     m_emptyTitle->setText(emptyTitle());
     m_emptyHint->setText(fr ? QStringLiteral("Changez de mois ou ajoutez une opération.")
                             : QStringLiteral("Pick another month or add a transaction."));
@@ -1117,6 +1121,7 @@ void TransactionListScreen::renderEntries()
          fr = isFrench(), code = languageCode(), dark = AppTheme::isDark(this), now = today(), locale,
          muted = DeskPalette::muted(AppTheme::isDark(this))](const TransactionLine& line) {
             TransactionEntry entry;
+            entry.amountsHidden = hidden;
             if (line.kind == TransactionEntry::Kind::widget)
                 return entry;
             if (line.kind == TransactionEntry::Kind::heading) {

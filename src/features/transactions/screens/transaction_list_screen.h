@@ -19,6 +19,7 @@
 #include <vector>
 
 class DeskButton;
+class AmountText;
 class DeskLabel;
 class FlowLayout;
 class QHBoxLayout;
@@ -91,7 +92,7 @@ class TransactionListScreen : public QWidget {
     bool isFrench() const;
     QString languageCode() const;
     QString monthLabel(const QDate& month) const;
-    QString amountLine(const QString& sign, const QString& currency, double amount) const;
+    static QString amountLine(const QString& sign, const QString& currency, double amount, bool hidden);
     QCoro::Task<void> init();
     void initWebSocket();
     QCoro::Task<void> ensureWalletsLoaded();
@@ -129,7 +130,7 @@ class TransactionListScreen : public QWidget {
     QHBoxLayout* m_walletIconSlot = nullptr;
     QString m_walletIconKey;
     DeskLabel* m_walletName = nullptr;
-    DeskLabel* m_walletBalance = nullptr;
+    AmountText* m_walletBalance = nullptr;
     QStackedLayout* m_body = nullptr;
     QWidget* m_placeholder = nullptr;
     QWidget* m_content = nullptr;
@@ -138,8 +139,8 @@ class TransactionListScreen : public QWidget {
     DeskLabel* m_emptyHint = nullptr;
     QVBoxLayout* m_emptyUpcomingSlot = nullptr;
     QWidget* m_summary = nullptr;
-    DeskLabel* m_incomeValues = nullptr;
-    DeskLabel* m_spentValues = nullptr;
+    AmountText* m_incomeValues = nullptr;
+    AmountText* m_spentValues = nullptr;
     DeskLabel* m_incomeLabel = nullptr;
     DeskLabel* m_spentLabel = nullptr;
     QListView* m_list = nullptr;

@@ -401,6 +401,7 @@ void TransactionSearchScreen::render()
         entry.title = TransactionSearch::title(t, fr);
         entry.subtitle = TransactionSearch::subtitle(t, fr);
         entry.trailing.append(TransactionSearch::amountText(t, hidden));
+        entry.amountsHidden = hidden;
         const bool positive = TransactionSearch::sign(t) == u"+";
         entry.trailingColors.append(positive ? (dark ? QColor(0xFF4ADE80) : QColor(0xFF15803D)) : QColor());
         entry.transaction = t;

@@ -11,6 +11,7 @@
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_row.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/amount_text.h"
 #include "ui/widgets/category_icon.h"
 #include "ui/widgets/ui_language.h"
 
@@ -38,12 +39,6 @@ ExpenseSuggestionsPanel::ExpenseSuggestionsPanel(Spec spec, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     m_layout->setContentsMargins(8, 10, 8, 8);
     m_layout->setSpacing(2);
-    ProviderContainer& container = ProviderContainer::current();
-    m_hidden = container.read(hideAmountsProvider);
-    m_hideAmounts = container.listen(hideAmountsProvider, [this](bool, bool hidden) {
-        m_hidden = hidden;
-        rebuild();
-    });
     rebuild();
 }
 
@@ -132,8 +127,9 @@ void ExpenseSuggestionsPanel::rebuild()
         texts->addWidget(detail);
         line->addLayout(texts, 1);
         if (suggestion.amount) {
-            auto* amount = new DeskLabel(amountText(*suggestion.amount, suggestion.currency, m_hidden),
-                                         DeskTextStyle(14, 700));
+            auto* amount = new AmountText(QString(), DeskTextStyle(14, 700));
+            amount->setAmount(amountText(*suggestion.amount, suggestion.currency, false),
+                              amountText(*suggestion.amount, suggestion.currency, true));
             amount->setObjectName(QStringLiteral("suggestionAmount"));
             amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             line->addWidget(amount);

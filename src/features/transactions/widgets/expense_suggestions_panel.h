@@ -3,7 +3,6 @@
 // expenses matching what was typed: each row shows the category's icon, the
 // description, the category, place and count, and the usual amount (masked
 // while amounts are hidden). Clicking a row hands its suggestion back.
-#include "core/providers/subscription.h"
 #include "features/transactions/models/expense_suggestion.h"
 #include "features/transactions/models/transaction_category.h"
 
@@ -49,6 +48,4 @@ class ExpenseSuggestionsPanel : public QWidget {
     QVBoxLayout* m_layout;
     QList<QWidget*> m_rows;
     QWidget* m_heading = nullptr;
-    bool m_hidden = false;
-    Subscription m_hideAmounts;
 };

@@ -4,7 +4,6 @@
 #include "features/transactions/widgets/transaction_entries_model.h"
 
 #include <QPointer>
-#include <QStringList>
 #include <utility>
 
 namespace {
@@ -28,11 +27,7 @@ class HistoryLineAccessible : public QAccessibleInterface {
     {
         if (kind != QAccessible::Name || !isValid())
             return {};
-        const TransactionEntry& entry = m_table->model()->entryAt(m_line);
-        QStringList parts{entry.title, entry.category, entry.account, entry.time};
-        parts += entry.trailing;
-        parts.removeAll(QString());
-        return parts.join(QStringLiteral(", "));
+        return TransactionEntriesModel::spokenLine(m_table->model()->entryAt(m_line));
     }
 
     QRect rect() const override
@@ -73,9 +68,11 @@ QAccessibleInterface* historyTableFactory(const QString& key, QObject* object)
 }
 } // namespace
 
-HistoryTableAccessible::HistoryTableAccessible(HistoryTable* table) : QAccessibleWidget(table, QAccessible::List)
+HistoryTableAccessible::HistoryTableAccessible(HistoryTable* table)
+    : QAccessibleWidget(table, QAccessible::List)
 {
-    m_reset = QObject::connect(table->model(), &QAbstractItemModel::modelReset, table, [this] { forgetLines(); });
+    m_reset =
+        QObject::connect(table->model(), &QAbstractItemModel::modelReset, table, [this] { forgetLines(); });
 }
 
 HistoryTableAccessible::~HistoryTableAccessible()

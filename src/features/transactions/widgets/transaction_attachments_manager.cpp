@@ -201,12 +201,19 @@ QCoro::Task<void> TransactionAttachmentsManager::refresh()
     QPointer<TransactionAttachmentsManager> self = this;
     const qint64 transactionId = m_spec.transaction.id;
     const AttachmentsBackend backend = m_spec.backend;
+    const int edits = m_edits;
     try {
         if (!backend.list)
             throw std::runtime_error("no attachment service");
         const QList<TransactionFile> listed = co_await backend.list(transactionId);
         if (!self)
             co_return;
+        if (m_edits != edits) {
+            // Listed before a file was added or removed here: it would bring a removed one back.
+            m_loading = false;
+            rebuild();
+            co_return;
+        }
         const bool changed = differs(m_spec.transaction.files, listed);
         m_files = listed;
         m_loading = false;
@@ -259,6 +266,7 @@ QCoro::Task<void> TransactionAttachmentsManager::add()
         if (self) {
             self->m_uploads.removeAll(upload);
             self->m_files.append(stored);
+            ++self->m_edits;
             *files = self->m_files;
         } else {
             files->append(stored);
@@ -345,6 +353,7 @@ QCoro::Task<void> TransactionAttachmentsManager::remove(TransactionFile file)
         if (self) {
             self->m_busyIds.remove(file.id);
             self->m_files = without(self->m_files);
+            ++self->m_edits;
             *files = self->m_files;
         } else {
             *files = without(*files);

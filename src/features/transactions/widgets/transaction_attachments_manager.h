@@ -85,6 +85,8 @@ class TransactionAttachmentsManager : public QWidget {
     QList<std::shared_ptr<Upload>> m_uploads;
     QHash<const Upload*, QPointer<AttachmentTile>> m_uploadTiles;
     QSet<qint64> m_busyIds;
+    // Stored files added or removed here: a listing asked before one is stale.
+    int m_edits = 0;
     DeskLabel* m_title;
     QWidget* m_loadingView;
     TileWrap* m_tiles;

@@ -17,6 +17,7 @@
 #include "ui/kit/wallet_badge.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
+#include "ui/widgets/amount_text.h"
 #include "ui/widgets/category_glyph.h"
 #include "ui/widgets/category_icon.h"
 #include "ui/widgets/confirm_dialog.h"
@@ -442,6 +443,7 @@ void TransactionDetailsSheet::showAmounts(bool hidden)
     // The currency follows the figures in smaller, lighter type.
     m_amount->setTextStyle(DeskTextStyle(30, 800, DeskTextTone::text, colour));
     m_amount->setText(amountText());
+    m_amount->setAccessibleName(spokenAmount(m_amount->text(), hidden));
     m_currency->setTextStyle(DeskTextStyle(16, 700, DeskTextTone::text, faded));
     m_currency->setText(QStringLiteral("  ") + currency());
     m_currency->setContentsMargins(0, 0, 0, 5);
@@ -451,6 +453,7 @@ void TransactionDetailsSheet::showAmounts(bool hidden)
                    : (m_spec.formatAmount ? m_spec.formatAmount(*m_spec.transaction.fee, currency())
                                           : QString::number(*m_spec.transaction.fee));
         m_feeValue->setText(fee + u' ' + currency());
+        m_feeValue->setAccessibleName(spokenAmount(m_feeValue->text(), hidden));
         for (auto& row : m_rows) {
             if (row.first == text("fee_2"))
                 row.second = m_feeValue->text();

@@ -1,5 +1,7 @@
 #include "features/transactions/widgets/transaction_entries_model.h"
 
+#include "ui/widgets/amount_text.h"
+
 TransactionEntriesModel::TransactionEntriesModel(QObject* parent) : QAbstractListModel(parent) {}
 
 void TransactionEntriesModel::setLines(QList<TransactionLine> lines, Compose compose)
@@ -56,6 +58,15 @@ int TransactionEntriesModel::rowOfId(qint64 id) const
     return -1;
 }
 
+QString TransactionEntriesModel::spokenLine(const TransactionEntry& entry)
+{
+    QStringList parts{entry.title, entry.subtitle, entry.category, entry.account, entry.time};
+    for (const QString& amount : entry.trailing)
+        parts.append(spokenAmount(amount, entry.amountsHidden));
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(", "));
+}
+
 int TransactionEntriesModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_lines.size());
@@ -68,6 +79,8 @@ QVariant TransactionEntriesModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return entryAt(index.row()).title;
+    case Qt::AccessibleTextRole:
+        return spokenLine(entryAt(index.row()));
     case SubtitleRole:
         return entryAt(index.row()).subtitle;
     case TrailingRole:

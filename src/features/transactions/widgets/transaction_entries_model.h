@@ -24,6 +24,7 @@ struct TransactionEntry {
     QString time;                 // desktop table: the time column
     QStringList trailing;         // heading: its nets; row: its amount
     QList<QColor> trailingColors; // one per trailing line; invalid: the text colour
+    bool amountsHidden = false;   // the trailing lines are masked amounts
     CategoryVisual visual;
     bool hasFiles = false;
     bool recurring = false;
@@ -63,6 +64,10 @@ class TransactionEntriesModel : public QAbstractListModel {
     QList<TransactionEntry> entries() const;
     // The line of the operation with this id, or -1.
     int rowOfId(qint64 id) const;
+
+    // What a screen reader hears of a line (Qt::AccessibleTextRole): its
+    // texts in order, a masked amount as the hidden-amount label.
+    static QString spokenLine(const TransactionEntry& entry);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -23,8 +23,11 @@
 #include "support/qt_printers.h"
 #include "support/run_task.h"
 #include "ui/widgets/app_back_button.h"
+#include "ui/widgets/paste_code_button.h"
 #include "ui/widgets/zelk_sheet.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -289,6 +292,101 @@ TEST_F(SignUp, ResendSendsANewCodeThatVerifies)
     EXPECT_FALSE(otp->isLoading());
     EXPECT_TRUE(otp->resendButton()->isEnabled());
     QTest::keyClicks(otp->codeField(), signupCode(mail));
+    EXPECT_NE(top<ZelkAiIntroScreen>(), nullptr);
+}
+
+namespace {
+// How a check, a verification or a resend that fails reads, whatever the screen.
+struct FailedAnswer {
+    const char* what;
+    QJsonObject rule; // the scripted answer, without method and path
+    const char* message;
+};
+
+QJsonObject scriptedAnswer(const FailedAnswer& answer, const char* path)
+{
+    QJsonObject rule = answer.rule;
+    rule.insert(QStringLiteral("method"), QStringLiteral("POST"));
+    rule.insert(QStringLiteral("path"), QString::fromLatin1(path));
+    rule.insert(QStringLiteral("replace"), true); // what an earlier answer left is gone
+    return rule;
+}
+
+// Qt sends a request again on a connection closed before any answer: each attempt is dropped.
+const QJsonObject kLost{{"drop", true}, {"times", 5}};
+const QJsonObject kServerError{{"status", 500},
+                               {"body", R"({"statusCode":500,"message":"Internal server error"})"}};
+const QJsonObject kTooMany{{"status", 429},
+                           {"body", R"({"statusCode":429,"message":"Too many attempts","retryAfter":120})"}};
+const char* const kTooManyText = "Trop de tentatives. Réessayez dans 2 min.";
+} // namespace
+
+TEST_F(SignUp, ACheckOfTheAddressThatFailsSaysWhyUnderTheFieldAndCanBeTriedAgain)
+{
+    const FailedAnswer answers[] = {{"connection lost", kLost, "network_error"},
+                                    {"server error", kServerError, "network_error"},
+                                    {"too many attempts", kTooMany, nullptr}};
+    RegistrationWizardScreen* wizard = openWizard();
+    ASSERT_NE(wizard, nullptr);
+    EmailStepScreen* step = wizard->emailStep();
+    type(step->emailField(), QStringLiteral("eve.fails@zelk.test"));
+    for (const FailedAnswer& answer : answers) {
+        server.script(scriptedAnswer(answer, "/auth/check-email"));
+        QTest::mouseClick(step->nextButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return !step->serverMessage().isEmpty() && !step->isLoading(); }))
+            << answer.what;
+        EXPECT_EQ(step->serverMessage(),
+                  answer.message ? fr(answer.message) : QString::fromUtf8(kTooManyText))
+            << answer.what;
+        EXPECT_TRUE(step->nextButton()->isEnabled()) << answer.what;
+        EXPECT_EQ(top<RegistrationWizardScreen>(), wizard) << answer.what;
+    }
+    // Tried again, the address goes through to its code.
+    QTest::mouseClick(step->nextButton(), Qt::LeftButton);
+    EXPECT_NE(top<OtpVerificationScreen>(), nullptr);
+}
+
+TEST_F(SignUp, AVerificationOrAResendThatFailsSaysWhyThenAPastedCodeVerifiesAtOnce)
+{
+    const QString mail = QStringLiteral("flo.fails@zelk.test");
+    RegistrationWizardScreen* wizard = openWizard();
+    ASSERT_NE(wizard, nullptr);
+    OtpVerificationScreen* otp = askCode(wizard, mail);
+    ASSERT_NE(otp, nullptr);
+    const struct {
+        const char* path;
+        FailedAnswer answer;
+    } failures[] = {
+        {"/auth/verify-otp", {"verify: connection lost", kLost, "network_error"}},
+        {"/auth/verify-otp", {"verify: server error", kServerError, "network_error"}},
+        {"/auth/verify-otp", {"verify: too many attempts", kTooMany, nullptr}},
+        {"/auth/check-email", {"resend: connection lost", kLost, "failed_resend_otp"}},
+        {"/auth/check-email", {"resend: server error", kServerError, "failed_resend_otp"}},
+        {"/auth/check-email", {"resend: too many attempts", kTooMany, nullptr}},
+    };
+    int attempt = 0;
+    for (const auto& failure : failures) {
+        server.script(scriptedAnswer(failure.answer, failure.path));
+        if (QString::fromLatin1(failure.path).endsWith(u"verify-otp"))
+            type(otp->codeField(), QStringLiteral("10000%1").arg(attempt++)); // a new sixth digit verifies
+        else
+            QTest::mouseClick(otp->resendButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return !otp->errorText().isEmpty() && !otp->isLoading(); }))
+            << failure.answer.what;
+        EXPECT_EQ(otp->errorText(),
+                  failure.answer.message ? fr(failure.answer.message) : QString::fromUtf8(kTooManyText))
+            << failure.answer.what;
+        EXPECT_NE(snackText(), fr("otp_sent")) << failure.answer.what;
+        EXPECT_TRUE(otp->resendButton()->isEnabled()) << failure.answer.what;
+        EXPECT_EQ(top<OtpVerificationScreen>(), otp) << failure.answer.what;
+    }
+
+    // Pasting the e-mailed code, as a mail shows it, verifies without Next.
+    const QString code = signupCode(mail);
+    ASSERT_EQ(code.size(), 6);
+    QGuiApplication::clipboard()->setText(QStringLiteral("Votre code : ") + code.left(3) + u' ' +
+                                          code.mid(3));
+    QTest::mouseClick(otp->pasteButton(), Qt::LeftButton);
     EXPECT_NE(top<ZelkAiIntroScreen>(), nullptr);
 }
 

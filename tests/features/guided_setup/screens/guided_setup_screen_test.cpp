@@ -442,6 +442,36 @@ TEST_F(GuidedSetupFlow, TheAmountPageOpensOnItsFieldAndEnterGoesOn)
     ASSERT_TRUE(waitFor(SetupStep::mobileMoney));
 }
 
+// A catalogue that could not load says nothing until a region is chosen; then
+// its error card stands in for Continue, and its retry loads again and goes on.
+TEST_F(GuidedSetupFlow, AFailedFirstLoadShowsItsErrorOnceARegionIsChosenAndRetryGoesOn)
+{
+    const QString failure = QStringLiteral(R"({"statusCode":500,"message":"Internal server error"})");
+    // The user's list first, then the whole catalogue it falls back to.
+    for (const QString& path :
+         {QStringLiteral("/wallet/categories/user/%1").arg(userId), QStringLiteral("/wallet/categories/all")})
+        server.script({{"method", "GET"}, {"path", path}, {"status", 500}, {"body", failure}});
+    ASSERT_EQ(start(), QStringLiteral("/setup"));
+    ASSERT_TRUE(waitFor(SetupStep::intro));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().loading && state().loadError; }, 10000));
+    auto* error = screen()->currentStep()->findChild<QWidget*>(QStringLiteral("setupLoadError"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_FALSE(error->isVisibleTo(screen()));
+
+    const QList<QWidget*> regions =
+        screen()->currentStep()->findChildren<QWidget*>(QStringLiteral("regionCard"));
+    ASSERT_EQ(regions.size(), 3);
+    click(regions.at(2)); // another country waits for Continue
+    ASSERT_TRUE(QTest::qWaitFor([&] { return error->isVisibleTo(screen()); }, 5000));
+    EXPECT_FALSE(screen()->currentStep()->actions()->primary()->isVisibleTo(screen()));
+    EXPECT_EQ(state().step, SetupStep::intro);
+
+    click(error->findChild<QWidget*>(QStringLiteral("setupRetry")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().step != SetupStep::intro; }, 10000));
+    EXPECT_FALSE(state().loadError);
+    EXPECT_FALSE(state().categories.isEmpty());
+}
+
 // The keyboard alone from the first page: the regions open on their first
 // card and move with the arrows; the Mobile Money tiles take the focus first,
 // move with the arrows, Enter and Space toggle the one that has it (which

@@ -156,6 +156,30 @@ class PlanningViews : public testing::Test, protected RoutedWindow {
         EXPECT_TRUE(waitFor([&] { return *shown && (*shown)->isVisible(); }));
         return *shown;
     }
+    // The budgets view once everything it loads is drawn: its three cards come
+    // with the statuses, its upcoming budget with the budget list, each
+    // answer drawing the view again.
+    QPointer<DesktopBudgetsView> openBudgets()
+    {
+        const auto budgets = open<DesktopBudgetsView>([] { return new DesktopBudgetsView; });
+        EXPECT_TRUE(waitFor([&] {
+            return visible<QWidget>(budgets, QStringLiteral("budgetCard")).size() == 3 &&
+                   visible<QWidget>(budgets, QStringLiteral("upcomingCard")).size() == 1;
+        }));
+        return budgets;
+    }
+    // Clicks the first `name` shown under `root` once there is one; a view
+    // drawn again replaces its cards, so they are read and clicked at once.
+    void clickShown(QWidget* root, const QString& name)
+    {
+        QWidget* shown = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            const QList<QWidget*> found = visible<QWidget>(root, name);
+            shown = found.isEmpty() ? nullptr : found.first();
+            return shown != nullptr;
+        })) << name.toStdString();
+        click(shown);
+    }
     // From now on `path` answers `body`, in place of what it was scripted to answer.
     void serve(const QString& path, const QJsonArray& body, int times = 100)
     {
@@ -231,8 +255,8 @@ class PlanningViews : public testing::Test, protected RoutedWindow {
 TEST_F(PlanningViews, BudgetsShowTheFiguresCardsAndUpcomingBudgets)
 {
     serveBudgets();
-    const auto budgets = open<DesktopBudgetsView>([] { return new DesktopBudgetsView; });
-    ASSERT_TRUE(waitFor([&] { return visible<QWidget>(budgets, QStringLiteral("budgetCard")).size() == 3; }));
+    const auto budgets = openBudgets();
+    ASSERT_FALSE(HasFailure());
 
     EXPECT_EQ(budgets->page()->subtitleLabel()->text(), QStringLiteral("Mars 2026 · 3 budgets"));
     // The EUR budget stays out of the sums; the counts take every budget.
@@ -270,15 +294,15 @@ TEST_F(PlanningViews, BudgetsShowTheFiguresCardsAndUpcomingBudgets)
     }));
 
     // A card opens the budget's page.
-    click(visible<QWidget>(budgets, QStringLiteral("budgetCard")).first());
+    clickShown(budgets, QStringLiteral("budgetCard"));
     EXPECT_TRUE(waitFor([&] { return qobject_cast<BudgetDetailScreen*>(view->currentPage()) != nullptr; }));
 }
 
 TEST_F(PlanningViews, BudgetFilterNarrowsTheCardsAndSaysWhenNoneMatch)
 {
     serveBudgets();
-    const auto budgets = open<DesktopBudgetsView>([] { return new DesktopBudgetsView; });
-    ASSERT_TRUE(waitFor([&] { return visible<QWidget>(budgets, QStringLiteral("budgetCard")).size() == 3; }));
+    const auto budgets = openBudgets();
+    ASSERT_FALSE(HasFailure());
     const auto names = [&] {
         QStringList out;
         for (QWidget* card : visible<QWidget>(budgets, QStringLiteral("budgetCard")))
@@ -315,8 +339,8 @@ TEST_F(PlanningViews, BudgetFilterNarrowsTheCardsAndSaysWhenNoneMatch)
 TEST_F(PlanningViews, BudgetRecountSaysUpdatedOnlyWhenItSucceeded)
 {
     serveBudgets();
-    const auto budgets = open<DesktopBudgetsView>([] { return new DesktopBudgetsView; });
-    ASSERT_TRUE(waitFor([&] { return visible<QWidget>(budgets, QStringLiteral("budgetCard")).size() == 3; }));
+    const auto budgets = openBudgets();
+    ASSERT_FALSE(HasFailure());
     auto* refresh = budgets->findChild<DeskButton*>(BudgetTutorialKeys::refresh);
 
     server.script({{"method", "POST"},
@@ -352,8 +376,8 @@ TEST_F(PlanningViews, BudgetsFirstLoadFailureShowsAnErrorWithRetry)
 TEST_F(PlanningViews, TheBudgetFormOpensFromEachOfItsOpeners)
 {
     serveBudgets();
-    const auto budgets = open<DesktopBudgetsView>([] { return new DesktopBudgetsView; });
-    ASSERT_TRUE(waitFor([&] { return visible<QWidget>(budgets, QStringLiteral("budgetCard")).size() == 3; }));
+    const auto budgets = openBudgets();
+    ASSERT_FALSE(HasFailure());
     // The form in its sheet, which is then closed: "new", or the name of the budget it edits.
     const auto formOpened = [&]() -> QString {
         CreateBudgetScreen* form = nullptr;
@@ -366,11 +390,16 @@ TEST_F(PlanningViews, TheBudgetFormOpensFromEachOfItsOpeners)
         (void)waitFor([&] { return sheet<CreateBudgetScreen>() == nullptr; });
         return shown;
     };
+    // Found once shown: the view may be drawing its cards again.
     const auto cardOf = [&](const QString& name, const QString& kind) -> QWidget* {
-        for (QWidget* card : visible<QWidget>(budgets, kind))
-            if (shows(card, name))
-                return card;
-        return nullptr;
+        QWidget* found = nullptr;
+        (void)waitFor([&] {
+            for (QWidget* card : visible<QWidget>(budgets, kind))
+                if (shows(card, name))
+                    found = card;
+            return found != nullptr;
+        });
+        return found;
     };
 
     click(budgets->findChild<DeskButton*>(BudgetTutorialKeys::create));
@@ -434,7 +463,7 @@ TEST_F(PlanningViews, GoalsShowTheOpenGoalsFiguresAndArchivedGoalsOnRequest)
     EXPECT_EQ(goals->findChild<DeskButton*>(QStringLiteral("archivedToggle"))->label(),
               QStringLiteral("Masquer"));
 
-    click(visible<QWidget>(goals, QStringLiteral("goalCard")).first());
+    clickShown(goals, QStringLiteral("goalCard"));
     EXPECT_TRUE(waitFor([&] { return qobject_cast<GoalDetailScreen*>(view->currentPage()) != nullptr; }));
 }
 
@@ -549,7 +578,7 @@ TEST_F(PlanningViews, SubscriptionsShowCostsSoonestFirstAndStoppedOnesApart)
         pills.append(pill->label());
     EXPECT_EQ(pills, QStringList({"En retard", "Aujourd'hui", "À venir"}));
 
-    click(visible<DeskRow>(subscriptions, QStringLiteral("subscriptionRow")).first());
+    clickShown(subscriptions, QStringLiteral("subscriptionRow"));
     EXPECT_TRUE(waitFor([&] {
         return view->currentPage() != subscriptions->parentWidget() && view->currentPage() != subscriptions;
     }));
@@ -653,14 +682,14 @@ TEST_F(PlanningViews, WithoutTheirLinksTheViewsOfferNothingTheyCannotOpen)
 {
     PlanningLinks::current() = {};
     serveBudgets();
-    const auto budgets = open<DesktopBudgetsView>([] { return new DesktopBudgetsView; });
-    ASSERT_TRUE(waitFor([&] { return visible<QWidget>(budgets, QStringLiteral("budgetCard")).size() == 3; }));
+    const auto budgets = openBudgets();
+    ASSERT_FALSE(HasFailure());
     EXPECT_EQ(budgets->findChild<DeskButton*>(BudgetTutorialKeys::history), nullptr);
     EXPECT_EQ(budgets->findChild<DeskButton*>(BudgetTutorialKeys::create), nullptr);
     EXPECT_NE(budgets->findChild<DeskButton*>(BudgetTutorialKeys::refresh), nullptr);
     QWidget* const page = view->currentPage();
-    click(visible<QWidget>(budgets, QStringLiteral("budgetCard")).first());
-    click(visible<QWidget>(budgets, QStringLiteral("upcomingCard")).first());
+    clickShown(budgets, QStringLiteral("budgetCard"));
+    clickShown(budgets, QStringLiteral("upcomingCard"));
     QTest::qWait(100);
     EXPECT_EQ(view->currentPage(), page);
 
@@ -669,7 +698,7 @@ TEST_F(PlanningViews, WithoutTheirLinksTheViewsOfferNothingTheyCannotOpen)
     ASSERT_TRUE(waitFor([&] { return visible<QWidget>(goals, QStringLiteral("goalCard")).size() == 1; }));
     EXPECT_EQ(goals->findChild<DeskButton*>(GoalsTutorialKeys::addButton), nullptr);
     EXPECT_TRUE(shows(goals, QStringLiteral("Voiture")));
-    click(visible<QWidget>(goals, QStringLiteral("goalCard")).first());
+    clickShown(goals, QStringLiteral("goalCard"));
     QTest::qWait(100);
     EXPECT_EQ(qobject_cast<GoalDetailScreen*>(view->currentPage()), nullptr);
 }

@@ -19,7 +19,14 @@ TEST(PlanningKpiStrip, ALongValueShrinksToFitItsCellAtTheDefaultWindowWidth)
         strip.resize(width, 120);
         strip.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&strip));
-        QTest::qWait(20);
+        // The long value is fitted once the strip is laid out at its width.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const DeskLabel* last = strip.valueLabel(3);
+                return last && last->textStyle().size < 20;
+            },
+            5000))
+            << width;
         for (int i = 0; i < 4; ++i) {
             const DeskLabel* value = strip.valueLabel(i);
             ASSERT_NE(value, nullptr);

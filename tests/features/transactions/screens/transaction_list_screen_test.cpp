@@ -5,6 +5,7 @@
 #include "history_session.h"
 #include "support/keyboard_probe.h"
 #include "support/qt_printers.h"
+#include "support/socket_rooms.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/drag_scrolling.h"
 #include "ui/widgets/confirm_dialog.h"
@@ -318,8 +319,9 @@ TEST(TransactionListScreen, ChannelEventsUpdateRowsOfAnyMonth)
     s.loadWallets();
     s.open(std::nullopt);
     ASSERT_TRUE(QTest::qWaitFor([] { return TransactionSocketService::instance().isConnected(); }, 10000));
-    // Give the room join a moment before the server announces.
-    QTest::qWait(300);
+    // The server announces only to the user's room: the socket must have joined it.
+    const SocketRooms rooms(s.server, QStringLiteral("/transaction"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rooms.roomMembers(1) >= 1; }, 10000));
     const qint64 february = s.add(900, "2026-02-02T09:00:00", 1, 1, "Ancien");
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.screen->allTransactions().size() == 1; }, 10000));
     EXPECT_TRUE(s.screen->visibleTransactions().isEmpty()) << "stored, not shown in March";

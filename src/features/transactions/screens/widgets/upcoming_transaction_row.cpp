@@ -7,6 +7,7 @@
 #include "features/transactions/widgets/sheet_option_row.h"
 #include "ui/kit/desk_elision.h"
 #include "ui/kit/desk_label.h"
+#include "ui/widgets/amount_text.h"
 #include "ui/widgets/category_icon.h"
 
 #include <QGraphicsOpacityEffect>
@@ -67,6 +68,7 @@ UpcomingTransactionRow::UpcomingTransactionRow(const RecurringTransaction& rule,
         when += QStringLiteral(" · ") + rule.wallet->name;
     m_when->setText(when);
     m_amount->setText(amountText(rule, hideAmounts));
+    m_amount->setAccessibleName(spokenAmount(m_amount->text(), hideAmounts));
     QColor color = rule.kind() == u"income" ? QColor(0xFF22C55E) : QColor();
     DeskTextStyle style(14, 700, DeskTextTone::text, color);
     m_amount->setTextStyle(style);
