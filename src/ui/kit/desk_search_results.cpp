@@ -3,8 +3,41 @@
 #include "ui/kit/desk_keyboard.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+
+namespace {
+// Up on the first result goes back to the field. Watched on the application,
+// ahead of the keyboard rule, which keeps the arrows inside the list.
+class FirstResultUp : public QObject {
+  public:
+    FirstResultUp(QLineEdit* field, QWidget* results) : QObject(field), m_field(field), m_results(results)
+    {
+        qApp->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !m_results || watched == m_field ||
+            watched != QApplication::focusWidget())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Up || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        const QList<QWidget*> rows = DeskKeyboard::stopsIn(m_results);
+        if (rows.isEmpty() || rows.first() != watched)
+            return false;
+        m_field->setFocus(Qt::BacktabFocusReason);
+        return true;
+    }
+
+  private:
+    QLineEdit* m_field;
+    QPointer<QWidget> m_results;
+};
+} // namespace
 
 void DeskSearchResults::attach(QLineEdit* field, QWidget* results, PickFirst pickFirst)
 {
@@ -18,6 +51,7 @@ DeskSearchResults::DeskSearchResults(QLineEdit* field, QWidget* results, PickFir
     // Enter is this field's own: it picks before it goes on.
     DeskKeyboard::keepOwnEnter(field);
     field->installEventFilter(this);
+    new FirstResultUp(field, results);
 }
 
 bool DeskSearchResults::eventFilter(QObject* watched, QEvent* event)

@@ -1,9 +1,10 @@
 #pragma once
 // A search field over the list of its results, for the keyboard: the list is
 // a choice list (its rows move with the arrows), Down from the field goes to
-// its first row, and Enter in the field picks the first or only result;
-// when the screen has nothing to pick, Enter presses the main action around
-// the field while it is enabled, as in any field.
+// its first row and Up from that row back to the field, and Enter in the
+// field picks the first or only result; when the screen has nothing to pick,
+// Enter presses the main action around the field while it is enabled, as in
+// any field.
 #include <QObject>
 #include <QPointer>
 #include <functional>

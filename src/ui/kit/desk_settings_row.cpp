@@ -33,8 +33,9 @@ DeskSettingsRow::DeskSettingsRow(Spec spec, QWidget* parent)
     texts->addWidget(m_title);
     m_subtitle->setWrap(true);
     texts->addWidget(m_subtitle);
-    m_subtitle->setVisible(!spec.subtitle.isEmpty());
     row->addLayout(texts, 1);
+    // Only once its layout is in the row: shown without a parent, it would open as a window of its own.
+    m_subtitle->setVisible(!spec.subtitle.isEmpty());
     row->addSpacing(8);
     row->addWidget(m_value, 0, Qt::AlignVCenter);
     row->addSpacing(4);

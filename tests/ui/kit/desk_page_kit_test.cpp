@@ -8,6 +8,7 @@
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_section.h"
 #include "ui/kit/desk_segmented.h"
+#include "ui/kit/desk_settings_row.h"
 #include "ui/kit/desk_switch.h"
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_view.h"
@@ -315,8 +316,8 @@ TEST(DeskMenu, AMenuAtTheWindowsRightEdgeOpensInsideTheWindow)
 {
     QWidget window;
     window.setGeometry(100, 100, 600, 400);
-    auto* menu = new DeskMenu({{QStringLiteral("Modifier"), [] {}}, {QStringLiteral("Supprimer"), [] {}, true}},
-                              &window);
+    auto* menu = new DeskMenu(
+        {{QStringLiteral("Modifier"), [] {}}, {QStringLiteral("Supprimer"), [] {}, true}}, &window);
     menu->move(600 - menu->sizeHint().width() - 4, 10);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -326,4 +327,29 @@ TEST(DeskMenu, AMenuAtTheWindowsRightEdgeOpensInsideTheWindow)
     EXPECT_TRUE(inWindow.contains(popup->geometry())) << popup->geometry().x() << "," << popup->width();
     EXPECT_EQ(popup->geometry().right(), menu->mapToGlobal(QPoint(menu->width() - 1, 0)).x());
     popup->close();
+}
+
+// A part shown before it is in the row would open, for an instant, as a window
+// of its own and take the keys from the application.
+TEST(DeskSettingsRow, BuildingARowOpensNoWindowOfItsOwn)
+{
+    struct WindowShows : QObject {
+        QStringList shown;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (auto* w = qobject_cast<QWidget*>(watched);
+                w && w->isWindow() && event->type() == QEvent::Show)
+                shown.append(QString::fromLatin1(w->metaObject()->className()));
+            return false;
+        }
+    } shows;
+    qApp->installEventFilter(&shows);
+    DeskSettingsRow row({.icon = QStringLiteral("timer"),
+                         .title = QStringLiteral("Verrouiller après"),
+                         .subtitle = QStringLiteral("Raccourci"),
+                         .value = QStringLiteral("Immédiatement"),
+                         .onTap = [] {}});
+    qApp->removeEventFilter(&shows);
+    EXPECT_EQ(shows.shown.join(QLatin1Char(',')).toStdString(), "");
+    EXPECT_FALSE(row.subtitleLabel()->isHidden());
 }

@@ -25,6 +25,7 @@
 #include "ui/kit/desk_menu_popup.h"
 #include "ui/kit/desk_settings_group.h"
 #include "ui/kit/desk_settings_row.h"
+#include "ui/kit/layout_rebuild.h"
 #include "ui/navigation/forget_push.h"
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_provider.h"
@@ -35,6 +36,7 @@
 #include "ui/widgets/photo_crop_screen.h"
 #include "ui/widgets/zelk_sheet.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
@@ -213,6 +215,14 @@ DeskSettingsRow* ProfileScreen::addRow(DeskSettingsGroup* group, const QString& 
 
 void ProfileScreen::buildList()
 {
+    // The row that holds the focus (the language row, whose choice rebuilds the
+    // list) keeps it in the new list, so that the keyboard goes on from there.
+    QString focusedKey;
+    if (const QWidget* focus = QApplication::focusWidget()) {
+        for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
+            if (it.value() == focus || it.value()->isAncestorOf(focus))
+                focusedKey = it.key();
+    }
     while (QLayoutItem* item = m_listLayout->takeAt(0)) {
         if (QWidget* widget = item->widget())
             widget->deleteLater();
@@ -322,6 +332,11 @@ void ProfileScreen::buildList()
             row->setToolTip(isFrench() ? QStringLiteral("Bientôt disponible")
                                        : QStringLiteral("Coming soon"));
         }
+    if (DeskSettingsRow* row = m_rows.value(focusedKey); row && row->isEnabled()) {
+        // A hidden control only notes a focus request: the new rows show first.
+        showNewChildren(m_list);
+        row->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void ProfileScreen::openDestination(const QString& key)

@@ -2,6 +2,7 @@
 
 #include "features/profile/widgets/sheet_pick_row.h"
 #include "ui/kit/desk_button.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_window_header.h"
 #include "ui/widgets/country_flag_icon.h"
@@ -14,7 +15,7 @@
 namespace {
 class ChoiceRow : public SheetPickRow {
   public:
-    ChoiceRow(const ChoiceSheet::Entry& entry, bool held) : SheetPickRow(QVariant::fromValue(entry.id))
+    ChoiceRow(const ChoiceSheet::Entry& entry, bool held) : SheetPickRow(QVariant::fromValue(entry.id), held)
     {
         setObjectName(QStringLiteral("choice-%1").arg(entry.id));
         setMinimumHeight(48);
@@ -47,6 +48,8 @@ ChoiceSheet::ChoiceSheet(const QString& title, QList<Entry> entries, std::option
     for (const Entry& entry : entries)
         rows->addWidget(new ChoiceRow(entry, held == entry.id));
     rows->addStretch(1);
+    // The countries are many: a typed letter goes to the next one starting with it.
+    DeskKeyboard::markChoiceList(list, true);
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

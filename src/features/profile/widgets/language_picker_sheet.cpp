@@ -2,6 +2,7 @@
 
 #include "features/profile/widgets/sheet_pick_row.h"
 #include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_menu_popup.h"
 #include "ui/kit/desk_window_header.h"
@@ -41,7 +42,8 @@ class LanguageCodeBadge : public QWidget {
 
 class LanguageRow : public SheetPickRow {
   public:
-    LanguageRow(AppLanguage language, bool checked) : SheetPickRow(QVariant::fromValue(int(language)))
+    LanguageRow(AppLanguage language, bool checked)
+        : SheetPickRow(QVariant::fromValue(int(language)), checked)
     {
         setObjectName(QStringLiteral("language-") + appLanguageCode(language));
         setMinimumHeight(52);
@@ -69,10 +71,16 @@ LanguagePickerSheet::LanguagePickerSheet(AppLanguage current, QWidget* parent)
     column->setContentsMargins(8, 0, 8, 16);
     column->setSpacing(2);
     column->addWidget(m_header);
+    auto* list = new QWidget;
+    auto* rows = new QVBoxLayout(list);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(2);
     m_english = new LanguageRow(AppLanguage::english, current == AppLanguage::english);
     m_french = new LanguageRow(AppLanguage::french, current == AppLanguage::french);
-    column->addWidget(m_english);
-    column->addWidget(m_french);
+    rows->addWidget(m_english);
+    rows->addWidget(m_french);
+    DeskKeyboard::markChoiceList(list, false);
+    column->addWidget(list);
 }
 
 QWidget* LanguagePickerSheet::row(AppLanguage language) const

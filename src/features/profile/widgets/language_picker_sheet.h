@@ -1,7 +1,8 @@
 #pragma once
 // The language picker of the profile: a title with a close button, then
-// English and Français, the language current when it opened carrying a check.
-// A click closes the sheet with the chosen language.
+// English and Français, the language current when it opened carrying a check
+// and taking the keyboard's focus. A click, or Enter or Space on the row the
+// arrows reached, closes the sheet with the chosen language.
 #include "core/localization/app_language.h"
 
 #include <QWidget>

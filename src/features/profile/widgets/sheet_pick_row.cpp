@@ -1,5 +1,6 @@
 #include "features/profile/widgets/sheet_pick_row.h"
 
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_settings_row.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/page_navigator.h"
@@ -7,8 +8,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
-SheetPickRow::SheetPickRow(QVariant result, QWidget* parent) : DeskHoverable(120, parent)
+SheetPickRow::SheetPickRow(QVariant result, bool held, QWidget* parent) : DeskHoverable(120, parent)
 {
+    DeskKeyboard::markSelectedChoice(this, held);
     setOnTap([this, result = std::move(result)] {
         if (PageNavigator* navigator = PageNavigator::of(this))
             navigator->pop(result);

@@ -2,6 +2,7 @@
 
 #include "core/localization/text_tables.h"
 #include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/widgets/page_navigator.h"
 
@@ -38,15 +39,19 @@ GracePickerDialog::GracePickerDialog(int current, bool french, QWidget* parent)
         row->addWidget(new DeskLabel(label, {15, 400}), 1);
         auto* check = new DeskGlyph(QStringLiteral("check"), 20, DeskTextTone::accent, 24);
         check->setObjectName(QStringLiteral("graceCheck"));
-        check->setVisible(seconds == ticked);
         row->addWidget(check);
+        // Once in its row: a parentless widget shown would open as a window of its own.
+        check->setVisible(seconds == ticked);
         connect(option, &QPushButton::clicked, this, [this, seconds] {
             if (PageNavigator* navigator = PageNavigator::of(this))
                 navigator->pop(seconds);
         });
+        DeskKeyboard::markSelectedChoice(option, seconds == ticked);
         column->addWidget(option);
         m_options.append(option);
     }
+    // Its only controls are the options.
+    DeskKeyboard::markChoiceList(this, false);
 }
 
 const QList<int>& GracePickerDialog::choices()

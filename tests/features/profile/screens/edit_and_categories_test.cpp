@@ -8,11 +8,14 @@
 #include "features/profile/screens/manage_transaction_categories_screen.h"
 #include "features/profile/support/profile_fixture.h"
 #include "features/profile/widgets/category_dialog.h"
+#include "features/profile/widgets/choice_sheet.h"
 #include "features/transactions/providers/transaction_category_providers.h"
+#include "support/keyboard_probe.h"
 #include "support/qt_printers.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_page.h"
+#include "ui/kit/desk_settings_row.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/theme_switch.h"
 #include "ui/widgets/zelk_sheet.h"
@@ -107,6 +110,59 @@ TEST_F(EditAndCategories, ASaveAnsweredAfterASignOutWritesNoTokenBack)
     EXPECT_FALSE(editor->isSaving());
 }
 
+// The country and region lists with the keys alone: each opens on the entry
+// held (else the first), a letter jumps, the arrows move, Enter or Space
+// picks, Escape closes and changes nothing.
+TEST_F(EditAndCategories, TheCountryAndRegionListsAreChosenFromTheKeyboard)
+{
+    signIn();
+    setFrench(false);
+    holdProfile();
+    auto* editor = add(new EditProfileScreen);
+    ASSERT_TRUE(waitFor([&] { return editor->countryRow()->isClickable(); }));
+    ASSERT_EQ(editor->countryId(), std::optional<qint64>(1));
+    KeyboardProbe keys(window.get());
+    ASSERT_TRUE(keys.activate());
+    const auto openList = [&](QWidget* row) -> ChoiceSheet* {
+        row->setFocus(Qt::TabFocusReason);
+        keys.press(Qt::Key_Return);
+        ChoiceSheet* sheet = nullptr;
+        (void)waitFor([&] {
+            auto* layer = window->findChild<ZelkSheet*>();
+            sheet = layer && !layer->isClosing() ? qobject_cast<ChoiceSheet*>(layer->content()) : nullptr;
+            return sheet && sheet->isVisible();
+        });
+        return sheet;
+    };
+
+    ChoiceSheet* countries = openList(editor->countryRow());
+    ASSERT_TRUE(countries);
+    ASSERT_TRUE(keys.waitFocusOn(countries->row(1))) << keys.focusName();
+    EXPECT_EQ(keys.walkTabs(countries).report(), "");
+    keys.press(Qt::Key_Escape);
+    ASSERT_TRUE(keys.waitFocusOn(editor->countryRow())) << keys.focusName();
+    EXPECT_EQ(editor->countryId(), std::optional<qint64>(1));
+
+    countries = openList(editor->countryRow());
+    ASSERT_TRUE(countries);
+    ASSERT_TRUE(keys.waitFocusOn(countries->row(1))) << keys.focusName();
+    keys.type(QStringLiteral("c")); // Côte d'Ivoire, the next one under C
+    EXPECT_EQ(KeyboardProbe::focus(), countries->row(4)) << keys.focusName();
+    keys.pickWithArrows(1);
+    ASSERT_TRUE(waitFor([&] { return editor->countryId() == std::optional<qint64>(5); }));
+    EXPECT_EQ(editor->countryText(), QStringLiteral("Canada"));
+
+    ASSERT_TRUE(
+        waitFor([&] { return editor->stateRow()->isVisible() && editor->stateRow()->isClickable(); }));
+    ChoiceSheet* regions = openList(editor->stateRow());
+    ASSERT_TRUE(regions);
+    ASSERT_TRUE(keys.waitFocusOn(regions->row(40))) << "none held: the first region, " << keys.focusName();
+    keys.press(Qt::Key_Down);
+    keys.press(Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] { return editor->stateId() == std::optional<qint64>(41); }));
+    EXPECT_EQ(editor->stateText(), QStringLiteral("Ontario"));
+}
+
 TEST_F(EditAndCategories, CountsReadAsTheSubtitleSays)
 {
     EXPECT_EQ(ManageTransactionCategoriesScreen::countsText(true, 1, 1),
@@ -159,7 +215,8 @@ TEST_F(EditAndCategories, ANewCategoryShowsOnThePageAtOnceAndItsTileRenamesIt)
     ASSERT_TRUE(rename);
     rename->nameField()->setText(QStringLiteral("Sport"));
     QTest::mouseClick(rename->confirmButton(), Qt::LeftButton);
-    // The server is read only once the page has settled: its call runs events, so the page may still be saving.
+    // The server is read only once the page has settled: its call runs events, so the page may still be
+    // saving.
     EXPECT_TRUE(waitFor([&] {
         return !page->isSaving() && page->categories().last().getName(QStringLiteral("en")) == u"Sport";
     })) << snackText().toStdString();

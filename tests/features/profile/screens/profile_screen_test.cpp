@@ -13,12 +13,14 @@
 #include "features/profile/widgets/delete_account_dialog.h"
 #include "features/profile/widgets/help_support_sheet.h"
 #include "features/profile/widgets/language_picker_sheet.h"
+#include "support/keyboard_probe.h"
 #include "support/qt_printers.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_settings_group.h"
 #include "ui/kit/desk_settings_row.h"
 #include "ui/navigation/selected_bottom_nav_index_provider.h"
 #include "ui/widgets/dialog_layer.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -297,6 +299,70 @@ TEST_F(ProfileHub, ChoosingALanguageSwitchesAndTellsTheServerOnlyWithAProfile)
         [&] { return ProviderContainer::current().read(localizationProvider) == AppLanguage::english; }));
     EXPECT_EQ(platform->preferences->values.value(QStringLiteral("language_code")).toString(),
               QStringLiteral("en"));
+}
+
+// French to English and back with the keys alone: the picker opens on the
+// language in use, the arrows move, Enter or Space picks, Escape closes, and
+// the focus stays on the language row of the page rebuilt in the new language.
+TEST_F(ProfileHub, TheLanguagePickerSwitchesBothWaysFromTheKeyboard)
+{
+    signIn();
+    setFrench(true);
+    open();
+    ASSERT_TRUE(waitFor([&] { return screen->mailText() == kDemoMail; }));
+    KeyboardProbe keys(window.get());
+    ASSERT_TRUE(keys.activate());
+    screen->row(QStringLiteral("language"))->setFocus(Qt::TabFocusReason);
+    const auto openPicker = [&](int key) -> LanguagePickerSheet* {
+        keys.press(key);
+        LanguagePickerSheet* sheet = nullptr;
+        (void)waitFor([&] {
+            auto* layer = window->findChild<ZelkSheet*>();
+            sheet =
+                layer && !layer->isClosing() ? qobject_cast<LanguagePickerSheet*>(layer->content()) : nullptr;
+            return sheet && sheet->isVisible();
+        });
+        return sheet;
+    };
+    const auto language = [] { return ProviderContainer::current().read(localizationProvider); };
+
+    LanguagePickerSheet* sheet = openPicker(Qt::Key_Return);
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(keys.waitFocusOn(sheet->row(AppLanguage::french))) << keys.focusName();
+    EXPECT_EQ(keys.walkTabs(sheet).report(), "");
+    keys.press(Qt::Key_Escape);
+    ASSERT_TRUE(keys.waitFocusOn(screen->row(QStringLiteral("language")))) << keys.focusName();
+    EXPECT_EQ(language(), AppLanguage::french);
+
+    struct Case {
+        int openKey;
+        AppLanguage from;
+        int arrow;
+        int pickKey;
+        AppLanguage to;
+        const char* logout;
+    };
+    const Case cases[] = {
+        {Qt::Key_Return, AppLanguage::french, Qt::Key_Up, Qt::Key_Return, AppLanguage::english, "Logout"},
+        {Qt::Key_Space, AppLanguage::english, Qt::Key_Down, Qt::Key_Space, AppLanguage::french,
+         "Déconnexion"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logout);
+        sheet = openPicker(c.openKey);
+        ASSERT_TRUE(sheet);
+        EXPECT_TRUE(sheet->isChecked(c.from));
+        ASSERT_TRUE(keys.waitFocusOn(sheet->row(c.from))) << keys.focusName();
+        keys.press(c.arrow);
+        ASSERT_EQ(KeyboardProbe::focus(), sheet->row(c.to)) << keys.focusName();
+        keys.press(c.pickKey);
+        ASSERT_TRUE(waitFor([&] { return language() == c.to; }));
+        ASSERT_TRUE(waitFor([&] {
+            DeskSettingsRow* logout = screen->row(QStringLiteral("logout"));
+            return logout && logout->titleLabel()->text() == QString::fromUtf8(c.logout);
+        }));
+        ASSERT_TRUE(keys.waitFocusOn(screen->row(QStringLiteral("language")))) << keys.focusName();
+    }
 }
 
 TEST_F(ProfileHub, SignOutConfirmedEndsTheSessionHereAndOnTheServerAndLandsOnSignIn)

@@ -8,6 +8,7 @@
 #include "features/security/screens/passcode_entry_screen.h"
 #include "features/security/screens/passcode_setup_screen.h"
 #include "features/security/widgets/grace_picker_dialog.h"
+#include "support/keyboard_probe.h"
 #include "support/layer_host.h"
 #include "support/run_task.h"
 #include "ui/kit/desk_label.h"
@@ -269,6 +270,52 @@ TEST_F(AppLockSettingsScreenTest, AnUnknownGraceReadsAsImmediatelyAndOnlyANewCho
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->grace() == 60; }, 5000));
     EXPECT_EQ(stored(QStringLiteral("applock_grace_seconds")), QStringLiteral("60"));
     EXPECT_EQ(screen->graceRow()->valueLabel()->text(), QStringLiteral("Après 1 minute"));
+}
+
+// The lock delay with the keys alone: the choice opens on the delay in use,
+// the arrows move, Enter or Space picks, Escape closes and changes nothing.
+TEST_F(AppLockSettingsScreenTest, TheLockDelayIsChosenFromTheKeyboard)
+{
+    setCode(QStringLiteral("1234"));
+    open();
+    KeyboardProbe keys(&host.window);
+    ASSERT_TRUE(keys.activate());
+    const auto openChoice = [&]() -> GracePickerDialog* {
+        screen->graceRow()->setFocus(Qt::TabFocusReason);
+        keys.press(Qt::Key_Return);
+        GracePickerDialog* picker = nullptr;
+        (void)QTest::qWaitFor([&] { return (picker = host.top<GracePickerDialog>()) != nullptr; }, 5000);
+        return picker;
+    };
+
+    GracePickerDialog* picker = openChoice();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(keys.waitFocusOn(picker->options()[0])) << keys.focusName();
+    EXPECT_EQ(keys.walkTabs(picker).report(), "");
+    keys.press(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheetOpen() && !screen->isFlowOpen(); }, 5000));
+    EXPECT_EQ(screen->grace(), 0);
+
+    const struct {
+        int from;
+        int steps;
+        int pickKey;
+        int to;
+    } cases[] = {{0, 2, Qt::Key_Return, 300}, {300, -1, Qt::Key_Space, 60}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        picker = openChoice();
+        ASSERT_TRUE(picker);
+        const int from = int(GracePickerDialog::choices().indexOf(c.from));
+        ASSERT_TRUE(keys.waitFocusOn(picker->options()[from])) << keys.focusName();
+        for (int i = 0; i < qAbs(c.steps); ++i)
+            keys.press(c.steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+        keys.press(c.pickKey);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen->grace() == c.to; }, 5000));
+        EXPECT_EQ(stored(QStringLiteral("applock_grace_seconds")), QString::number(c.to));
+    }
+    // A window of its own, even for an instant, takes the keys from the application.
+    EXPECT_EQ(keys.strayWindows().join(QLatin1Char(',')).toStdString(), "");
 }
 
 // The grace choice drops from its row and leaves the row's value in sight; with
