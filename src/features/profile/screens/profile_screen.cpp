@@ -480,8 +480,10 @@ QCoro::Task<void> ProfileScreen::logout()
     const std::exception_ptr failure = outcome.failure;
     if (guard) {
         // Something of the session or of the lock may be left on this
-        // computer: the user is told, as at the lock's sign-out.
-        if (failure)
+        // computer: the user is told which, as at the lock's sign-out.
+        if (outcome.wipeFailed)
+            showError(text(QStringLiteral("session_could_not_be_erased")));
+        else if (outcome.lockLeft)
             showError(text(QStringLiteral("app_lock_could_not_be_removed")));
         router()->go(QStringLiteral("/auth"));
     }
