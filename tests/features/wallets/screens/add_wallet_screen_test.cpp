@@ -233,15 +233,15 @@ TEST(AddWalletScreen, ASecondCustomTypeWhileOneIsSentSendsNothing)
     auto* custom = host.waitForSheet<CustomWalletTypeSheet>();
     ASSERT_NE(custom, nullptr);
     custom->field()->setText(QStringLiteral("Wave Mobile"));
-    host.click(custom->addButton());
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return host.wizard->isAddingType() && host.sheet<AddWalletScreen>() != nullptr; }, 5000));
+    QTest::keyClick(custom->field(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.wizard->isAddingType(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.sheet<CustomWalletTypeSheet>() == nullptr; }, 5000));
 
     // While the first is sent: nothing opens, and nothing more is sent.
     host.click(host.wizard->notListedRow());
     if (auto* again = host.sheet<CustomWalletTypeSheet>()) {
         again->field()->setText(QStringLiteral("Kash"));
-        host.click(again->addButton());
+        QTest::keyClick(again->field(), Qt::Key_Return);
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return host.wizard->chosenType().has_value(); }, 10000));
     EXPECT_EQ(customTypes(), before + 1);
