@@ -17,6 +17,7 @@
 
 #include <QHash>
 #include <QList>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -27,7 +28,7 @@ struct RecordedError {
 };
 
 class RecordingCrashReporter : public CrashReporter {
-public:
+  public:
     void setCollectionEnabled(bool enabled) override { collectionEnabled = enabled; }
     bool isCollectionEnabled() const override { return collectionEnabled; }
     void recordError(const QString& message, const QString& stack, bool fatal) override
@@ -39,7 +40,7 @@ public:
 };
 
 class FakeFirebaseCore : public FirebaseCore {
-public:
+  public:
     QCoro::Task<void> initialize() override
     {
         ++initializeCalls;
@@ -51,7 +52,7 @@ public:
 // A push layer whose permission, token and launching push a test sets; `arrive`,
 // `open` and `refreshToken` play what the system would hand the application.
 class FakePushMessaging : public PushMessaging {
-public:
+  public:
     bool isAvailable() const override { return available; }
     QCoro::Task<PushPermission> permissionStatus() override { co_return status; }
     QCoro::Task<bool> requestPermission() override
@@ -101,7 +102,7 @@ public:
 // Records every call; fails from the call named in `failOn` on.
 // Records the notices shown and closed; `tap` reports a tap on the notice last shown under a key.
 class RecordingNotifications : public DesktopNotifications {
-public:
+  public:
     void show(const DesktopNotice& notice) override { shown.append(notice); }
     void close(const QString& key) override { closed.append(key); }
     QCoro::Task<void> requestPermission() override
@@ -124,14 +125,23 @@ public:
 };
 
 class FakeWindowStyling : public WindowStyling {
-public:
+  public:
     QCoro::Task<void> initialize(bool d) override { return step(QStringLiteral("initialize(%1)").arg(d)); }
     QCoro::Task<void> setMaterial(int m) override { return step(QStringLiteral("setMaterial(%1)").arg(m)); }
-    QCoro::Task<void> enableFullSizeContentView() override { return step(QStringLiteral("enableFullSizeContentView")); }
-    QCoro::Task<void> makeTitlebarTransparent() override { return step(QStringLiteral("makeTitlebarTransparent")); }
+    QCoro::Task<void> enableFullSizeContentView() override
+    {
+        return step(QStringLiteral("enableFullSizeContentView"));
+    }
+    QCoro::Task<void> makeTitlebarTransparent() override
+    {
+        return step(QStringLiteral("makeTitlebarTransparent"));
+    }
     QCoro::Task<void> hideTitle() override { return step(QStringLiteral("hideTitle")); }
     QCoro::Task<void> addToolbar() override { return step(QStringLiteral("addToolbar")); }
-    QCoro::Task<void> setToolbarStyle(const QString& s) override { return step(QStringLiteral("setToolbarStyle(%1)").arg(s)); }
+    QCoro::Task<void> setToolbarStyle(const QString& s) override
+    {
+        return step(QStringLiteral("setToolbarStyle(%1)").arg(s));
+    }
     QCoro::Task<void> overrideAppearance(bool dark) override
     {
         return step(QStringLiteral("overrideAppearance(%1)").arg(dark ? u"dark" : u"light"));
@@ -139,12 +149,12 @@ public:
     QStringList calls;
     QString failOn;
 
-private:
+  private:
     QCoro::Task<void> step(QString call);
 };
 
 class FakeReviewPrompt : public ReviewPrompt {
-public:
+  public:
     QCoro::Task<bool> isAvailable() override { co_return available; }
     QCoro::Task<void> requestReview() override
     {
@@ -163,7 +173,7 @@ public:
 
 // With `platformError` set, every call fails as the platform would.
 class FakeBiometrics : public Biometrics {
-public:
+  public:
     QCoro::Task<bool> isAvailable() override;
     QCoro::Task<QList<BiometricKind>> enrolledKinds() override;
     QCoro::Task<bool> authenticate(const QString& reason) override;
@@ -175,7 +185,7 @@ public:
 };
 
 class FakeDeviceInfo : public DeviceInfo {
-public:
+  public:
     QString modelName() const override { return model; }
     QString systemRelease() const override { return release; }
     QString model = QStringLiteral("MacBookPro18,3");
@@ -183,7 +193,7 @@ public:
 };
 
 class RecordingUrlLauncher : public UrlLauncher {
-public:
+  public:
     bool openUrl(const QUrl& url) override
     {
         if (!isAllowedScheme(url))
@@ -205,10 +215,12 @@ public:
 
 // Records what each chooser was opened for.
 class ScriptedFileDialogs : public FileDialogs {
-public:
+  public:
     QStringList openFiles(const QString&, const QStringList& nameFilters, bool, FileKind kind) override
     {
         openedFor.append({nameFilters, kind});
+        if (whileOpen)
+            whileOpen();
         if (failWith)
             throw FileDialogError(*failWith);
         return nextOpen;
@@ -225,12 +237,13 @@ public:
     QList<Opened> openedFor;
     QStringList nextOpen;
     std::optional<QString> failWith; // the code of a platform failure instead of a pick
+    std::function<void()> whileOpen; // what happens while the chooser is open
     QString nextSave;
     QString lastSuggestedName;
 };
 
 class FakeClock : public Clock {
-public:
+  public:
     QDateTime now() const override { return current; }
     QTimeZone timeZone() const override { return zone; }
     void advance(qint64 ms) { current = current.addMSecs(ms); }
@@ -239,7 +252,7 @@ public:
 };
 
 class MemoryPreferencesStore : public PreferencesStore {
-public:
+  public:
     QVariant value(const QString& key) const override { return values.value(key); }
     void setValue(const QString& key, const QVariant& v) override { values.insert(key, v); }
     void remove(const QString& key) override { values.remove(key); }
@@ -252,7 +265,7 @@ public:
 // or `writeDelayMs`, a read or a write ends that much later, as a keyring over
 // D-Bus does; `reads` and `writes` count the calls.
 class MemorySecureStorage : public SecureStorage {
-public:
+  public:
     QCoro::Task<std::optional<QString>> read(const QString& key) override;
     QCoro::Task<void> write(const QString& key, const QString& value) override;
     QCoro::Task<void> remove(const QString& key) override;

@@ -1,22 +1,42 @@
 #pragma once
-// Reads a JSON array of records with T::fromJson. The whole read fails with
-// JsonFormatError when the value is not an array, a row is not an object, or
-// any row fails to read.
+// Reads a JSON array of the server's records, one element at a time. An
+// element that is no object or does not read is left out, and the reason
+// logged: one odd element never empties a list. A value that is no array
+// throws JsonFormatError.
 #include "core/models/json_reader.h"
 
 #include <QJsonArray>
 #include <QList>
+#include <exception>
 #include <string>
 
-template <typename T> QList<T> readJsonList(const QJsonValue& body, const char* record)
+namespace JsonList {
+// Logs that element `index` of a list of `record` was left out, and why.
+void leftOut(const char* record, qsizetype index, const std::exception& why);
+} // namespace JsonList
+
+template <typename T, typename Read>
+QList<T> readJsonList(const QJsonValue& body, const char* record, Read read)
 {
     if (!body.isArray())
         throw JsonFormatError(std::string("the answer is not a list of ") + record);
+    const QJsonArray array = body.toArray();
     QList<T> list;
-    for (const QJsonValue& row : body.toArray()) {
-        if (!row.isObject())
-            throw JsonFormatError(std::string(record) + ": a row is not an object");
-        list.append(T::fromJson(row.toObject()));
+    list.reserve(array.size());
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        try {
+            const QJsonValue row = array.at(i);
+            if (!row.isObject())
+                throw JsonFormatError("the element is not an object");
+            list.append(read(row.toObject()));
+        } catch (const JsonFormatError& error) {
+            JsonList::leftOut(record, i, error);
+        }
     }
     return list;
+}
+
+template <typename T> QList<T> readJsonList(const QJsonValue& body, const char* record)
+{
+    return readJsonList<T>(body, record, [](const QJsonObject& row) { return T::fromJson(row); });
 }

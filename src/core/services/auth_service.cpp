@@ -1,6 +1,7 @@
 #include "core/services/auth_service.h"
 
 #include "core/models/check_email_request.h"
+#include "core/models/json_list.h"
 #include "core/models/json_reader.h"
 #include "core/models/verify_otp_request.h"
 #include "core/network/device_headers.h"
@@ -458,13 +459,7 @@ template <typename T> QCoro::Task<QList<T>> AuthService::fetchList(QString path,
     const QJsonValue data = response.data();
     if (!data.isArray())
         throw JsonFormatError(path.toStdString() + ": the answer is not a JSON array");
-    QList<T> list;
-    for (const QJsonValue& element : data.toArray()) {
-        if (!element.isObject())
-            throw JsonFormatError(path.toStdString() + ": an element is not a JSON object");
-        list.append(T::fromJson(element.toObject()));
-    }
-    co_return list;
+    co_return readJsonList<T>(data, qPrintable(path));
 }
 
 QCoro::Task<QList<Country>> AuthService::getCountries()

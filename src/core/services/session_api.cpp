@@ -1,5 +1,6 @@
 #include "core/services/session_api.h"
 
+#include "core/models/json_list.h"
 #include "core/models/json_reader.h"
 #include "core/network/http_client.h"
 #include "core/network/url_encoding.h"
@@ -46,13 +47,7 @@ QCoro::Task<QList<DeviceSession>> SessionApi::list()
     const QJsonValue sessions = reader.first({"sessions"});
     if (!sessions.isArray())
         reader.fail({"sessions"}, "is not a list");
-    QList<DeviceSession> list;
-    for (const QJsonValue& session : sessions.toArray()) {
-        if (!session.isObject())
-            reader.fail({"sessions"}, "holds a session that is not an object");
-        list.append(DeviceSession::fromJson(session.toObject()));
-    }
-    co_return list;
+    co_return readJsonList<DeviceSession>(sessions, "DeviceSession");
 }
 
 QCoro::Task<HttpResponse> SessionApi::revoke(QString sessionId)

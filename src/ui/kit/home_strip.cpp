@@ -23,8 +23,7 @@ class SeeAll : public TapArea {
 };
 } // namespace
 
-HomeStrip::HomeStrip(WhenEmpty whenEmpty, QWidget* parent)
-    : QWidget(parent), m_whenEmpty(whenEmpty), m_layout(new QVBoxLayout(this))
+HomeStrip::HomeStrip(QWidget* parent) : QWidget(parent), m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
 }
@@ -63,8 +62,8 @@ void HomeStrip::rebuild()
         if (isVisible())
             m_content->show();
     }
-    if (m_whenEmpty == WhenEmpty::hides)
-        setVisible(m_content != nullptr);
+    // No room at all, whatever room the page's layout has to give.
+    setMaximumHeight(m_content ? QWIDGETSIZE_MAX : 0);
     updateGeometry();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The frame of a strip on the home dashboard: its content is built anew on
 // each render (the requests of one turn of the event loop fold into one), and
-// it asks for its data once, in the loop turn after it is first shown. The
-// usual content is a heading with a blue "See all" link over a row of cards
-// of one height that scrolls sideways.
+// it asks for its data once, in the loop turn after it is first shown. Without
+// content it stays shown at no size: hidden, it would never be shown with its
+// page, and so never load. The usual content is a heading with a blue "See
+// all" link over a row of cards of one height that scrolls sideways.
 #include "ui/widgets/deferred_render.h"
 
 #include <QList>
@@ -22,7 +23,6 @@ class HomeStrip : public QWidget {
     QSize minimumSizeHint() const override;
 
   protected:
-    enum class WhenEmpty { stays, hides }; // hidden, an empty strip takes no room
     struct Row {
         QString title;
         QString seeAll; // the link's text
@@ -33,7 +33,7 @@ class HomeStrip : public QWidget {
         int cardHeight = 0;
     };
 
-    explicit HomeStrip(WhenEmpty whenEmpty, QWidget* parent = nullptr);
+    explicit HomeStrip(QWidget* parent = nullptr);
 
     // Asks for the strip's data; run once, after the strip is first shown.
     virtual void load() = 0;
@@ -49,7 +49,6 @@ class HomeStrip : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
-    WhenEmpty m_whenEmpty;
     QVBoxLayout* m_layout;
     QWidget* m_content = nullptr;
     bool m_started = false;

@@ -71,14 +71,16 @@ TEST_F(NotificationServiceTest, AnyFailureOrWrongShapeFailsTheCall)
 {
     HttpPeer peer;
     useServer(peer.baseUrl(), QStringLiteral("tok"));
-    // One entry without "titleFr" fails the whole list.
+    // An entry without "titleFr", or no entry at all, is left out; the others stay.
     QByteArray withoutTitle = notificationJson(2, 5);
     withoutTitle.replace(R"("titleFr": "T",)", "");
-    for (const QByteArray& body : {"[" + notificationJson(1, 5) + "," + withoutTitle + "]",
-                                   QByteArray(R"({"items": []})"), QByteArray("[3]")}) {
-        peer.on("GET", "/notifications/user/5", HttpPeer::json(200, body));
-        EXPECT_TRUE(failureOf<JsonFormatError>(api()->getAllNotifications(5))) << body.toStdString();
-    }
+    peer.on("GET", "/notifications/user/5",
+            HttpPeer::json(200, "[" + notificationJson(1, 5) + "," + withoutTitle + ",3]"));
+    const QList<ZelkNotification> kept = runTask(api()->getAllNotifications(5));
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.first().id, 1);
+    peer.on("GET", "/notifications/user/5", HttpPeer::json(200, R"({"items": []})"));
+    EXPECT_TRUE(failureOf<JsonFormatError>(api()->getAllNotifications(5)));
     for (const QByteArray& body : {QByteArray(R"({"count": "3"})"), QByteArray(R"({"total": 3})"),
                                    QByteArray(R"({"count": 1.5})"), QByteArray("[]")}) {
         peer.on("GET", "/notifications/user/5/unread-count", HttpPeer::json(200, body));

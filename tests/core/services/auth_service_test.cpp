@@ -372,9 +372,9 @@ TEST_F(AuthServiceTest, ReferenceListsKeepTheServersOrderAndRefuseAnythingElse)
 
     api.on("GET", "/auth/goals-options", HttpPeer::json(200, "[]"));
     EXPECT_TRUE(runTask(service->getGoalsOptions()).isEmpty());
-    for (const QByteArray& body :
-         {QByteArray(R"({"items":[]})"), QByteArray("[1]"), QByteArray(R"([{"id":1}])")}) {
-        api.on("GET", "/auth/hear-about-options", HttpPeer::json(200, body));
-        EXPECT_TRUE(failureOf<JsonFormatError>(service->getHearAboutOptions())) << body.toStdString();
-    }
+    api.on("GET", "/auth/hear-about-options", HttpPeer::json(200, R"({"items":[]})"));
+    EXPECT_TRUE(failureOf<JsonFormatError>(service->getHearAboutOptions()));
+    // Elements that do not read are left out.
+    api.on("GET", "/auth/hear-about-options", HttpPeer::json(200, R"([1, {"id":1}])"));
+    EXPECT_TRUE(runTask(service->getHearAboutOptions()).isEmpty());
 }

@@ -88,8 +88,10 @@ TEST_F(ReminderServiceTest, RefusalsCarryTheServerMessageOrAFixedText)
     const auto load = failureOf<AppException>(service.getReminders());
     ASSERT_TRUE(load);
     EXPECT_EQ(load->message(), "Failed to load reminders: 503");
-    peer.on("GET", "/reminders", HttpPeer::json(200, R"([{"id": 1.5}])"));
+    peer.on("GET", "/reminders", HttpPeer::json(200, R"({"id": 1})"));
     EXPECT_TRUE(failureOf<JsonFormatError>(service.getReminders()));
+    peer.on("GET", "/reminders", HttpPeer::json(200, R"([{"id": 1.5}])"));
+    EXPECT_TRUE(runTask(service.getReminders()).isEmpty()) << "a reminder that does not read is left out";
 
     peer.on("DELETE", "/reminders/4", HttpPeer::json(404, "{}"));
     const auto removal = failureOf<AppException>(service.deleteReminder(4));

@@ -1,6 +1,7 @@
 #include "features/ask_zelk/services/ask_zelk_service.h"
 
 #include "core/config/app_config.h"
+#include "core/models/json_list.h"
 #include "core/models/json_reader.h"
 #include "core/network/authed_http.h"
 #include "core/network/url_encoding.h"
@@ -84,13 +85,7 @@ QCoro::Task<QList<ZelkMessage>> AskZelkService::getConversationMessages(qint64 c
     const QJsonValue body = bodyOf(response);
     if (!body.isArray())
         throw JsonFormatError("The messages are not a JSON array");
-    QList<ZelkMessage> messages;
-    for (const QJsonValue& element : body.toArray()) {
-        if (!element.isObject())
-            throw JsonFormatError("A message is not a JSON object");
-        messages.append(ZelkMessage::fromJson(element.toObject()));
-    }
-    co_return messages;
+    co_return readJsonList<ZelkMessage>(body, "ZelkMessage");
 }
 
 QCoro::Task<void> AskZelkService::markAsRead() const

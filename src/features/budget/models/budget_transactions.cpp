@@ -1,12 +1,11 @@
 #include "features/budget/models/budget_transactions.h"
 
-#include "core/models/json_reader.h"
-
-#include <QJsonArray>
+#include "core/models/json_list.h"
 
 namespace {
-// Absent or null gives no element; anything but an array of objects fails.
-QList<QJsonObject> objects(const QJsonObject& json, const char* key)
+// Absent or null gives no element; anything but an array fails. An element
+// that does not read is left out.
+template <typename T> QList<T> listOf(const QJsonObject& json, const char* key, const char* record)
 {
     const QJsonValue value = json.value(QLatin1String(key));
     if (value.isUndefined() || value.isNull())
@@ -14,15 +13,7 @@ QList<QJsonObject> objects(const QJsonObject& json, const char* key)
     if (!value.isArray())
         throw JsonFormatError(
             QStringLiteral("BudgetTransactions: %1 is not a list").arg(QLatin1String(key)).toStdString());
-    QList<QJsonObject> list;
-    for (const QJsonValue& element : value.toArray()) {
-        if (!element.isObject())
-            throw JsonFormatError(QStringLiteral("BudgetTransactions: %1 holds a value that is not an object")
-                                      .arg(QLatin1String(key))
-                                      .toStdString());
-        list.append(element.toObject());
-    }
-    return list;
+    return readJsonList<T>(value, record);
 }
 } // namespace
 
@@ -35,9 +26,7 @@ BudgetTransactions BudgetTransactions::fromJson(const QJsonObject& json)
             throw JsonFormatError("BudgetTransactions: total is not a number");
         result.total = total.toDouble();
     }
-    for (const QJsonObject& row : objects(json, "transactions"))
-        result.transactions.append(Transaction::fromJson(row));
-    for (const QJsonObject& rule : objects(json, "planned"))
-        result.planned.append(RecurringTransaction::fromJson(rule));
+    result.transactions = listOf<Transaction>(json, "transactions", "Transaction");
+    result.planned = listOf<RecurringTransaction>(json, "planned", "RecurringTransaction");
     return result;
 }

@@ -91,5 +91,7 @@ void ActiveBudgets::applyLocal(const Update& update)
 {
     if (!state().budgets)
         return;
-    setState({update(*state().budgets), false, nullptr});
+    // A list kept after a failed fetch stays marked so: the screens still
+    // say it is offline and fetch again once the server answers.
+    setState({update(*state().budgets), false, state().error});
 }

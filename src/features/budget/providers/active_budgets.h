@@ -30,8 +30,9 @@ class ActiveBudgets : public StateNotifier<ActiveBudgetsState> {
 
     // Run by the provider at its creation and after each invalidation.
     void build(Ref& ref);
-    // The held list through `update`, as plain data; nothing while no list is
-    // held. A build in flight is not cancelled: its answer replaces the result.
+    // The held list through `update`, with the error of the fetch that kept
+    // it, if any; nothing while no list is held. A build in flight is not
+    // cancelled: its answer replaces the result.
     void applyLocal(const Update& update);
 
   private:

@@ -19,7 +19,7 @@ class BudgetStateUpdate final : public BudgetLocalUpdate {
         auto& container = ProviderContainer::current();
         const auto home = container.notifier(budgetStatusProvider);
         if (!home->state().budgets.isEmpty())
-            home->setBudgets(update(home->state().budgets));
+            home->applyLocal(update(home->state().budgets));
         // Budgets never loaded are not loaded for this: they fetch when first shown.
         if (container.exists(activeBudgetsProvider))
             container.notifier(activeBudgetsProvider)->applyLocal(update);

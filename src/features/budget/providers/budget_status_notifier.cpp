@@ -18,6 +18,11 @@ void BudgetStatusNotifier::setBudgets(QList<BudgetStatus> budgets)
     setState({std::move(budgets), false, now()});
 }
 
+void BudgetStatusNotifier::applyLocal(QList<BudgetStatus> budgets)
+{
+    setState({std::move(budgets), false, state().lastUpdated});
+}
+
 void BudgetStatusNotifier::hydrate(QList<BudgetStatus> budgets)
 {
     if (state().lastUpdated)

@@ -11,7 +11,7 @@
 struct BudgetStatusState {
     QList<BudgetStatus> budgets;
     bool isLoading = false; // no operation sets it
-    // Of the last server load or local change; none while only the cache filled it.
+    // Of the last server load; none while only the cache filled it.
     std::optional<QDateTime> lastUpdated;
 };
 
@@ -21,6 +21,10 @@ class BudgetStatusNotifier : public StateNotifier<BudgetStatusState> {
 
     // The list, not loading, updated now.
     void setBudgets(QList<BudgetStatus> budgets);
+    // The list changed here (an expense counted before the server did): the
+    // update time stays, so a list that came only from the cache stays one
+    // and the active budgets still fetch theirs.
+    void applyLocal(QList<BudgetStatus> budgets);
     // The list from the cache, only while nothing was ever set; no update time.
     void hydrate(QList<BudgetStatus> budgets);
 };

@@ -1,5 +1,6 @@
 #include "features/budget/services/budget_api_service.h"
 
+#include "core/models/json_list.h"
 #include "core/models/json_reader.h"
 #include "core/network/api_providers.h"
 #include "core/network/http_client.h"
@@ -46,13 +47,9 @@ QJsonObject requireObject(const QJsonValue& value)
     return value.toObject();
 }
 
-template <typename T> QList<T> readAll(const QJsonArray& array)
+template <typename T> QList<T> readAll(const QJsonArray& array, const char* record)
 {
-    QList<T> list;
-    list.reserve(array.size());
-    for (const QJsonValue& element : array)
-        list.append(T::fromJson(requireObject(element)));
-    return list;
+    return readJsonList<T>(array, record);
 }
 
 // Only the caught error's text travels on, behind the operation's prefix.
@@ -77,7 +74,7 @@ QCoro::Task<QList<Budget>> BudgetApiService::getBudgets()
     std::exception_ptr failure;
     try {
         const HttpResponse response = co_await m_client->get(QStringLiteral("/budget"));
-        co_return readAll<Budget>(requireArray(response.data()));
+        co_return readAll<Budget>(requireArray(response.data()), "Budget");
     } catch (...) {
         failure = std::current_exception();
     }
@@ -99,8 +96,8 @@ QCoro::Task<QList<BudgetStatus>> BudgetApiService::getBudgetStatus(bool includeE
                                        includeExpired ? QStringLiteral("true") : QStringLiteral("false")}}};
         const HttpResponse response = co_await m_client->send(std::move(request));
         const QJsonArray array = requireArray(response.data());
-        QList<BudgetStatus> statuses = readAll<BudgetStatus>(array);
-        // Written only once every status has read, and never into another session.
+        QList<BudgetStatus> statuses = readAll<BudgetStatus>(array, "BudgetStatus");
+        // Written only once the answer has read, and never into another session.
         PreferencesStore* prefs = Platform::current().preferences.get();
         if (userId && prefs && SessionGeneration::isCurrent(session)) {
             try {
@@ -130,7 +127,7 @@ std::optional<QList<BudgetStatus>> BudgetApiService::cachedBudgetStatus(qint64 u
         const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8(), &error);
         if (error.error != QJsonParseError::NoError || !document.isArray())
             return std::nullopt;
-        return readAll<BudgetStatus>(document.array());
+        return readAll<BudgetStatus>(document.array(), "BudgetStatus");
     } catch (...) {
         return std::nullopt;
     }

@@ -1,6 +1,7 @@
 #include "features/goals/services/goal_api_service.h"
 
 #include "core/config/app_config.h"
+#include "core/models/json_list.h"
 #include "core/network/auth_interceptor.h"
 #include "core/network/http_client.h"
 #include "core/network/http_error.h"
@@ -84,12 +85,13 @@ std::optional<QString> goalCode(const HttpError& error)
     return text;
 }
 
+// A null answer is an empty list.
 template <typename T>
 QList<T> readList(const QJsonValue& body, const char* what, T (*read)(const QJsonObject&))
 {
-    if (!body.isNull() && !body.isArray())
-        throw JsonFormatError(std::string("the ") + what + " answer is not a list");
-    return GoalFields::toList<T>(body, what, read);
+    if (body.isNull())
+        return {};
+    return readJsonList<T>(body, what, read);
 }
 
 QJsonObject readObject(const QJsonValue& body, const char* what)

@@ -120,7 +120,7 @@ class CreateEntry : public StripCard {
 } // namespace
 
 HomeGoalsStrip::HomeGoalsStrip(bool hideAmounts, QWidget* parent)
-    : HomeStrip(WhenEmpty::stays, parent), m_hideAmounts(hideAmounts)
+    : HomeStrip(parent), m_hideAmounts(hideAmounts)
 {
     setObjectName(QStringLiteral("homeGoalsStrip"));
     ProviderContainer& container = ProviderContainer::current();

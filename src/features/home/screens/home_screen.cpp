@@ -419,6 +419,9 @@ void HomeScreen::showTransactionDetails(const Transaction& transaction)
 
 QCoro::Task<void> HomeScreen::deleteTransaction(qint64 id)
 {
+    if (m_deleting.contains(id))
+        co_return;
+    m_deleting.insert(id);
     const bool french = languageCode() == u"fr";
     const QString language = languageCode();
     const std::weak_ptr<int> alive = m_alive;
@@ -429,7 +432,10 @@ QCoro::Task<void> HomeScreen::deleteTransaction(qint64 id)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (alive.expired() || !m_lifecycle->isMounted())
+    if (alive.expired())
+        co_return;
+    m_deleting.remove(id);
+    if (!m_lifecycle->isMounted())
         co_return;
     try {
         if (!failure) {

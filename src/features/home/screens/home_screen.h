@@ -12,6 +12,7 @@
 #include "features/transactions/models/transaction.h"
 
 #include <QCoro/QCoroTask>
+#include <QSet>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -93,5 +94,6 @@ class HomeScreen : public QWidget {
     bool m_dashboardRevealed = false;
     bool m_tourKeys = false;
     std::vector<Subscription> m_subscriptions;
+    QSet<qint64> m_deleting; // rows whose deletion is on its way
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

@@ -1,5 +1,6 @@
 #include "features/places/models/osm_place.h"
 
+#include "core/models/json_list.h"
 #include "features/places/models/place_fields.h"
 
 OsmPlace OsmPlace::fromJson(const QJsonObject& json)
@@ -18,8 +19,7 @@ OsmPlace OsmPlace::fromJson(const QJsonObject& json)
 
 QList<OsmPlace> OsmPlace::listFromJson(const QJsonValue& value)
 {
-    QList<OsmPlace> hits;
-    for (const QJsonObject& entry : PlaceFields::objectEntries(value))
-        hits.append(fromJson(entry));
-    return hits;
+    if (!value.isArray())
+        return {};
+    return readJsonList<OsmPlace>(value, "OsmPlace");
 }

@@ -1,5 +1,6 @@
 #include "features/places/models/place.h"
 
+#include "core/models/json_list.h"
 #include "core/models/json_reader.h"
 #include "features/places/models/place_fields.h"
 
@@ -49,10 +50,9 @@ std::optional<Place> Place::tryParse(const QJsonValue& value)
 
 QList<Place> Place::listFromJson(const QJsonValue& value)
 {
-    QList<Place> places;
-    for (const QJsonObject& entry : PlaceFields::objectEntries(value))
-        places.append(fromJson(entry));
-    return places;
+    if (!value.isArray())
+        return {};
+    return readJsonList<Place>(value, "Place");
 }
 
 QJsonObject Place::toJson() const

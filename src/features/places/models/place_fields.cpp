@@ -2,7 +2,6 @@
 
 #include "core/models/json_reader.h"
 
-#include <QJsonArray>
 #include <cmath>
 
 QJsonValue PlaceFields::firstOf(const QJsonObject& json, const char* key, const char* alternative)
@@ -57,16 +56,4 @@ std::optional<QDateTime> PlaceFields::date(const QJsonValue& value)
         return std::nullopt;
     const auto dateTime = Json::parseDateTime(value.toString());
     return dateTime ? std::optional<QDateTime>(dateTime->toLocalTime()) : std::nullopt;
-}
-
-QList<QJsonObject> PlaceFields::objectEntries(const QJsonValue& value)
-{
-    QList<QJsonObject> entries;
-    if (!value.isArray())
-        return entries;
-    for (const QJsonValue& entry : value.toArray()) {
-        if (entry.isObject())
-            entries.append(entry.toObject());
-    }
-    return entries;
 }

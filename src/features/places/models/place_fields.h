@@ -21,6 +21,4 @@ std::optional<QString> text(const QJsonValue& value);
 QString plainText(const QJsonValue& value);
 // An ISO-8601 text, in local time.
 std::optional<QDateTime> date(const QJsonValue& value);
-// The object entries of a list answer, keys as text; anything else gives none.
-QList<QJsonObject> objectEntries(const QJsonValue& value);
 } // namespace PlaceFields

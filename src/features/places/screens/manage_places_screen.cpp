@@ -176,11 +176,14 @@ QCoro::Task<void> ManagePlacesScreen::load()
 
 QCoro::Task<void> ManagePlacesScreen::rename(Place place)
 {
+    if (m_busy)
+        co_return;
     QPointer<ManagePlacesScreen> self = this;
     const std::optional<QString> result = co_await showPlaceRenameDialog(this, place.name);
     const QString name = result.value_or(QString()).trimmed();
-    if (!self || name.isEmpty() || name == place.name)
+    if (!self || name.isEmpty() || name == place.name || m_busy)
         co_return;
+    m_busy = true;
     const std::shared_ptr<PlaceService> service = ProviderContainer::current().read(placeServiceProvider);
     std::optional<Place> renamed;
     std::exception_ptr failure;
@@ -191,6 +194,7 @@ QCoro::Task<void> ManagePlacesScreen::rename(Place place)
     }
     if (!self)
         co_return;
+    m_busy = false;
     if (failure) {
         showError(failure);
         co_return;
@@ -205,14 +209,17 @@ QCoro::Task<void> ManagePlacesScreen::rename(Place place)
 
 QCoro::Task<void> ManagePlacesScreen::deletePlace(Place place)
 {
+    if (m_busy)
+        co_return;
     QPointer<ManagePlacesScreen> self = this;
     const ConfirmDialog::Spec spec{.title = text("place_delete_title"),
                                    .message = text("place_delete_body"),
                                    .cancel = text("cancel"),
                                    .confirm = text("delete")};
     const bool confirmed = co_await showConfirmDialog(this, spec);
-    if (!confirmed || !self)
+    if (!confirmed || !self || m_busy)
         co_return;
+    m_busy = true;
     const std::shared_ptr<PlaceService> service = ProviderContainer::current().read(placeServiceProvider);
     std::exception_ptr failure;
     try {
@@ -222,6 +229,7 @@ QCoro::Task<void> ManagePlacesScreen::deletePlace(Place place)
     }
     if (!self)
         co_return;
+    m_busy = false;
     if (failure) {
         showError(failure);
         co_return;

@@ -34,9 +34,11 @@ class ManagePlacesScreen : public QWidget {
     QWidget* detailsPanel() const { return m_details; }
     DeskEmpty* emptyPanel() const { return m_empty; }
     bool isLoading() const { return !m_places.has_value(); }
+    // A rename or a deletion is on its way.
+    bool isBusy() const { return m_busy; }
     // The place the table marks and the panel shows.
     std::optional<Place> selectedPlace() const;
-    // Run a row's menu entries (the menu calls these too).
+    // Run a row's menu entries (the menu calls these too); one change at a time.
     QCoro::Task<void> rename(Place place);
     QCoro::Task<void> deletePlace(Place place);
 
@@ -56,6 +58,7 @@ class ManagePlacesScreen : public QWidget {
 
     std::optional<QList<Place>> m_places;
     bool m_loadFailed = false;
+    bool m_busy = false; // a rename or a deletion is on its way
     std::optional<qint64> m_selectedId;
     bool m_started = false;
     bool m_renderedWide = false;

@@ -104,8 +104,10 @@ void AvatarRequiredScreen::pickImage(PhotoSource source)
 {
     if (m_uploading)
         return;
+    // The chooser runs its own loop: the page may be gone when it returns.
+    QPointer<AvatarRequiredScreen> guard(this);
     const PhotoPick picked = PhotoPicker::pick(source, kPhotoSide, kPhotoQuality);
-    if (!picked)
+    if (!picked || !guard)
         return;
     if (const QString* failure = std::get_if<QString>(&*picked)) {
         setErrorText(text(*failure));

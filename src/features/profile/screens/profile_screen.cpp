@@ -433,14 +433,26 @@ void ProfileScreen::showInfo(const QString& message, int displayMs)
 
 QCoro::Task<void> ProfileScreen::pickAndUploadImage()
 {
+    if (m_changingPhoto)
+        co_return;
+    m_changingPhoto = true;
+    QPointer<ProfileScreen> guard(this);
+    co_await changePhoto();
+    if (guard)
+        m_changingPhoto = false;
+}
+
+QCoro::Task<void> ProfileScreen::changePhoto()
+{
     QPointer<ProfileScreen> guard(this);
     const QString code = languageCode();
     const ErrorFallback fallback = fallbackOf(QStringLiteral("Unable to update profile picture."),
                                               QStringLiteral("Impossible de mettre a jour la photo."));
     QString written;
     try {
+        // The chooser runs its own loop: the page may be gone when it returns.
         const PhotoPick picked = PhotoPicker::pick(PhotoSource::gallery, kPhotoSide, kPhotoQuality);
-        if (!picked)
+        if (!picked || !guard)
             co_return;
         if (const QString* failure = std::get_if<QString>(&*picked)) {
             showError(text(*failure));
@@ -495,8 +507,10 @@ QCoro::Task<void> ProfileScreen::logout()
     const std::exception_ptr failure = outcome.failure;
     if (guard) {
         // Something of the session or of the lock may be left on this
-        // computer: the user is told, as at the lock's sign-out.
-        if (failure)
+        // computer: the user is told which, as at the lock's sign-out.
+        if (outcome.wipeFailed)
+            showError(text(QStringLiteral("session_could_not_be_erased")));
+        else if (outcome.lockLeft)
             showError(text(QStringLiteral("app_lock_could_not_be_removed")));
         router()->go(QStringLiteral("/auth"));
     }

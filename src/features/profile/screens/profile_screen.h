@@ -32,7 +32,7 @@ class ProfileScreen : public QWidget {
     QCoro::Task<void> loadProfileIfNeeded();
     // Fetches the signed-in user and publishes it; without a stored user id, sign-in.
     QCoro::Task<void> loadProfile();
-    // The new profile photo: picker, crop, upload, reload, confirmation.
+    // The new profile photo: picker, crop, upload, reload, confirmation; one at a time.
     QCoro::Task<void> pickAndUploadImage();
     // The account actions, each behind its confirmation.
     QCoro::Task<void> logout();
@@ -75,12 +75,14 @@ class ProfileScreen : public QWidget {
     void showError(const QString& message);
     void showInfo(const QString& message, int displayMs);
     QCoro::Task<void> showAvatarUpdatedDialog();
+    QCoro::Task<void> changePhoto();
 
     bool m_isMainTab;
     AuthStorageService m_storage;
     bool m_loadStarted = false;
     bool m_resetting = false;
     bool m_deleting = false;
+    bool m_changingPhoto = false; // from the pick to the reloaded profile
     int m_loadCount = 0;
 
     ProfileAvatar* m_avatar;

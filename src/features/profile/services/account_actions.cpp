@@ -45,28 +45,29 @@ QCoro::Task<AccountActions::SessionEndOutcome> endSession(bool tellServer)
         } catch (...) {
         }
     }
-    std::exception_ptr firstError;
+    AccountActions::SessionEndOutcome outcome;
+    const auto failed = [&outcome](bool& step) {
+        step = true;
+        if (!outcome.failure)
+            outcome.failure = std::current_exception();
+    };
     try {
         co_await endServices->cancelAllReminderNotifications();
     } catch (...) {
-        firstError = std::current_exception();
+        failed(outcome.wipeFailed);
     }
     try {
         AuthStorageService storage;
         co_await storage.clearSession();
     } catch (...) {
-        if (!firstError)
-            firstError = std::current_exception();
+        failed(outcome.wipeFailed);
     }
     try {
         co_await AppLockService::instance().disable();
     } catch (...) {
-        if (!firstError)
-            firstError = std::current_exception();
+        failed(outcome.lockLeft);
     }
     ProviderContainer::current().invalidate(appLockEnabledProvider);
-    AccountActions::SessionEndOutcome outcome;
-    outcome.failure = firstError;
     co_return outcome;
 }
 

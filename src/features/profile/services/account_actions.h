@@ -10,7 +10,9 @@
 namespace AccountActions {
 // The outcome of the local end of a session: the first failure, or null.
 struct SessionEndOutcome {
-    std::exception_ptr failure;
+    std::exception_ptr failure; // the first one
+    bool wipeFailed = false;    // the reminders or the session data may be left here
+    bool lockLeft = false;      // the app lock may still be set
 };
 
 // Home selected, the push token removed, the server told, the local reminders

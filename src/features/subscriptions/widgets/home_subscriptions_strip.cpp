@@ -32,7 +32,7 @@ QStringList signature(const SubscriptionsState& state)
 } // namespace
 
 HomeSubscriptionsStrip::HomeSubscriptionsStrip(bool hideAmounts, QWidget* parent)
-    : HomeStrip(WhenEmpty::hides, parent), m_hideAmounts(hideAmounts)
+    : HomeStrip(parent), m_hideAmounts(hideAmounts)
 {
     setObjectName(QStringLiteral("homeSubscriptionsStrip"));
     ProviderContainer& container = ProviderContainer::current();

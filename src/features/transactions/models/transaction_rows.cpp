@@ -1,5 +1,6 @@
 #include "features/transactions/models/transaction_rows.h"
 
+#include "core/models/json_list.h"
 #include "core/models/json_reader.h"
 #include "core/utils/local_time.h"
 
@@ -828,10 +829,6 @@ bool scanRow(Scanner& scanner, Token* fields, SeenValues* seen, KeyOrder& order)
     }
 }
 
-Transaction readOrdinary(std::string_view text)
-{
-    return Transaction::fromJson(parsedValue(text).toObject());
-}
 // The list's structure around the rows, read as far as the text goes. For each
 // complete row, `add()` gives the fresh record at the end of the list, which is
 // filled, then `took(record, text, offset)` tells its text and its offset in
@@ -877,9 +874,20 @@ class ListParser {
                 }
                 [[fallthrough]];
             case State::Row: {
-                if (scanner.peek() != '{')
-                    throw JsonFormatError(
-                        QStringLiteral("Transaction row %1 is not an object").arg(m_rows).toStdString());
+                if (scanner.peek() != '{') {
+                    // Another kind of value: checked, and left out.
+                    try {
+                        scanner.skipValue(1);
+                    } catch (const NeedMore&) {
+                        return size_t(used - begin);
+                    }
+                    if (!final && scanner.atEnd())
+                        return size_t(used - begin); // a number may go on
+                    JsonList::leftOut("Transaction", m_rows, JsonFormatError("the element is not an object"));
+                    ++m_rows;
+                    m_state = State::AfterRow;
+                    break;
+                }
                 const char* start = scanner.pos();
                 Token fields[FieldCount];
                 bool usual = false;
@@ -890,8 +898,10 @@ class ListParser {
                 }
                 const std::string_view text(start, size_t(scanner.pos() - start));
                 Transaction& row = sink.add(text);
-                readRow(fields, usual, text, row);
-                sink.took(row, text, base + (start - begin));
+                if (readRow(fields, usual, text, row))
+                    sink.took(row, text, base + (start - begin));
+                else
+                    sink.dropLast();
                 ++m_rows;
                 m_state = State::AfterRow;
                 break;
@@ -916,21 +926,30 @@ class ListParser {
   private:
     enum class State { Start, FirstRow, Row, AfterRow, Done };
 
-    void readRow(const Token* fields, bool usual, std::string_view text, Transaction& row)
+    // False, and logged, for a row that does not read: it is left out. A
+    // text that is no JSON fails the whole list.
+    bool readRow(const Token* fields, bool usual, std::string_view text, Transaction& row)
     {
         try {
-            try {
-                if (!usual)
-                    throw NotUsual{};
+            if (usual) {
                 build(fields, m_memos, row);
-            } catch (const NotUsual&) {
-                row = readOrdinary(text);
+                return true;
             }
+        } catch (const NotUsual&) {
         } catch (const JsonFormatError& error) {
-            throw JsonFormatError(QStringLiteral("Transaction row %1: %2")
-                                      .arg(m_rows)
-                                      .arg(QString::fromUtf8(error.what()))
-                                      .toStdString());
+            JsonList::leftOut("Transaction", m_rows, error);
+            return false;
+        }
+        const QJsonValue value = parsedValue(text);
+        if (!value.isObject())
+            throw JsonFormatError(
+                QStringLiteral("Transaction row %1: the text is not valid JSON").arg(m_rows).toStdString());
+        try {
+            row = Transaction::fromJson(value.toObject());
+            return true;
+        } catch (const JsonFormatError& error) {
+            JsonList::leftOut("Transaction", m_rows, error);
+            return false;
         }
     }
 
@@ -963,6 +982,7 @@ TransactionRows TransactionRows::read(const QByteArray& json)
         {
             result.m_spans.append({offset, qsizetype(text.size())});
         }
+        void dropLast() { result.m_rows.removeLast(); }
     } sink{result, json.size()};
     ListParser parser;
     parser.parse(begin, begin + json.size(), 0, true, sink);
@@ -998,6 +1018,7 @@ struct TransactionRowsReader::State {
             result.m_rows.reserve(estimatedRows(total, text));
         return result.m_rows.emplace_back();
     }
+    void dropLast() { result.m_rows.removeLast(); }
 
     void took(const Transaction& row, std::string_view text, qint64)
     {

@@ -11,8 +11,8 @@
 
 class TransactionRows {
   public:
-    // Throws JsonFormatError when the text is no JSON array, an element is no
-    // object, or a row does not read (the message names the row and the field).
+    // Throws JsonFormatError when the text is no JSON array. An element that is
+    // no object or does not read is left out (and logged), the others kept.
     static TransactionRows read(const QByteArray& json);
 
     const QList<Transaction>& rows() const { return m_rows; }

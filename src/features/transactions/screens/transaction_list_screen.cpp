@@ -5,6 +5,7 @@
 #include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/services/auth_storage_service.h"
+#include "core/services/session_generation.h"
 #include "core/utils/app_error_mapper.h"
 #include "core/utils/app_exception.h"
 #include "core/utils/format_zelk_amount.h"
@@ -374,8 +375,8 @@ TransactionListScreen::TransactionListScreen(std::optional<qint64> walletId, QWi
     titles->addWidget(pill, 0, Qt::AlignLeft | Qt::AlignAbsolute);
     header->addLayout(titles, 1);
     header->addWidget(roundButton(QStringLiteral("search"), QStringLiteral("tuto-list-search"), [this] {
-        const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
-        forgetPush(router->push(QStringLiteral("/search")));
+        if (const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider))
+            forgetPush(router->push(QStringLiteral("/search")));
     }));
     header->addWidget(roundButton(QStringLiteral("calendar_month"), QStringLiteral("tuto-list-calendar"),
                                   [this] { startDetached(showCalendar()); }));
@@ -667,6 +668,8 @@ QCoro::Task<void> TransactionListScreen::ensureWalletsLoaded()
     ProviderContainer& container = ProviderContainer::current();
     if (container.notifier(walletsProvider)->hasData())
         co_return;
+    // The list belongs to the session that asked for it.
+    const quint64 session = SessionGeneration::current();
     try {
         std::optional<qint64> userId = m_userId;
         if (!userId) {
@@ -677,7 +680,7 @@ QCoro::Task<void> TransactionListScreen::ensureWalletsLoaded()
             co_return;
         WalletService service;
         QList<Wallet> wallets = co_await service.getUserWallets(*userId);
-        if (guard)
+        if (guard && SessionGeneration::isCurrent(session))
             container.notifier(walletsProvider)->setWallets(wallets);
     } catch (...) {
         // The page does without chips and wallet card.

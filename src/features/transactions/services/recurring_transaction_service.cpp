@@ -1,6 +1,7 @@
 #include "features/transactions/services/recurring_transaction_service.h"
 
 #include "core/config/app_config.h"
+#include "core/models/json_list.h"
 #include "core/models/json_reader.h"
 #include "core/network/authed_http.h"
 #include "core/network/url_encoding.h"
@@ -84,15 +85,7 @@ QCoro::Task<QList<RecurringTransaction>> RecurringTransactionService::getAll()
     if (response.statusCode != 200)
         throw AppException(failureText(response));
     co_return readAnswer(response, [](const QJsonValue& data) {
-        if (!data.isArray())
-            throw JsonFormatError("RecurringTransaction: the answer is not a list");
-        QList<RecurringTransaction> rules;
-        for (const QJsonValue& row : data.toArray()) {
-            if (!row.isObject())
-                throw JsonFormatError("RecurringTransaction: a row is not an object");
-            rules.append(RecurringTransaction::fromJson(row.toObject()));
-        }
-        return rules;
+        return readJsonList<RecurringTransaction>(data, "RecurringTransaction");
     });
 }
 

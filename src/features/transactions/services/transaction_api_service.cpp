@@ -1,6 +1,7 @@
 #include "features/transactions/services/transaction_api_service.h"
 
 #include "core/config/app_config.h"
+#include "core/models/json_list.h"
 #include "core/models/json_reader.h"
 #include "core/network/authed_http.h"
 #include "core/network/url_encoding.h"
@@ -106,13 +107,7 @@ template <typename T, typename Read> QList<T> readList(const QByteArray& body, R
     const QJsonDocument document = QJsonDocument::fromJson(body);
     if (!document.isArray())
         throw JsonFormatError(std::string(record) + ": the answer is not a list");
-    QList<T> list;
-    for (const QJsonValue& row : document.array()) {
-        if (!row.isObject())
-            throw JsonFormatError(std::string(record) + ": a row is not an object");
-        list.append(read(row.toObject()));
-    }
-    return list;
+    return readJsonList<T>(document.array(), record, read);
 }
 
 template <typename T> T readOne(const QByteArray& body)
@@ -572,16 +567,17 @@ void TransactionApiService::forgetCachedTransaction(qint64 id)
     removeId(c.userTransactions, id);
     removeId(c.recent, id);
     if (id > 0) {
-        startDetached(changeSignedInDiskCache([id](const TransactionRows& cached) -> std::optional<QByteArray> {
-            QList<qsizetype> kept;
-            for (qsizetype i = 0; i < cached.size(); ++i) {
-                if (cached.rows().at(i).id != id)
-                    kept.append(i);
-            }
-            if (kept.size() == cached.size())
-                return std::nullopt;
-            return cached.rawArray(kept);
-        }));
+        startDetached(
+            changeSignedInDiskCache([id](const TransactionRows& cached) -> std::optional<QByteArray> {
+                QList<qsizetype> kept;
+                for (qsizetype i = 0; i < cached.size(); ++i) {
+                    if (cached.rows().at(i).id != id)
+                        kept.append(i);
+                }
+                if (kept.size() == cached.size())
+                    return std::nullopt;
+                return cached.rawArray(kept);
+            }));
     }
     announce();
 }

@@ -1,5 +1,6 @@
 #include "features/transactions/services/transaction_category_cache.h"
 
+#include "core/models/json_list.h"
 #include "core/platform/platform_registry.h"
 #include "core/platform/preferences_store.h"
 #include "core/services/user_cache_keys.h"
@@ -38,14 +39,15 @@ void TransactionCategoryCache::store(qint64 userId, const std::optional<QString>
             rows.append(category.toJson());
         QJsonObject lists = storedLists(*preferences, userId);
         lists.insert(filterOf(type), rows);
-        preferences->setValue(keyOf(userId), QString::fromUtf8(QJsonDocument(lists).toJson(QJsonDocument::Compact)));
+        preferences->setValue(keyOf(userId),
+                              QString::fromUtf8(QJsonDocument(lists).toJson(QJsonDocument::Compact)));
     } catch (...) {
         // Only a cache: the next load writes it again.
     }
 }
 
 std::optional<QList<TransactionCategory>> TransactionCategoryCache::load(qint64 userId,
-                                                                          const std::optional<QString>& type)
+                                                                         const std::optional<QString>& type)
 {
     try {
         const auto& preferences = Platform::current().preferences;
@@ -54,13 +56,7 @@ std::optional<QList<TransactionCategory>> TransactionCategoryCache::load(qint64 
         const QJsonValue rows = storedLists(*preferences, userId).value(filterOf(type));
         if (!rows.isArray())
             return std::nullopt;
-        QList<TransactionCategory> list;
-        for (const QJsonValue& row : rows.toArray()) {
-            if (!row.isObject())
-                return std::nullopt;
-            list.append(TransactionCategory::fromJson(row.toObject()));
-        }
-        return list;
+        return readJsonList<TransactionCategory>(rows, "TransactionCategory");
     } catch (...) {
         return std::nullopt;
     }

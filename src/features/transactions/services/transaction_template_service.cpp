@@ -1,5 +1,6 @@
 #include "features/transactions/services/transaction_template_service.h"
 
+#include "core/models/json_list.h"
 #include "core/models/json_reader.h"
 #include "core/network/authed_http.h"
 #include "core/network/http_error.h"
@@ -48,17 +49,7 @@ QList<TransactionTemplate> readTemplates(const HttpResponse& response)
     const QJsonValue data = response.data();
     if (!data.isArray())
         throw AppException(QStringLiteral("Failed to load templates: the answer is not a list"));
-    QList<TransactionTemplate> templates;
-    try {
-        for (const QJsonValue& row : data.toArray()) {
-            if (!row.isObject())
-                throw JsonFormatError("TransactionTemplate: a row is not an object");
-            templates.append(TransactionTemplate::fromJson(row.toObject()));
-        }
-    } catch (const JsonFormatError& error) {
-        throw AppException(QStringLiteral("Failed to load templates: ") + QString::fromUtf8(error.what()));
-    }
-    return templates;
+    return readJsonList<TransactionTemplate>(data, "TransactionTemplate");
 }
 
 // Runs one change request; any failure answers false.

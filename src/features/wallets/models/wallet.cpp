@@ -2,6 +2,10 @@
 
 #include "core/models/json_reader.h"
 
+namespace {
+const QString kDefaultDevise = QStringLiteral("MGA");
+} // namespace
+
 Wallet Wallet::fromJson(const QJsonObject& json)
 {
     const JsonReader reader(json, "Wallet");
@@ -12,9 +16,10 @@ Wallet Wallet::fromJson(const QJsonObject& json)
     wallet.dateCreation = reader.requireDateTime({"dateCreation"});
     wallet.userId = reader.requireInt({"userId"});
     wallet.devise = reader.requireString({"devise"});
-    // Every amount of a wallet is shown and summed by its currency.
+    // Every amount of a wallet is shown and summed by its currency: a blank
+    // one is the default currency's.
     if (wallet.devise.trimmed().isEmpty())
-        reader.fail({"devise"}, "is empty");
+        wallet.devise = kDefaultDevise;
     wallet.montant = reader.requireNumberOrText({"montant"});
     wallet.status = reader.requireString({"status"});
     wallet.isEpargne = reader.optionalBool({"isEpargne"}).value_or(false);
@@ -31,10 +36,10 @@ Wallet Wallet::fromJson(const QJsonObject& json)
 Wallet Wallet::fromNestedJson(const QJsonObject& json)
 {
     const QJsonValue devise = json.value(QLatin1String("devise"));
-    if (devise.isUndefined() || devise.isNull() || (devise.isString() && devise.toString().trimmed().isEmpty())) {
-        QJsonObject inMga = json;
-        inMga.insert(QLatin1String("devise"), QStringLiteral("MGA"));
-        return fromJson(inMga);
+    if (devise.isUndefined() || devise.isNull()) {
+        QJsonObject inDefault = json;
+        inDefault.insert(QLatin1String("devise"), kDefaultDevise);
+        return fromJson(inDefault);
     }
     return fromJson(json);
 }

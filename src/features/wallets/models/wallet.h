@@ -25,8 +25,8 @@ class Wallet {
     std::shared_ptr<const WalletCategory> category;
     std::shared_ptr<const WalletDevise> deviseRelation;
 
-    // Throws JsonFormatError when a required key is missing or ill-typed, the
-    // currency is blank, or a nested record does not read.
+    // Throws JsonFormatError when a required key is missing or ill-typed, or a
+    // nested record does not read. A blank currency is MGA, the default one.
     static Wallet fromJson(const QJsonObject& json);
     // A wallet nested in an operation or a rule: without a currency it counts
     // in MGA, as such records do; otherwise read as fromJson.

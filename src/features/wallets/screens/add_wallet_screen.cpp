@@ -631,6 +631,8 @@ void AddWalletScreen::setBusy(bool busy)
 
 QCoro::Task<void> AddWalletScreen::addCustomCategory(QString initialText)
 {
+    if (m_addingType)
+        co_return;
     QPointer<AddWalletScreen> self = this;
     const bool french = m_french;
     std::function<QWidget*()> builder = [initialText, french] {
@@ -638,23 +640,27 @@ QCoro::Task<void> AddWalletScreen::addCustomCategory(QString initialText)
     };
     const std::optional<QString> typed =
         co_await showZelkSheet<QString>(std::move(builder), this, {.maxWidth = 460});
-    if (!typed || typed->trimmed().size() < 2 || !self)
+    if (!typed || typed->trimmed().size() < 2 || !self || m_addingType)
         co_return;
+    m_addingType = true;
     const std::shared_ptr<WalletService> service = m_service;
     std::optional<WalletCategory> created;
     bool failed = false;
     try {
         const std::optional<qint64> userId = co_await AuthStorageService().getUserId();
-        if (!self || !userId)
-            co_return;
-        QCoro::Task<WalletCategory> call = service->createCustomCategory(*typed, *userId);
-        created = co_await std::move(call);
+        if (self && userId) {
+            QCoro::Task<WalletCategory> call = service->createCustomCategory(*typed, *userId);
+            created = co_await std::move(call);
+        }
     } catch (...) {
         failed = true;
     }
     if (!self)
         co_return;
-    if (failed || !created) {
+    m_addingType = false;
+    if (!failed && !created)
+        co_return;
+    if (failed) {
         FloatingMessageBar::show(
             this, FloatingMessage{.text = t("unable_to_add_this_type_please_try_again"), .isError = true});
         co_return;

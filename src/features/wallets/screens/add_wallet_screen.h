@@ -42,6 +42,8 @@ class AddWalletScreen : public QWidget {
 
     int step() const { return m_step; }
     bool isBusy() const { return m_busy; }
+    // A custom type is being created.
+    bool isAddingType() const { return m_addingType; }
     // Whether the current step is complete (what enables the main button).
     bool canProceed() const;
     QString stepTitle() const;
@@ -112,6 +114,7 @@ class AddWalletScreen : public QWidget {
     QString m_searchText;
     bool m_savings = false;
     bool m_busy = false;
+    bool m_addingType = false; // a custom type is being created
     QList<WalletDevise> m_devises;
     QList<WalletCategory> m_types;
 

@@ -1,6 +1,7 @@
 #include "features/wallets/services/wallet_service.h"
 
 #include "core/config/app_config.h"
+#include "core/models/json_list.h"
 #include "core/models/json_reader.h"
 #include "core/models/ordered_json.h"
 #include "core/network/auth_interceptor.h"
@@ -72,18 +73,10 @@ QJsonObject objectOf(const HttpResponse& response, const char* record)
 
 template <typename T> QList<T> readAll(const QJsonArray& array, const char* record)
 {
-    QList<T> list;
-    list.reserve(array.size());
-    for (const QJsonValue& element : array) {
-        if (!element.isObject())
-            throw JsonFormatError(std::string(record) + ": an element is not an object");
-        list.append(T::fromJson(element.toObject()));
-    }
-    return list;
+    return readJsonList<T>(array, record);
 }
 
-// Every wallet of the list, rewards wallets left out; one that does not read
-// fails the whole list.
+// Every wallet of the list that reads, rewards wallets left out.
 QList<Wallet> readWallets(const QJsonArray& array)
 {
     QList<Wallet> wallets = readAll<Wallet>(array, "Wallet");

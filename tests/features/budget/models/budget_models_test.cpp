@@ -166,5 +166,13 @@ TEST_F(BudgetModels, ABudgetsTransactionsDefaultWhatIsMissing)
     EXPECT_TRUE(read.planned.isEmpty());
     EXPECT_EQ(BudgetTransactions::fromJson({}).total, 0);
     EXPECT_THROW(BudgetTransactions::fromJson({{"total", "150"}}), JsonFormatError);
-    EXPECT_THROW(BudgetTransactions::fromJson({{"planned", QJsonArray{1}}}), JsonFormatError);
+    EXPECT_THROW(BudgetTransactions::fromJson({{"planned", 1}}), JsonFormatError);
+    // An odd element is left out, the others read.
+    QJsonObject pending = row;
+    pending.insert("id", -2);
+    const BudgetTransactions kept = BudgetTransactions::fromJson(
+        {{"transactions", QJsonArray{row, pending, 3}}, {"planned", QJsonArray{1}}});
+    ASSERT_EQ(kept.transactions.size(), 1);
+    EXPECT_EQ(kept.transactions.first().id, 5);
+    EXPECT_TRUE(kept.planned.isEmpty());
 }

@@ -120,10 +120,11 @@ TEST_F(BudgetState, AReloadKeepsTheListAndAFailedOneStillHoldsIt)
     EXPECT_EQ(active().budgets->size(), 1);
     EXPECT_EQ(home().budgets.size(), 1); // the failure left home alone
 
+    // A local change does not make the kept list fresh: it stays marked as kept.
     container->notifier(activeBudgetsProvider)->applyLocal([](const QList<BudgetStatus>& list) {
         return list + list;
     });
-    EXPECT_FALSE(active().hasError());
+    EXPECT_TRUE(active().hasError());
     EXPECT_EQ(active().budgets->size(), 2);
 }
 
@@ -143,6 +144,24 @@ TEST_F(BudgetState, AnExpenseUpdatesHomeAndTheLoadedActiveBudgetsAtOnce)
     budgets->applyExpense(12, kMarch10, 5, 150); // a wallet the budget does not track
     EXPECT_EQ(home().budgets.first().montantRestant, 150);
     EXPECT_EQ(requests("GET", "/budget/status"), 0);
+}
+
+// Offline at start, an expense is counted at once in the cached statuses; the
+// server never got it. The active budgets still fetch, and show the server's figures.
+TEST_F(BudgetState, AnExpenseOnCachedStatusesLeavesThemToBeFetched)
+{
+    peer.on("GET", "/budget/status", HttpPeer::json(200, statuses(1)));
+    container->notifier(budgetStatusProvider)->hydrate(read(statuses(1)));
+    container->read(budgetLocalUpdateProvider)->applyExpense(12, kMarch10, 4, 150);
+    EXPECT_EQ(home().budgets.first().montantRestant, 150);
+    EXPECT_FALSE(home().lastUpdated);
+
+    watchActive();
+    ASSERT_TRUE(settle([&] { return !active().isLoading; }));
+    EXPECT_EQ(requests("GET", "/budget/status"), 1);
+    ASSERT_TRUE(active().hasValue());
+    EXPECT_EQ(active().budgets->first().montantRestant, 300);
+    EXPECT_EQ(home().budgets.first().montantRestant, 300);
 }
 
 TEST_F(BudgetState, ABurstOfRefreshRequestsMakesOneFetchThatReloadsTheLists)

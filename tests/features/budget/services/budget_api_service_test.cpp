@@ -160,9 +160,7 @@ TEST_F(BudgetsAgainstPeer, OnlyActiveStatusRequestsWriteTheCache)
 TEST_F(BudgetsAgainstPeer, AnAnswerThatDoesNotReadFailsAndKeepsThePreviousCache)
 {
     platform->preferences->values.insert(kCacheOf1, QStringLiteral("[]"));
-    QJsonArray oneBad = QJsonDocument::fromJson(statuses(2)).array();
-    oneBad.append(QJsonObject{{"budget", BudgetSamples::budget({{"periode", "daily"}})}});
-    const QByteArray answers[] = {R"({"data": []})", BudgetSamples::text(oneBad), "not json"};
+    const QByteArray answers[] = {R"({"data": []})", "not json"};
     for (const QByteArray& answer : answers) {
         SCOPED_TRACE(answer.toStdString());
         peer.on("GET", "/budget/status", HttpPeer::json(200, answer));
@@ -170,6 +168,36 @@ TEST_F(BudgetsAgainstPeer, AnAnswerThatDoesNotReadFailsAndKeepsThePreviousCache)
         ASSERT_TRUE(failure);
         EXPECT_TRUE(failure->message().startsWith("Erreur lors de la récupération du statut des budgets: "));
         EXPECT_EQ(cache(), "[]");
+    }
+}
+
+// A budget that cannot be used (ending before it starts, an unknown period)
+// is left out; the others load, from the server and from the cache.
+TEST_F(BudgetsAgainstPeer, AnOddBudgetIsLeftOutAndTheOthersLoad)
+{
+    const QJsonValue odd[] = {
+        BudgetSamples::status(BudgetSamples::budget(
+            {{"id", 9}, {"dateDebut", "2026-03-31T00:00:00.000Z"}, {"dateFin", "2026-03-01T00:00:00.000Z"}})),
+        BudgetSamples::status(BudgetSamples::budget({{"id", 9}, {"periode", "daily"}})),
+        QJsonObject{{"budget", 1}},
+        7,
+    };
+    for (const QJsonValue& element : odd) {
+        SCOPED_TRACE(QJsonDocument(QJsonArray{element}).toJson().toStdString());
+        QJsonArray list = QJsonDocument::fromJson(statuses(2)).array();
+        list.insert(1, element);
+        peer.on("GET", "/budget/status", HttpPeer::json(200, BudgetSamples::text(list)));
+        QList<qint64> ids;
+        for (const BudgetStatus& status : runTask(service().getBudgetStatus()))
+            ids.append(status.budget.id);
+        EXPECT_EQ(ids, (QList<qint64>{1, 2}));
+        EXPECT_EQ(BudgetApiService::cachedBudgetStatus(1)->size(), 2);
+
+        QJsonArray budgets;
+        for (const QJsonValue& status : list)
+            budgets.append(status.isObject() ? status.toObject().value("budget") : status);
+        peer.on("GET", "/budget", HttpPeer::json(200, BudgetSamples::text(budgets)));
+        EXPECT_EQ(runTask(service().getBudgets()).size(), 2);
     }
 }
 
@@ -199,9 +227,7 @@ TEST_F(BudgetsAgainstPeer, TheCacheGoesToTheUserWhoAskedAndNotIntoAnotherSession
 
 TEST_F(BudgetsAgainstPeer, AnUnreadableCacheGivesNothing)
 {
-    const QString entries[] = {"{not json", R"({"budget": 1})", "[1]",
-                               QString::fromUtf8(BudgetSamples::text(
-                                   {BudgetSamples::status(BudgetSamples::budget({{"periode", "daily"}}))}))};
+    const QString entries[] = {"{not json", R"({"budget": 1})"};
     for (const QString& entry : entries) {
         SCOPED_TRACE(entry.toStdString());
         platform->preferences->values.insert(kCacheOf1, entry);

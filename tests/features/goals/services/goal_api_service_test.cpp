@@ -60,8 +60,7 @@ TEST_F(GoalApiServiceTest, ListsGoalsWithTheTokenAndCachesTheBody)
 TEST_F(GoalApiServiceTest, AMalformedListNeverReachesTheCache)
 {
     platform->preferences->values.insert(QStringLiteral("goals_cache_5"), QString::fromUtf8(kGoals));
-    for (const QByteArray& body :
-         {QByteArray(R"({"goals": []})"), QByteArray(R"([{"allocations": {}}])"), QByteArray("not json")}) {
+    for (const QByteArray& body : {QByteArray(R"({"goals": []})"), QByteArray("not json")}) {
         SCOPED_TRACE(body.toStdString());
         peer.on("GET", "/goals", HttpPeer::json(200, body));
         EXPECT_TRUE(failureOf<JsonFormatError>(api.getGoals(5)));
@@ -86,9 +85,25 @@ TEST_F(GoalApiServiceTest, AnAnswerForAnEndedSessionIsNotCached)
 
 TEST_F(GoalApiServiceTest, UnreadableCachesGiveNothing)
 {
-    for (const char* stored : {"{oops", "", R"({"id": 1})", R"([{"allocations": 3}])"}) {
+    for (const char* stored : {"{oops", "", R"({"id": 1})"}) {
         platform->preferences->values.insert(QStringLiteral("goals_cache_5"), QString::fromUtf8(stored));
         EXPECT_FALSE(GoalApiService::cachedGoals(5)) << stored;
+    }
+}
+
+// A goal that cannot be used (no id above 0, a field of the wrong kind) is
+// left out; the others load, from the server and from the cache.
+TEST_F(GoalApiServiceTest, AnOddGoalIsLeftOutAndTheOthersLoad)
+{
+    const char* odd[] = {R"({"id": 0, "name": "Zéro"})", R"({"id": -4, "name": "Moins"})",
+                         R"({"name": "Sans id"})", R"({"id": 3, "allocations": {}})", "null"};
+    for (const char* goal : odd) {
+        SCOPED_TRACE(goal);
+        const QByteArray body =
+            QByteArray(R"([{"id": 1, "name": "Voyage"}, )") + goal + R"(, {"id": 2, "name": "Moto"}])";
+        peer.on("GET", "/goals", HttpPeer::json(200, body));
+        EXPECT_EQ(names(runTask(api.getGoals(5))), (QStringList{"Voyage", "Moto"}));
+        EXPECT_EQ(names(GoalApiService::cachedGoals(5).value()), (QStringList{"Voyage", "Moto"}));
     }
 }
 
@@ -234,9 +249,9 @@ TEST(GoalApiServiceFlow, CreatesReservesReleasesAndIsRefusedLikeTheServer)
         const auto error = failureOf<GoalApiException>(std::move(task));
         return error ? error->code() : QString();
     };
-    const ServerReply euros = server.call("POST", QStringLiteral("/wallet"),
-                                          {{"type", 3}, {"name", "Compte EUR"}, {"devise", "EUR"}, {"montant", 800}},
-                                          server.tokenFor(1));
+    const ServerReply euros = server.call(
+        "POST", QStringLiteral("/wallet"),
+        {{"type", 3}, {"name", "Compte EUR"}, {"devise", "EUR"}, {"montant", 800}}, server.tokenFor(1));
     ASSERT_EQ(euros.status, 201);
     EXPECT_EQ(codeOf(api.allocate(trip.id, euros.json()[QStringLiteral("id")].toInt(), 10)),
               "GOAL_CURRENCY_MISMATCH");

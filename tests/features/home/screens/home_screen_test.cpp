@@ -409,6 +409,23 @@ TEST_F(HomeScreenTest, DeletingWaitsForTheServerAndAPendingRowOnlyAsksToWait)
     ASSERT_TRUE(settle([&] { return screen->dayTotals().isEmpty(); }));
 }
 
+// A second confirm while the first delete is on its way sends nothing, so no
+// "not found" of the second can say the deleted row failed.
+TEST_F(HomeScreenTest, ASecondDeleteWhileTheFirstRunsSendsNothing)
+{
+    const qint64 taxi = post(1, 1, 2, 2500, "06:30");
+    open();
+    ASSERT_TRUE(settle([&] { return screen->dayTotals().size() == 1; }));
+    server.script(
+        {{"method", "DELETE"}, {"path", QStringLiteral("/transaction/%1").arg(taxi)}, {"delayMs", 600}});
+    QCoro::Task<void> first = screen->deleteTransaction(taxi);
+    runTask(screen->deleteTransaction(taxi));
+    runTask(std::move(first));
+    EXPECT_EQ(notices->notices, QStringList{QStringLiteral(
+                                    "ok|Opération supprimée|La transaction a été supprimée avec succès")});
+    ASSERT_TRUE(settle([&] { return container->read(todayTransactionsProvider).transactions.isEmpty(); }));
+}
+
 TEST_F(HomeScreenTest, AccountsThatCouldNotLoadAreLoadedAgainFromTheErrorPanel)
 {
     server.script({{"method", "GET"}, {"path", "/wallet/user/1"}, {"status", 500}});

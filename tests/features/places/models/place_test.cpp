@@ -97,7 +97,7 @@ TEST(Place, ReadsLooseServerValues)
     EXPECT_EQ(*zulu.lastUsedAt, QDateTime(QDate(2026, 3, 14), QTime(7, 0), Qt::UTC));
 }
 
-TEST(Place, AnUnreadableIdFailsTheRecordAndItsList)
+TEST(Place, AnUnreadableIdFailsTheRecordAndIsLeftOutOfItsList)
 {
     for (const char* json :
          {R"({"id": "12.0"})", R"({"name": "No id"})", R"({"id": null})", R"({"id": true})"}) {
@@ -110,8 +110,9 @@ TEST(Place, AnUnreadableIdFailsTheRecordAndItsList)
         EXPECT_THROW(Place::fromJson(parse(json).toObject()), JsonFormatError) << json;
     }
     EXPECT_TRUE(Place::tryParse(parse(R"({"id": 1, "latitude": -90, "longitude": 180})")));
-    const QJsonValue list = QJsonDocument::fromJson(R"([{"id": 1}, {"id": "12.0"}])").array();
-    EXPECT_THROW(Place::listFromJson(list), JsonFormatError);
+    const QJsonValue list = QJsonDocument::fromJson(R"([{"id": 1}, {"id": "12.0"}, {"id": 3}])").array();
+    ASSERT_EQ(Place::listFromJson(list).size(), 2);
+    EXPECT_EQ(Place::listFromJson(list).last().id, 3);
     // Entries that are not objects are skipped; a body that is not a list is empty.
     const QJsonValue mixed = QJsonDocument::fromJson(R"([{"id": 1}, 7, "x", null, [], {"id": 2}])").array();
     ASSERT_EQ(Place::listFromJson(mixed).size(), 2);
@@ -167,7 +168,7 @@ TEST(NearbyAndReverse, MalformedBodiesGiveTheEmptyValue)
     EXPECT_TRUE(NearbyPlaces::fromJson(parse(R"({"around": [{"osmId": "n1"}]})")).mine.isEmpty());
     const NearbyPlaces fromList = NearbyPlaces::fromJson(QJsonDocument::fromJson("[1]").array());
     EXPECT_TRUE(fromList.mine.isEmpty() && fromList.around.isEmpty());
-    EXPECT_THROW(NearbyPlaces::fromJson(parse(R"({"mine": [{"name": "no id"}]})")), JsonFormatError);
+    EXPECT_TRUE(NearbyPlaces::fromJson(parse(R"({"mine": [{"name": "no id"}]})")).mine.isEmpty());
 
     const ReverseAddress found = ReverseAddress::fromJson(parse(R"({"name": "  ", "address": " Rue 3 "})"));
     EXPECT_FALSE(found.name);

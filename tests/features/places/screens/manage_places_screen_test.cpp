@@ -254,6 +254,48 @@ TEST(ManagePlacesScreen, DeletesAfterConfirmingAndReportsFailures)
     EXPECT_TRUE(host.storedNames().isEmpty());
 }
 
+// While a rename or a deletion is on its way, the others open nothing and send nothing.
+TEST(ManagePlacesScreen, OneChangeAtATime)
+{
+    PlacesHost host;
+    const Place home = host.save(QStringLiteral("Maison"));
+    const Place office = host.save(QStringLiteral("Bureau"));
+    ManagePlacesScreen* screen = host.open();
+    const auto tryOthers = [&] {
+        startDetached(screen->rename(office));
+        if (auto* again = host.top<PlaceRenameDialog>()) {
+            again->field()->setText(QStringLiteral("Deux"));
+            again->saveButton()->click();
+        }
+        startDetached(screen->deletePlace(office));
+        if (auto* confirm = host.top<ConfirmDialog>())
+            confirm->confirmButton()->click();
+    };
+
+    host.server.script(
+        {{"method", "PATCH"}, {"path", QStringLiteral("/places/%1").arg(home.id)}, {"delayMs", 800}});
+    startDetached(screen->rename(home));
+    PlaceRenameDialog* dialog = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (dialog = host.top<PlaceRenameDialog>()) != nullptr; }));
+    dialog->field()->setText(QStringLiteral("Un"));
+    dialog->saveButton()->click();
+    ASSERT_TRUE(waitFor([&] { return screen->isBusy() && host.top<PlaceRenameDialog>() == nullptr; }));
+    tryOthers();
+    ASSERT_TRUE(waitFor([&] { return snack(&host.window) == "Lieu renommé"; }));
+    EXPECT_EQ(host.storedNames(), QStringList({"Bureau", "Un"}));
+
+    host.server.script(
+        {{"method", "DELETE"}, {"path", QStringLiteral("/places/%1").arg(home.id)}, {"delayMs", 800}});
+    startDetached(screen->deletePlace(home));
+    ConfirmDialog* confirm = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (confirm = host.top<ConfirmDialog>()) != nullptr; }));
+    confirm->confirmButton()->click();
+    ASSERT_TRUE(waitFor([&] { return screen->isBusy() && host.top<ConfirmDialog>() == nullptr; }));
+    tryOthers();
+    ASSERT_TRUE(waitFor([&] { return snack(&host.window) == "Lieu supprimé"; }));
+    EXPECT_EQ(host.storedNames(), QStringList({"Bureau"}));
+}
+
 TEST(ManagePlacesScreen, AFailedLoadShowsTheLoadError)
 {
     PlacesHost host;

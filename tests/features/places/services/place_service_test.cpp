@@ -127,7 +127,10 @@ TEST_F(PlaceServiceTest, AnswersThatDoNotReadFailOrGiveTheEmptyValue)
     peer.on("PATCH", "/places/7", HttpPeer::json(200, R"({"name": "no id"})"));
     peer.on("DELETE", "/places/7", HttpPeer::json(404, R"({"message": "Place not found"})"));
 
-    EXPECT_TRUE(failureOf<AppException>(service()->mine()));
+    // A place that does not read is left out.
+    const QList<Place> mine = runTask(service()->mine());
+    ASSERT_EQ(mine.size(), 1);
+    EXPECT_EQ(mine.first().id, 1);
     EXPECT_TRUE(runTask(service()->search(QStringLiteral("ab"))).isEmpty());
     const NearbyPlaces nearby = runTask(service()->nearby(1, 2));
     EXPECT_TRUE(nearby.mine.isEmpty() && nearby.around.isEmpty());
@@ -256,7 +259,7 @@ TEST(PlaceServiceFlow, TheStandInTakesTheUserFromTheTokenAndScriptsAnswers)
     PlaceService& places = *ProviderContainer::current().read(placeServiceProvider);
     server.script(
         {{"method", "GET"}, {"path", "/places"}, {"status", 200}, {"body", R"([{"name": "no id"}])"}});
-    EXPECT_TRUE(failureOf<AppException>(places.mine()));
+    EXPECT_TRUE(runTask(places.mine()).isEmpty());
     server.script({{"method", "GET"}, {"path", "/places/search"}, {"status", 503}, {"body", "{}"}});
     EXPECT_EQ(failureOf<HttpError>(places.search(QStringLiteral("café")))->statusCode(), 503);
 }

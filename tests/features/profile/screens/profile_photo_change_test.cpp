@@ -164,3 +164,43 @@ TEST_F(ProfilePhotoChange, EnterConfirmsTheFramingThenClosesTheConfirmation)
     keys.press(Qt::Key_Return);
     EXPECT_TRUE(waitFor([&] { return !confirmation || !confirmation->isVisible(); }, 3000));
 }
+
+TEST_F(ProfilePhotoChange, ASecondClickWhileAChangeRunsOpensNothing)
+{
+    server.script({{"method", "POST"},
+                   {"path", QStringLiteral("/auth/upload-avatar/%1").arg(kDemoId)},
+                   {"delayMs", 800}});
+    changePhoto();
+    ASSERT_TRUE(crop());
+    changePhoto(); // while the photo is framed
+    ASSERT_NO_FATAL_FAILURE(confirmCrop());
+    changePhoto(); // while it is sent
+    AvatarUpdatedDialog* done = shown<AvatarUpdatedDialog>();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(platform->fileDialogs->openedFor.size(), 1);
+    EXPECT_EQ(screen->profileLoadCount(), 2);
+
+    // Once done, the row works again.
+    QTest::mouseClick(done->actionButton(), Qt::LeftButton);
+    platform->fileDialogs->nextOpen = {};
+    EXPECT_TRUE(waitFor([&] {
+        if (platform->fileDialogs->openedFor.size() < 2)
+            changePhoto();
+        return platform->fileDialogs->openedFor.size() == 2;
+    }));
+}
+
+// The session may end while the chooser is open (its own loop runs): the page
+// is gone when it returns, and nothing more happens.
+TEST_F(ProfilePhotoChange, APageGoneWhileTheChooserIsOpenIsLeftAlone)
+{
+    const QString before = serverPhoto();
+    platform->fileDialogs->whileOpen = [this] {
+        delete screen;
+        screen = nullptr;
+    };
+    runTask(screen->pickAndUploadImage());
+    ASSERT_EQ(screen, nullptr);
+    EXPECT_EQ(window->findChild<PhotoCropScreen*>(), nullptr);
+    EXPECT_EQ(serverPhoto(), before);
+}

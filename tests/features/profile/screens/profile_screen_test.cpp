@@ -429,10 +429,24 @@ TEST_F(ProfileHub, SignOutWithoutNetworkStillClearsTheDeviceAndReachesSignIn)
 
 TEST_F(ProfileHub, ASignOutThatLeftSomethingBehindSaysSoOnTheWayToSignIn)
 {
+    const QString wipe = QStringLiteral(
+        "Certaines données de la session n'ont pas pu être effacées de cet ordinateur. Reconnectez-vous "
+        "puis déconnectez-vous à nouveau pour les effacer.");
+    const QString lock = QStringLiteral("Le verrouillage n'a pas pu être retiré de cet ordinateur. S'il "
+                                        "vous est demandé après la connexion, choisissez à nouveau "
+                                        "« Code oublié ? ».");
     const struct {
         const char* step;
-        QString failingKey;
-    } cases[] = {{"the wipe", QStringLiteral("user_email")}, {"the lock", QStringLiteral("applock_hash")}};
+        QHash<QString, SecureStorageError::Kind> failing;
+        QString message;
+    } cases[] = {
+        {"the wipe", {{QStringLiteral("user_email"), SecureStorageError::Kind::Other}}, wipe},
+        {"the lock", {{QStringLiteral("applock_hash"), SecureStorageError::Kind::Other}}, lock},
+        {"both",
+         {{QStringLiteral("user_email"), SecureStorageError::Kind::Other},
+          {QStringLiteral("applock_hash"), SecureStorageError::Kind::Other}},
+         wipe},
+    };
     setFrench(true);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
@@ -440,15 +454,12 @@ TEST_F(ProfileHub, ASignOutThatLeftSomethingBehindSaysSoOnTheWayToSignIn)
         ProviderContainer::current().read(routerProvider)->go(QStringLiteral("/profile"));
         open();
         ASSERT_TRUE(waitFor([&] { return heldUser().has_value(); }));
-        platform->secureStorage->failing = {{c.failingKey, SecureStorageError::Kind::Other}};
+        platform->secureStorage->failing = c.failing;
         click(QStringLiteral("logout"));
         answerConfirm(true);
         ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/auth"); }));
         EXPECT_TRUE(floatingIsError());
-        EXPECT_EQ(floatingText(),
-                  QStringLiteral("Le verrouillage n'a pas pu être retiré de cet ordinateur. S'il "
-                                 "vous est demandé après la connexion, choisissez à nouveau "
-                                 "« Code oublié ? »."));
+        EXPECT_EQ(floatingText(), c.message);
         platform->secureStorage->failing.clear();
         delete screen;
     }

@@ -529,5 +529,34 @@ TEST_F(SubscriptionScreens, TheHomeStripShowsOnlyWhatIsDueTodayOrLate)
     runTask(notifier->stopTracking(*state().byKey(QStringLiteral("c7"))));
     runTask(notifier->stopTracking(*state().byKey(QStringLiteral("c8"))));
     ASSERT_TRUE(waitFor([&] { return strip->showsNothing(); }));
-    EXPECT_FALSE(strip->isVisible());
+    ASSERT_TRUE(waitFor([&] { return strip->height() == 0; }));
+}
+
+// Home opened after a restart, the subscriptions page never opened: the strip
+// loads by itself, shows what is due, and the due-day reminders are set again.
+TEST_F(SubscriptionScreens, TheHomeStripLoadsByItselfOnAFreshStartAndSyncsTheReminders)
+{
+    // An earlier run detected the subscriptions and stored their payments.
+    serveHistory(fourStatuses());
+    runTask(ProviderContainer::current().notifier(subscriptionsProvider)->refresh());
+    ASSERT_TRUE(waitFor([&] { return !SubscriptionStore::loadPayments(5).isEmpty(); }));
+
+    // A fresh start: nothing in memory, no reminder scheduled.
+    ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
+    TransactionApiService::clearMemoryCaches();
+    runTask(SubscriptionReminderService::cancelAll());
+    ASSERT_TRUE(reminders->pending.isEmpty());
+    const qsizetype fetches = peer.requests().size();
+
+    auto* home = new QWidget;
+    auto* column = new QVBoxLayout(home);
+    auto* strip = new HomeSubscriptionsStrip(false);
+    column->addWidget(strip);
+    column->addStretch(1);
+    window->layout()->addWidget(home);
+    ASSERT_TRUE(waitFor([&] { return !strip->cardNames().isEmpty(); }));
+    EXPECT_EQ(strip->cardNames(), (QStringList{QStringLiteral("Abonnement Spotify"), QStringLiteral("VPS")}));
+    EXPECT_TRUE(waitFor([&] { return strip->height() > 0; }));
+    ASSERT_TRUE(waitFor([&] { return !reminders->pending.isEmpty(); }));
+    EXPECT_EQ(peer.requests().size(), fetches) << "the history is not fetched for the strip";
 }

@@ -156,35 +156,57 @@ TEST(TransactionRows, DatesCarryTheLocalWallTime)
     EXPECT_EQ(t.dateTransaction.offsetFromUtc(), system.offsetFromUtc());
 }
 
-TEST(TransactionRows, RejectsRowsThatDoNotReadWithTheRowAndField)
+namespace {
+TransactionRows readInPieces(const QByteArray& text, qsizetype piece, qsizetype keep, qint64 total = -1);
+
+QList<qint64> idsOf(const TransactionRows& rows)
 {
-    const std::vector<std::pair<QByteArray, const char*>> cases = {
-        {row({{"montant", R"("abc")"}}), "montant"},
-        {row({{"montant", R"(null)"}}), "montant"},
-        {row({{"id", R"("7")"}}), "id"},
-        {row({{"walletId", R"("3")"}}), "walletId"},
-        {row({{"dateTransaction", R"("14/03/2026")"}}), "dateTransaction"},
-        {row({{"dateTransaction", R"("2026-02-30T10:00:00Z")"}}), "dateTransaction"},
-        {row({{"dateCreation", R"("")"}}), "dateCreation"},
-        {row({{"description", R"(12)"}}), "description"},
-        {row({{"categorie", R"({"id":4,"value":{},"type":"expense"})"}}), "status"},
-        {row({{"type", R"("expense")"}}), "type"},
-        {row({{"isFeeExternal", R"("yes")"}}), "isFeeExternal"},
+    QList<qint64> ids;
+    for (const Transaction& t : rows.rows())
+        ids.append(t.id);
+    return ids;
+}
+} // namespace
+
+// One row that does not read, or an element that is no row, is left out: the
+// others are kept, whole or read as they arrive.
+TEST(TransactionRows, AnOddElementIsLeftOutAndTheOthersKept)
+{
+    const QByteArray odd[] = {
+        row({{"id", "0"}}),
+        row({{"id", "-3"}}),
+        row({{"montant", R"("abc")"}}),
+        row({{"montant", R"(null)"}}),
+        row({{"id", R"("7")"}}),
+        row({{"walletId", R"("3")"}}),
+        row({{"dateTransaction", R"("14/03/2026")"}}),
+        row({{"dateTransaction", R"("2026-02-30T10:00:00Z")"}}),
+        row({{"dateCreation", R"("")"}}),
+        row({{"description", R"(12)"}}),
+        row({{"categorie", R"({"id":4,"value":{},"type":"expense"})"}}),
+        row({{"type", R"("expense")"}}),
+        row({{"isFeeExternal", R"("yes")"}}),
+        "12345",
+        "null",
+        R"("text")",
+        "[1,{}]",
+        "{}",
     };
-    for (const auto& [text, field] : cases) {
+    const QByteArray first = row({{"id", "1"}}), last = row({{"id", "9"}});
+    for (const QByteArray& text : odd) {
         SCOPED_TRACE(text.constData());
-        EXPECT_THROW(readAlone(text), JsonFormatError);
-        try {
-            TransactionRows::read("[" + row() + "," + text + "]");
-            ADD_FAILURE() << "read";
-        } catch (const JsonFormatError& error) {
-            const QString message = QString::fromUtf8(error.what());
-            EXPECT_TRUE(message.contains("row 1")) << message.toStdString();
-            EXPECT_TRUE(message.contains(field)) << message.toStdString();
+        if (text.startsWith('{') && text.size() > 2) {
+            EXPECT_THROW(readAlone(text), JsonFormatError);
         }
+        const QByteArray list = "[" + first + "," + text + "," + last + "]";
+        const TransactionRows read = TransactionRows::read(list);
+        EXPECT_EQ(idsOf(read), (QList<qint64>{1, 9}));
+        EXPECT_EQ(read.rawArray({0, 1}), "[" + first + "," + last + "]");
+        for (const qsizetype piece : {1, 5, 100000})
+            EXPECT_EQ(idsOf(readInPieces(list, piece, 5)), (QList<qint64>{1, 9})) << piece;
+        // The first of a list too: no date read before it stands in.
+        EXPECT_EQ(idsOf(TransactionRows::read("[" + text + "," + last + "]")), QList<qint64>{9});
     }
-    // The first row of a list too: no date read before it stands in.
-    EXPECT_THROW(TransactionRows::read("[" + row({{"dateTransaction", R"("")"}}) + "]"), JsonFormatError);
 }
 
 TEST(TransactionRows, RejectsTextsThatAreNoListOfRows)
@@ -193,7 +215,6 @@ TEST(TransactionRows, RejectsTextsThatAreNoListOfRows)
         "",
         "{oops",
         R"({"rows":[]})",
-        "[1]",
         "[" + row() + "] x",
         "[" + row() + ",]",
         "[" + row(),
@@ -321,10 +342,11 @@ TEST(TransactionRows, RepeatedNestedRecordsReadTheSameAsTheFirst)
     }
     EXPECT_TRUE(rows.rows().at(3).type->isTransfer);
     EXPECT_FALSE(rows.rows().at(5).type);
-    // An unreadable nested record after readable copies of it still fails the list.
-    EXPECT_THROW(TransactionRows::read("[" + row() + "," +
-                                       row({{"type", QByteArray(kType).replace("status", "statut")}}) + "]"),
-                 JsonFormatError);
+    // An unreadable nested record after readable copies of it leaves its row out.
+    EXPECT_EQ(TransactionRows::read("[" + row() + "," +
+                                    row({{"type", QByteArray(kType).replace("status", "statut")}}) + "]")
+                  .size(),
+              1);
 }
 
 // A date text read before is not read again: each row still gets its own date,
@@ -348,7 +370,7 @@ TEST(TransactionRows, RepeatedDatesReadTheSameAsAlone)
 }
 
 namespace {
-TransactionRows readInPieces(const QByteArray& text, qsizetype piece, qsizetype keep, qint64 total = -1)
+TransactionRows readInPieces(const QByteArray& text, qsizetype piece, qsizetype keep, qint64 total)
 {
     TransactionRowsReader reader(keep);
     for (qsizetype at = 0; at < text.size(); at += piece)
@@ -398,9 +420,7 @@ TEST(TransactionRowsReader, PiecesOfAnySizeReadAsTheWholeText)
     // Every problem reads the same way, the byte of a syntax error included.
     const QByteArray bad[] = {
         "[" + row() + "," + row({{"montant", "1e999"}}) + "]",
-        "[" + row() + ",7]",
         "[" + row() + "," + row({{"description", "\"a\\qb\""}}) + "]",
-        "[" + row() + "," + row({{"id", "\"x\""}}) + "]",
         "[" + row() + "] [",
         "[" + row() + "," + row({{"fee", "tru"}}) + "]",
         "[" + row(),

@@ -1,4 +1,5 @@
 #include "core/providers/hide_amounts_notifier.h"
+#include "core/services/session_generation.h"
 #include "features/transactions/screens/transaction_list_screen.h"
 #include "features/transactions/services/transaction_socket_service.h"
 #include "features/transactions/widgets/transaction_entries_model.h"
@@ -430,6 +431,20 @@ TEST(TransactionListScreen, APageClosedWhileTheKeyringAnswersTakesNothingFromThe
     delete screen.data();
     QTest::qWait(400);
     EXPECT_TRUE(screen.isNull());
+}
+
+// The page fetches the wallets it lacks; a session that ended meanwhile takes nothing from them.
+TEST(TransactionListScreen, WalletsThatArriveAfterTheSessionEndedAreDropped)
+{
+    ListSession s;
+    s.server.script({{"method", "GET"}, {"path", "/wallet/user/1"}, {"delayMs", 600}});
+    s.server.script({{"method", "GET"}, {"path", "/wallet/user/1"}, {"delayMs", 700}});
+    s.open(std::nullopt);
+    SessionGeneration::bump();
+    // Served after the page's request, so answered after it.
+    runTask(WalletService().getUserWallets(1));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ProviderContainer::current().notifier(walletsProvider)->hasData());
 }
 
 TEST(TransactionListScreen, TheMonthPickerAndTheCalendarAnswerTheArrowsAndEscape)

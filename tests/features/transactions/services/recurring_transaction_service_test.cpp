@@ -33,10 +33,7 @@ class RecurringAgainstServer : public testing::Test {
         pointAt(server.baseUrl());
         signIn(1);
     }
-    void signIn(int userId)
-    {
-        storeSession(server.tokenFor(userId), QString::number(userId));
-    }
+    void signIn(int userId) { storeSession(server.tokenFor(userId), QString::number(userId)); }
 
     const StandInServer& server = StandInServer::shared();
     std::shared_ptr<TestPlatform> platform = TestPlatform::install();
@@ -224,12 +221,12 @@ TEST_F(RecurringAgainstPeer, FailuresCarryTheServersReason)
     }
 }
 
-TEST_F(RecurringAgainstPeer, ListFailsAsAWholeOnOneBadRowOrAnotherStatus)
+TEST_F(RecurringAgainstPeer, AnOddRuleIsLeftOutAndAnotherStatusFailsTheList)
 {
     RecurringTransactionService service;
     peer.on("GET", "/recurring-transaction",
             HttpPeer::json(200, QByteArray("[") + kRuleJson + R"(, {"id": 9}])"));
-    EXPECT_TRUE(failureOf<AppException>(service.getAll()));
+    EXPECT_EQ(runTask(service.getAll()).size(), 1);
     peer.on("GET", "/recurring-transaction", HttpPeer::json(201, QByteArray("[") + kRuleJson + "]"));
     EXPECT_TRUE(failureOf<AppException>(service.getAll()));
     peer.on("GET", "/recurring-transaction", HttpPeer::json(200, QByteArray("[") + kRuleJson + "]"));

@@ -132,8 +132,6 @@ TEST_F(TransactionApiAgainstPeer, ListsReadEveryRowOrFailWithTheirText)
         {"created is no list answer", 201, "[]", ""},
         {"malformed body", 200, "{oops", ": Invalid JSON"},
         {"no list", 200, R"({"rows":[]})", ": Transaction rows: the answer is not a list"},
-        {"one row that does not read", 200, "[" + QJsonDocument(serverRow(1)).toJson() + R"(,{"id":2}])",
-         ": Transaction row 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,6 +152,10 @@ TEST_F(TransactionApiAgainstPeer, ListsReadEveryRowOrFailWithTheirText)
             << wallet.toStdString();
     }
     EXPECT_EQ(peer.lastRequest().header("Authorization"), "Bearer token-7");
+    // A row that does not read is left out; the others load.
+    peer.on("GET", "/transaction/user/7",
+            HttpPeer::json(200, "[" + QJsonDocument(serverRow(1)).toJson() + R"(,{"id":2}])"));
+    EXPECT_EQ(ids(runTask(service.getUserTransactions(7))), QList<qint64>{1});
 }
 
 TEST_F(TransactionApiAgainstPeer, CreateSendsCamelCaseAndTakesAny2xx)
@@ -289,9 +291,12 @@ TEST_F(TransactionApiAgainstPeer, CategoriesFallBackToThePlainPathOnAnyOtherStat
     peer.on("GET", "/transaction/categories", HttpPeer::json(503, "{}"));
     EXPECT_EQ(messageOf(failureOf<AppException>(service.getTransactionCategories())),
               "Failed to load transaction categories");
-    peer.on("GET", "/transaction/categories", HttpPeer::json(200, R"([{"id":1}])"));
+    peer.on("GET", "/transaction/categories", HttpPeer::json(200, R"({"id":1})"));
     EXPECT_TRUE(messageOf(failureOf<AppException>(service.getTransactionCategories()))
                     .startsWith("Failed to load transaction categories: "));
+    // A category that does not read is left out.
+    peer.on("GET", "/transaction/categories", HttpPeer::json(200, R"([{"id":1}])"));
+    EXPECT_TRUE(runTask(service.getTransactionCategories()).isEmpty());
 }
 
 TEST_F(TransactionApiAgainstPeer, CategoryProvidersAskOnceWithTheirType)
@@ -460,10 +465,11 @@ TEST_F(TransactionApiAgainstPeer, RecentListUpsertsAndTheDiskCopy)
     prefs().setValue(TransactionApiService::recentCacheKey(7), QString::fromUtf8(arrayOf({serverRow(9)})));
     EXPECT_EQ(ids(TransactionApiService::loadCachedRecentTransactions(7)), (QList<qint64>{3, 2, 1}));
     // An unreadable or missing copy reads as nothing.
-    for (const QString& text : {QStringLiteral("{oops"), QStringLiteral(R"([{"id":1}])")}) {
-        prefs().setValue(TransactionApiService::recentCacheKey(8), text);
-        EXPECT_FALSE(TransactionApiService::loadCachedRecentTransactions(8));
-    }
+    prefs().setValue(TransactionApiService::recentCacheKey(8), QStringLiteral("{oops"));
+    EXPECT_FALSE(TransactionApiService::loadCachedRecentTransactions(8));
+    // A row that does not read is left out of the copy.
+    prefs().setValue(TransactionApiService::recentCacheKey(8), QStringLiteral(R"([{"id":1}])"));
+    EXPECT_TRUE(TransactionApiService::loadCachedRecentTransactions(8).value().isEmpty());
     EXPECT_FALSE(TransactionApiService::loadCachedRecentTransactions(9));
 
     // The server row replacing a pending entry leaves one row; without replacingId both stay.
@@ -529,9 +535,7 @@ TEST_F(TransactionApiAgainstPeer, ADiskCopyThatDoesNotReadIsLeftAsItWas)
     const QByteArray good = QJsonDocument(serverRow(1, 1)).toJson(QJsonDocument::Compact);
     const QByteArray created = QJsonDocument(serverRow(40, 14)).toJson(QJsonDocument::Compact);
     const QByteArray cases[] = {
-        "[" + good + ",42]",
         "[" + good + R"(,{"id":2,"montant":1e400}])",
-        "[" + good + ",{\"id\":2,\"description\":\"caf\xE9\"}]",
         "[" + good + ",{\"id\":2,\"description\":\"a\tb\"}]",
         "[" + good + R"(,{"id":2,"description":"\q"}])",
         "[" + good + ",{\"id\":2,\"x\":" + QByteArray(300, '[') + QByteArray(300, ']') + "}]",
@@ -638,10 +642,12 @@ TEST_F(TransactionApiAgainstPeer, TypesAreServedFromMemoryThenTheStoredCopyWhile
     peer.on("GET", "/transaction/types", HttpPeer::json(200, "[]"));
     EXPECT_TRUE(runTask(service.getTransactionTypes()).isEmpty());
     EXPECT_FALSE(prefs().contains(TransactionApiService::kTypesCacheKey));
-    // A list that does not read is an error too.
-    peer.on("GET", "/transaction/types", HttpPeer::json(200, R"([{"id":1,"value":{"en":"Expense"}}])"));
+    // An answer that is no list is an error too; a type that does not read is left out.
+    peer.on("GET", "/transaction/types", HttpPeer::json(200, R"({"id":1,"value":{"en":"Expense"}})"));
     EXPECT_TRUE(messageOf(failureOf<AppException>(service.getTransactionTypes()))
                     .startsWith("Failed to load transaction types: "));
+    peer.on("GET", "/transaction/types", HttpPeer::json(200, R"([{"id":1,"value":{"en":"Expense"}}])"));
+    EXPECT_TRUE(runTask(service.getTransactionTypes()).isEmpty());
     peer.on("GET", "/transaction/types", HttpPeer::json(200, "[]"));
     // An unreadable stored copy is ignored.
     prefs().setValue(TransactionApiService::kTypesCacheKey, QStringLiteral(R"([{"id":1}])"));
@@ -677,10 +683,7 @@ class TransactionApiAgainstServer : public testing::Test {
         signIn(1);
         TransactionApiService::clearMemoryCaches();
     }
-    void signIn(int userId)
-    {
-        storeSession(server.tokenFor(userId), QString::number(userId));
-    }
+    void signIn(int userId) { storeSession(server.tokenFor(userId), QString::number(userId)); }
     NewTransaction taxi(qint64 userId) const
     {
         NewTransaction draft = minimal(userId);

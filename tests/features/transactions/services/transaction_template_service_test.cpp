@@ -171,15 +171,15 @@ TEST_F(TemplatesAgainstPeer, SaveSendsTheValuesButNotTheIdDatesOrUsage)
 
 TEST_F(TemplatesAgainstPeer, AFailedLoadIsAnErrorNotAnEmptyList)
 {
-    const std::pair<int, QByteArray> cases[] = {{500, R"({"message":"boom"})"},
-                                                {201, "[]"},
-                                                {200, "{oops"},
-                                                {200, R"({"rows":[]})"},
-                                                {200, R"([{"id":1}])"}};
+    const std::pair<int, QByteArray> cases[] = {
+        {500, R"({"message":"boom"})"}, {201, "[]"}, {200, "{oops"}, {200, R"({"rows":[]})"}};
     for (const auto& [status, body] : cases) {
         peer.on("GET", "/transaction-template", HttpPeer::json(status, body));
         EXPECT_TRUE(failureOf<AppException>(service.getAllTemplates())) << status << " " << body.constData();
     }
+    // A template that does not read is left out.
+    peer.on("GET", "/transaction-template", HttpPeer::json(200, R"([{"id":1}])"));
+    EXPECT_TRUE(runTask(service.getAllTemplates()).isEmpty());
 }
 
 TEST_F(TemplatesAgainstPeer, WithoutAStoredUserNothingIsSent)

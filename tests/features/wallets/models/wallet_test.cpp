@@ -50,14 +50,22 @@ TEST(Wallet, RejectsWhatDoesNotRead)
         SCOPED_TRACE(extra);
         EXPECT_THROW(Wallet::fromJson(wallet(extra)), JsonFormatError);
     }
-    // A wallet record without a currency: its amounts could not be shown or summed.
-    for (const QJsonValue& devise : {QJsonValue(""), QJsonValue("  "), QJsonValue(QJsonValue::Null),
-                                     QJsonValue(QJsonValue::Undefined)}) {
+    // A wallet record without its currency key.
+    for (const QJsonValue& devise : {QJsonValue(QJsonValue::Null), QJsonValue(QJsonValue::Undefined)}) {
         QJsonObject json = wallet(R"(, "montant": 1)");
         json.remove("devise");
         if (!devise.isUndefined())
             json.insert("devise", devise);
-        EXPECT_THROW(Wallet::fromJson(json), JsonFormatError) << devise.toString().toStdString();
+        EXPECT_THROW(Wallet::fromJson(json), JsonFormatError);
+    }
+}
+
+TEST(Wallet, ABlankCurrencyIsTheDefaultOne)
+{
+    for (const char* devise : {"", "  "}) {
+        QJsonObject json = wallet(R"(, "montant": 1)");
+        json.insert("devise", devise);
+        EXPECT_EQ(Wallet::fromJson(json).devise, "MGA") << '"' << devise << '"';
     }
 }
 

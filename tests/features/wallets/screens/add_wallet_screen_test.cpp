@@ -211,6 +211,42 @@ TEST(AddWalletScreen, ACustomTypeIsCreatedFromTheSearchAndChosen)
     EXPECT_EQ(created->type, chosen);
 }
 
+TEST(AddWalletScreen, ASecondCustomTypeWhileOneIsSentSendsNothing)
+{
+    WizardHost host;
+    host.open();
+    host.fillFirstStep(QStringLiteral("10"), QStringLiteral("Wave"), QStringLiteral("MGA"));
+    host.click(host.wizard->mainButton());
+    const auto customTypes = [&] {
+        int count = 0;
+        for (const QJsonValue& type :
+             host.server.call("GET", QStringLiteral("/wallet/categories/user/1"), {}, host.token)
+                 .json()
+                 .array())
+            count += type.toObject().value("status").toString() == u"pending" ? 1 : 0;
+        return count;
+    };
+    const int before = customTypes();
+
+    host.server.script({{"method", "POST"}, {"path", "/wallet/categories/custom"}, {"delayMs", 800}});
+    host.click(host.wizard->notListedRow());
+    auto* custom = host.waitForSheet<CustomWalletTypeSheet>();
+    ASSERT_NE(custom, nullptr);
+    custom->field()->setText(QStringLiteral("Wave Mobile"));
+    QTest::keyClick(custom->field(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.wizard->isAddingType(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.sheet<CustomWalletTypeSheet>() == nullptr; }, 5000));
+
+    // While the first is sent: nothing opens, and nothing more is sent.
+    host.click(host.wizard->notListedRow());
+    if (auto* again = host.sheet<CustomWalletTypeSheet>()) {
+        again->field()->setText(QStringLiteral("Kash"));
+        QTest::keyClick(again->field(), Qt::Key_Return);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.wizard->chosenType().has_value(); }, 10000));
+    EXPECT_EQ(customTypes(), before + 1);
+}
+
 TEST(AddWalletScreen, ARefusedCreationShowsTheErrorKeepsTheStepAndIgnoresRepeatClicks)
 {
     WizardHost host;

@@ -76,10 +76,6 @@ TEST_F(WalletServiceTest, AListThatDoesNotReadFailsWithItsCauseAndKeepsThePrevio
     const Case cases[] = {
         {201, kWallets, "Error loading wallets: Exception: Failed to load wallets"},
         {200, R"({"id":3})", "Error loading wallets: Exception: Failed to load wallets"},
-        {200,
-         R"([{"id":3,"type":1,"name":"Cash","dateCreation":"2025-01-01T00:00:00Z","userId":1,)"
-         R"("devise":"MGA","montant":"12abc","status":"active"}])",
-         "Error loading wallets: Wallet: montant is not a number"},
         {404, "{}", "Error loading wallets: Bad response: status 404"},
     };
     platform->preferences->values.insert(QStringLiteral("wallets_cache_1"), QString::fromUtf8(kWallets));
@@ -91,10 +87,25 @@ TEST_F(WalletServiceTest, AListThatDoesNotReadFailsWithItsCauseAndKeepsThePrevio
     }
 }
 
-TEST_F(WalletServiceTest, TheCacheAnswersNothingRatherThanPartOfAList)
+// One wallet that does not read is left out; the others load, from the server and from the cache.
+TEST_F(WalletServiceTest, AnOddWalletIsLeftOutAndTheOthersLoad)
+{
+    const QByteArray odd =
+        R"([{"id":3,"type":1,"name":"Cash","dateCreation":"2025-01-01T00:00:00Z","userId":1,"devise":"MGA",)"
+        R"("montant":"12abc","status":"active"},7,{"id":5},)"
+        R"({"id":6,"type":1,"name":"Card","dateCreation":"2025-01-01T00:00:00Z","userId":1,"devise":" ",)"
+        R"("montant":10,"status":"active"}])";
+    peer.on("GET", "/wallet/user/1", HttpPeer::json(200, odd));
+    const QList<Wallet> wallets = runTask(WalletService().getUserWallets(1));
+    ASSERT_EQ(ids(wallets), QList<qint64>{6});
+    EXPECT_EQ(wallets.first().devise, "MGA");
+    EXPECT_EQ(ids(*WalletService::cachedUserWallets(1)), QList<qint64>{6});
+}
+
+TEST_F(WalletServiceTest, TheCacheAnswersNothingWhenItHoldsNoList)
 {
     EXPECT_FALSE(WalletService::cachedUserWallets(1));
-    for (const char* stored : {"not json", R"({"id":3})", R"([{"id":3}])"}) {
+    for (const char* stored : {"not json", R"({"id":3})"}) {
         SCOPED_TRACE(stored);
         platform->preferences->values.insert(QStringLiteral("wallets_cache_1"), QString::fromUtf8(stored));
         EXPECT_FALSE(WalletService::cachedUserWallets(1));
@@ -187,13 +198,18 @@ TEST_F(WalletServiceTest, TypesFallBackToTheFullListWithoutReportingTheUsersList
     EXPECT_EQ(peer.requests().size(), 1); // no stored user id: the full list only
 
     platform->secureStorage->values.insert(QStringLiteral("user_id"), QStringLiteral("1"));
-    for (const HttpPeer::Reply& userList : {HttpPeer::json(500, "{}"), HttpPeer::json(200, R"({"id":1})"),
-                                            HttpPeer::json(200, R"([{"id":1}])")}) {
+    for (const HttpPeer::Reply& userList : {HttpPeer::json(500, "{}"), HttpPeer::json(200, R"({"id":1})")}) {
         peer.clearRequests();
         peer.on("GET", "/wallet/categories/user/1", userList);
         EXPECT_EQ(runTask(WalletService().getCategories()).size(), 1);
         EXPECT_EQ(peer.requests().size(), 2);
     }
+    // A type of the user's list that does not read is left out.
+    peer.clearRequests();
+    peer.on("GET", "/wallet/categories/user/1", HttpPeer::json(200, R"([{"id":1},)" + kCategories.mid(1)));
+    EXPECT_EQ(runTask(WalletService().getCategories()).size(), 1);
+    EXPECT_EQ(peer.requests().size(), 1);
+    peer.on("GET", "/wallet/categories/user/1", HttpPeer::json(500, "{}"));
     peer.on("GET", "/wallet/categories/all", HttpPeer::json(201, kCategories));
     EXPECT_EQ(messageOf(failureOf<AppException>(WalletService().getCategories())),
               "Error loading categories: Exception: Failed to load categories");
@@ -214,10 +230,7 @@ class WalletServiceAgainstServer : public testing::Test {
         service = std::make_unique<WalletService>();
         signIn(1);
     }
-    void signIn(int userId)
-    {
-        storeSession(server.tokenFor(userId), QString::number(userId));
-    }
+    void signIn(int userId) { storeSession(server.tokenFor(userId), QString::number(userId)); }
 
     const StandInServer& server = StandInServer::shared();
     std::shared_ptr<TestPlatform> platform = TestPlatform::install();
