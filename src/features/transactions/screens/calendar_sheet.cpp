@@ -18,12 +18,13 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_opacity.h"
 #include "ui/theme/material_icons.h"
+#include "ui/theme/theme_follow.h"
 #include "ui/widgets/page_navigator.h"
 
 #include <QApplication>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -165,6 +166,8 @@ CalendarSheet::CalendarSheet(TransactionListScreen* screen, QWidget* parent)
     m_body->setContentsMargins(0, 0, 6, 0);
     m_body->setSpacing(8);
     column->addWidget(new PlainScrollArea(body), 1);
+    // The totals pick the theme's colours as they are built.
+    connect(&ThemeFollow::instance(), &ThemeFollow::switched, this, &CalendarSheet::rebuild);
     rebuild();
 }
 
@@ -240,8 +243,8 @@ void CalendarSheet::addGrid(bool french)
         if (!shown[i])
             continue;
         const QDate day = *shown[i];
-        auto* cell = new CalendarSheetDay(day, day == selected, day == today, m_screen->hasTransactionsOn(day),
-                                          [this, day] { pick(day); });
+        auto* cell = new CalendarSheetDay(day, day == selected, day == today,
+                                          m_screen->hasTransactionsOn(day), [this, day] { pick(day); });
         DeskKeyboard::markSelectedChoice(cell, day == selected);
         cells->addWidget(cell, 1 + i / 7, i % 7);
     }
