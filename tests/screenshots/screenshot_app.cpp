@@ -8,7 +8,9 @@
 #include "support/run_task.h"
 #include "ui/kit/drag_scrolling.h"
 #include "ui/navigation/router_provider.h"
+#include "ui/theme/theme_switch.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 void ScreenshotApp::prepare(const ScreenshotVariant& variant)
@@ -23,6 +25,18 @@ void ScreenshotApp::prepare(const ScreenshotVariant& variant)
     runTask(c.notifier(localizationProvider)
                 ->setLanguage(variant.french ? AppLanguage::french : AppLanguage::english));
     QLocale::setDefault(QLocale(variant.french ? QLocale::French : QLocale::English));
+}
+
+void ScreenshotApp::switchTheme(bool dark)
+{
+    // The root view's preferences put the mode in force; a screen built alone has none to do it.
+    runTask(ProviderContainer::current()
+                .notifier(themeModeProvider)
+                ->setTheme(dark ? ThemeMode::dark : ThemeMode::light));
+    if (AppTheme::isDark() != dark)
+        ThemeSwitch::apply(AppTheme::theme(dark));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 
 QWidget* ScreenshotApp::at(const QString& location, const QStringList& pushed)

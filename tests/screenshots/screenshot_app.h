@@ -11,6 +11,9 @@ class QWidget;
 namespace ScreenshotApp {
 // A fresh container with the variant's theme and language; called by the tool before each build.
 void prepare(const ScreenshotVariant& variant);
+// Switches to the dark or light theme as the profile's setting does, while a screen is shown, and lets
+// what follows the switch settle.
+void switchTheme(bool dark);
 // The root view (router, frame and gates) showing `location`; pushed locations follow, each on top.
 QWidget* at(const QString& location, const QStringList& pushed = {});
 } // namespace ScreenshotApp

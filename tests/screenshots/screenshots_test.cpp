@@ -2,7 +2,9 @@
 // French and English, into <build>/screenshots/, runs each screen's own
 // checks, then the checks of every screen (capture, text, theme, layout) at
 // the window's default size and again at its minimum, 960 × 640 (saved as
-// <screen>-<theme>-<lang>-min.png). Run one screen with --gtest_filter=*<name>*.
+// <screen>-<theme>-<lang>-min.png), then once more after a switch to the
+// other theme with the screen open (the theme check alone, on
+// <screen>-switched-<theme>-<lang>.png). Run one screen with --gtest_filter=*<name>*.
 #include "core/providers/provider_container.h"
 #include "screenshots/checks/capture_check.h"
 #include "screenshots/checks/layout_check.h"
@@ -65,6 +67,23 @@ void captureAndCheck(const QString& name, QWidget* widget, QSize size, const Scr
                           << finding.widget.toStdString() << ": " << finding.reason.toStdString();
 }
 
+// Switches the theme with the screen open, as the profile's setting does, and runs the theme check on what
+// the screen then shows, saved as <screen>-switched-<theme>-<lang>.png after the theme switched to.
+void switchAndCheck(const QString& name, QWidget* widget, QSize size, const ScreenshotVariant& variant)
+{
+    const ScreenshotVariant switched{!variant.dark, variant.french};
+    ScreenshotApp::switchTheme(switched.dark);
+    widget->resize(size);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QImage image = widget->grab().toImage();
+    const QString file = QStringLiteral("%1/%2-switched-%3.png").arg(outputFolder(), name, switched.suffix());
+    EXPECT_TRUE(image.save(file)) << file.toStdString();
+    const RenderedScreen screen{name, widget, image, size, switched.dark, switched.french};
+    for (const ScreenFinding& finding : themeFindings(screen, shownWidgets(widget)))
+        ADD_FAILURE() << "theme check, " << QFileInfo(file).fileName().toStdString() << ", "
+                      << finding.widget.toStdString() << ": " << finding.reason.toStdString();
+}
+
 class Screenshots : public testing::TestWithParam<std::string> {};
 
 TEST_P(Screenshots, RendersInBothThemesAndLanguages)
@@ -96,6 +115,7 @@ TEST_P(Screenshots, RendersInBothThemesAndLanguages)
             captureAndCheck(name, widget.get(), screen->size, variant, file + QStringLiteral(".png"));
             widget->resize(kMinimumSize);
             captureAndCheck(name, widget.get(), kMinimumSize, variant, file + QStringLiteral("-min.png"));
+            switchAndCheck(name, widget.get(), screen->size, variant);
             widget.reset();
             ProviderContainer::setCurrent(nullptr);
             // What the screen left waiting ends with it, before the next one starts.

@@ -195,7 +195,7 @@ EntryShowcase::EntryShowcase(QWidget* parent) : QWidget(parent)
     community->addWidget(m_community, 1);
     m_layout->addLayout(community);
     m_layout->addSpacing(20);
-    m_footer = label(AppFonts::text(12, 400), whiteAt(0.55));
+    m_footer = label(AppFonts::text(12, 400), whiteAt(0.8));
     m_footer->setObjectName(QStringLiteral("showcaseFooter"));
     m_layout->addWidget(m_footer);
 

@@ -24,6 +24,7 @@ class LanguageSelectionScreen : public QWidget {
   private:
     void select(AppLanguage language);
     QCoro::Task<void> confirm();
+    void applyLook(bool dark);
     void refresh();
 
     Router& m_router;

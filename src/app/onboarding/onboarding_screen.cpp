@@ -2,6 +2,7 @@
 
 #include "app/onboarding/onboarding_page.h"
 #include "core/localization/localization_notifier.h"
+#include "ui/kit/desk_fixed_surface.h"
 #include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_menu_popup.h"
 #include "ui/kit/desk_sliding_track.h"
@@ -46,6 +47,8 @@ AppLocalizations texts()
 OnboardingScreen::OnboardingScreen(Router& router, QWidget* parent) : QWidget(parent), m_router(router)
 {
     setObjectName(QStringLiteral("onboardingScreen"));
+    // Its pages are pictures under white texts, the same in both themes.
+    DeskFixedSurface::declare(this);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);
@@ -69,8 +72,10 @@ OnboardingScreen::OnboardingScreen(Router& router, QWidget* parent) : QWidget(pa
     m_skip->setFlat(true);
     m_skip->setCursor(Qt::PointingHandCursor);
     m_skip->setMinimumHeight(40);
-    m_skip->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; background: transparent; "
-                                         "font-size: 15px; padding: 0 8px; }"));
+    // On a dark veil of its own: the top of a light picture would leave white text unread.
+    m_skip->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; border: none; background: rgba(0,0,0,0.35); "
+                       "border-radius: 14px; font-size: 15px; padding: 0 14px; }"));
     auto* top = new QHBoxLayout;
     top->addWidget(m_switcher);
     top->addStretch();

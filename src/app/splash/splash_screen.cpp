@@ -1,6 +1,5 @@
 #include "app/splash/splash_screen.h"
 
-#include "app/root_preferences.h"
 #include "app/splash/splash_services.h"
 #include "core/config/app_config.h"
 #include "core/localization/localization_notifier.h"
@@ -13,9 +12,11 @@
 #include "core/services/auth_storage_service_provider.h"
 #include "core/services/version_check_service.h"
 #include "features/guided_setup/services/home_or_setup_route.h"
-#include "ui/kit/desk_fixed_surface.h"
+#include "ui/kit/desk_surface.h"
+#include "ui/kit/desk_tone.h"
 #include "ui/navigation/router.h"
 #include "ui/theme/font_warm_up.h"
+#include "ui/theme/theme_follow.h"
 #include "ui/widgets/progress_spinner.h"
 
 #include <QGraphicsOpacityEffect>
@@ -60,20 +61,15 @@ SplashScreen::SplashScreen(Router& router, QWidget* parent)
     // The chain's wait counts from here: building and painting the splash
     // happen during it, not before it.
     startChain();
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    // The system's appearance, not the application's theme mode.
-    const bool dark = RootPreferences::systemIsDark();
-    palette.setColor(QPalette::Window, dark ? Qt::black : Qt::white);
-    setPalette(palette);
-    DeskFixedSurface::declare(this);
+    // The theme's surface, drawn by a style sheet of its own: the app's sheet would put back a palette.
+    setAttribute(Qt::WA_StyledBackground);
 
     auto* layout = new QVBoxLayout(this);
     auto* logo = new QLabel(this);
     logo->setPixmap(QPixmap(QStringLiteral(":/assets/splash/splash_logo.png"))
                         .scaled(160, 160, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     logo->setAlignment(Qt::AlignCenter);
-    m_spinner = new ProgressSpinner(24, dark ? Qt::white : QColor(0xFF474747), 2.5, this);
+    m_spinner = new ProgressSpinner(24, Qt::white, 2.5, this);
     auto* fade = new QGraphicsOpacityEffect(m_spinner);
     fade->setOpacity(0.0);
     m_spinner->setGraphicsEffect(fade);
@@ -82,6 +78,10 @@ SplashScreen::SplashScreen(Router& router, QWidget* parent)
     layout->addStretch();
     layout->addWidget(m_spinner, 0, Qt::AlignHCenter);
     layout->addSpacing(48);
+    ThemeFollow::track(this, [this](bool dark) {
+        setStyleSheet(QStringLiteral("SplashScreen { background: %1; }").arg(deskSurface(dark).name()));
+        m_spinner->setColor(DeskTone::muted(dark));
+    });
 
     QTimer::singleShot(kSpinnerDelayMs, this, &SplashScreen::showSpinner);
 }

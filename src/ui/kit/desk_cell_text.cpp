@@ -35,7 +35,7 @@ void DeskCellText::setSpec(DeskCellTextSpec spec)
 QColor DeskCellText::textColor(const DeskCellTextSpec& spec, bool dark)
 {
     if (spec.color.isValid())
-        return spec.color;
+        return AppTheme::textTone(spec.color, dark);
     return spec.muted ? DeskPalette::muted(dark) : DeskPalette::text(dark);
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // A widget painted in the same colours whatever the theme (the photo crop's
-// black, a splash that follows the system's appearance) says so where it is
-// built. Any other surface follows the theme: no pure white in the dark theme,
-// no pure black in the light one.
+// black, the map's tiles, the onboarding pictures) says so where it is built. Any other surface follows the
+// theme: no pure white in the dark theme, no pure black in the light one.
 class QWidget;
 
 namespace DeskFixedSurface {

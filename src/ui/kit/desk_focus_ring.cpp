@@ -1,5 +1,6 @@
 #include "ui/kit/desk_focus_ring.h"
 
+#include "ui/kit/desk_palette.h"
 #include "ui/theme/app_theme.h"
 
 #include <QEvent>
@@ -71,7 +72,7 @@ qreal DeskFocusRing::radiusOf(const QWidget* control)
 QColor DeskFocusRing::color(bool dark)
 {
     // The accent, lighter on dark surfaces so that it stands out as much.
-    return dark ? QColor(0xFF5AA9FF) : QColor(0xFF0A66C2);
+    return DeskPalette::accentText(dark);
 }
 
 void DeskFocusRing::setColorWithin(QWidget* surface, const QColor& color)

@@ -1,6 +1,7 @@
 #include "ui/kit/desk_halos.h"
 
 #include "ui/kit/desktop_backdrop.h"
+#include "ui/theme/app_theme.h"
 #include "ui/theme/color_opacity.h"
 
 #include <QPainter>
@@ -20,7 +21,7 @@ void halo(QPainter& painter, const QRectF& box, qreal x, qreal y, qreal opacity)
 }
 } // namespace
 
-DeskHalos::DeskHalos(bool dark, QWidget* parent) : QWidget(parent), m_dark(dark)
+DeskHalos::DeskHalos(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("deskHalos"));
 }
@@ -35,5 +36,5 @@ void DeskHalos::paint(QPainter& painter, const QRectF& box, bool dark)
 void DeskHalos::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paint(painter, rect(), m_dark);
+    paint(painter, rect(), AppTheme::isDark(this));
 }

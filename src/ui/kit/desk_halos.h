@@ -6,12 +6,10 @@
 class DeskHalos : public QWidget {
     Q_OBJECT
   public:
-    explicit DeskHalos(bool dark, QWidget* parent = nullptr);
+    // Drawn in the theme in force at each paint.
+    explicit DeskHalos(QWidget* parent = nullptr);
     static void paint(QPainter& painter, const QRectF& box, bool dark);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-
-  private:
-    bool m_dark;
 };

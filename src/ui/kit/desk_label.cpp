@@ -21,12 +21,12 @@ QFont DeskTextStyle::font() const
 QColor DeskTextStyle::colorFor(bool dark) const
 {
     if (color.isValid())
-        return color;
+        return AppTheme::textTone(color, dark);
     switch (tone) {
     case DeskTextTone::muted:
         return DeskPalette::muted(dark);
     case DeskTextTone::accent:
-        return DeskPalette::accent();
+        return DeskPalette::accentText(dark);
     case DeskTextTone::danger:
         return DeskPalette::danger(dark);
     case DeskTextTone::text:

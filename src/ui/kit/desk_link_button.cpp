@@ -3,6 +3,7 @@
 #include "ui/kit/desk_focus_ring.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/theme/app_fonts.h"
+#include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
 
 #include <QFontMetrics>
@@ -35,7 +36,7 @@ void DeskLinkButton::setColor(const QColor& color)
 
 QColor DeskLinkButton::color() const
 {
-    return m_color.isValid() ? m_color : DeskPalette::accent();
+    return m_color.isValid() ? m_color : DeskPalette::accentText(AppTheme::isDark(this));
 }
 
 QFont DeskLinkButton::labelFont() const

@@ -5,6 +5,7 @@
 #include "core/providers/hide_amounts_notifier.h"
 #include "ui/kit/desk_page.h"
 #include "ui/kit/layout_rebuild.h"
+#include "ui/theme/theme_follow.h"
 
 #include <QHBoxLayout>
 #include <QTimer>
@@ -32,6 +33,8 @@ DeskRenderedPage::DeskRenderedPage(Spec spec, QWidget* parent) : QWidget(parent)
 
     follow(localizationProvider);
     follow(hideAmountsProvider);
+    // A render picks the theme's colours for what it builds.
+    connect(&ThemeFollow::instance(), &ThemeFollow::switched, this, [this] { scheduleRender(); });
 }
 
 QString DeskRenderedPage::languageCode() const

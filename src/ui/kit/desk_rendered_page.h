@@ -2,7 +2,7 @@
 // The base of a desk page drawn from providers: a DeskPage whose body, and its
 // actions row when asked, each render rebuilds. The render requests of one
 // turn of the event loop fold into one, and a change of language, of the
-// hide-amounts setting or of a provider the page follows asks for one.
+// theme, of the hide-amounts setting or of a provider the page follows asks for one.
 // `started` runs once, on the loop's turn after the page was first shown, if
 // the page is still there.
 #include "core/providers/provider_container.h"

@@ -3,6 +3,6 @@
 #include <QColor>
 
 struct DeskTone {
-    static QColor muted(bool dark) { return dark ? QColor(0xFF9E9E9E) : QColor(0xFF474747); }
+    static QColor muted(bool dark) { return dark ? QColor(0xFFABABAB) : QColor(0xFF474747); }
     static QColor text(bool dark) { return dark ? QColor(Qt::white) : QColor(Qt::black); }
 };

@@ -17,8 +17,7 @@ class SeeAll : public TapArea {
         setMinimumSize(48, 48);
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(8, 0, 8, 0);
-        layout->addWidget(
-            new DeskLabel(text, DeskTextStyle(14, 600, DeskTextTone::accent, QColor(0xFF0A66C2))));
+        layout->addWidget(new DeskLabel(text, DeskTextStyle(14, 600, DeskTextTone::accent)));
     }
 };
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <cmath>
 
 namespace {
 const QColor kBrand(0xFF0A66C2);
@@ -24,9 +25,11 @@ AppTextTheme textTheme(const QColor& main, const QColor& secondary)
 
 void setButtons(ThemeData& t)
 {
+    // Outlined and text buttons write in the accent: the lighter one on dark.
+    const QColor ink = AppTheme::accentText(t.isDark());
     t.elevatedButton = {kBrand, Qt::white, QColor(), 24, 16, 12, {16, 600, Qt::white}};
-    t.outlinedButton = {QColor(), kBrand, kBrand, 24, 16, 12, {16, 600, kBrand}};
-    t.textButton = {QColor(), kBrand, QColor(), 16, 12, 12, {14, 600, kBrand}};
+    t.outlinedButton = {QColor(), ink, ink, 24, 16, 12, {16, 600, ink}};
+    t.textButton = {QColor(), ink, QColor(), 16, 12, 12, {14, 600, ink}};
 }
 
 QString rgba(const QColor& c)
@@ -133,8 +136,8 @@ QPalette ThemeData::palette() const
         p.setColor(group, QPalette::BrightText, c.onPrimary);
         p.setColor(group, QPalette::Highlight, c.primary);
         p.setColor(group, QPalette::HighlightedText, c.onPrimary);
-        p.setColor(group, QPalette::Link, c.primary);
-        p.setColor(group, QPalette::LinkVisited, c.primary);
+        p.setColor(group, QPalette::Link, AppTheme::accentText(c.dark));
+        p.setColor(group, QPalette::LinkVisited, AppTheme::accentText(c.dark));
         p.setColor(group, QPalette::PlaceholderText, input.hint);
         p.setColor(group, QPalette::ToolTipBase, c.dark ? QColor(0xFF3A3A3C) : kInk);
         p.setColor(group, QPalette::ToolTipText, Qt::white);
@@ -212,6 +215,30 @@ QString ThemeData::styleSheet() const
     css += QStringLiteral("QScrollArea{background:transparent;border:none;}"
                           "QScrollArea>QWidget>QWidget{background:transparent;}");
     return css;
+}
+
+QColor AppTheme::accentText(bool dark)
+{
+    return dark ? QColor(0xFF7DBBFF) : kBrand;
+}
+
+QColor AppTheme::textTone(const QColor& color, bool dark)
+{
+    if (!dark || !color.isValid() || color.hslSaturationF() < 0.3)
+        return color;
+    QColor tone = color.rgb() == kBrand.rgb() ? accentText(true) : color;
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    // 0.36 reads at 4.5:1 and more on the dark surfaces and their tints.
+    for (int step = 0; step < 20 && luminance(tone) < 0.36; ++step)
+        tone = QColor::fromRgbF(float(tone.redF() * 0.9 + 0.1), float(tone.greenF() * 0.9 + 0.1),
+                                float(tone.blueF() * 0.9 + 0.1));
+    tone.setAlpha(color.alpha());
+    return tone;
 }
 
 const AppTheme::ActionIconTheme& AppTheme::actionIconTheme()

@@ -87,6 +87,13 @@ struct ActionIconTheme {
 };
 const ActionIconTheme& actionIconTheme();
 
+// The accent as the colour of texts and icons: the brand blue reads at 3:1 on the dark surfaces, this lighter
+// blue at 4.5:1 and more.
+QColor accentText(bool dark);
+// A coloured text or icon (a status's red or green, a goal's colour) as it reads in the theme: on dark, the
+// accent becomes accentText and a colour too deep for 4.5:1 is lightened towards white; greys stay as given.
+QColor textTone(const QColor& color, bool dark);
+
 // Whether the theme in force is dark (the widget is where the question comes from).
 bool isDark(const QWidget* widget = nullptr);
 bool isDark(const QPalette& palette);

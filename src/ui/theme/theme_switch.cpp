@@ -1,6 +1,8 @@
 #include "ui/theme/theme_switch.h"
 
 #include "ui/theme/app_fonts.h"
+#include "ui/theme/motion.h"
+#include "ui/theme/theme_follow.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -35,9 +37,11 @@ void ThemeSwitch::apply(const ThemeData& theme, QWidget* animateOver)
     AppFonts::ensureLoaded();
     const bool changes = AppTheme::isDark(QApplication::palette()) != theme.isDark() ||
                          QApplication::palette().color(QPalette::Window) != theme.scaffoldBackground;
-    if (changes && animateOver && animateOver->isVisible() && animateOver->width() > 0)
+    if (changes && animateOver && animateOver->isVisible() && animateOver->width() > 0 && !Motion::reduced())
         crossFade(animateOver);
     QApplication::setFont(theme.textTheme.bodyMedium.font());
     QApplication::setPalette(theme.palette());
     qApp->setStyleSheet(theme.styleSheet());
+    if (changes)
+        emit ThemeFollow::instance().switched(theme.isDark());
 }

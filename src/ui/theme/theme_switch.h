@@ -1,7 +1,9 @@
 #pragma once
 // Puts a theme in force for the whole application: palette, Inter as the
 // application font and the component style sheet. With a window given, the
-// change cross-fades over it for 200 ms instead of flipping at once.
+// change cross-fades over it for 200 ms instead of flipping at once (unless
+// motion is reduced). Widgets that pick colours in code follow it through
+// ThemeFollow.
 #include "ui/theme/app_theme.h"
 
 #include <QPointer>

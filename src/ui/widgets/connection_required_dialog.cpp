@@ -3,7 +3,10 @@
 #include "core/platform/platform_registry.h"
 #include "core/platform/url_launcher.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/desk_palette.h"
+#include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
+#include "ui/theme/theme_follow.h"
 #include "ui/widgets/ui_language.h"
 
 #include <QHBoxLayout>
@@ -11,13 +14,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace {
-const QColor kAccent(0xFF0A66C2);
-}
-
 ConnectionRequiredDialog::ConnectionRequiredDialog(std::function<void()> onRetry, QWidget* parent)
     : BlockingDialog(QStringLiteral("wifi_off"), QColor(0xFFF59E0B), parent),
-      m_message(new DeskLabel(QString(), {16, 400, DeskTextTone::text, QColor(0xFF6B7280), 0, 1.5})),
+      m_message(new DeskLabel(QString(), {16, 400, DeskTextTone::muted, QColor(), 0, 1.5})),
       m_settings(new QPushButton), m_retry(new QPushButton)
 {
     setObjectName(QStringLiteral("connectionRequiredDialog"));
@@ -27,11 +26,15 @@ ConnectionRequiredDialog::ConnectionRequiredDialog(std::function<void()> onRetry
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
     m_settings->setObjectName(QStringLiteral("settingsButton"));
-    m_settings->setIcon(MaterialIcons::icon(QStringLiteral("settings"), kAccent, 18));
-    m_settings->setStyleSheet(QStringLiteral("QPushButton{background:transparent;color:#0A66C2;"
-                                             "border:1px solid #0A66C2;border-radius:12px;padding:12px;"
-                                             "font-size:15px;font-weight:600;}"
-                                             "QPushButton:hover{background:rgba(10,102,194,15);}"));
+    ThemeFollow::track(m_settings, [settings = m_settings](bool dark) {
+        const QString ink = DeskPalette::accentText(dark).name();
+        settings->setIcon(MaterialIcons::icon(QStringLiteral("settings"), QColor(ink), 18));
+        settings->setStyleSheet(QStringLiteral("QPushButton{background:transparent;color:%1;"
+                                               "border:1px solid %1;border-radius:12px;padding:12px;"
+                                               "font-size:15px;font-weight:600;}"
+                                               "QPushButton:hover{background:rgba(10,102,194,15);}")
+                                    .arg(ink));
+    });
     m_retry->setObjectName(QStringLiteral("retryButton"));
     m_retry->setIcon(MaterialIcons::icon(QStringLiteral("refresh"), Qt::white, 18));
     m_retry->setStyleSheet(QStringLiteral("QPushButton{background:#0A66C2;color:white;border:none;"

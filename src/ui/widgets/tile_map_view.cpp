@@ -2,6 +2,7 @@
 
 #include "core/network/map_tile_loader.h"
 #include "core/utils/web_mercator.h"
+#include "ui/kit/desk_fixed_surface.h"
 #include "ui/kit/drag_scrolling.h"
 #include "ui/widgets/osm_attribution.h"
 #include "ui/widgets/ui_language.h"
@@ -30,6 +31,8 @@ TileMapView::TileMapView(GeoPosition centre, int zoom, QWidget* parent)
       m_attribution(new OsmAttribution(this)), m_fling(new QTimer(this))
 {
     setObjectName(QStringLiteral("tileMapView"));
+    // The map's pictures are the tile server's, the same in both themes.
+    DeskFixedSurface::declare(this);
     DragScrolling::keepDrags(this);
     setMinimumSize(120, 80);
     setFocusPolicy(Qt::NoFocus);

@@ -12,7 +12,7 @@
 UpdateRequiredDialog::UpdateRequiredDialog(const QString& message, const std::optional<QString>& updateLink,
                                            QWidget* parent)
     : BlockingDialog(QStringLiteral("update"), QColor(0xFF0A66C2), parent),
-      m_message(new DeskLabel(message, {16, 400, DeskTextTone::text, QColor(0xFF6B7280), 0, 1.5}))
+      m_message(new DeskLabel(message, {16, 400, DeskTextTone::muted, QColor(), 0, 1.5}))
 {
     setObjectName(QStringLiteral("updateRequiredDialog"));
     m_message->setWrap(true);

@@ -43,7 +43,7 @@ TEST(GlassSurfaces, ControlDecorationAndTones)
     EXPECT_EQ(glassControlDecoration(false, 8).radius, 8);
     EXPECT_EQ(glassControlDecoration(true).fill, QColor(0xFF262626));
     EXPECT_EQ(glassControlDecoration(false).fill, QColor(Qt::white));
-    EXPECT_EQ(DeskTone::muted(true), QColor(0xFF9E9E9E));
+    EXPECT_EQ(DeskTone::muted(true), QColor(0xFFABABAB));
     EXPECT_EQ(DeskTone::muted(false), QColor(0xFF474747));
     EXPECT_EQ(DeskTone::text(false), QColor(Qt::black));
     const auto [top, bottom] = DeskGlass::tint(true);

@@ -1,6 +1,7 @@
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
+#include "ui/theme/theme_follow.h"
 #include "ui/theme/theme_switch.h"
 
 #include <QApplication>
@@ -66,6 +67,40 @@ TEST(AppTheme, ASwitchOverAShownWindowCrossFadesAndCleansUp)
     ThemeSwitch::apply(AppTheme::darkTheme(), &window);
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("themeCrossFade")), nullptr);
     ThemeSwitch::apply(AppTheme::lightTheme());
+}
+
+TEST(AppTheme, ALookPickedInCodeRunsAtOnceAndAfterEverySwitchWhileItsOwnerLives)
+{
+    ThemeSwitch::apply(AppTheme::lightTheme());
+    QList<bool> looks;
+    {
+        QWidget owner;
+        ThemeFollow::track(&owner, [&looks](bool dark) { looks << dark; });
+        EXPECT_EQ(looks, QList<bool>{false});
+        ThemeSwitch::apply(AppTheme::darkTheme());
+        // The same theme again changes nothing to follow.
+        ThemeSwitch::apply(AppTheme::darkTheme());
+        ThemeSwitch::apply(AppTheme::lightTheme());
+        EXPECT_EQ(looks, (QList<bool>{false, true, false}));
+    }
+    ThemeSwitch::apply(AppTheme::darkTheme());
+    EXPECT_EQ(looks.size(), 3);
+    ThemeSwitch::apply(AppTheme::lightTheme());
+}
+
+TEST(AppTheme, LinksAndTextButtonsWriteInTheLighterAccentOnDark)
+{
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const ThemeData theme = AppTheme::theme(dark);
+        const QColor ink = dark ? QColor(0xFF7DBBFF) : QColor(0xFF0A66C2);
+        EXPECT_EQ(AppTheme::accentText(dark), ink);
+        EXPECT_EQ(theme.palette().color(QPalette::Link), ink);
+        EXPECT_EQ(theme.textButton.foreground, ink);
+        EXPECT_EQ(theme.outlinedButton.foreground, ink);
+        // Filled buttons keep the brand blue under their white label.
+        EXPECT_EQ(theme.elevatedButton.background, QColor(0xFF0A66C2));
+    }
 }
 
 TEST(AppFontsAndIcons, PackagedFamiliesAreFoundAndIconsResolveByName)

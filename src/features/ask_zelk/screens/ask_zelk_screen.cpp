@@ -12,6 +12,7 @@
 #include "features/ask_zelk/widgets/recap_menu.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/desk_palette.h"
 #include "ui/kit/desktop_column.h"
 #include "ui/kit/layout_rebuild.h"
 #include "ui/kit/skeleton.h"
@@ -20,7 +21,9 @@
 #include "ui/navigation/router_provider.h"
 #include "ui/navigation/selected_bottom_nav_index_provider.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/color_opacity.h"
 #include "ui/theme/material_icons.h"
+#include "ui/theme/theme_follow.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/progress_spinner.h"
 #include "ui/widgets/zelk_snack_bar.h"
@@ -255,11 +258,13 @@ AskZelkScreen::AskZelkScreen(QWidget* parent) : QWidget(parent)
     auto* inputBox = new QWidget;
     inputBox->setObjectName(AskZelkTutorialKeys::input);
     inputBox->setAttribute(Qt::WA_StyledBackground);
-    inputBox->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid rgba(128,128,128,0.28); "
-                                           "border-radius: 14px; }")
-                                .arg(AskZelkTutorialKeys::input, AppTheme::isDark(this)
-                                                                     ? QStringLiteral("#1F1F21")
-                                                                     : QStringLiteral("#FFFFFF")));
+    ThemeFollow::track(inputBox, [inputBox](bool dark) {
+        inputBox->setStyleSheet(
+            QStringLiteral(
+                "#%1 { background: %2; border: 1px solid rgba(128,128,128,0.28); border-radius: 14px; }")
+                .arg(AskZelkTutorialKeys::input,
+                     dark ? QStringLiteral("#1F1F21") : QStringLiteral("#FFFFFF")));
+    });
     auto* inputColumn = new QVBoxLayout(inputBox);
     inputColumn->setContentsMargins(14, 10, 10, 10);
     inputColumn->setSpacing(6);
@@ -272,10 +277,15 @@ AskZelkScreen::AskZelkScreen(QWidget* parent) : QWidget(parent)
     m_recap = new QPushButton;
     m_recap->setObjectName(AskZelkTutorialKeys::recap);
     m_recap->setCursor(Qt::PointingHandCursor);
-    m_recap->setIcon(MaterialIcons::icon(QStringLiteral("bar_chart"), kAccent, 16));
-    m_recap->setStyleSheet(
-        QStringLiteral("QPushButton { border: 1px solid rgba(128,128,128,0.3); border-radius: 10px; "
-                       "padding: 4px 10px; background: transparent; font-size: 13px; }"));
+    // In the text's colour: the app's button look writes white, for a filled button.
+    ThemeFollow::track(m_recap, [recap = m_recap](bool dark) {
+        recap->setIcon(MaterialIcons::icon(QStringLiteral("bar_chart"), DeskPalette::accentText(dark), 16));
+        recap->setStyleSheet(
+            QStringLiteral("QPushButton { border: 1px solid rgba(128,128,128,0.3); border-radius: "
+                           "10px; padding: 4px 10px; background: transparent; font-size: 13px; "
+                           "color: %1; }")
+                .arg(DeskPalette::text(dark).name()));
+    });
     connect(m_recap, &QPushButton::clicked, this, [this] { openRecapMenu(); });
     buttons->addWidget(m_recap);
     m_hint = new DeskLabel({}, DeskTextStyle(11, 400, DeskTextTone::muted));
@@ -654,18 +664,15 @@ QWidget* AskZelkScreen::buildQuickReplies(const QList<QuickReply>& replies)
     auto* flow = new FlowLayout(8);
     block->setLayout(flow);
     block->setContentsMargins(12 + 52, 0, 12, 10);
-    const QColor tint = [this] {
-        QColor c = kAccent;
-        c.setAlphaF(AppTheme::isDark(this) ? 0.2 : 0.08);
-        return c;
-    }();
     for (const QuickReply& reply : replies) {
         auto* chip = new ChatPressable;
         chip->setObjectName(QStringLiteral("quickReply_") + reply.name);
         chip->setCursor(Qt::PointingHandCursor);
         chip->setAttribute(Qt::WA_StyledBackground);
-        chip->setStyleSheet(QStringLiteral("ChatPressable { background: %1; border-radius: 16px; }")
-                                .arg(tint.name(QColor::HexArgb)));
+        ThemeFollow::track(chip, [chip](bool dark) {
+            chip->setStyleSheet(QStringLiteral("ChatPressable { background: %1; border-radius: 16px; }")
+                                    .arg(withOpacity(kAccent, dark ? 0.2 : 0.08).name(QColor::HexArgb)));
+        });
         auto* line = new QHBoxLayout(chip);
         line->setContentsMargins(12, 7, 14, 7);
         line->setSpacing(6);

@@ -1,6 +1,7 @@
 #include "features/ask_zelk/widgets/chat_markdown_view.h"
 
 #include "features/ask_zelk/utils/chat_links.h"
+#include "ui/theme/theme_follow.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QRegularExpression>
@@ -11,7 +12,7 @@
 #include <cmath>
 #include <memory>
 
-ChatMarkdownView::ChatMarkdownView(const QString& markdown, bool dark, QWidget* parent) : QTextBrowser(parent)
+ChatMarkdownView::ChatMarkdownView(const QString& markdown, QWidget* parent) : QTextBrowser(parent)
 {
     setObjectName(QStringLiteral("markdownView"));
     setOpenLinks(false);
@@ -22,8 +23,10 @@ ChatMarkdownView::ChatMarkdownView(const QString& markdown, bool dark, QWidget* 
     setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     setContextMenuPolicy(Qt::NoContextMenu);
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; border: none; color: %1; }")
-                      .arg(dark ? QStringLiteral("#FFFFFF") : QStringLiteral("#1A1A1A")));
+    ThemeFollow::track(this, [this](bool dark) {
+        setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; border: none; color: %1; }")
+                          .arg(dark ? QStringLiteral("#FFFFFF") : QStringLiteral("#1A1A1A")));
+    });
     QFont font = this->font();
     font.setPixelSize(15);
     document()->setDefaultFont(font);

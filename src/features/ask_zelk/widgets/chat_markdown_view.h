@@ -7,7 +7,7 @@
 class ChatMarkdownView : public QTextBrowser {
     Q_OBJECT
   public:
-    ChatMarkdownView(const QString& markdown, bool dark, QWidget* parent = nullptr);
+    explicit ChatMarkdownView(const QString& markdown, QWidget* parent = nullptr);
 
     // A single line break inside a paragraph becomes a hard break (code blocks are left alone).
     static QString keepSoftBreaks(const QString& markdown);

@@ -74,7 +74,7 @@ class ZelkAvatar : public QWidget {
 // The bubble's surface: radius 18, one lower corner 4 (towards its sender's side).
 class BubbleSurface : public QWidget {
   public:
-    BubbleSurface(bool user, bool dark) : m_user(user), m_dark(dark)
+    explicit BubbleSurface(bool user) : m_user(user)
     {
         setObjectName(QStringLiteral("bubbleSurface"));
         auto* shadow = new QGraphicsDropShadowEffect(this);
@@ -107,14 +107,14 @@ class BubbleSurface : public QWidget {
             painter.fillPath(path, kAccent);
             return;
         }
-        painter.fillPath(path, m_dark ? QColor(0xFF262626) : QColor(Qt::white));
-        painter.setPen(QPen(m_dark ? QColor(255, 255, 255, 26) : QColor(0, 0, 0, 20), 1));
+        const bool dark = AppTheme::isDark(this);
+        painter.fillPath(path, dark ? QColor(0xFF262626) : QColor(Qt::white));
+        painter.setPen(QPen(dark ? QColor(255, 255, 255, 26) : QColor(0, 0, 0, 20), 1));
         painter.drawPath(path);
     }
 
   private:
     bool m_user;
-    bool m_dark;
 };
 
 QColor tinted(QColor color, qreal alpha)
@@ -261,7 +261,6 @@ MessageBubble::MessageBubble(ZelkMessage message, ReactCallback onReact, std::fu
 {
     setObjectName(QStringLiteral("messageBubble"));
     const bool user = isUserMessage();
-    const bool dark = AppTheme::isDark(this);
     QFont scaled = font();
     scaled.setPixelSize(14);
     setFont(scaled);
@@ -285,7 +284,7 @@ MessageBubble::MessageBubble(ZelkMessage message, ReactCallback onReact, std::fu
     const Qt::Alignment side = user ? Qt::AlignRight : Qt::AlignLeft;
 
     const bool recap = !user && m_message.type == u"recap" && RecapCard::canShow(m_message.data);
-    auto* surface = new BubbleSurface(user, dark);
+    auto* surface = new BubbleSurface(user);
     auto* inner = new QVBoxLayout(surface);
     inner->setContentsMargins(14, recap ? 12 : 10, 14, recap ? 7 : 10);
     if (user) {
@@ -317,7 +316,7 @@ MessageBubble::MessageBubble(ZelkMessage message, ReactCallback onReact, std::fu
         surface->setMaximumWidth(440);
         surface->setMinimumWidth(320);
     } else {
-        inner->addWidget(new ChatMarkdownView(m_message.content, dark));
+        inner->addWidget(new ChatMarkdownView(m_message.content));
     }
     m_column->addWidget(surface, 0, side);
     m_column->addSpacing(6);

@@ -162,6 +162,6 @@ void WelcomeScreen::paintEvent(QPaintEvent*)
     const QSize covered = m_picture.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
     const QRect target(QPoint((width() - covered.width()) / 2, (height() - covered.height()) / 2), covered);
     painter.drawPixmap(target, m_picture);
-    // A light veil keeps the white text readable on any picture.
-    painter.fillRect(rect(), QColor(0, 0, 0, 70));
+    // A veil keeps the white text readable on any picture, its light golds included.
+    painter.fillRect(rect(), QColor(0, 0, 0, 130));
 }

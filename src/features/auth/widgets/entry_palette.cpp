@@ -14,7 +14,7 @@ EntryPalette EntryPalette::onBlueSurface()
     p.onBlue = true;
     p.background = Qt::transparent;
     p.foreground = Qt::white;
-    p.secondary = whiteAt(0.8);
+    p.secondary = whiteAt(0.95);
     p.fieldFill = whiteAt(0.12);
     p.fieldBorder = whiteAt(0.22);
     p.accent = Qt::white;

@@ -4,6 +4,7 @@
 #include "ui/kit/desktop_layout.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_opacity.h"
+#include "ui/theme/theme_follow.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -17,6 +18,7 @@ EntryTheme::EntryTheme(QWidget* child, QWidget* parent) : QWidget(parent)
     if (child)
         layout->addWidget(child);
     follow();
+    connect(&ThemeFollow::instance(), &ThemeFollow::switched, this, &EntryTheme::apply);
 }
 
 QString EntryTheme::onBlueStyleSheet()

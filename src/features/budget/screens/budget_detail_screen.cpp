@@ -217,8 +217,12 @@ QWidget* BudgetDetailScreen::usagePanel()
     big->setObjectName(QStringLiteral("budgetHeadline"));
     column->addWidget(big);
     column->addWidget(new UsageBar(backFill(), frontFill(), statusColor()));
-    column->addWidget(
-        new DeskLabel(usageCaption(), DeskTextStyle(13, 600, DeskTextTone::text, statusColor())));
+    // In the status's colour as a text colour: the accent's and the red's lighter tones on dark.
+    const DeskTextStyle usageStyle = m_status.estDepasse ? DeskTextStyle(13, 600, DeskTextTone::text, red)
+                                     : m_status.estEnAlerte
+                                         ? DeskTextStyle(13, 600, DeskTextTone::text, statusColor())
+                                         : DeskTextStyle(13, 600, DeskTextTone::accent);
+    column->addWidget(new DeskLabel(usageCaption(), usageStyle));
     column->addWidget(new Hairline);
     m_usageRows.clear();
     m_usageRows.append({text("budget_2"), money(amount, cur, hidden)});

@@ -18,6 +18,7 @@
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/theme_follow.h"
 #include "ui/widgets/category_icon.h"
 
 #include <QComboBox>
@@ -121,6 +122,8 @@ BudgetHistoryScreen::BudgetHistoryScreen(QWidget* parent) : QWidget(parent)
     };
     m_subscriptions.push_back(container.listen(localizationProvider, rerender));
     m_subscriptions.push_back(container.listen(hideAmountsProvider, rerender));
+    // The cards pick the theme's colours as they are built.
+    connect(&ThemeFollow::instance(), &ThemeFollow::switched, this, &BudgetHistoryScreen::render);
     follow();
 }
 

@@ -688,7 +688,6 @@ QWidget* GoalFormScreen::monthlyPreview(double figure, int months)
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(12);
     auto* icon = new DeskGlyph(QStringLiteral("calendar_month"), 22, DeskTextTone::accent, 26);
-    icon->setColor(kBlue);
     row->addWidget(icon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -726,7 +725,6 @@ void GoalFormScreen::renderDeadlineStep()
     row->setContentsMargins(14, 12, 10, 12);
     row->setSpacing(12);
     auto* calendar = new DeskGlyph(QStringLiteral("calendar_today"), 20, DeskTextTone::accent, 24);
-    calendar->setColor(kBlue);
     row->addWidget(calendar);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

@@ -44,8 +44,9 @@ class SummaryCard : public QWidget {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
-        gradient.setColorAt(0, QColor(0xFF14B8A6));
-        gradient.setColorAt(1, QColor(0xFF0F766E));
+        // Deep teals: the white texts on them read at 4.5:1 and more.
+        gradient.setColorAt(0, QColor(0xFF0F766E));
+        gradient.setColorAt(1, QColor(0xFF115E59));
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), 22, 22);
         painter.fillPath(path, gradient);

@@ -30,6 +30,7 @@
 #include "ui/kit/desk_elision.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_row.h"
 #include "ui/kit/desk_shortcuts.h"
 #include "ui/kit/desk_tone.h"
@@ -40,6 +41,7 @@
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_provider.h"
 #include "ui/theme/motion.h"
+#include "ui/theme/theme_follow.h"
 #include "ui/widgets/category_icon.h"
 #include "ui/widgets/wallet_icon.h"
 
@@ -94,8 +96,11 @@ QPushButton* deskLink(const QString& text, std::function<void()> action)
     auto* link = new QPushButton(text);
     link->setFlat(true);
     link->setCursor(Qt::PointingHandCursor);
-    link->setStyleSheet(QStringLiteral("QPushButton { color: #0A66C2; border: none; background: transparent; "
-                                       "font-size: 13px; font-weight: 600; padding: 0 2px; }"));
+    ThemeFollow::track(link, [link](bool dark) {
+        link->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; "
+                                           "font-size: 13px; font-weight: 600; padding: 0 2px; }")
+                                .arg(DeskPalette::accentText(dark).name()));
+    });
     QObject::connect(link, &QPushButton::clicked, link, [action = std::move(action)] { action(); });
     return link;
 }

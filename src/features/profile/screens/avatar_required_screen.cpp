@@ -11,6 +11,7 @@
 #include "features/profile/utils/photo_picker.h"
 #include "features/profile/widgets/profile_avatar.h"
 #include "ui/kit/desk_keyboard.h"
+#include "ui/kit/desk_palette.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
@@ -207,11 +208,12 @@ void AvatarRequiredScreen::restyle()
         QStringLiteral("QPushButton{background:#0A66C2;color:white;border:none;border-radius:12px;"
                        "padding:0 16px;}"
                        "QPushButton:disabled{background:rgba(10,102,194,110);}"));
-    m_gallery->setStyleSheet(
-        QStringLiteral("QPushButton{background:transparent;color:#0A66C2;border:1.5px solid "
-                       "#0A66C2;border-radius:12px;padding:0 16px;}"
-                       "QPushButton:disabled{color:rgba(10,102,194,110);"
-                       "border-color:rgba(10,102,194,110);}"));
+    const QString ink = DeskPalette::accentText(dark).name();
+    m_gallery->setStyleSheet(QStringLiteral("QPushButton{background:transparent;color:%1;border:1.5px solid "
+                                            "%1;border-radius:12px;padding:0 16px;}"
+                                            "QPushButton:disabled{color:rgba(10,102,194,110);"
+                                            "border-color:rgba(10,102,194,110);}")
+                                 .arg(ink));
     m_later->setStyleSheet(
         QStringLiteral("QPushButton{background:transparent;color:%1;border:none;}").arg(muted));
 }

@@ -9,6 +9,7 @@
 #include "features/security/widgets/numeric_keypad.h"
 #include "features/security/widgets/pin_dots.h"
 #include "ui/kit/desk_button.h"
+#include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_tone.h"
 #include "ui/kit/plain_scroll_area.h"
 #include "ui/kit/skeleton.h"
@@ -30,7 +31,6 @@
 #include <cmath>
 
 namespace {
-const QColor kRed(0xFFE53935);
 constexpr int kAttempts = 3; // the warning shows from this many attempts left
 
 QDateTime now()
@@ -466,7 +466,8 @@ void PasscodeEntryScreen::render()
     m_prompt->setText(promptText());
     m_prompt->setStyleSheet(
         QStringLiteral("color:%1;")
-            .arg(css(cooldown ? kRed : withOpacity(DeskTone::text(AppTheme::isDark(this)), 0.6))));
+            .arg(css(cooldown ? DeskPalette::danger(AppTheme::isDark(this))
+                              : withOpacity(DeskTone::text(AppTheme::isDark(this)), 0.6))));
     const QString warning = warningText();
     m_warning->setText(warning);
     m_warning->setVisible(!warning.isEmpty() && !asking);
@@ -506,19 +507,20 @@ void PasscodeEntryScreen::restyle()
 {
     const bool dark = AppTheme::isDark(this);
     const QColor ink = DeskTone::text(dark);
+    const QColor red = DeskPalette::danger(dark);
     m_lockIcon->setStyleSheet(QStringLiteral("color:%1;").arg(css(withOpacity(ink, 0.7))));
     m_title->setStyleSheet(QStringLiteral("color:%1;").arg(css(ink)));
-    m_warning->setStyleSheet(QStringLiteral("color:%1;").arg(css(kRed)));
-    m_passwordError->setStyleSheet(QStringLiteral("color:%1;padding:0 4px;").arg(css(kRed)));
-    m_pinError->setStyleSheet(QStringLiteral("color:%1;").arg(css(kRed)));
+    m_warning->setStyleSheet(QStringLiteral("color:%1;").arg(css(red)));
+    m_passwordError->setStyleSheet(QStringLiteral("color:%1;padding:0 4px;").arg(css(red)));
+    m_pinError->setStyleSheet(QStringLiteral("color:%1;").arg(css(red)));
     m_confirmText->setStyleSheet(QStringLiteral("color:%1;").arg(css(ink)));
     const QString flat =
         QStringLiteral("QPushButton{border:none;background:transparent;color:%1;font-size:14px;"
                        "padding:8px 12px;}QPushButton:disabled{color:%2;}");
-    m_biometric->setStyleSheet(flat.arg(css(QColor(0xFF0A66C2)), css(withOpacity(ink, 0.3))));
+    m_biometric->setStyleSheet(flat.arg(css(DeskPalette::accentText(dark)), css(withOpacity(ink, 0.3))));
     m_forgot->setStyleSheet(flat.arg(css(withOpacity(ink, 0.5)), css(withOpacity(ink, 0.3))));
     m_cancelSignOut->setStyleSheet(flat.arg(css(ink), css(withOpacity(ink, 0.3))));
-    m_logOut->setStyleSheet(flat.arg(css(kRed), css(withOpacity(ink, 0.3))));
+    m_logOut->setStyleSheet(flat.arg(css(red), css(withOpacity(ink, 0.3))));
     render();
 }
 

@@ -25,11 +25,9 @@
 #include <algorithm>
 
 namespace {
-const QColor kRed(0xFFE53935);
-
 DeskLabel* redLine()
 {
-    auto* label = new DeskLabel(QString(), {13, 500, DeskTextTone::text, kRed});
+    auto* label = new DeskLabel(QString(), {13, 500, DeskTextTone::danger});
     label->setWrap(true);
     label->setAlignment(Qt::AlignCenter);
     return label;
@@ -49,7 +47,7 @@ PasscodeSetupScreen::PasscodeSetupScreen(QWidget* parent)
           new NumericKeypad([this](const QString& digit) { typeDigit(digit); }, [this] { backspace(); })),
       m_passwordArea(new QWidget), m_passwordTitle(new DeskLabel(QString(), {18, 700})),
       m_password(new QLineEdit), m_passwordRule(new DeskLabel(QString(), {12, 400, DeskTextTone::muted})),
-      m_passwordError(new DeskLabel(QString(), {12, 400, DeskTextTone::text, kRed})),
+      m_passwordError(new DeskLabel(QString(), {12, 400, DeskTextTone::danger})),
       m_passwordSaveError(redLine()), m_continue(new QPushButton),
       m_continueSpinner(new ProgressSpinner(18, Qt::white, 2, m_continue))
 {
@@ -158,9 +156,10 @@ PasscodeSetupScreen::~PasscodeSetupScreen() = default;
 
 QCoro::Task<bool> PasscodeSetupScreen::pushPage()
 {
-    const QVariant result = co_await pushRoutePage(
-        QStringLiteral("settings-page"),
-        [](const RouteMatch&, Router&) -> QWidget* { return new PasscodeSetupScreen; });
+    const QVariant result =
+        co_await pushRoutePage(QStringLiteral("settings-page"), [](const RouteMatch&, Router&) -> QWidget* {
+            return new PasscodeSetupScreen;
+        });
     co_return result.typeId() == QMetaType::Bool&& result.toBool();
 }
 

@@ -160,8 +160,7 @@ void AppLockGate::apply(bool lock)
 void AppLockGate::showLockScreen()
 {
     removeLockScreen();
-    const bool dark = AppTheme::isDark(this);
-    auto* halos = new DeskHalos(dark);
+    auto* halos = new DeskHalos;
     halos->setObjectName(QStringLiteral("lockScreen"));
     auto* centre = new QGridLayout(halos);
     auto* glass = new DeskGlass(20);

@@ -14,6 +14,7 @@
 #include "ui/kit/desk_plain_icon_button.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_opacity.h"
+#include "ui/theme/theme_follow.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -78,9 +79,11 @@ AppLockPromoBanner::AppLockPromoBanner(QWidget* parent)
     m_enable->setObjectName(QStringLiteral("appLockPromoEnable"));
     m_enable->setFlat(true);
     m_enable->setCursor(Qt::PointingHandCursor);
-    m_enable->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:%1;"
-                                           "font-weight:700;font-size:13px;padding:6px 10px;}")
-                                .arg(DeskPalette::accent().name()));
+    ThemeFollow::track(m_enable, [enable = m_enable](bool dark) {
+        enable->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:%1;"
+                                             "font-weight:700;font-size:13px;padding:6px 10px;}")
+                                  .arg(DeskPalette::accentText(dark).name()));
+    });
     row->addWidget(m_enable, 0, Qt::AlignVCenter);
     m_later->setObjectName(QStringLiteral("appLockPromoLater"));
     row->addWidget(m_later, 0, Qt::AlignVCenter);

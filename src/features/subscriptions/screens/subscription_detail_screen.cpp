@@ -351,7 +351,6 @@ QWidget* SubscriptionDetailScreen::referenceCard(const DetectedSubscription& s)
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
     auto* icon = new DeskGlyph(QStringLiteral("currency_exchange"), 20, DeskTextTone::accent, 36);
-    icon->setColor(kAccentBlue);
     row->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);

@@ -19,6 +19,7 @@
 #include "ui/theme/color_opacity.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/amount_text.h"
+#include "ui/theme/theme_follow.h"
 #include "ui/widgets/page_navigator.h"
 
 #include <QApplication>
@@ -166,6 +167,8 @@ CalendarSheet::CalendarSheet(TransactionListScreen* screen, QWidget* parent)
     m_body->setContentsMargins(0, 0, 6, 0);
     m_body->setSpacing(8);
     column->addWidget(new PlainScrollArea(body), 1);
+    // The totals pick the theme's colours as they are built.
+    connect(&ThemeFollow::instance(), &ThemeFollow::switched, this, &CalendarSheet::rebuild);
     rebuild();
 }
 

@@ -36,6 +36,7 @@
 #include "ui/kit/hairline.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
+#include "ui/theme/theme_follow.h"
 #include "ui/widgets/amount_text.h"
 #include "ui/widgets/zelk_snack_bar.h"
 
@@ -215,21 +216,22 @@ DesktopTransactionsScreen::DesktopTransactionsScreen(std::optional<qint64> walle
     auto* searchBox = new QWidget;
     searchBox->setObjectName(QStringLiteral("tuto-list-search"));
     searchBox->setFixedHeight(36);
-    searchBox->setStyleSheet(QStringLiteral("#tuto-list-search{%1}")
-                                 .arg(glassControlDecoration(AppTheme::isDark(this)).styleSheet()));
     auto* searchLine = new QHBoxLayout(searchBox);
     searchLine->setContentsMargins(10, 0, 6, 0);
     searchLine->setSpacing(6);
     auto* searchIcon = new QLabel;
-    searchIcon->setPixmap(
-        MaterialIcons::icon(QStringLiteral("search"), DeskPalette::muted(AppTheme::isDark(this)), 18)
-            .pixmap(18, 18));
     searchLine->addWidget(searchIcon);
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("historySearch"));
     DeskKeyboard::markSearchField(m_search);
-    deskBareInput(m_search, QString(), TextStyle{14, 400, DeskPalette::muted(AppTheme::isDark(this))});
     searchLine->addWidget(m_search, 1);
+    ThemeFollow::track(searchBox, [searchBox, searchIcon, search = m_search](bool dark) {
+        searchBox->setStyleSheet(
+            QStringLiteral("#tuto-list-search{%1}").arg(glassControlDecoration(dark).styleSheet()));
+        searchIcon->setPixmap(
+            MaterialIcons::icon(QStringLiteral("search"), DeskPalette::muted(dark), 18).pixmap(18, 18));
+        deskBareInput(search, search->placeholderText(), TextStyle{14, 400, DeskPalette::muted(dark)});
+    });
     auto* clear = new DeskPlainIconButton(QStringLiteral("close"), 16, 26);
     clear->setObjectName(QStringLiteral("historySearchClear"));
     m_clear = clear;

@@ -43,6 +43,7 @@
 #include "ui/theme/color_opacity.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/amount_text.h"
+#include "ui/theme/theme_follow.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/page_navigator.h"
@@ -362,10 +363,12 @@ TransactionListScreen::TransactionListScreen(std::optional<qint64> walletId, QWi
     pill->setObjectName(QStringLiteral("tuto-list-month"));
     pill->setFlat(true);
     pill->setCursor(Qt::PointingHandCursor);
-    pill->setStyleSheet(
-        QStringLiteral("QPushButton{border:none;background:transparent;text-align:left;padding:0;"
-                       "color:#0A66C2;font-size:13px;font-weight:600;}"));
-    pill->setIcon(MaterialIcons::icon(QStringLiteral("expand_more"), DeskPalette::accent(), 16));
+    ThemeFollow::track(pill, [pill](bool dark) {
+        pill->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;text-align:left;"
+                                           "padding:0;color:%1;font-size:13px;font-weight:600;}")
+                                .arg(DeskPalette::accentText(dark).name()));
+        pill->setIcon(MaterialIcons::icon(QStringLiteral("expand_more"), DeskPalette::accentText(dark), 16));
+    });
     pill->setLayoutDirection(Qt::RightToLeft);
     pill->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     m_monthPill = pill;
@@ -518,6 +521,8 @@ TransactionListScreen::TransactionListScreen(std::optional<qint64> walletId, QWi
 
     m_subscriptions.push_back(
         container.listen(localizationProvider, [this](const auto&, const auto&) { render(); }));
+    // The totals and rows pick the theme's colours as they are built.
+    connect(&ThemeFollow::instance(), &ThemeFollow::switched, this, &TransactionListScreen::render);
     m_subscriptions.push_back(container.listen(hideAmountsProvider, [this](const bool&, const bool& hidden) {
         m_hidden = hidden;
         render();

@@ -26,7 +26,9 @@
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/color_opacity.h"
 #include "ui/theme/material_icons.h"
+#include "ui/theme/theme_follow.h"
 #include "ui/widgets/page_navigator.h"
 
 #include <QHBoxLayout>
@@ -125,14 +127,16 @@ QWidget* centredHint(const QString& icon, DeskLabel** textOut)
     column->addStretch(1);
     auto* glyph = new QLabel;
     glyph->setAlignment(Qt::AlignCenter);
-    QColor faint = DeskPalette::text(AppTheme::isDark());
-    faint.setAlphaF(0.25);
-    glyph->setPixmap(MaterialIcons::icon(icon, faint, 56).pixmap(56, 56));
     column->addWidget(glyph);
-    QColor half = DeskPalette::text(AppTheme::isDark());
-    half.setAlphaF(0.5);
-    *textOut = new DeskLabel(QString(), DeskTextStyle(15, 500, DeskTextTone::text, half));
-    (*textOut)->setAlignment(Qt::AlignCenter);
+    auto* text = new DeskLabel(QString(), DeskTextStyle(15, 500, DeskTextTone::text));
+    text->setAlignment(Qt::AlignCenter);
+    ThemeFollow::track(glyph, [glyph, text, icon](bool dark) {
+        glyph->setPixmap(
+            MaterialIcons::icon(icon, withOpacity(DeskPalette::text(dark), 0.25), 56).pixmap(56, 56));
+        text->setTextStyle(
+            DeskTextStyle(15, 500, DeskTextTone::text, withOpacity(DeskPalette::text(dark), 0.5)));
+    });
+    *textOut = text;
     column->addWidget(*textOut);
     column->addStretch(2);
     return box;
@@ -159,11 +163,7 @@ TransactionSearchScreen::TransactionSearchScreen(QWidget* parent) : QWidget(pare
     setObjectName(QStringLiteral("transactionSearchScreen"));
     ProviderContainer& container = ProviderContainer::current();
     m_hidden = container.read(hideAmountsProvider);
-    const bool dark = AppTheme::isDark(this);
-    setAutoFillBackground(true);
-    QPalette shade = palette();
-    shade.setColor(QPalette::Window, dark ? QColor(Qt::black) : QColor(0xFFF2F3F7));
-    setPalette(shade);
+    setAttribute(Qt::WA_StyledBackground);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 10, 0, 0);
@@ -181,18 +181,23 @@ TransactionSearchScreen::TransactionSearchScreen(QWidget* parent) : QWidget(pare
     auto* field = new QWidget;
     field->setObjectName(QStringLiteral("tuto-search-field"));
     field->setFixedHeight(40);
-    // On the desktop the page sits on a grey glass panel: a black field would be a hole in it, so
-    // in dark the field is a lighter tint of the panel with a hairline side.
-    field->setStyleSheet(
-        QStringLiteral("#tuto-search-field{background:%1;border:1px solid %2;border-radius:12px;}")
-            .arg(dark ? QStringLiteral("rgba(255,255,255,15)") : QStringLiteral("white"),
-                 DeskPalette::hairline(dark).name(QColor::HexArgb)));
     auto* fieldLine = new QHBoxLayout(field);
     fieldLine->setContentsMargins(12, 0, 6, 0);
     auto* icon = new QLabel;
-    icon->setPixmap(
-        MaterialIcons::icon(QStringLiteral("search"), DeskPalette::muted(dark), 20).pixmap(20, 20));
     fieldLine->addWidget(icon);
+    ThemeFollow::track(this, [this, field, icon](bool dark) {
+        // A page's shade, drawn by a style sheet: the app's sheet puts palettes back on a switch.
+        setStyleSheet(QStringLiteral("TransactionSearchScreen{background:%1;}")
+                          .arg(dark ? QStringLiteral("black") : QStringLiteral("#F2F3F7")));
+        // On the desktop the page sits on a grey glass panel: a black field would be a hole in it, so
+        // in dark the field is a lighter tint of the panel with a hairline side.
+        field->setStyleSheet(
+            QStringLiteral("#tuto-search-field{background:%1;border:1px solid %2;border-radius:12px;}")
+                .arg(dark ? QStringLiteral("rgba(255,255,255,15)") : QStringLiteral("white"),
+                     DeskPalette::hairline(dark).name(QColor::HexArgb)));
+        icon->setPixmap(
+            MaterialIcons::icon(QStringLiteral("search"), DeskPalette::muted(dark), 20).pixmap(20, 20));
+    });
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("searchField"));
     DeskKeyboard::markSearchField(m_search);
@@ -248,6 +253,8 @@ TransactionSearchScreen::TransactionSearchScreen(QWidget* parent) : QWidget(pare
     connect(m_search, &QLineEdit::textChanged, this, [this] { render(); });
     m_subscriptions.push_back(
         container.listen(localizationProvider, [this](const auto&, const auto&) { render(); }));
+    // The rows pick the theme's colours as they are built.
+    connect(&ThemeFollow::instance(), &ThemeFollow::switched, this, &TransactionSearchScreen::render);
     m_subscriptions.push_back(container.listen(hideAmountsProvider, [this](const bool&, const bool& hidden) {
         m_hidden = hidden;
         render();

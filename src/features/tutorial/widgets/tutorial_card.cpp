@@ -8,6 +8,7 @@
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_opacity.h"
+#include "ui/theme/theme_follow.h"
 #include "ui/widgets/ui_language.h"
 
 #include <QEvent>
@@ -111,6 +112,8 @@ TutorialCard::TutorialCard(Actions actions, QWidget* parent) : QWidget(parent), 
     column->addWidget(m_body);
     column->addSpacing(18);
     column->addLayout(bottom);
+    // Its palette is its overlay's, which a theme switch does not always reach.
+    connect(&ThemeFollow::instance(), &ThemeFollow::switched, this, &TutorialCard::refresh);
 }
 
 void TutorialCard::setStep(const TutorialStep& step, int index, int count, bool desktop)

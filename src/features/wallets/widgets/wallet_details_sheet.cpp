@@ -41,6 +41,8 @@ class BalanceCard : public QWidget {
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), 18, 18);
         painter.fillPath(path, gradient);
+        // A veil under the white texts: a light wallet colour (gold, sky) would leave them unread.
+        painter.fillPath(path, QColor(0, 0, 0, 90));
     }
 
   private:
@@ -243,7 +245,7 @@ WalletDetailsSheet::WalletDetailsSheet(Wallet wallet, double reserved, bool fren
     cardColumn->setContentsMargins(20, 18, 20, 18);
     cardColumn->setSpacing(6);
     cardColumn->addWidget(new DeskLabel(
-        text("total_balance"), DeskTextStyle(13, 500, DeskTextTone::text, withAlpha(Qt::white, 0.8))));
+        text("total_balance"), DeskTextStyle(13, 500, DeskTextTone::text, withAlpha(Qt::white, 0.9))));
     m_balance = new DeskLabel(QString(), DeskTextStyle(28, 800, DeskTextTone::text, Qt::white));
     m_balance->setObjectName(QStringLiteral("balance"));
     cardColumn->addWidget(m_balance);

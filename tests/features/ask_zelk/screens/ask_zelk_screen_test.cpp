@@ -5,6 +5,7 @@
 #include "core/localization/localization_notifier.h"
 #include "features/ask_zelk/providers/ask_zelk_providers.h"
 #include "features/ask_zelk/screens/ask_zelk_screen.h"
+#include "features/ask_zelk/utils/ask_zelk_tutorial_keys.h"
 #include "features/ask_zelk/widgets/chat_pressable.h"
 #include "features/ask_zelk/widgets/message_bubble.h"
 #include "features/ask_zelk/widgets/message_delete_dialogs.h"
@@ -17,7 +18,9 @@
 #include "support/widget_queries.h"
 #include "ui/kit/desk_label.h"
 #include "ui/navigation/selected_bottom_nav_index_provider.h"
+#include "ui/theme/app_theme.h"
 #include "ui/theme/motion.h"
+#include "ui/theme/theme_switch.h"
 #include "ui/widgets/dialog_layer.h"
 #include "ui/widgets/modal_layer.h"
 #include "ui/widgets/zelk_sheet.h"
@@ -26,6 +29,7 @@
 #include <QJsonArray>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -209,6 +213,37 @@ TEST_F(AskZelkScreenTest, AQuestionAppearsWithTheAnswerThatComesThroughTheChanne
     EXPECT_NE(screen->bubbles()[1]->findChild<QWidget*>(QStringLiteral("feedbackRow")), nullptr);
     EXPECT_EQ(screen->dateSeparators().size(), 1);
     EXPECT_TRUE(screen->quickReplyLabels().isEmpty()); // a plain text answer offers none
+}
+
+TEST_F(AskZelkScreenTest, ASwitchOfThemeRedrawsTheBubblesTheInputBarAndTheRecapButton)
+{
+    // Under the app's style sheet, whose filled-button look writes white.
+    ThemeSwitch::apply(AppTheme::darkTheme());
+    const auto back = qScopeGuard([] {
+        ThemeSwitch::apply(AppTheme::lightTheme());
+        qApp->setStyleSheet({});
+    });
+    open();
+    ask(QStringLiteral("Combien j'ai dépensé ?"));
+    auto* bar = screen->findChild<QWidget*>(AskZelkTutorialKeys::input);
+    auto* recap = screen->findChild<QPushButton*>(AskZelkTutorialKeys::recap);
+    auto* answer = screen->bubbles()[1]->findChild<QWidget*>(QStringLiteral("bubbleSurface"));
+    ASSERT_TRUE(bar && recap && answer);
+    // Inside the bar's border, and at the middle of the answer's left edge, past its border.
+    const auto fills = [&] {
+        return std::pair{bar->grab().toImage().pixelColor(6, bar->height() / 2),
+                         answer->grab().toImage().pixelColor(4, answer->height() / 2)};
+    };
+    const auto recapInk = [&] {
+        recap->ensurePolished();
+        return recap->palette().color(QPalette::ButtonText);
+    };
+    EXPECT_EQ(fills(), std::pair(QColor(0xFF1F1F21), QColor(0xFF262626)));
+    EXPECT_EQ(recapInk(), QColor(Qt::white));
+    ThemeSwitch::apply(AppTheme::lightTheme());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fills(), std::pair(QColor(Qt::white), QColor(Qt::white)));
+    EXPECT_EQ(recapInk(), QColor(Qt::black));
 }
 
 TEST_F(AskZelkScreenTest, EnterSendsShiftEnterBreaksTheLineAndBlanksSendNothing)

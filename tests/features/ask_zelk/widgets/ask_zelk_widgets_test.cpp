@@ -69,8 +69,7 @@ TEST_F(AskZelkWidgets, AddressesInTheUserTextBecomeLinks)
 TEST_F(AskZelkWidgets, OnlyWebAndMailLinksAreOpened)
 {
     ChatMarkdownView view("[site](https://zelk.app) [mail](mailto:aide@zelk.app) [js](javascript:alert(1)) "
-                          "[fichier](file:///etc/passwd) [prog](zelk-run:rm) [vide]()",
-                          false);
+                          "[fichier](file:///etc/passwd) [prog](zelk-run:rm) [vide]()");
     for (const QString& target : view.linkTargets())
         view.activateLink(QUrl(target));
     view.activateLink(QUrl());
@@ -83,7 +82,7 @@ TEST_F(AskZelkWidgets, OnlyWebAndMailLinksAreOpened)
 TEST_F(AskZelkWidgets, MarkdownShowsNoHtmlLoadsNoImageAndKeepsLineBreaks)
 {
     ChatMarkdownView view(
-        "**Total** : 5 000 MGA\nligne suivante\n<b>brut</b>\n\n![img](http://127.0.0.1:1/x.png)", false);
+        "**Total** : 5 000 MGA\nligne suivante\n<b>brut</b>\n\n![img](http://127.0.0.1:1/x.png)");
     const QString plain = view.document()->toPlainText();
     EXPECT_TRUE(plain.contains("Total : 5 000 MGA\u2028ligne suivante") ||
                 plain.contains("Total : 5 000 MGA\nligne suivante"))
@@ -235,8 +234,9 @@ TEST_F(AskZelkWidgets, TheAssistantsBubbleIsAsWideAsItsTextNeedsAndFollowsTheWin
     ZelkMessage message;
     message.id = 5;
     message.senderId = "zelk";
-    message.content = "Bonjour ! Voici un résumé de vos dépenses de la semaine, par catégorie et par portefeuille, "
-                      "avec ce qui a changé depuis la semaine dernière.";
+    message.content =
+        "Bonjour ! Voici un résumé de vos dépenses de la semaine, par catégorie et par portefeuille, "
+        "avec ce qui a changé depuis la semaine dernière.";
     message.createdAt = QDateTime::currentDateTimeUtc();
     QWidget window;
     auto* layout = new QVBoxLayout(&window);

@@ -91,6 +91,7 @@ void ZelkAiIntroScreen::restyle()
     for (const Card& card : std::as_const(m_cards)) {
         card.frame->setStyleSheet(QStringLiteral("QWidget#powerCard{background:%1;border-radius:14px;}")
                                       .arg(css(colours.fieldFill)));
-        card.text->setStyleSheet(QStringLiteral("color:%1;").arg(css(colours.secondary)));
+        // The main colour: the card's lighter fill leaves the secondary one under 4.5:1.
+        card.text->setStyleSheet(QStringLiteral("color:%1;").arg(css(colours.foreground)));
     }
 }
