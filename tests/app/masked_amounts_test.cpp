@@ -1,7 +1,7 @@
 // While amounts are hidden, every masked amount of the transaction lists, the
-// goals, the assistant's recap and the sidebar reads "Montant masqué" /
-// "Amount hidden" to a screen reader, in the views that paint their rows too,
-// and no figure of an amount is shown or spoken.
+// goals, the assistant's recap, the wallet's details and the sidebar reads
+// "Montant masqué" / "Amount hidden" to a screen reader, in the views that
+// paint their rows or lines too, and no figure of an amount is shown or spoken.
 #include "app/desktop/desktop_frame.h"
 #include "app/desktop/sidebar_item.h"
 #include "core/localization/localization_notifier.h"
@@ -14,6 +14,7 @@
 #include "features/transactions/screens/transaction_list_screen.h"
 #include "features/transactions/widgets/history_table.h"
 #include "features/transactions/widgets/transaction_entries_model.h"
+#include "features/wallets/widgets/wallet_details_sheet.h"
 #include "ui/kit/desk_label.h"
 #include "ui/widgets/spoken_amount.h"
 
@@ -160,6 +161,20 @@ TEST(MaskedAmounts, EveryPlaceSaysTheAmountIsHiddenAndShowsOrSpeaksNoFigure)
              return card;
          },
          [](QWidget*) { return true; }, 3},
+        {"wallet's details",
+         [](HistorySession& s) -> QWidget* {
+             Wallet wallet;
+             wallet.id = 1;
+             wallet.name = QStringLiteral("Espèces");
+             wallet.devise = QStringLiteral("MGA");
+             wallet.montant = 500000;
+             auto* sheet = new WalletDetailsSheet(wallet, 300000, QLocale().language() == QLocale::French,
+                                                  {true, true, true}, &s.host.window);
+             sheet->resize(420, 700);
+             sheet->show();
+             return sheet;
+         },
+         [](QWidget*) { return true; }, 2},
     };
 
     for (const bool french : {true, false}) {

@@ -3,6 +3,7 @@
 #include "features/analytics/widgets/analytics_colors.h"
 #include "ui/kit/desk_label.h"
 #include "ui/theme/app_theme.h"
+#include "ui/widgets/spoken_amount.h"
 
 #include <QPainter>
 #include <QtMath>
@@ -11,6 +12,8 @@ AnalyticsDonut::AnalyticsDonut(QList<Section> sections, QStringList centre, QWid
     : QWidget(parent), m_sections(std::move(sections)), m_centre(std::move(centre))
 {
     setFixedSize(180, 180);
+    // The hole is painted: its total is spoken here, as the label while masked.
+    setAccessibleName(spokenText(m_centre.join(u' ')));
 }
 
 void AnalyticsDonut::paintEvent(QPaintEvent*)

@@ -11,6 +11,7 @@
 #include "ui/kit/desk_window_header.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/page_navigator.h"
+#include "ui/widgets/spoken_amount.h"
 
 #include <QAbstractButton>
 #include <QFontMetricsF>
@@ -86,6 +87,8 @@ class ReservedLineView : public QWidget {
     void setLine(const ReservedLine& line)
     {
         m_line = line;
+        // Painted, so a screen reader would get nothing, and never the bullets.
+        setAccessibleName(spokenText(line.text()));
         update();
     }
     const ReservedLine& line() const { return m_line; }

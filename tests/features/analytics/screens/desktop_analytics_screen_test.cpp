@@ -13,6 +13,7 @@
 #include "support/scoped_time_zone.h"
 #include "support/signed_in.h"
 #include "ui/kit/desk_segmented.h"
+#include "ui/widgets/spoken_amount.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -229,6 +230,7 @@ TEST_F(DesktopAnalyticsScreenTest, HiddenAmountsMaskMoneyButKeepSharesTrendsAndB
     EXPECT_EQ(screen->expenseLines().value(0),
               QString::fromUtf8("Food · 80 % · •••• MGA · ") + kMinus + "50 %");
     EXPECT_EQ(screen->donut()->centre().value(1), QString::fromUtf8("••••"));
+    EXPECT_EQ(screen->donut()->accessibleName(), "Total " + hiddenAmountLabel() + " MGA");
     EXPECT_TRUE(screen->averageLine().contains(masked));
     chart = screen->chart();
     EXPECT_TRUE(chart->valueLabels().isEmpty());
