@@ -19,6 +19,7 @@
 #include "features/tutorial/services/tutorial_registry.h"
 #include "features/tutorial/services/tutorial_service.h"
 #include "features/wallets/providers/wallets_notifier.h"
+#include "features/wallets/utils/everyday_currency.h"
 #include "ui/kit/desk_amount_input.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_glyph.h"
@@ -684,7 +685,9 @@ QString CreateBudgetScreen::stepPill() const
 
 QString CreateBudgetScreen::currencyText() const
 {
-    return m_selectedWallets.isEmpty() ? QStringLiteral("MGA") : m_selectedWallets.first().devise;
+    if (!m_selectedWallets.isEmpty())
+        return m_selectedWallets.first().devise;
+    return everydayCurrency(ProviderContainer::current().read(walletsProvider).wallets);
 }
 
 QString CreateBudgetScreen::walletChipText() const

@@ -12,6 +12,7 @@
 #include "features/goals/widgets/goal_widgets.h"
 #include "features/wallets/providers/wallets_notifier.h"
 #include "features/wallets/services/wallet_service.h"
+#include "features/wallets/utils/everyday_currency.h"
 #include "ui/kit/desk_amount_label.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_glyph.h"
@@ -250,6 +251,10 @@ GoalFormScreen::GoalFormScreen(std::optional<Goal> initial, QWidget* parent)
         m_iconKey = normalizeGoalIconKey(m_initial->icon);
         m_currency = m_initial->devise;
         m_deadline = m_initial->deadline;
+    } else {
+        m_currency = everydayCurrency(ProviderContainer::current().read(walletsProvider).wallets);
+        if (!m_choices.contains(m_currency))
+            m_choices.append(m_currency);
     }
 
     auto* column = new QVBoxLayout(this);

@@ -14,6 +14,7 @@
 #include "features/budget/screens/create_budget_screen.h"
 #include "features/budget/utils/budget_tutorial_keys.h"
 #include "features/goals/screens/goal_detail_screen.h"
+#include "features/goals/screens/goal_form_screen.h"
 #include "features/planning/screens/desktop_budgets_view.h"
 #include "features/planning/screens/desktop_goals_view.h"
 #include "features/planning/screens/desktop_subscriptions_view.h"
@@ -530,6 +531,39 @@ TEST_F(PlanningViews, ABudgetInEurosReadsInEurosOnEveryPage)
         container.invalidate(budgetsProvider);
         container.invalidate(budgetHistoryProvider);
         budgetsShowEuros();
+    }
+}
+
+// A new budget or goal starts in the currency that the user's everyday
+// wallets share; when they hold several, or none, in MGA.
+TEST_F(PlanningViews, ANewBudgetOrGoalStartsInTheCurrencyOfTheEverydayWallets)
+{
+    const auto wallet = [](qint64 id, const char* devise, bool savings = false) {
+        Wallet w;
+        w.id = id;
+        w.name = QStringLiteral("W%1").arg(id);
+        w.devise = QString::fromLatin1(devise);
+        w.status = QStringLiteral("active");
+        w.isEpargne = savings;
+        return w;
+    };
+    const struct {
+        const char* what;
+        QList<Wallet> wallets;
+        QString currency;
+    } cases[] = {
+        {"all in euros, savings aside", {wallet(1, "EUR"), wallet(2, "EUR"), wallet(3, "MGA", true)}, "EUR"},
+        {"euros and dollars", {wallet(1, "EUR"), wallet(2, "USD")}, "MGA"},
+        {"no wallet", {}, "MGA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProviderContainer::current().notifier(walletsProvider)->setWallets(c.wallets);
+        CreateBudgetScreen budget(std::nullopt);
+        EXPECT_EQ(budget.currencyText(), c.currency);
+        GoalFormScreen goal(std::nullopt);
+        EXPECT_EQ(goal.currency(), c.currency);
+        EXPECT_TRUE(goal.currencyChoices().contains(c.currency));
     }
 }
 
