@@ -76,7 +76,7 @@ TEST(TransactionListScreen, AWalletsPageShowsItsMonthWithReceivedTransfersAsMone
     EXPECT_EQ(screen->incomeLines(), QStringList{"+21 000 MGA"});
     EXPECT_EQ(screen->spentLines(), QStringList{"0 MGA"});
 
-    // All wallets: the internal transfer counts only its fee.
+    // All wallets: the internal transfer counts only its fee, which its row shows under its amount.
     screen->selectWallet(std::nullopt);
     EXPECT_FALSE(screen->showsWalletCard());
     EXPECT_EQ(screen->incomeLines(), QStringList{"+20 000 MGA"});
@@ -84,7 +84,7 @@ TEST(TransactionListScreen, AWalletsPageShowsItsMonthWithReceivedTransfersAsMone
     EXPECT_EQ(s.lines().mid(0, 2), (QStringList{"# Aujourd'hui, 14 mars = " + kMinus + "5 000 MGA",
                                                 "Café | Alimentation • 08:00 | " + kMinus + "5 000 MGA"}));
     EXPECT_EQ(s.lines()[2], "# Hier, 13 mars = +19 900 MGA");
-    EXPECT_EQ(s.lines()[3], "Transfert interne | 12:00 | 1 000 MGA");
+    EXPECT_EQ(s.lines()[3], "Transfert interne | 12:00 | 1 000 MGA + 100 de frais");
 
     // The month picker: "All" shows every month, the uncategorised row as money out.
     screen->chooseMonth(std::nullopt);
