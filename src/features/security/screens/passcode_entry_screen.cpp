@@ -11,6 +11,7 @@
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_tone.h"
+#include "ui/kit/plain_label.h"
 #include "ui/kit/plain_scroll_area.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
@@ -56,15 +57,16 @@ QString css(const QColor& c)
 
 PasscodeEntryScreen::PasscodeEntryScreen(Options options, QWidget* parent)
     : QWidget(parent), m_options(std::move(options)), m_appState(AppLifecycle::instance().state()),
-      m_lockIcon(new QLabel), m_title(new QLabel), m_placeholder(new QWidget), m_prompt(new QLabel),
-      m_warning(new QLabel), m_pinArea(new QWidget), m_dots(new PinDots), m_pinError(new QLabel),
+      m_lockIcon(new PlainLabel), m_title(new PlainLabel), m_placeholder(new QWidget),
+      m_prompt(new PlainLabel), m_warning(new PlainLabel), m_pinArea(new QWidget), m_dots(new PinDots),
+      m_pinError(new PlainLabel),
       m_keypad(
           new NumericKeypad([this](const QString& digit) { typeDigit(digit); }, [this] { backspace(); })),
-      m_passwordArea(new QWidget), m_password(new QLineEdit), m_passwordError(new QLabel),
+      m_passwordArea(new QWidget), m_password(new QLineEdit), m_passwordError(new PlainLabel),
       m_unlock(new DeskButton({.primary = true})),
       m_biometric(textButton(QStringLiteral("useBiometricsButton"))),
       m_forgot(textButton(QStringLiteral("forgotCodeButton"))), m_confirmArea(new QWidget),
-      m_confirmText(new QLabel), m_cancelSignOut(textButton(QStringLiteral("cancelSignOutButton"))),
+      m_confirmText(new PlainLabel), m_cancelSignOut(textButton(QStringLiteral("cancelSignOutButton"))),
       m_logOut(textButton(QStringLiteral("logOutButton")))
 {
     setObjectName(QStringLiteral("passcodeEntryScreen"));

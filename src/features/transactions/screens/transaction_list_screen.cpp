@@ -35,6 +35,7 @@
 #include "ui/kit/hairline.h"
 #include "ui/kit/layout_rebuild.h"
 #include "ui/kit/plain_scroll_area.h"
+#include "ui/kit/plain_label.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/navigation/forget_push.h"
@@ -447,7 +448,7 @@ TransactionListScreen::TransactionListScreen(std::optional<qint64> walletId, QWi
         auto* boxColumn = new QVBoxLayout(box);
         boxColumn->setContentsMargins(0, 0, 0, 0);
         auto* top = new QHBoxLayout;
-        auto* glyph = new QLabel;
+        auto* glyph = new PlainLabel;
         glyph->setPixmap(MaterialIcons::icon(icon, tint, 16).pixmap(16, 16));
         top->addWidget(glyph);
         label = new DeskLabel(QString(), DeskTextStyle(12, 600, DeskTextTone::muted));
@@ -500,7 +501,7 @@ TransactionListScreen::TransactionListScreen(std::optional<qint64> walletId, QWi
     m_emptyUpcomingSlot->setContentsMargins(kSide, 0, kSide, 0);
     emptyColumn->addLayout(m_emptyUpcomingSlot);
     emptyColumn->addStretch(1);
-    auto* receipt = new QLabel;
+    auto* receipt = new PlainLabel;
     receipt->setAlignment(Qt::AlignCenter);
     receipt->setPixmap(
         MaterialIcons::icon(QStringLiteral("receipt_long"), DeskPalette::accent(), 40).pixmap(40, 40));
