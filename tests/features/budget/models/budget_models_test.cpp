@@ -176,3 +176,6 @@ TEST_F(BudgetModels, ABudgetsTransactionsDefaultWhatIsMissing)
     EXPECT_EQ(kept.transactions.first().id, 5);
     EXPECT_TRUE(kept.planned.isEmpty());
 }
+    // A list of which nothing reads is no empty list.
+    EXPECT_THROW(BudgetTransactions::fromJson({{"planned", QJsonArray{1}}}), JsonFormatError);
+    EXPECT_THROW(BudgetTransactions::fromJson({{"transactions", QJsonArray{pending, 3}}}), JsonFormatError);
