@@ -3,6 +3,8 @@
 // They open on the history kept in memory, filled here as after a fetch, and
 // a server that sends the same history when they fetch it again.
 #include "core/platform/crash_hooks.h"
+#include "core/platform/platform_registry.h"
+#include "core/platform/preferences_store.h"
 #include "features/transactions/models/transaction_rows.h"
 #include "features/transactions/screens/calendar_sheet.h"
 #include "features/transactions/screens/desktop_transactions_screen.h"
@@ -252,4 +254,20 @@ ZELK_SCREENSHOT(
         EXPECT_EQ(heading->text(),
                   v.french ? QStringLiteral("RÉSUMÉ D'AUJOURD'HUI") : QStringLiteral("TODAY'S SUMMARY"));
         EXPECT_EQ(root->findChildren<DeskLabel*>(QStringLiteral("calendarCurrency")).size(), 2);
+    });
+
+// A first load that fails with nothing kept: the failure and its retry take the list's place.
+ZELK_SCREENSHOT(
+    QStringLiteral("transaction-list-load-error"),
+    [](const ScreenshotVariant&) -> QWidget* {
+        fillHistory();
+        TransactionApiService::clearMemoryCaches();
+        Platform::current().preferences->remove(TransactionApiService::recentCacheKey(1));
+        peer().on("GET", QStringLiteral("/transaction/user/1"), HttpPeer::json(500, R"({"message":"boom"})"));
+        return onBackdrop(new TransactionListScreen(1));
+    },
+    [](QWidget* root, const ScreenshotVariant&) {
+        auto* screen = root->findChild<TransactionListScreen*>();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return screen->bodyState() == QStringLiteral("error"); }, 5000));
     });
