@@ -18,6 +18,7 @@
 #include "features/transactions/providers/transaction_category_providers.h"
 #include "features/tutorial/services/tutorial_registry.h"
 #include "features/tutorial/services/tutorial_service.h"
+#include "features/tutorial/tours/planning_tours.h"
 #include "features/wallets/providers/wallets_notifier.h"
 #include "ui/kit/desk_amount_input.h"
 #include "ui/kit/desk_button.h"
@@ -164,12 +165,14 @@ CreateBudgetScreen::CreateBudgetScreen(std::optional<Budget> budget, QWidget* pa
         g_tourOwner = this;
         m_ownsTour = true;
         // Only the tour's owner carries its anchors.
-        progress->setObjectName(kTourProgress);
-        m_main->setObjectName(kTourNext);
-        findChild<QWidget*>(QStringLiteral("budgetAmountRow"))->setObjectName(kTourAmount);
-        m_walletChip->setObjectName(kTourWallets);
-        findChild<QWidget*>(QStringLiteral("budgetNameBlock"))->setObjectName(kTourName);
-        findChild<QWidget*>(QStringLiteral("budgetCategoryBlock"))->setObjectName(kTourCategory);
+        progress->setObjectName(CreateBudgetTutorialKeys::progress);
+        m_main->setObjectName(CreateBudgetTutorialKeys::next);
+        findChild<QWidget*>(QStringLiteral("budgetAmountRow"))
+            ->setObjectName(CreateBudgetTutorialKeys::amount);
+        m_walletChip->setObjectName(CreateBudgetTutorialKeys::wallets);
+        findChild<QWidget*>(QStringLiteral("budgetNameBlock"))->setObjectName(CreateBudgetTutorialKeys::name);
+        findChild<QWidget*>(QStringLiteral("budgetCategoryBlock"))
+            ->setObjectName(CreateBudgetTutorialKeys::category);
     }
 
     auto& container = ProviderContainer::current();

@@ -73,13 +73,6 @@ class CreateBudgetScreen : public QWidget {
     static QString formatDate(const QDate& date, bool french);
     // One or two names joined by " + ", else the count of wallets.
     static QString selectedWalletsLabel(const QList<Wallet>& wallets, bool french);
-    // The tour's anchors, as object names.
-    static inline const QString kTourProgress = QStringLiteral("tuto-budget-progress");
-    static inline const QString kTourAmount = QStringLiteral("tuto-budget-amount");
-    static inline const QString kTourWallets = QStringLiteral("tuto-budget-wallets");
-    static inline const QString kTourName = QStringLiteral("tuto-budget-name");
-    static inline const QString kTourCategory = QStringLiteral("tuto-budget-category");
-    static inline const QString kTourNext = QStringLiteral("tuto-budget-next");
 
   signals:
     // After the wizard asked to close: true after a save.
