@@ -113,6 +113,31 @@ TEST(TutorialService, NothingPlaysForAScreenThatLeftOrATourWithNoDesktopSteps)
     EXPECT_FALSE(host.seen(QStringLiteral("tuto_seen_42_home")));
 }
 
+// The page goes while the tour reads who is signed in (a keyring over D-Bus
+// takes its time): the tour never showed, so it stays unseen for the next visit.
+TEST(TutorialService, ATourWhosePageWentBeforeItShowedStaysUnseen)
+{
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "closed" : "hidden");
+        TourHost host;
+        host.platform->secureStorage->readDelayMs = 50;
+        QCoro::Task<void> task = host.service.show(host.screen, tour(QStringLiteral("home")));
+        ASSERT_TRUE(host.service.isShowing());
+        if (closed)
+            delete host.screen;
+        else
+            host.screen->hide();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return task.isReady() || host.overlay(); }, 5000));
+        const bool shown = host.overlay() != nullptr;
+        if (shown)
+            QTest::keyClick(host.overlay(), Qt::Key_Escape);
+        runTask(std::move(task));
+        EXPECT_FALSE(shown);
+        EXPECT_FALSE(host.service.isShowing());
+        EXPECT_FALSE(host.seen(QStringLiteral("tuto_seen_42_home")));
+    }
+}
+
 // A key pressed on the page before the tour comes (a search typed right after
 // Ctrl+F) keeps the tour away: every key stays the field's, and the tour plays
 // at the next visit. A replay the user asked for plays all the same.
