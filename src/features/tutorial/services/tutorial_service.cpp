@@ -124,10 +124,11 @@ QCoro::Task<void> TutorialService::show(QWidget* context, TutorialTour tour)
         screen && screen->isVisible() ? TutorialOverlay::open(screen, steps, true) : nullptr;
     if (!overlay)
         co_return;
-    const QVariant finished = co_await overlay->result();
-    if (!finished.toBool())
+    const TutorialOverlay::Ending ending = TutorialOverlay::endingOf(co_await overlay->result());
+    if (ending != TutorialOverlay::Ending::completed)
         ++m_skips;
-    if (SessionGeneration::isCurrent(generation))
+    // A tour the user typed through plays again at the next visit.
+    if (ending != TutorialOverlay::Ending::putOff && SessionGeneration::isCurrent(generation))
         storeSeen(viewer, tour.id);
 }
 

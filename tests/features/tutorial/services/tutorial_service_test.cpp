@@ -178,6 +178,34 @@ TEST(TutorialService, AKeyPressedBeforeTheTourComesPutsItOffToTheNextVisit)
     EXPECT_TRUE(typedDuringTheWait(QStringLiteral(" taxi")));
 }
 
+// A key typed while the tour shows puts it off: the tour stays unseen and
+// plays at the next visit, where a tour closed otherwise is seen.
+TEST(TutorialService, ATourTypedThroughStaysUnseenUntilTheNextVisit)
+{
+    TourHost host;
+    auto* field = new QLineEdit(host.screen);
+    field->show();
+    QApplication::setActiveWindow(&host.window);
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+
+    QCoro::Task<void> task = host.service.maybeShow(host.screen, tour(QStringLiteral("add_expense")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.overlay() != nullptr; }, 5000));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+    if (!QTest::qWaitFor([&] { return task.isReady(); }, 5000)) {
+        ADD_FAILURE() << "the tour stayed on";
+        QTest::keyClick(host.overlay(), Qt::Key_Escape);
+    }
+    runTask(std::move(task));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+    EXPECT_EQ(field->text(), QStringLiteral("25"));
+    EXPECT_FALSE(host.service.isShowing());
+    EXPECT_FALSE(host.seen(QStringLiteral("tuto_seen_42_add_expense")));
+
+    EXPECT_TRUE(host.plays(tour(QStringLiteral("add_expense"))));
+    EXPECT_TRUE(host.seen(QStringLiteral("tuto_seen_42_add_expense")));
+}
+
 TEST(TutorialService, AFieldFocusedWhenThePageOpensDoesNotHoldTheTourBack)
 {
     TourHost host;
