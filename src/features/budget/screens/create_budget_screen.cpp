@@ -175,6 +175,8 @@ CreateBudgetScreen::CreateBudgetScreen(std::optional<Budget> budget, QWidget* pa
             ->setObjectName(CreateBudgetTutorialKeys::category);
     }
 
+    m_openingTexts = typedTexts();
+
     auto& container = ProviderContainer::current();
     const auto follow = [this](const auto&, const auto&) { refresh(); };
     m_subscriptions.push_back(container.listen(expenseCategoriesProvider, follow));
@@ -383,6 +385,7 @@ QWidget* CreateBudgetScreen::buildStep3()
     connect(m_slider, &QSlider::valueChanged, this, [this](int value) {
         if (m_slider->signalsBlocked())
             return;
+        m_picked = true;
         m_alert = value * 5;
         refreshStep3();
     });
@@ -474,6 +477,18 @@ void CreateBudgetScreen::refresh()
     refreshStep2();
     refreshStep3();
     refreshChrome();
+}
+
+QStringList CreateBudgetScreen::typedTexts() const
+{
+    return {m_amount->text(), m_name->text()};
+}
+
+bool CreateBudgetScreen::holdsUnsavedInput() const
+{
+    if (m_busy || m_closing)
+        return false;
+    return m_picked || typedTexts() != m_openingTexts;
 }
 
 void CreateBudgetScreen::maybePrefill()
@@ -791,6 +806,7 @@ void CreateBudgetScreen::previousStep()
 
 void CreateBudgetScreen::choosePeriodCard(int card)
 {
+    m_picked = true;
     if (card == 3) {
         m_customDates = true;
     } else {
@@ -861,6 +877,7 @@ QCoro::Task<void> CreateBudgetScreen::showWalletPicker()
         }
     }
     m_selectedWallets = wallets;
+    m_picked = true;
     refreshStep1();
     refreshChrome();
 }
@@ -885,6 +902,7 @@ QCoro::Task<void> CreateBudgetScreen::showCategoryPicker()
         if (c.id == *chosen)
             m_category = c;
     }
+    m_picked = true;
     refreshStep1();
     refreshChrome();
 }
@@ -919,6 +937,7 @@ QCoro::Task<void> CreateBudgetScreen::selectDate(bool start)
         co_await showCalendarPickerDialog(this, first, initial, last, title, rangeStart);
     if (!guard || !picked)
         co_return;
+    m_picked = true;
     if (start) {
         m_start = *picked;
         if (m_end < m_start)

@@ -8,6 +8,7 @@
 #include "features/budget/models/budget.h"
 #include "features/transactions/models/transaction_category.h"
 #include "features/wallets/models/wallet.h"
+#include "ui/kit/unsaved_input.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -20,7 +21,7 @@ class QSlider;
 class QStackedWidget;
 class QVBoxLayout;
 
-class CreateBudgetScreen : public QWidget {
+class CreateBudgetScreen : public QWidget, public UnsavedInput {
     Q_OBJECT
   public:
     explicit CreateBudgetScreen(std::optional<Budget> budget = std::nullopt, QWidget* parent = nullptr);
@@ -31,6 +32,8 @@ class CreateBudgetScreen : public QWidget {
     bool isBusy() const { return m_busy; }
     bool canProceed() const;
     std::optional<double> amountValue() const;
+    // Typed or picked by the user, not the budget it opened with nor its prefill.
+    bool holdsUnsavedInput() const override;
 
     QLineEdit* amountInput() const { return m_amount; }
     QLineEdit* nameInput() const { return m_name; }
@@ -97,6 +100,7 @@ class CreateBudgetScreen : public QWidget {
     QCoro::Task<void> save();
     void close(bool saved);
     std::optional<QList<TransactionCategory>> categories() const;
+    QStringList typedTexts() const;
 
     std::optional<Budget> m_budget;
     int m_step = 0;
@@ -109,6 +113,8 @@ class CreateBudgetScreen : public QWidget {
     double m_alert = 80;
     bool m_busy = false;
     bool m_closing = false;
+    bool m_picked = false;
+    QStringList m_openingTexts;
     QList<qint64> m_prefillWallets;
     std::optional<qint64> m_prefillCategory;
     bool m_prefillDone = false;
