@@ -1,28 +1,41 @@
 // Every form and sheet that holds what the user typed or picked, in the whole
 // window as the application joins it against the stand-in server: the
-// frame's ways out (sidebar, Ctrl+1…4, Ctrl+F) ask before they throw it
-// away. "Continuer la saisie" (Enter) keeps the form as
+// frame's ways out (sidebar, Ctrl+1…4, Ctrl+F) and a notification's tap ask
+// before they throw it away. "Continuer la saisie" (Enter) keeps the form as
 // it was; "Quitter" goes on and closes it. A form left untouched goes without
 // a question.
+#include "app/desktop/toolbar.h"
+#include "app/in_window_notices.h"
+#include "app/router/router_notification_navigation.h"
 #include "core/platform/crash_hooks.h"
+#include "core/services/firebase_messaging_service.h"
+#include "core/services/local_notification_service.h"
 #include "features/budget/screens/create_budget_screen.h"
 #include "features/goals/screens/goal_form_screen.h"
 #include "features/goals/widgets/goal_allocation_sheet.h"
 #include "features/goals/widgets/goal_amount_field.h"
+#include "features/notifications/screens/notifications_bottom_sheet.h"
+#include "features/notifications/widgets/notification_icon_with_badge.h"
 #include "features/profile/screens/edit_profile_screen.h"
 #include "features/profile/widgets/category_dialog.h"
 #include "features/reminders/screens/add_reminder_screen.h"
 #include "features/security/screens/change_password_screen.h"
+#include "features/transactions/screens/add_expense_screen.h"
+#include "features/transactions/screens/entry_amount_field.h"
+#include "features/transactions/screens/expense_form.h"
 #include "features/transactions/screens/widgets/create_template_sheet.h"
 #include "features/transactions/screens/widgets/edit_recurring_sheet.h"
 #include "features/transactions/screens/widgets/filled_text_field.h"
 #include "features/tutorial/desk_tutorial_keys.h"
 #include "features/wallets/screens/add_wallet_screen.h"
+#include "platform/linux/freedesktop_notifications.h"
 #include "support/app_frame.h"
 #include "support/keyboard_probe.h"
 #include "ui/navigation/selected_bottom_nav_index_provider.h"
 #include "ui/widgets/dialog_button.h"
+#include "ui/widgets/floating_message_bar.h"
 
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -261,4 +274,109 @@ TEST_F(LeavingForms, EveryFormAndSheetThatHoldsInputAsksBeforeTheFrameLeavesIt)
         EXPECT_EQ(question(), nullptr);
         ASSERT_NO_FATAL_FAILURE(backHome());
     }
+}
+
+// A tap on a notification (a push, an in-window notice, a card of the
+// notifications sheet) leaves the pages shown for its own page: over an
+// expense typed half-way it asks first, as the frame's ways out do.
+TEST_F(LeavingForms, ANotificationsTapAsksBeforeLeavingAFormThatHoldsInput)
+{
+    KeyboardProbe keys(frame.get());
+    FirebaseMessagingService::instance().setNavigation(std::make_shared<RouterNotificationNavigation>());
+    LocalNotificationService::facility();
+    FreedesktopNotifications notices(QDBusConnection(QStringLiteral("not-connected")));
+    notices.setFallback(InWindowNotices::over(frame.get()));
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(StandInServer::shared()
+                      .call("POST", QStringLiteral("/__test/notifications"),
+                            QJsonObject{{"userId", 1},
+                                        {"type", "complete_profile"},
+                                        {"titleFr", "Complétez votre profil"},
+                                        {"actionUrl", "/complete-profile"}})
+                      .status,
+                  201);
+
+    const auto openExpense = [&]() -> ExpenseForm* {
+        router->go(QStringLiteral("/"));
+        startDetached([](std::shared_ptr<Router> r) -> QCoro::Task<void> {
+            co_await r->push(QStringLiteral("/add-expense"));
+        }(router));
+        AddExpenseScreen* page = nullptr;
+        if (!QTest::qWaitFor(
+                [&] { return (page = qobject_cast<AddExpenseScreen*>(view->currentPage())) != nullptr; },
+                5000) ||
+            !keys.waitFocusOn(page->expenseForm()->amountField()->field()))
+            return nullptr;
+        return page->expenseForm();
+    };
+    const auto amount = [](ExpenseForm* form) {
+        return form->amountField()->text().remove(QChar(' ')).remove(QChar(0x202F));
+    };
+    struct Tap {
+        const char* name;
+        std::function<void()> take;
+        const char* location;
+    };
+    int pushes = 0;
+    const std::vector<Tap> taps{
+        {"push",
+         [&] {
+             DesktopNotice notice;
+             notice.key = QStringLiteral("push:%1").arg(++pushes);
+             notice.payload = QStringLiteral(R"({"type":"transaction_created"})");
+             platform->notifications->show(notice);
+             platform->notifications->tap(notice.key);
+         },
+         "/transactions"},
+        {"in-window notice",
+         [&] {
+             notices.show({.key = QStringLiteral("subscription:%1").arg(++pushes),
+                           .title = "Abonnement",
+                           .body = "Netflix est dû demain",
+                           .channel = "subscription_reminders",
+                           .payload = R"({"type":"subscription_due"})"});
+             FloatingMessageBar* bar = FloatingMessageBar::current(frame.get());
+             ASSERT_TRUE(bar && bar->actionButton());
+             QTest::mouseClick(bar->actionButton(), Qt::LeftButton);
+         },
+         "/subscriptions"},
+        {"notification card",
+         [&] {
+             QTest::mouseClick(frame->toolbar()->findChild<NotificationIconWithBadge*>(), Qt::LeftButton);
+             NotificationCard* card = nullptr;
+             ASSERT_TRUE(QTest::qWaitFor(
+                 [&] {
+                     auto* sheet = layer<NotificationsBottomSheet>();
+                     for (NotificationCard* c : sheet ? sheet->cards() : QList<NotificationCard*>())
+                         if (c->title() == QStringLiteral("Complétez votre profil"))
+                             card = c;
+                     return card != nullptr;
+                 },
+                 5000));
+             QTest::mouseClick(card, Qt::LeftButton);
+         },
+         "/complete-profile"},
+    };
+    for (const Tap& tap : taps) {
+        SCOPED_TRACE(tap.name);
+        ExpenseForm* form = openExpense();
+        ASSERT_NE(form, nullptr);
+        keys.type(QStringLiteral("4500"));
+        ASSERT_NO_FATAL_FAILURE(tap.take());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return question() != nullptr; }, 5000));
+        ASSERT_TRUE(keys.waitFocusOn(question()->cancelButton())) << KeyboardProbe::focusName();
+        keys.press(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return question() == nullptr; }, 5000));
+        QTest::qWait(50);
+        EXPECT_EQ(router->location(), QStringLiteral("/add-expense"));
+        EXPECT_EQ(view->currentPage()->findChild<ExpenseForm*>(), form);
+        EXPECT_EQ(amount(form), QStringLiteral("4500"));
+
+        ASSERT_NO_FATAL_FAILURE(tap.take());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return question() != nullptr; }, 5000));
+        QTest::mouseClick(question()->confirmButton(), Qt::LeftButton);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return router->location() == QString::fromLatin1(tap.location); }, 5000));
+    }
+    FirebaseMessagingService::instance().setNavigation(nullptr);
 }
