@@ -29,6 +29,17 @@ struct TourHost : TourWindow {
     }
 
     bool seen(const QString& key) const { return platform->preferences->values.value(key).toBool(); }
+
+    // A field of the screen that has the focus, as a page's first field has it.
+    QLineEdit* focusedField()
+    {
+        auto* field = new QLineEdit(screen);
+        field->show();
+        QApplication::setActiveWindow(&window);
+        field->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+        return field;
+    }
 };
 
 TutorialTour tour(const QString& id, int steps = 2)
@@ -144,11 +155,7 @@ TEST(TutorialService, ATourWhosePageWentBeforeItShowedStaysUnseen)
 TEST(TutorialService, AKeyPressedBeforeTheTourComesPutsItOffToTheNextVisit)
 {
     TourHost host;
-    auto* field = new QLineEdit(host.screen);
-    field->show();
-    QApplication::setActiveWindow(&host.window);
-    field->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+    QLineEdit* field = host.focusedField();
 
     const auto typedDuringTheWait = [&](const QString& text) {
         QCoro::Task<void> task = host.service.maybeShow(host.screen, tour(QStringLiteral("search")));
@@ -183,11 +190,7 @@ TEST(TutorialService, AKeyPressedBeforeTheTourComesPutsItOffToTheNextVisit)
 TEST(TutorialService, ATourTypedThroughStaysUnseenUntilTheNextVisit)
 {
     TourHost host;
-    auto* field = new QLineEdit(host.screen);
-    field->show();
-    QApplication::setActiveWindow(&host.window);
-    field->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+    QLineEdit* field = host.focusedField();
 
     QCoro::Task<void> task = host.service.maybeShow(host.screen, tour(QStringLiteral("add_expense")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return host.overlay() != nullptr; }, 5000));
@@ -209,11 +212,7 @@ TEST(TutorialService, ATourTypedThroughStaysUnseenUntilTheNextVisit)
 TEST(TutorialService, AFieldFocusedWhenThePageOpensDoesNotHoldTheTourBack)
 {
     TourHost host;
-    auto* field = new QLineEdit(host.screen);
-    field->show();
-    QApplication::setActiveWindow(&host.window);
-    field->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+    host.focusedField();
 
     QCoro::Task<void> task = host.service.maybeShow(host.screen, tour(QStringLiteral("add")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return host.overlay() != nullptr; }));
