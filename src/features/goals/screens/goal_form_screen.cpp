@@ -404,8 +404,27 @@ GoalFormScreen::GoalFormScreen(std::optional<Goal> initial, QWidget* parent)
         container.listen(localizationProvider, [this](AppLanguage, AppLanguage) { scheduleRender(); });
     m_hideAmounts = container.listen(hideAmountsProvider, [this](bool, bool) { scheduleRender(); });
     render();
+    m_openingInput = input();
     if (!m_initial)
         startDetached(loadDevises());
+}
+
+QVariantList GoalFormScreen::input() const
+{
+    return {m_kind ? QVariant(int(*m_kind)) : QVariant(),
+            m_iconKey.value_or(QString()),
+            m_currency,
+            m_deadline.value_or(QDate()),
+            m_name->text(),
+            m_target->text(),
+            m_note->text(),
+            m_firstAmount->text(),
+            m_firstWallet ? QVariant(*m_firstWallet) : QVariant()};
+}
+
+bool GoalFormScreen::holdsUnsavedInput() const
+{
+    return !m_busy && input() != m_openingInput;
 }
 
 GoalFormScreen::~GoalFormScreen() = default;
