@@ -9,6 +9,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -259,7 +260,18 @@ class KeyboardRule : public QObject {
                 button->click();
             return true;
         }
+        // The focus left on no control (a step's scroll area, the sheet itself): Enter
+        // presses the form's main action, as a dialog's default button.
+        if (mods == Qt::NoModifier && holdsNoControl(w))
+            return pressMainAction(w);
         return false;
+    }
+
+    static bool holdsNoControl(const QWidget* w)
+    {
+        const QMetaObject* type = w->metaObject();
+        return qobject_cast<const QScrollArea*>(w) || type == &QWidget::staticMetaObject ||
+               type == &QFrame::staticMetaObject || w->property(kScope).toBool();
     }
 
     // A disabled main action does nothing, and the key goes nowhere else.

@@ -26,6 +26,7 @@
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_hoverable.h"
 #include "ui/kit/desk_icon_button.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/layout_rebuild.h"
 #include "ui/kit/plain_scroll_area.h"
@@ -430,6 +431,7 @@ QWidget* CreateBudgetScreen::buildBottomBar()
     stack->setSpacing(2);
     m_main = new DeskButton({.primary = true});
     m_main->setMinimumHeight(56);
+    DeskKeyboard::markMainAction(m_main);
     m_main->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     stack->addWidget(m_main);
     m_busyLine = new QWidget;

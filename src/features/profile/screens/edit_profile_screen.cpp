@@ -10,6 +10,7 @@
 #include "features/profile/widgets/choice_sheet.h"
 #include "ui/kit/desk_bare_input.h"
 #include "ui/kit/desk_button.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_plain_icon_button.h"
 #include "ui/kit/desk_settings_group.h"
@@ -142,6 +143,7 @@ EditProfileScreen::EditProfileScreen(QWidget* parent)
     m_cancel->setOnPressed([this] { close(); });
     m_save->setLabel(text(QStringLiteral("save")));
     m_save->setObjectName(QStringLiteral("saveButton"));
+    DeskKeyboard::markMainAction(m_save);
     m_save->setOnPressed([this] { startDetached(saveChanges()); });
     footer->addWidget(m_cancel);
     footer->addWidget(m_save);

@@ -15,6 +15,7 @@
 #include "features/transactions/widgets/recurrence_field.h"
 #include "features/wallets/utils/wallet_amount_input.h"
 #include "ui/kit/desk_button.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_window_header.h"
 #include "ui/widgets/calendar_picker_dialog.h"
@@ -124,6 +125,7 @@ AddInterestSheet::AddInterestSheet(Wallet wallet, QWidget* parent)
     body->addWidget(m_note);
     body->addSpacing(12);
     m_save->setObjectName(QStringLiteral("interestSave"));
+    DeskKeyboard::markMainAction(m_save);
     m_save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     body->addWidget(m_save);
     column->addLayout(body);

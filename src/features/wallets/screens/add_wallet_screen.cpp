@@ -18,6 +18,7 @@
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_icon_button.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/layout_rebuild.h"
@@ -174,6 +175,7 @@ AddWalletScreen::AddWalletScreen(QWidget* parent)
     bottom->addStretch(1);
     m_main = new DeskButton({.label = QString(), .primary = true});
     m_main->setMinimumWidth(180);
+    DeskKeyboard::markMainAction(m_main);
     attachTourKey(m_main, "tuto-add-wallet-next");
     if (!m_ownsTourKeys)
         m_main->setObjectName(QStringLiteral("addWalletMain"));

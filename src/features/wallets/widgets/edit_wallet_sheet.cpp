@@ -12,6 +12,7 @@
 #include "features/wallets/widgets/wallet_option_list_sheet.h"
 #include "features/wallets/widgets/wallet_type_image.h"
 #include "ui/kit/desk_button.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_window_header.h"
@@ -63,6 +64,7 @@ EditWalletSheet::EditWalletSheet(Wallet wallet, QList<WalletCategory> types, boo
             navigator->maybePop();
     });
     m_save->setObjectName(QStringLiteral("editWalletSave"));
+    DeskKeyboard::markMainAction(m_save);
     // The pair spans the sheet's width, as in the app's other form sheets.
     for (DeskButton* button : {m_cancel, m_save}) {
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -2,6 +2,7 @@
 #include "features/wallets/widgets/custom_wallet_type_sheet.h"
 #include "features/wallets/widgets/wallet_choice_tile.h"
 #include "features/wallets/widgets/wallet_option_list_sheet.h"
+#include "support/keyboard_probe.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
 #include "support/wallets_host.h"
@@ -141,6 +142,30 @@ TEST(AddWalletScreen, CreatesTheWalletThroughTheThreeStepsAndClosesWithIt)
     EXPECT_EQ(stored.value("montant").toString(), QStringLiteral("1500.75"));
     EXPECT_TRUE(stored.value("isEpargne").toBool());
     EXPECT_EQ(stored.value("status").toString(), QStringLiteral("active"));
+}
+
+TEST(AddWalletScreen, EnterGoesOnThroughEachStepAndCreatesTheWallet)
+{
+    WizardHost host;
+    host.open();
+    AddWalletScreen* wizard = host.wizard;
+    KeyboardProbe keys(wizard);
+    ASSERT_TRUE(keys.activate());
+    host.fillFirstStep(QStringLiteral("300"), QStringLiteral("Poche"), QStringLiteral("EUR"));
+    wizard->nameField()->setFocus();
+    keys.press(Qt::Key_Return);
+    ASSERT_EQ(wizard->step(), 1) << "Enter in the name goes on, as Continue does";
+    host.type(wizard->searchField(), QStringLiteral("Banque"));
+    host.click(host.tile(3));
+    wizard->searchField()->setFocus();
+    keys.press(Qt::Key_Return);
+    ASSERT_EQ(wizard->step(), 2) << "Enter in the search goes on once a type is chosen";
+    keys.press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.task->isReady(); }, 5000))
+        << "Enter on the last step creates the wallet; focus: " << keys.focusName();
+    const std::optional<Wallet> created = host.result();
+    ASSERT_TRUE(created) << "Enter on the last step creates the wallet";
+    EXPECT_EQ(created->name, QStringLiteral("Poche"));
 }
 
 TEST(AddWalletScreen, AnEmptyAmountIsZeroAndANegativeOneIsKept)

@@ -3,6 +3,7 @@
 #include "core/platform/crash_hooks.h"
 #include "features/transactions/screens/widgets/filled_text_field.h"
 #include "ui/kit/desk_button.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/widgets/page_navigator.h"
 #include "ui/widgets/ui_language.h"
@@ -79,6 +80,7 @@ CreateTemplateSheet::CreateTemplateSheet(Spec spec, QWidget* parent)
     buttons->setSpacing(10);
     m_cancelButton->setMinimumHeight(40);
     m_saveButton->setMinimumHeight(40);
+    DeskKeyboard::markMainAction(m_saveButton);
     m_cancelButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_saveButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     buttons->addWidget(m_cancelButton, 1);

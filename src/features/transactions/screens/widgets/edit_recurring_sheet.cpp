@@ -8,6 +8,7 @@
 #include "features/transactions/utils/recurring_rule_texts.h"
 #include "features/transactions/widgets/recurrence_field.h"
 #include "ui/kit/desk_button.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/page_navigator.h"
@@ -103,6 +104,7 @@ EditRecurringSheet::EditRecurringSheet(const RecurringTransaction& rule, QWidget
     column->addWidget(m_recurrence);
 
     m_save->setObjectName(QStringLiteral("editRecurringSave"));
+    DeskKeyboard::markMainAction(m_save);
     m_save->setMinimumHeight(40);
     m_save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* spinner = new ProgressSpinner(16, Qt::white, 2, m_save);
