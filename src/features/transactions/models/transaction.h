@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QStringList>
+#include <initializer_list>
 #include <optional>
 
 class Transaction {
@@ -61,4 +62,7 @@ class Transaction {
     // The pending entries of `existing` that no row of `fresh` confirms, in order.
     static QList<Transaction> unmatchedPending(const QList<Transaction>& existing,
                                                const QList<Transaction>& fresh);
+    // The same against several lists taken as one, in order, none of them copied.
+    static QList<Transaction> unmatchedPending(const QList<Transaction>& existing,
+                                               std::initializer_list<const QList<Transaction>*> fresh);
 };
