@@ -571,23 +571,20 @@ QJsonValue parsedValue(std::string_view text)
 // The texts are copied: a list read as it arrives drops its bytes.
 template <typename T> class Memo {
   public:
-    // Null when the text does not read as a T.
-    template <typename Read> const std::shared_ptr<T>& get(std::string_view text, Read read)
+    // Empty when the text does not read as a T.
+    template <typename Read> const SharedOptional<T>& get(std::string_view text, Read read)
     {
         if (m_last != m_values.end() && text == m_last->first)
             return m_last->second;
         auto it = m_values.find(text);
-        if (it == m_values.end()) {
-            std::optional<T> value = read(parsedValue(text));
-            it = m_values.emplace(std::string(text), value ? std::make_shared<T>(std::move(*value)) : nullptr)
-                     .first;
-        }
+        if (it == m_values.end())
+            it = m_values.emplace(std::string(text), SharedOptional<T>(read(parsedValue(text)))).first;
         m_last = it;
         return it->second;
     }
 
   private:
-    using Values = std::map<std::string, std::shared_ptr<T>, std::less<>>;
+    using Values = std::map<std::string, SharedOptional<T>, std::less<>>;
     Values m_values;
     typename Values::iterator m_last = m_values.end();
 };
@@ -633,7 +630,7 @@ SharedOptional<T> nested(const Token& token, Memo<T>& memo)
         return std::nullopt;
     if (token.kind != Kind::Object)
         throw NotUsual{};
-    const std::shared_ptr<T>& value = memo.get(token.text, [](const QJsonValue& json) -> std::optional<T> {
+    const SharedOptional<T>& value = memo.get(token.text, [](const QJsonValue& json) -> std::optional<T> {
         try {
             return Read(json.toObject());
         } catch (const JsonFormatError&) {
@@ -642,7 +639,7 @@ SharedOptional<T> nested(const Token& token, Memo<T>& memo)
     });
     if (!value)
         throw NotUsual{};
-    return SharedOptional<T>::shared(value);
+    return value;
 }
 
 // Fills `t`, a fresh record already in its list (a record is large: built in
@@ -676,17 +673,12 @@ void build(const Token* f, Memos& memos, Transaction& t)
     t.isFeeExternal = optionalFlag(firstSet(f, IsFeeExternal, IsFeeExternalSnake));
     t.recurringId = optionalInteger(firstSet(f, RecurringId, RecurringIdSnake));
     t.placeId = optionalInteger(firstSet(f, PlaceId, PlaceIdSnake));
-    if (f[PlaceField].kind == Kind::Object) {
-        t.place = SharedOptional<Place>::shared(memos.places.get(
-            f[PlaceField].text, [](const QJsonValue& json) { return Place::tryParse(json); }));
-    }
+    if (f[PlaceField].kind == Kind::Object)
+        t.place = memos.places.get(f[PlaceField].text,
+                                   [](const QJsonValue& json) { return Place::tryParse(json); });
     if (f[Files].kind == Kind::Array) {
-        const std::string_view text = f[Files].text;
-        if (text == "[]")
-            t.files = QList<TransactionFile>();
-        else if (const std::shared_ptr<QList<TransactionFile>>& files = memos.files.get(
-                     text, [](const QJsonValue& json) { return TransactionFile::listFrom(json); }))
-            t.files = *files;
+        t.files = memos.files.get(f[Files].text,
+                                  [](const QJsonValue& json) { return TransactionFile::listFrom(json); });
     }
     t.type = nested(f[TypeField], memos.types);
     t.categorie = nested(f[Categorie], memos.categories);
