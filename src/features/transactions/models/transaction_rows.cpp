@@ -613,8 +613,33 @@ class DateMemo {
     QDateTime m_value;
 };
 
+// A user writes the same descriptions again and again ("Taxi", "Loyer"): the
+// rows share one text for each of the recent ones, a slot per text hash, so
+// a long list does not hold a copy per row.
+class TextMemo {
+  public:
+    template <typename Read> QString get(std::string_view text, Read read)
+    {
+        Slot& slot = m_slots[std::hash<std::string_view>{}(text) % m_slots.size()];
+        if (!slot.value.isNull() && slot.text == text)
+            return slot.value;
+        QString value = read(text);
+        slot.text.assign(text);
+        slot.value = value;
+        return value;
+    }
+
+  private:
+    struct Slot {
+        std::string text;
+        QString value;
+    };
+    std::array<Slot, 1024> m_slots{};
+};
+
 struct Memos {
     DateMemo dates;
+    TextMemo descriptions;
     Memo<TransactionType> types;
     Memo<TransactionCategory> categories;
     Memo<Wallet> wallets;
@@ -655,10 +680,11 @@ void build(const Token* f, Memos& memos, Transaction& t)
     if (isSet(f[Description])) {
         if (f[Description].kind != Kind::String)
             throw NotUsual{};
-        const std::string_view text = f[Description].text;
-        t.description = f[Description].escaped
-                            ? parsedValue(std::string_view(text.data() - 1, text.size() + 2)).toString()
-                            : QString::fromUtf8(text.data(), qsizetype(text.size()));
+        const bool escaped = f[Description].escaped;
+        t.description = memos.descriptions.get(f[Description].text, [escaped](std::string_view text) {
+            return escaped ? parsedValue(std::string_view(text.data() - 1, text.size() + 2)).toString()
+                           : QString::fromUtf8(text.data(), qsizetype(text.size()));
+        });
     }
     t.dateTransaction = memos.dates.get(firstSet(f, DateTransaction, DateTransactionSnake));
     t.dateCreation = memos.dates.get(firstSet(f, DateCreation, DateCreationSnake));
