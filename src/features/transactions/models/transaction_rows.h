@@ -20,6 +20,7 @@ class TransactionRows {
     // The row's JSON object text as it stands in the source (empty for a row
     // whose text a TransactionRowsReader did not keep).
     QByteArray rawRow(qsizetype index) const;
+    bool keptRawRow(qsizetype index) const { return m_spans.at(index).second >= 0; }
     // A JSON array text of the given rows' raw texts, in that order (rows
     // whose text was not kept are left out).
     QByteArray rawArray(const QList<qsizetype>& indexes) const;
