@@ -66,3 +66,7 @@ class Transaction {
     static QList<Transaction> unmatchedPending(const QList<Transaction>& existing,
                                                std::initializer_list<const QList<Transaction>*> fresh);
 };
+// Every member moves as its bytes (values, implicitly shared texts and dates,
+// one-pointer shared records): a long list grows and shrinks in place instead
+// of moving each record.
+Q_DECLARE_TYPEINFO(Transaction, Q_RELOCATABLE_TYPE);

@@ -1113,6 +1113,9 @@ TransactionRows TransactionRowsReader::finish()
     state.parser.parse(state.pending.constData(), state.pending.constData() + state.pending.size(),
                        state.consumed, true, state);
     TransactionRows result = std::move(state.result);
+    // Grown without knowing the answer's length: the room left at its end
+    // is given back.
+    result.m_rows.squeeze();
     result.m_spans.fill({0, -1}, result.m_rows.size());
     for (const State::Kept& kept : state.kept) {
         result.m_spans[kept.index] = {result.m_source.size(), kept.text.size()};
