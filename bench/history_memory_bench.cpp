@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -48,7 +49,7 @@ void BM_HistoryBytesPerRow(benchmark::State& state)
         state.SkipWithError("the heap's arenas could not be limited to one");
     for (auto _ : state) {
         const qint64 start = heapInUse();
-        std::optional<TransactionRows> fetched = download(json);
+        auto fetched = std::make_unique<TransactionRows>(download(json));
         const qint64 records = heapInUse();
         {
             HistoryIndex index;

@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -992,13 +993,13 @@ TransactionRows TransactionRows::read(const QByteArray& json)
             if (result.m_rows.isEmpty()) {
                 const qsizetype estimate = estimatedRows(total, text);
                 result.m_rows.reserve(estimate);
-                result.m_spans.reserve(estimate);
+                result.m_spans.reserve(size_t(estimate));
             }
             return result.m_rows.emplace_back();
         }
         void took(const Transaction&, std::string_view text, qint64 offset)
         {
-            result.m_spans.append({offset, qsizetype(text.size())});
+            result.m_spans.push_back({result.m_rows.size() - 1, offset, qsizetype(text.size())});
         }
         void dropLast() { result.m_rows.removeLast(); }
     } sink{result, json.size()};
@@ -1116,9 +1117,10 @@ TransactionRows TransactionRowsReader::finish()
     // Grown without knowing the answer's length: the room left at its end
     // is given back.
     result.m_rows.squeeze();
-    result.m_spans.fill({0, -1}, result.m_rows.size());
+    std::sort(state.kept.begin(), state.kept.end(),
+              [](const State::Kept& a, const State::Kept& b) { return a.index < b.index; });
     for (const State::Kept& kept : state.kept) {
-        result.m_spans[kept.index] = {result.m_source.size(), kept.text.size()};
+        result.m_spans.push_back({kept.index, result.m_source.size(), kept.text.size()});
         result.m_source += kept.text;
     }
     return result;
@@ -1126,25 +1128,35 @@ TransactionRows TransactionRowsReader::finish()
 
 QByteArray TransactionRows::rawRow(qsizetype index) const
 {
-    const auto [offset, length] = m_spans.at(index);
-    return length < 0 ? QByteArray() : m_source.mid(offset, length);
+    const Span* kept = span(index);
+    return kept ? m_source.mid(kept->offset, kept->length) : QByteArray();
+}
+
+const TransactionRows::Span* TransactionRows::span(qsizetype row) const
+{
+    Q_ASSERT(row >= 0 && row < m_rows.size());
+    const auto it = std::lower_bound(m_spans.begin(), m_spans.end(), row,
+                                     [](const Span& span, qsizetype value) { return span.row < value; });
+    return it != m_spans.end() && it->row == row ? &*it : nullptr;
 }
 
 QByteArray TransactionRows::rawArray(const QList<qsizetype>& indexes) const
 {
     QByteArray text;
     qsizetype total = 2;
-    for (const qsizetype index : indexes)
-        total += m_spans.at(index).second + 1;
+    for (const qsizetype index : indexes) {
+        if (const Span* kept = span(index))
+            total += kept->length + 1;
+    }
     text.reserve(total);
     text.append('[');
     for (const qsizetype index : indexes) {
-        const auto [offset, length] = m_spans.at(index);
-        if (length < 0)
+        const Span* kept = span(index);
+        if (!kept)
             continue;
         if (text.size() > 1)
             text.append(',');
-        text.append(m_source.constData() + offset, length);
+        text.append(m_source.constData() + kept->offset, kept->length);
     }
     text.append(']');
     return text;
