@@ -14,6 +14,7 @@
 
 #include <QCoro/QCoroSignal>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 QDateTime now()
@@ -115,6 +116,15 @@ void SubscriptionsNotifier::putPayment(const SubscriptionPayment& payment)
     m_payments.insert(payment.id, payment);
 }
 
+bool SubscriptionsNotifier::isUntrackedHistoryPayment(qint64 id) const
+{
+    if (!m_lastHistory || m_deletedIds.contains(id))
+        return false;
+    const auto row = std::find_if(m_lastHistory->cbegin(), m_lastHistory->cend(),
+                                  [id](const Transaction& t) { return t.id == id; });
+    return row != m_lastHistory->cend() && SubscriptionPayment::fromTransaction(*row);
+}
+
 void SubscriptionsNotifier::removePayment(qint64 id)
 {
     if (m_payments.remove(id))
@@ -137,7 +147,21 @@ void SubscriptionsNotifier::ingest()
         }
         m_payments.clear();
         m_order.clear();
+        // A long history holds far more payments than the tracked categories
+        // see: only theirs are made (a change of tracking ingests again).
+        const SubscriptionSettings& settings = state().settings;
+        QHash<qint64, bool> tracked;
         for (const Transaction& row : *history) {
+            if (!row.categorie)
+                continue;
+            auto decided = tracked.constFind(row.categorie->id);
+            if (decided == tracked.cend()) {
+                decided = tracked.insert(row.categorie->id,
+                                         isTrackedCategory(row.categorie->id, row.categorie->value, settings,
+                                                           row.categorie->code));
+            }
+            if (!*decided)
+                continue;
             if (std::optional<SubscriptionPayment> payment = SubscriptionPayment::fromTransaction(row))
                 putPayment(*payment);
         }
@@ -160,7 +184,7 @@ void SubscriptionsNotifier::ingest()
         removePayment(id);
     if (recent) {
         QList<Transaction> pending;
-        QList<Transaction> confirmed = history ? *history : QList<Transaction>{};
+        QList<Transaction> confirmed; // the recent rows and the live rows; the history is not copied
         for (const Transaction& row : *recent) {
             if (row.id < 0) {
                 pending.append(row);
@@ -175,7 +199,9 @@ void SubscriptionsNotifier::ingest()
         }
         for (const Transaction& row : std::as_const(m_liveRows))
             confirmed.append(row);
-        for (const Transaction& row : Transaction::unmatchedPending(pending, confirmed)) {
+        const QList<Transaction> none;
+        for (const Transaction& row :
+             Transaction::unmatchedPending(pending, {history ? &*history : &none, &confirmed})) {
             if (std::optional<SubscriptionPayment> payment = SubscriptionPayment::fromTransaction(row))
                 putPayment(*payment);
         }
@@ -232,7 +258,7 @@ void SubscriptionsNotifier::onUpsert(const Transaction& row)
     if (!active() || row.userId != *m_userId)
         return;
     std::optional<SubscriptionPayment> payment = SubscriptionPayment::fromTransaction(row);
-    if (!payment && !m_payments.contains(row.id))
+    if (!payment && !m_payments.contains(row.id) && !isUntrackedHistoryPayment(row.id))
         return;
     if (payment) {
         m_liveRows.insert(row.id, row);
@@ -288,8 +314,14 @@ QCoro::Task<void> SubscriptionsNotifier::updateSettings(SubscriptionSettings nex
 {
     if (!m_alive)
         co_return;
+    const bool trackingChanged = next.trackedCategoryIds != state().settings.trackedCategoryIds ||
+                                 next.ignoredCategoryIds != state().settings.ignoredCategoryIds;
     setState(state().copyWith({.settings = next}));
-    recompute();
+    // Payments of a category that comes to be tracked are made from the history again.
+    if (trackingChanged && active())
+        ingest();
+    else
+        recompute();
     if (active())
         SubscriptionStore::saveSettings(*m_userId, next);
 }

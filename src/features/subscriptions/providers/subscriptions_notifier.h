@@ -67,6 +67,9 @@ class SubscriptionsNotifier : public StateNotifier<SubscriptionsState> {
 
     void putPayment(const SubscriptionPayment& payment);
     void removePayment(qint64 id);
+    // A payment of the last history whose category is not tracked: the
+    // payments map leaves those out, as the detection never reads them.
+    bool isUntrackedHistoryPayment(qint64 id) const;
 
     Ref m_ref;
     bool m_alive = true;
@@ -74,7 +77,8 @@ class SubscriptionsNotifier : public StateNotifier<SubscriptionsState> {
     quint64 m_session = 0;
     std::shared_ptr<SubscriptionRunDone> m_load;
     std::unique_ptr<QTimer> m_persist;
-    // Everything the detection sees, by transaction id, in insertion order.
+    // Everything the detection sees, by transaction id, in insertion order
+    // (of the history, the payments of tracked categories only).
     QHash<qint64, SubscriptionPayment> m_payments;
     QList<qint64> m_order;
     bool m_fullHistory = false;

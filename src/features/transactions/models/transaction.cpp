@@ -79,8 +79,7 @@ QJsonObject Transaction::toJson() const
         {QStringLiteral("type_id"), typeId},
         {QStringLiteral("montant"), montant},
         {QStringLiteral("description"), orNull(description)},
-        {QStringLiteral("fichiers"),
-         fichiers ? QJsonValue(QJsonArray::fromStringList(*fichiers)) : QJsonValue()},
+        {QStringLiteral("fichiers"), QJsonValue()},
         {QStringLiteral("date_transaction"), Json::localIsoText(dateTransaction)},
         {QStringLiteral("date_creation"), Json::localIsoText(dateCreation)},
         {QStringLiteral("categorie_id"), orNull(categorieId)},
@@ -125,17 +124,27 @@ bool Transaction::couldConfirm(const Transaction& pending) const
 QList<Transaction> Transaction::unmatchedPending(const QList<Transaction>& existing,
                                                  const QList<Transaction>& fresh)
 {
+    return unmatchedPending(existing, {&fresh});
+}
+
+QList<Transaction> Transaction::unmatchedPending(const QList<Transaction>& existing,
+                                                 std::initializer_list<const QList<Transaction>*> fresh)
+{
+    QList<Transaction> kept;
+    if (std::none_of(existing.begin(), existing.end(), [](const Transaction& row) { return row.id < 0; }))
+        return kept;
     QSet<qint64> shownIds;
     for (const Transaction& row : existing) {
         if (row.id >= 0)
             shownIds.insert(row.id);
     }
     QList<const Transaction*> candidates;
-    for (const Transaction& row : fresh) {
-        if (!shownIds.contains(row.id))
-            candidates.append(&row);
+    for (const QList<Transaction>* list : fresh) {
+        for (const Transaction& row : *list) {
+            if (!shownIds.contains(row.id))
+                candidates.append(&row);
+        }
     }
-    QList<Transaction> kept;
     for (const Transaction& pending : existing) {
         if (pending.id >= 0)
             continue;

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QStringList>
+#include <initializer_list>
 #include <optional>
 
 class Transaction {
@@ -21,7 +22,6 @@ class Transaction {
     qint64 typeId = 0;
     double montant = 0;
     std::optional<QString> description;
-    std::optional<QStringList> fichiers; // never read; written as null
     // Both dates carry the local offset in force at their instant (LocalTime):
     // date() and time() are the local wall time. Day arithmetic goes through
     // date(), since the offset stays fixed on the value itself.
@@ -37,7 +37,7 @@ class Transaction {
     std::optional<qint64> placeId;
     // The nested records are shared between copies (as std::optional otherwise).
     SharedOptional<Place> place;
-    std::optional<QList<TransactionFile>> files;
+    SharedOptional<QList<TransactionFile>> files;
     SharedOptional<TransactionType> type;
     SharedOptional<TransactionCategory> categorie;
     SharedOptional<Wallet> wallet;
@@ -47,7 +47,8 @@ class Transaction {
     // required value is missing or ill-typed, or a nested type, category or
     // wallet does not read; a bad place or attachment is only left out.
     static Transaction fromJson(const QJsonObject& json);
-    // snake_case keys, absent values as null, dates as local time without zone.
+    // snake_case keys, absent values as null (`fichiers`, never read, always),
+    // dates as local time without zone.
     QJsonObject toJson() const;
 
     Transaction withFiles(const QList<TransactionFile>& newFiles) const;
@@ -61,4 +62,11 @@ class Transaction {
     // The pending entries of `existing` that no row of `fresh` confirms, in order.
     static QList<Transaction> unmatchedPending(const QList<Transaction>& existing,
                                                const QList<Transaction>& fresh);
+    // The same against several lists taken as one, in order, none of them copied.
+    static QList<Transaction> unmatchedPending(const QList<Transaction>& existing,
+                                               std::initializer_list<const QList<Transaction>*> fresh);
 };
+// Every member moves as its bytes (values, implicitly shared texts and dates,
+// one-pointer shared records): a long list grows and shrinks in place instead
+// of moving each record.
+Q_DECLARE_TYPEINFO(Transaction, Q_RELOCATABLE_TYPE);

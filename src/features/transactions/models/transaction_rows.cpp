@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -571,23 +572,20 @@ QJsonValue parsedValue(std::string_view text)
 // The texts are copied: a list read as it arrives drops its bytes.
 template <typename T> class Memo {
   public:
-    // Null when the text does not read as a T.
-    template <typename Read> const std::shared_ptr<T>& get(std::string_view text, Read read)
+    // Empty when the text does not read as a T.
+    template <typename Read> const SharedOptional<T>& get(std::string_view text, Read read)
     {
         if (m_last != m_values.end() && text == m_last->first)
             return m_last->second;
         auto it = m_values.find(text);
-        if (it == m_values.end()) {
-            std::optional<T> value = read(parsedValue(text));
-            it = m_values.emplace(std::string(text), value ? std::make_shared<T>(std::move(*value)) : nullptr)
-                     .first;
-        }
+        if (it == m_values.end())
+            it = m_values.emplace(std::string(text), SharedOptional<T>(read(parsedValue(text)))).first;
         m_last = it;
         return it->second;
     }
 
   private:
-    using Values = std::map<std::string, std::shared_ptr<T>, std::less<>>;
+    using Values = std::map<std::string, SharedOptional<T>, std::less<>>;
     Values m_values;
     typename Values::iterator m_last = m_values.end();
 };
@@ -616,8 +614,33 @@ class DateMemo {
     QDateTime m_value;
 };
 
+// A user writes the same descriptions again and again ("Taxi", "Loyer"): the
+// rows share one text for each of the recent ones, a slot per text hash, so
+// a long list does not hold a copy per row.
+class TextMemo {
+  public:
+    template <typename Read> QString get(std::string_view text, Read read)
+    {
+        Slot& slot = m_slots[std::hash<std::string_view>{}(text) % m_slots.size()];
+        if (!slot.value.isNull() && slot.text == text)
+            return slot.value;
+        QString value = read(text);
+        slot.text.assign(text);
+        slot.value = value;
+        return value;
+    }
+
+  private:
+    struct Slot {
+        std::string text;
+        QString value;
+    };
+    std::array<Slot, 1024> m_slots{};
+};
+
 struct Memos {
     DateMemo dates;
+    TextMemo descriptions;
     Memo<TransactionType> types;
     Memo<TransactionCategory> categories;
     Memo<Wallet> wallets;
@@ -633,7 +656,7 @@ SharedOptional<T> nested(const Token& token, Memo<T>& memo)
         return std::nullopt;
     if (token.kind != Kind::Object)
         throw NotUsual{};
-    const std::shared_ptr<T>& value = memo.get(token.text, [](const QJsonValue& json) -> std::optional<T> {
+    const SharedOptional<T>& value = memo.get(token.text, [](const QJsonValue& json) -> std::optional<T> {
         try {
             return Read(json.toObject());
         } catch (const JsonFormatError&) {
@@ -642,7 +665,7 @@ SharedOptional<T> nested(const Token& token, Memo<T>& memo)
     });
     if (!value)
         throw NotUsual{};
-    return SharedOptional<T>::shared(value);
+    return value;
 }
 
 // Fills `t`, a fresh record already in its list (a record is large: built in
@@ -658,10 +681,11 @@ void build(const Token* f, Memos& memos, Transaction& t)
     if (isSet(f[Description])) {
         if (f[Description].kind != Kind::String)
             throw NotUsual{};
-        const std::string_view text = f[Description].text;
-        t.description = f[Description].escaped
-                            ? parsedValue(std::string_view(text.data() - 1, text.size() + 2)).toString()
-                            : QString::fromUtf8(text.data(), qsizetype(text.size()));
+        const bool escaped = f[Description].escaped;
+        t.description = memos.descriptions.get(f[Description].text, [escaped](std::string_view text) {
+            return escaped ? parsedValue(std::string_view(text.data() - 1, text.size() + 2)).toString()
+                           : QString::fromUtf8(text.data(), qsizetype(text.size()));
+        });
     }
     t.dateTransaction = memos.dates.get(firstSet(f, DateTransaction, DateTransactionSnake));
     t.dateCreation = memos.dates.get(firstSet(f, DateCreation, DateCreationSnake));
@@ -676,17 +700,12 @@ void build(const Token* f, Memos& memos, Transaction& t)
     t.isFeeExternal = optionalFlag(firstSet(f, IsFeeExternal, IsFeeExternalSnake));
     t.recurringId = optionalInteger(firstSet(f, RecurringId, RecurringIdSnake));
     t.placeId = optionalInteger(firstSet(f, PlaceId, PlaceIdSnake));
-    if (f[PlaceField].kind == Kind::Object) {
-        t.place = SharedOptional<Place>::shared(memos.places.get(
-            f[PlaceField].text, [](const QJsonValue& json) { return Place::tryParse(json); }));
-    }
+    if (f[PlaceField].kind == Kind::Object)
+        t.place = memos.places.get(f[PlaceField].text,
+                                   [](const QJsonValue& json) { return Place::tryParse(json); });
     if (f[Files].kind == Kind::Array) {
-        const std::string_view text = f[Files].text;
-        if (text == "[]")
-            t.files = QList<TransactionFile>();
-        else if (const std::shared_ptr<QList<TransactionFile>>& files = memos.files.get(
-                     text, [](const QJsonValue& json) { return TransactionFile::listFrom(json); }))
-            t.files = *files;
+        t.files = memos.files.get(f[Files].text,
+                                  [](const QJsonValue& json) { return TransactionFile::listFrom(json); });
     }
     t.type = nested(f[TypeField], memos.types);
     t.categorie = nested(f[Categorie], memos.categories);
@@ -978,13 +997,13 @@ TransactionRows TransactionRows::read(const QByteArray& json)
             if (result.m_rows.isEmpty()) {
                 const qsizetype estimate = estimatedRows(total, text);
                 result.m_rows.reserve(estimate);
-                result.m_spans.reserve(estimate);
+                result.m_spans.reserve(size_t(estimate));
             }
             return result.m_rows.emplace_back();
         }
         void took(const Transaction&, std::string_view text, qint64 offset)
         {
-            result.m_spans.append({offset, qsizetype(text.size())});
+            result.m_spans.push_back({result.m_rows.size() - 1, offset, qsizetype(text.size())});
         }
         void dropLast() { result.m_rows.removeLast(); }
     } sink{result, json.size()};
@@ -1099,9 +1118,13 @@ TransactionRows TransactionRowsReader::finish()
     state.parser.parse(state.pending.constData(), state.pending.constData() + state.pending.size(),
                        state.consumed, true, state);
     TransactionRows result = std::move(state.result);
-    result.m_spans.fill({0, -1}, result.m_rows.size());
+    // Grown without knowing the answer's length: the room left at its end
+    // is given back.
+    result.m_rows.squeeze();
+    std::sort(state.kept.begin(), state.kept.end(),
+              [](const State::Kept& a, const State::Kept& b) { return a.index < b.index; });
     for (const State::Kept& kept : state.kept) {
-        result.m_spans[kept.index] = {result.m_source.size(), kept.text.size()};
+        result.m_spans.push_back({kept.index, result.m_source.size(), kept.text.size()});
         result.m_source += kept.text;
     }
     return result;
@@ -1109,25 +1132,35 @@ TransactionRows TransactionRowsReader::finish()
 
 QByteArray TransactionRows::rawRow(qsizetype index) const
 {
-    const auto [offset, length] = m_spans.at(index);
-    return length < 0 ? QByteArray() : m_source.mid(offset, length);
+    const Span* kept = span(index);
+    return kept ? m_source.mid(kept->offset, kept->length) : QByteArray();
+}
+
+const TransactionRows::Span* TransactionRows::span(qsizetype row) const
+{
+    Q_ASSERT(row >= 0 && row < m_rows.size());
+    const auto it = std::lower_bound(m_spans.begin(), m_spans.end(), row,
+                                     [](const Span& span, qsizetype value) { return span.row < value; });
+    return it != m_spans.end() && it->row == row ? &*it : nullptr;
 }
 
 QByteArray TransactionRows::rawArray(const QList<qsizetype>& indexes) const
 {
     QByteArray text;
     qsizetype total = 2;
-    for (const qsizetype index : indexes)
-        total += m_spans.at(index).second + 1;
+    for (const qsizetype index : indexes) {
+        if (const Span* kept = span(index))
+            total += kept->length + 1;
+    }
     text.reserve(total);
     text.append('[');
     for (const qsizetype index : indexes) {
-        const auto [offset, length] = m_spans.at(index);
-        if (length < 0)
+        const Span* kept = span(index);
+        if (!kept)
             continue;
         if (text.size() > 1)
             text.append(',');
-        text.append(m_source.constData() + offset, length);
+        text.append(m_source.constData() + kept->offset, kept->length);
     }
     text.append(']');
     return text;

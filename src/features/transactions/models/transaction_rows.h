@@ -8,6 +8,7 @@
 #include <QList>
 #include <memory>
 #include <utility>
+#include <vector>
 
 class TransactionRows {
   public:
@@ -21,15 +22,24 @@ class TransactionRows {
     // The row's JSON object text as it stands in the source (empty for a row
     // whose text a TransactionRowsReader did not keep).
     QByteArray rawRow(qsizetype index) const;
+    bool keptRawRow(qsizetype index) const { return span(index) != nullptr; }
     // A JSON array text of the given rows' raw texts, in that order (rows
     // whose text was not kept are left out).
     QByteArray rawArray(const QList<qsizetype>& indexes) const;
 
   private:
     friend class TransactionRowsReader;
+    struct Span {
+        qsizetype row;
+        qsizetype offset; // in m_source
+        qsizetype length;
+    };
+    const Span* span(qsizetype row) const;
+
     QByteArray m_source;
     QList<Transaction> m_rows;
-    QList<std::pair<qsizetype, qsizetype>> m_spans; // offset and length in m_source
+    // The rows whose text was kept, by row: a long download keeps a few.
+    std::vector<Span> m_spans;
 };
 
 // Reads the same JSON array as its bytes arrive (a long download), with the

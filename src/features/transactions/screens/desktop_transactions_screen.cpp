@@ -391,6 +391,9 @@ void DesktopTransactionsScreen::followHistory(qint64 userId)
             const auto rows = cached ? cached : TransactionApiService::keptUserTransactions(userId);
             if (!rows)
                 return;
+            // The list the page shows already (its download ends with the change): nothing to draw again.
+            if (rows->constData() == m_history.constData() && rows->size() == m_history.size() && !m_error)
+                return;
             m_history = *rows;
             // Rows that arrive end an error shown for an earlier failed fetch.
             if (!m_history.isEmpty())

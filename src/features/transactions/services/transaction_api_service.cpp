@@ -83,13 +83,17 @@ void sortNewestFirst(QList<Transaction>& rows)
     });
 }
 
-// The positions of the `limit` newest rows, newest first, ties in list order.
-QList<qsizetype> newestPositions(const QList<Transaction>& rows, qsizetype limit)
+// The positions of the `limit` newest rows whose text the list kept, newest
+// first, ties in list order. A download keeps the texts of its newest rows
+// alone: those are the only ones looked at.
+QList<qsizetype> newestPositions(const TransactionRows& fetched, qsizetype limit)
 {
+    const QList<Transaction>& rows = fetched.rows();
     std::vector<std::pair<qint64, qsizetype>> keyed;
-    keyed.reserve(size_t(rows.size()));
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        keyed.emplace_back(rows[i].dateTransaction.toMSecsSinceEpoch(), i);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (fetched.keptRawRow(i))
+            keyed.emplace_back(rows[i].dateTransaction.toMSecsSinceEpoch(), i);
+    }
     const auto newer = [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first > b.first : a.second < b.second;
     };
@@ -387,7 +391,7 @@ void TransactionApiService::storeFullFetch(qint64 userId, const TransactionRows&
     c.userTransactions.clear();
     c.userTransactions.insert(userId, rows);
 
-    const QList<qsizetype> newest = newestPositions(rows, kDiskCacheRows);
+    const QList<qsizetype> newest = newestPositions(fetched, kDiskCacheRows);
     QList<Transaction> recent = Transaction::unmatchedPending(previousRecent, rows);
     recent.reserve(recent.size() + newest.size());
     for (const qsizetype position : newest)

@@ -278,6 +278,29 @@ TEST_F(SubscriptionsNotifierTest, TrackingChoicesAreStoredAndAskForTheHistoryWhe
     EXPECT_EQ(state().byKey(QStringLiteral("c8"))->cycle, SubscriptionCycle::yearly);
 }
 
+TEST_F(SubscriptionsNotifierTest, ACategoryTrackedOnceTheHistoryIsKnownTakesItsPaymentsFromIt)
+{
+    // Older than the recent rows, which the payments take whatever their category.
+    QList<Transaction> rows{expense(1, 7, kAbonnements, day(-400)), expense(4, 8, kDivers, day(-412)),
+                            expense(5, 8, kDivers, day(-442))};
+    for (qint64 id = 100; id < 100 + TransactionApiService::kDiskCacheRows; ++id)
+        rows.append(expense(id, 9, QStringLiteral("Salaire"), day(-1), 10000, 5, QStringLiteral("income")));
+    serveHistory(rows);
+    runTask(notifier()->refresh());
+    settle(0ms);
+    EXPECT_EQ(paymentIds(state()), QList<qint64>{1});
+
+    // An untracked payment that stops being one stays out when its category is tracked.
+    emit TransactionSocketService::instance().onTransactionUpdated(
+        expense(5, 8, kDivers, day(-442), 10000, 5, QStringLiteral("income")));
+    runTask(notifier()->setCategoryTracked(8, false, true));
+    EXPECT_EQ(paymentIds(state()), (QList<qint64>{1, 4}));
+    EXPECT_EQ(historyFetches(), 1);
+
+    runTask(notifier()->setCategoryTracked(8, false, false));
+    EXPECT_EQ(paymentIds(state()), QList<qint64>{1});
+}
+
 TEST_F(SubscriptionsNotifierTest, StoppingADescriptionGroupIgnoresOnlyItsKey)
 {
     QList<Transaction> rows;

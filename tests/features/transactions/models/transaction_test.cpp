@@ -153,6 +153,27 @@ TEST(TransactionWriter, WritesSnakeCaseWithNullsAndFilesOnlyWhenPresent)
     EXPECT_EQ(again.categorieId, 4);
 }
 
+// The nested records are shared between copies: writing through one copy
+// leaves the others as they were.
+TEST(TransactionCopies, WritingThroughACopyLeavesTheOriginal)
+{
+    Transaction original = Transaction::fromJson(serverRow());
+    Wallet cash;
+    cash.name = QStringLiteral("Cash");
+    original.wallet = cash;
+    original.files = QList<TransactionFile>{TransactionFile{}};
+    Transaction copy = original;
+    copy.wallet->name = QStringLiteral("Bank");
+    copy.files->append(TransactionFile{});
+    copy.categorie.emplace();
+    EXPECT_EQ(original.wallet->name, "Cash");
+    EXPECT_EQ(original.files->size(), 1);
+    EXPECT_FALSE(original.categorie);
+    EXPECT_EQ(copy.wallet->name, "Bank");
+    EXPECT_EQ(copy.withFiles({}).files->size(), 0);
+    EXPECT_EQ(copy.files->size(), 2);
+}
+
 namespace {
 Transaction movement(qint64 id, double amount, std::optional<QString> description = QString("Taxi"),
                      QDateTime created = QDateTime(QDate(2026, 3, 14), QTime(10, 0)))

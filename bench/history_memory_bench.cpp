@@ -1,0 +1,75 @@
+// What a long history keeps in memory, in bytes per row (100 000 rows of the
+// shared sample): the records as the download reads them (the answer fed in
+// pieces without a length, as the stand-in server sends it), the history
+// page's index of them (the facts its filters test and the display order),
+// its search texts, and the day lines of its table. The bytes are the heap's
+// own count of what is in use, before and after each step; the time is not
+// the figure here. A per-row structure added to the history's path shows as
+// a rise of one of these counters.
+#include "features/transactions/models/transaction_rows.h"
+#include "features/transactions/services/transaction_api_service.h"
+#include "features/transactions/utils/desktop_history.h"
+#include "history_sample.h"
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <memory>
+#include <optional>
+
+namespace {
+const QString kFr = QStringLiteral("fr");
+
+// The search texts are built on the pool's threads: one arena for every
+// thread, so that the count covers them.
+const bool kOneArena = mallopt(M_ARENA_MAX, 1) == 1;
+
+// Large blocks are mapped apart from the heap: counted too.
+qint64 heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+}
+
+// Reads the sample as the download does: 64 KiB pieces, no announced length.
+TransactionRows download(const QByteArray& json)
+{
+    TransactionRowsReader reader(TransactionApiService::kDiskCacheRows);
+    constexpr qsizetype kPiece = 64 * 1024;
+    for (qsizetype at = 0; at < json.size(); at += kPiece)
+        reader.feed(QByteArrayView(json).sliced(at, std::min(kPiece, json.size() - at)));
+    return reader.finish();
+}
+
+void BM_HistoryBytesPerRow(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    const QByteArray& json = HistorySample::json(count);
+    const double rows = count;
+    if (!kOneArena)
+        state.SkipWithError("the heap's arenas could not be limited to one");
+    for (auto _ : state) {
+        const qint64 start = heapInUse();
+        auto fetched = std::make_unique<TransactionRows>(download(json));
+        const qint64 records = heapInUse();
+        {
+            HistoryIndex index;
+            index.prepare(fetched->rows(), kFr);
+            const QList<int> shown = index.filter({}, HistorySample::now());
+            const qint64 indexed = heapInUse();
+            index.prepareSearch();
+            const qint64 searchable = heapInUse();
+            const QList<HistoryLine> lines = index.lines(shown, std::nullopt);
+            const qint64 lined = heapInUse();
+            state.counters["records_B"] = double(records - start) / rows;
+            state.counters["index_B"] = double(indexed - records) / rows;
+            state.counters["search_B"] = double(searchable - indexed) / rows;
+            state.counters["lines_B"] = double(lined - searchable) / rows;
+            state.counters["total_B"] = double(lined - start) / rows;
+        }
+        fetched.reset();
+    }
+    state.counters["rows"] = rows;
+}
+} // namespace
+
+BENCHMARK(BM_HistoryBytesPerRow)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
