@@ -163,8 +163,7 @@ class KeyboardRule : public QObject {
                 return false;
             // Dispatched here so that the focus it moves is known to be the user's.
             m_tabbing = true;
-            if (!tabInTopLayer(w, key, mods))
-                QCoreApplication::sendEvent(w, key);
+            tab(w, key, mods);
             m_tabbing = false;
             if (QWidget* focus = QApplication::focusWidget())
                 scrollIntoView(focus);
@@ -181,6 +180,39 @@ class KeyboardRule : public QObject {
         if (key->key() == Qt::Key_Down && mods == Qt::NoModifier && qobject_cast<QLineEdit*>(w))
             return downIntoList(w);
         return false;
+    }
+
+    // One step of Tab or Shift+Tab. The tiles of a grid of several choices
+    // are one stop: Tab goes from the grid to the next control (the arrows
+    // move inside it), and enters it on its first tile from either side.
+    static void tab(QWidget* w, QKeyEvent* key, Qt::KeyboardModifiers mods)
+    {
+        QWidget* from = multiChoiceListOf(w);
+        QList<QWidget*> passed{w};
+        for (QWidget* at = w; at;) {
+            if (!tabInTopLayer(at, key, mods))
+                QCoreApplication::sendEvent(at, key);
+            QWidget* now = QApplication::focusWidget();
+            if (!from || !now || passed.contains(now) || multiChoiceListOf(now) != from)
+                break;
+            passed.append(now);
+            at = now;
+        }
+        QWidget* now = QApplication::focusWidget();
+        QWidget* into = now ? multiChoiceListOf(now) : nullptr;
+        if (into && into != from) {
+            const QList<QWidget*> rows = DeskKeyboard::stopsIn(into);
+            if (!rows.isEmpty() && rows.first() != now)
+                rows.first()->setFocus(key->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier)
+                                           ? Qt::TabFocusReason
+                                           : Qt::BacktabFocusReason);
+        }
+    }
+
+    static QWidget* multiChoiceListOf(const QWidget* w)
+    {
+        QWidget* list = choiceListOf(w);
+        return list && list != w && list->property(kMultiChoice).toBool() ? list : nullptr;
     }
 
     // Tab and Shift+Tab go round the controls of the top layer: the window
@@ -278,11 +310,7 @@ class KeyboardRule : public QObject {
         return w->property(kSelectedChoice).toBool() && choiceListOf(w);
     }
 
-    static bool isMultiChoiceRow(const QWidget* w)
-    {
-        const QWidget* list = choiceListOf(w);
-        return list && list != w && list->property(kMultiChoice).toBool();
-    }
+    static bool isMultiChoiceRow(const QWidget* w) { return multiChoiceListOf(w); }
 
     static QList<QWidget*> rowsOf(QWidget* list) { return DeskKeyboard::stopsIn(list); }
 

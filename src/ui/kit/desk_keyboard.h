@@ -46,7 +46,8 @@ void markLayer(QWidget* layer, bool layered = true);
 // A list of choices: its focusable rows move with the arrows, Home and End;
 // with `jumpByLetter`, a typed letter goes to the next row starting with it.
 // In a list of `multiple` choices Space ticks the row and Enter goes on with
-// the enabled main action (with none, it ticks the row).
+// the enabled main action (with none, it ticks the row); the list is one Tab
+// stop, entered on its first row.
 void markChoiceList(QWidget* list, bool jumpByLetter, bool multiple = false);
 // The choice list around `widget`, or none.
 QWidget* choiceListOf(const QWidget* widget);

@@ -510,3 +510,40 @@ TEST(DeskKeyboard, APageMarkedSoShowsItsFirstFocusBeforeAnyKey)
         EXPECT_EQ(DeskFocusRing::shows(form.field), marked);
     }
 }
+
+// A list of several choices (a grid of tiles) is one Tab stop: Tab goes from
+// any of its rows to the control after it, and enters it, from either side,
+// on its first row.
+TEST(DeskKeyboard, AMultiChoiceListIsOneTabStop)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* search = new QLineEdit;
+    column->addWidget(search);
+    auto* grid = new QWidget;
+    auto* tiles = new QVBoxLayout(grid);
+    column->addWidget(grid);
+    QList<QPushButton*> rows;
+    for (const char* name : {"BNI", "BOA", "BFV", "BMOI"})
+        rows.append(row(QString::fromLatin1(name), tiles));
+    DeskKeyboard::markChoiceList(grid, false, true);
+    QPushButton* next = row(QStringLiteral("Continuer"), column);
+    window.resize(300, 400);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    KeyboardProbe keys(&window);
+
+    search->setFocus(Qt::TabFocusReason);
+    keys.press(Qt::Key_Tab);
+    EXPECT_EQ(KeyboardProbe::focus(), rows[0]) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Down);
+    keys.press(Qt::Key_Down);
+    ASSERT_EQ(KeyboardProbe::focus(), rows[2]);
+    keys.press(Qt::Key_Tab);
+    EXPECT_EQ(KeyboardProbe::focus(), next) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Backtab);
+    EXPECT_EQ(KeyboardProbe::focus(), rows[0]) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Backtab);
+    EXPECT_EQ(KeyboardProbe::focus(), search) << KeyboardProbe::focusName();
+}

@@ -611,6 +611,51 @@ TEST_F(GuidedSetupFlow, TwoAccountsAndTheirAmountsWithTheKeyboardAlone)
     EXPECT_EQ(typed.at(1).amountText, QStringLiteral("5 000"));
 }
 
+// The bank grid with the keys: it is one Tab stop (Tab goes on past its
+// tiles, Shift+Tab comes back to its first tile), Space ticks a tile and
+// Enter on the ticked tile goes on, leaving it ticked.
+TEST_F(GuidedSetupFlow, TheBankGridIsOneTabStopAndEnterOnATickedTileGoesOn)
+{
+    ASSERT_EQ(start(), QStringLiteral("/setup"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().loading; }, 10000));
+    KeyboardProbe keys(app.get());
+    ASSERT_TRUE(keys.activate());
+    auto controller = ProviderContainer::current().notifier(guidedSetupProvider);
+    controller->chooseRegion(SetupRegion::madagascar);
+    controller->goTo(SetupStep::banks);
+    ASSERT_TRUE(waitFor(SetupStep::banks));
+    const auto tiles = [&] {
+        QList<CategoryTile*> shown;
+        for (CategoryTile* tile : screen()->currentStep()->findChildren<CategoryTile*>())
+            if (tile->isVisible())
+                shown.append(tile);
+        return shown;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tiles().size() >= 10; }, 5000));
+    const auto focusedTile = [&] { return qobject_cast<CategoryTile*>(KeyboardProbe::focus()); };
+
+    tiles().at(0)->setFocus(Qt::TabFocusReason);
+    keys.press(Qt::Key_Tab);
+    EXPECT_EQ(focusedTile(), nullptr)
+        << "Tab left the grid in one step, not for " << KeyboardProbe::focusName();
+    EXPECT_TRUE(screen()->currentStep()->isAncestorOf(KeyboardProbe::focus())) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Backtab);
+    ASSERT_EQ(KeyboardProbe::focus(), tiles().at(0)) << KeyboardProbe::focusName();
+
+    keys.press(Qt::Key_Right);
+    const qint64 type = focusedTile() ? focusedTile()->category().id : -1;
+    keys.press(Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return focusedTile() && focusedTile()->category().id == type && focusedTile()->isSelected(); },
+        3000))
+        << KeyboardProbe::focusName();
+    SetupPrimaryButton* next = screen()->currentStep()->actions()->primary();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return next->isVisible() && next->isActive(); }, 3000));
+    keys.press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor(SetupStep::bankAmounts)) << "Enter on a ticked tile goes on";
+    EXPECT_EQ(state().entriesOf(SetupGroup::bank).size(), 1) << "and leaves it ticked";
+}
+
 // The savings question with the keyboard: it opens on its first answer, the
 // arrows move between the answers, Enter on "yes" opens the amount with the
 // focus in it, and Enter there goes on.
