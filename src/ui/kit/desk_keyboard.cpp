@@ -107,6 +107,23 @@ bool isEnterKey(const QKeyEvent* key)
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
+// The child of `parent` of a helper class of this file (without a meta-object,
+// so found by its C++ type).
+template <typename T> T* helperOf(const QObject* parent)
+{
+    for (QObject* child : parent->children())
+        if (auto* helper = dynamic_cast<T*>(child))
+            return helper;
+    return nullptr;
+}
+
+// What a disabled main action's form says when Enter asks for it.
+class Refusal : public QObject {
+  public:
+    Refusal(QObject* action, std::function<void()> explain) : QObject(action), explain(std::move(explain)) {}
+    std::function<void()> explain;
+};
+
 class KeyboardRule : public QObject {
   public:
     using QObject::QObject;
@@ -294,7 +311,8 @@ class KeyboardRule : public QObject {
         return false;
     }
 
-    // A disabled main action does nothing, and the key goes nowhere else.
+    // A disabled main action says what is missing where its form explains it,
+    // and the key goes nowhere else.
     static bool pressMainAction(const QWidget* w)
     {
         QAbstractButton* action = DeskKeyboard::mainActionFor(w);
@@ -302,6 +320,8 @@ class KeyboardRule : public QObject {
             return false;
         if (action->isEnabled())
             action->click();
+        else if (auto* refusal = helperOf<Refusal>(action); refusal && refusal->explain)
+            refusal->explain();
         return true;
     }
 
@@ -541,6 +561,12 @@ void install()
 void markMainAction(QAbstractButton* button)
 {
     button->setProperty(kMainAction, true);
+}
+
+void explainRefusal(QAbstractButton* action, std::function<void()> explain)
+{
+    delete helperOf<Refusal>(action);
+    new Refusal(action, std::move(explain));
 }
 
 bool isMainAction(const QWidget* widget)

@@ -12,6 +12,7 @@
 // Screens only mark what they hold; the rule reads the marks.
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QAbstractButton;
 
@@ -22,6 +23,9 @@ void install();
 // The button that Enter presses for the fields around it.
 void markMainAction(QAbstractButton* button);
 bool isMainAction(const QWidget* widget);
+// What Enter in a field does while `action` is disabled: `explain` names what
+// the form still needs, where the grey button alone says nothing.
+void explainRefusal(QAbstractButton* action, std::function<void()> explain);
 // A control whose press deletes something: programmatic focus avoids it.
 void markDestructive(QWidget* widget, bool destructive = true);
 bool isDestructive(const QWidget* widget);

@@ -547,3 +547,24 @@ TEST(DeskKeyboard, AMultiChoiceListIsOneTabStop)
     keys.press(Qt::Key_Backtab);
     EXPECT_EQ(KeyboardProbe::focus(), search) << KeyboardProbe::focusName();
 }
+
+// Enter in a field whose form cannot be sent yet says what is missing where
+// the form explains it, and presses nothing.
+TEST(DeskKeyboard, EnterOnAFormThatCannotBeSentAsksItToSayWhatIsMissing)
+{
+    Form form;
+    int explained = 0;
+    DeskKeyboard::explainRefusal(form.submit, [&] { ++explained; });
+    ASSERT_TRUE(form.show());
+    KeyboardProbe keys(&form.window);
+    QSignalSpy pressed(form.submit, &QPushButton::clicked);
+    form.field->setFocus();
+    form.submit->setEnabled(false);
+    keys.press(Qt::Key_Return);
+    EXPECT_EQ(explained, 1);
+    EXPECT_EQ(pressed.size(), 0);
+    form.submit->setEnabled(true);
+    keys.press(Qt::Key_Return);
+    EXPECT_EQ(explained, 1);
+    EXPECT_EQ(pressed.size(), 1);
+}
