@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QTextEdit>
 #include <QTimer>
+#include <optional>
 
 namespace {
 const char* const kMainAction = "deskMainAction";
@@ -115,6 +116,24 @@ template <typename T> T* helperOf(const QObject* parent)
         if (auto* helper = dynamic_cast<T*>(child))
             return helper;
     return nullptr;
+}
+
+// The control a scope's focus was on last, kept on the scope.
+class FocusMemory : public QObject {
+  public:
+    using QObject::QObject;
+    DeskKeyboard::FocusTrace trace;
+
+    static FocusMemory* of(QObject* scope, bool create)
+    {
+        auto* memory = helperOf<FocusMemory>(scope);
+        return memory || !create ? memory : new FocusMemory(scope);
+    }
+};
+
+bool takesFocusNow(const QWidget* w)
+{
+    return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
 }
 
 // What a disabled main action's form says when Enter asks for it.
@@ -450,6 +469,7 @@ class KeyboardRule : public QObject {
 
     bool focusIn(QWidget* w, QFocusEvent* event)
     {
+        remember(w);
         const Qt::FocusReason reason = event->reason();
         const bool byUser = reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason ||
                             (m_tabbing && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason));
@@ -463,6 +483,21 @@ class KeyboardRule : public QObject {
         }
         ringOn(w);
         return false;
+    }
+
+    // Each scope around `w` keeps it as where its focus was last.
+    static void remember(QWidget* w)
+    {
+        if (w->isWindow() || !(w->focusPolicy() & Qt::TabFocus))
+            return;
+        std::optional<DeskKeyboard::FocusTrace> trace;
+        for (QWidget* p = w->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget()) {
+            if (!DeskKeyboard::isScope(p) || p->property(kLayer).toBool())
+                continue;
+            if (!trace)
+                trace = DeskKeyboard::FocusTrace::of(w);
+            FocusMemory::of(p, true)->trace = *trace;
+        }
     }
 
     static void moveToSafety(QWidget* w)
@@ -512,14 +547,22 @@ class KeyboardRule : public QObject {
         return nullptr;
     }
 
-    void focusWhenShown(QWidget* scope) { tryFirstFocus(QPointer<QWidget>(scope), m_keyPresses, 0); }
+    // Where the scope was left when it hid, read as it shows again (before the
+    // focus falls on whatever control comes first meanwhile).
+    void focusWhenShown(QWidget* scope)
+    {
+        const FocusMemory* memory = FocusMemory::of(scope, false);
+        tryFirstFocus(QPointer<QWidget>(scope), m_keyPresses, 0,
+                      memory ? memory->trace : DeskKeyboard::FocusTrace());
+    }
 
     // After the page's own show handling, which may have put the focus somewhere
     // already; again a few times while its content comes in (a list that loads,
     // a field revealed by its entrance), until a key is pressed.
-    void tryFirstFocus(QPointer<QWidget> guard, quint64 keyPresses, int attempt)
+    void tryFirstFocus(QPointer<QWidget> guard, quint64 keyPresses, int attempt,
+                       DeskKeyboard::FocusTrace left = {})
     {
-        QTimer::singleShot(attempt == 0 ? 0 : kRetryMs, guard, [this, guard, keyPresses, attempt] {
+        QTimer::singleShot(attempt == 0 ? 0 : kRetryMs, guard, [this, guard, keyPresses, attempt, left] {
             if (!guard || keyPresses != m_keyPresses)
                 return;
             if (guard->property(kFirstFocusShown).toBool() && guard->isVisible())
@@ -532,13 +575,40 @@ class KeyboardRule : public QObject {
             // A layer open over the page keeps the focus.
             if (QWidget* layer = focus ? layerAround(focus) : nullptr; layer && !layer->isAncestorOf(guard))
                 return;
-            if (guard->isVisible() && DeskKeyboard::focusFirst(guard))
+            if (!guard->isVisible()) {
+                if (attempt < kRetries)
+                    tryFirstFocus(guard, keyPresses, attempt + 1);
                 return;
+            }
+            // A page shown again goes back to the control it was left on.
+            if (attempt == 0)
+                if (QWidget* back = left.findIn(guard)) {
+                    back->setFocus(Qt::OtherFocusReason);
+                    scrollIntoView(back);
+                    return;
+                }
+            if (DeskKeyboard::focusFirst(guard))
+                return;
+            // Nothing to type in or to choose yet: meanwhile the focus shows on the page's first control.
+            if (!focus || (focus != guard && !guard->isAncestorOf(focus)))
+                if (QWidget* first = firstSafeStop(guard))
+                    first->setFocus(Qt::OtherFocusReason);
             if (attempt < kRetries)
                 tryFirstFocus(guard, keyPresses, attempt + 1);
         });
     }
 
+  public:
+    static QWidget* firstSafeStop(const QWidget* scope)
+    {
+        for (QWidget* stop : DeskKeyboard::stopsIn(scope)) {
+            if (!DeskKeyboard::isDestructive(stop) && !stop->focusProxy())
+                return stop;
+        }
+        return nullptr;
+    }
+
+  private:
     static constexpr int kRetryMs = 150;
     static constexpr int kRetries = 12;
     quint64 m_keyPresses = 0;
@@ -786,6 +856,81 @@ QAbstractButton* mainActionFor(const QWidget* widget)
             break;
     }
     return nullptr;
+}
+
+FocusTrace FocusTrace::of(QWidget* control)
+{
+    FocusTrace trace;
+    trace.control = control;
+    if (!control)
+        return trace;
+    if (QWidget* list = choiceListOf(control); list && list != control) {
+        trace.inList = true;
+        trace.list = list;
+        trace.listName = list->objectName();
+        trace.key = choiceText(control);
+        trace.index = stopsIn(list).indexOf(control);
+    } else {
+        trace.key = control->objectName();
+    }
+    return trace;
+}
+
+QWidget* FocusTrace::findIn(const QWidget* root) const
+{
+    if (!root)
+        return nullptr;
+    const auto within = [root](const QWidget* w) { return w == root || root->isAncestorOf(w); };
+    if (control && takesFocusNow(control) && within(control))
+        return control;
+    if (inList) {
+        // The same list while shown, else the one drawn in its place (by its name when there are several).
+        QWidget* shownList = list && list->isVisible() && within(list) ? list.data() : nullptr;
+        if (!shownList) {
+            QList<QWidget*> candidates = root->findChildren<QWidget*>();
+            candidates.prepend(const_cast<QWidget*>(root));
+            for (QWidget* w : std::as_const(candidates)) {
+                if (w->isVisible() && w->property(kChoiceList).toBool() &&
+                    (!shownList || w->objectName() == listName))
+                    shownList = w;
+            }
+        }
+        const QList<QWidget*> rows = shownList ? stopsIn(shownList) : QList<QWidget*>();
+        if (rows.isEmpty())
+            return nullptr;
+        // Of the rows with its text, the nearest to its place; else the row now at its place.
+        qsizetype best = -1;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (rowText(rows[i]) == key && (best < 0 || qAbs(i - index) < qAbs(best - index)))
+                best = i;
+        }
+        return rows.value(best >= 0 ? best : qBound<qsizetype>(0, index, rows.size() - 1));
+    }
+    if (key.isEmpty())
+        return nullptr;
+    for (QWidget* w : root->findChildren<QWidget*>(key)) {
+        if (takesFocusNow(w))
+            return w;
+    }
+    return nullptr;
+}
+
+bool focusBack(QWidget* scope)
+{
+    if (!scope || !scope->isVisible())
+        return false;
+    QWidget* target = nullptr;
+    if (FocusMemory* memory = FocusMemory::of(scope, false))
+        target = memory->trace.findIn(scope);
+    if (!target)
+        target = firstFocus(scope);
+    if (!target)
+        target = KeyboardRule::firstSafeStop(scope);
+    if (!target)
+        return false;
+    target->setFocus(Qt::OtherFocusReason);
+    scrollIntoView(target);
+    return true;
 }
 
 QWidget* scopeOf(const QWidget* widget)

@@ -88,4 +88,26 @@ bool focusNextField(QWidget* field);
 QAbstractButton* mainActionFor(const QWidget* widget);
 // The innermost scope around `widget`, or its window.
 QWidget* scopeOf(const QWidget* widget);
+
+// What names a control across a redraw: the control while it lives, else a
+// row of the same choice list by its text (else the row now at its place),
+// else a control of the same object name.
+struct FocusTrace {
+    QPointer<QWidget> control;
+    bool inList = false;
+    QPointer<QWidget> list;
+    QString listName;
+    QString key; // a row's text, else the control's object name
+    qsizetype index = -1;
+
+    static FocusTrace of(QWidget* control);
+    // The control itself while shown inside `root`, else the one drawn in its place there, or none.
+    QWidget* findIn(const QWidget* root) const;
+};
+
+// Gives the focus back to `scope` (a page a layer or a hiding control left):
+// to the control that had it last there, or the same one drawn anew, else the
+// page's first focus, else its first control that is not destructive.
+// Answers whether a control took it.
+bool focusBack(QWidget* scope);
 } // namespace DeskKeyboard

@@ -2,6 +2,7 @@
 
 #include "ui/kit/desk_keyboard.h"
 
+#include <QApplication>
 #include <QStackedLayout>
 #include <QTimer>
 
@@ -24,6 +25,29 @@ QWidget* RouterView::currentPage() const
 QWidget* RouterView::currentPresentation() const
 {
     return m_layout->currentWidget();
+}
+
+bool RouterView::focusNextPrevChild(bool next)
+{
+    // A control of the page that hides or is disabled (a row drawn anew after a save) keeps the focus
+    // in the page, never hands it to the sidebar: the page holds it meanwhile, then gives it to the
+    // same control once drawn again, else to where the page goes back to.
+    QWidget* page = currentPage();
+    QWidget* focus = QApplication::focusWidget();
+    if (!page || !page->isVisible() || !focus || !page->isAncestorOf(focus) ||
+        (focus->isVisible() && focus->isEnabled()))
+        return QWidget::focusNextPrevChild(next);
+    const DeskKeyboard::FocusTrace trace = DeskKeyboard::FocusTrace::of(focus);
+    page->setFocus(Qt::OtherFocusReason);
+    QTimer::singleShot(0, page, [page, trace] {
+        if (QApplication::focusWidget() != page)
+            return;
+        if (QWidget* again = trace.findIn(page))
+            again->setFocus(Qt::OtherFocusReason);
+        else
+            DeskKeyboard::focusBack(page);
+    });
+    return true;
 }
 
 QWidget* RouterView::build(const Router::Page& page)

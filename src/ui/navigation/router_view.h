@@ -29,6 +29,9 @@ class RouterView : public QWidget, public PageNavigator {
     bool maybePop(const QVariant& result = {}) override { return m_router->maybePop(result); }
     void pop(const QVariant& result = {}) override { m_router->pop(result); }
 
+  protected:
+    bool focusNextPrevChild(bool next) override;
+
   private:
     void sync();
     void syncOnce();
