@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QLayout>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 // The focus on a control that a rebuild takes away: once the control is drawn
@@ -76,6 +78,126 @@ class RebuildFocusKeeper : public QObject {
 } // namespace
 
 namespace {
+// The widgets a layout shows, inner layouts' included.
+QSet<const QWidget*> itemWidgets(const QLayout* layout)
+{
+    QSet<const QWidget*> widgets;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (const QWidget* w = item->widget())
+            widgets.insert(w);
+        else if (const QLayout* inner = item->layout())
+            widgets.unite(itemWidgets(inner));
+    }
+    return widgets;
+}
+
+bool inside(const QSet<const QWidget*>& roots, const QWidget* w)
+{
+    for (const QWidget* p = w; p; p = p->isWindow() ? nullptr : p->parentWidget()) {
+        if (roots.contains(p))
+            return true;
+    }
+    return false;
+}
+
+// Widgets drawn anew join the end of their window's Tab order: those that
+// fill a rebuilt layout are put where the layout stands, after the controls
+// shown before it.
+class TabPlaceKeeper : public QObject {
+  public:
+    // Called as `layout` is emptied, to be filled again in this turn of the event loop.
+    static void keepFor(QLayout* layout)
+    {
+        // Found by its C++ type: the class has no meta-object.
+        const QObjectList& children = layout->children();
+        if (std::none_of(children.begin(), children.end(),
+                         [](const QObject* child) { return dynamic_cast<const TabPlaceKeeper*>(child); }))
+            new TabPlaceKeeper(layout);
+    }
+
+  private:
+    static constexpr int kChainLimit = 100000;
+
+    explicit TabPlaceKeeper(QLayout* layout) : QObject(layout), m_layout(layout)
+    {
+        QTimer::singleShot(0, this, [this] {
+            restore();
+            deleteLater();
+        });
+    }
+
+    // The widgets laid out before `target` in `layout`, depth first; answers whether `target` was met.
+    static bool widgetsBefore(const QLayout* layout, const QLayout* target, QSet<const QWidget*>& before)
+    {
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem* item = layout->itemAt(i);
+            if (const QLayout* inner = item->layout()) {
+                if (inner == target || widgetsBefore(inner, target, before))
+                    return true;
+            } else if (const QWidget* w = item->widget()) {
+                before.insert(w);
+            }
+        }
+        return false;
+    }
+
+    // The control after which the layout's widgets come: the last one inside
+    // the widgets laid out before it, else the last one up to its container.
+    QWidget* anchor() const
+    {
+        QWidget* container = m_layout->parentWidget();
+        if (!container)
+            return nullptr;
+        QSet<const QWidget*> before;
+        if (const QLayout* top = container->layout(); top && top != m_layout)
+            widgetsBefore(top, m_layout, before);
+        QWidget* window = container->window();
+        QWidget* inBefore = nullptr;
+        QWidget* upToContainer = nullptr;
+        bool containerPassed = false;
+        QWidget* w = window;
+        for (int guard = 0; guard < kChainLimit; ++guard) {
+            w = w->nextInFocusChain();
+            if (!w || w == window)
+                break;
+            if (w == container)
+                containerPassed = true;
+            if (w->focusPolicy() == Qt::NoFocus)
+                continue;
+            if (!containerPassed)
+                upToContainer = w;
+            if (!before.isEmpty() && inside(before, w))
+                inBefore = w;
+        }
+        return inBefore ? inBefore : upToContainer;
+    }
+
+    void restore() const
+    {
+        const QSet<const QWidget*> fresh = itemWidgets(m_layout);
+        QWidget* previous = fresh.isEmpty() ? nullptr : anchor();
+        if (!previous)
+            return;
+        QWidget* window = previous->window();
+        QList<QWidget*> moved;
+        QWidget* w = window;
+        for (int guard = 0; guard < kChainLimit; ++guard) {
+            w = w->nextInFocusChain();
+            if (!w || w == window)
+                break;
+            if (w->focusPolicy() != Qt::NoFocus && inside(fresh, w))
+                moved.append(w);
+        }
+        for (QWidget* control : std::as_const(moved)) {
+            QWidget::setTabOrder(previous, control);
+            previous = control;
+        }
+    }
+
+    QLayout* m_layout;
+};
+
 void removeItems(QLayout* layout)
 {
     while (QLayoutItem* item = layout->takeAt(0)) {
@@ -94,6 +216,7 @@ void removeItems(QLayout* layout)
 void clearLayout(QLayout* layout)
 {
     RebuildFocusKeeper::keepFor(layout);
+    TabPlaceKeeper::keepFor(layout);
     removeItems(layout);
 }
 

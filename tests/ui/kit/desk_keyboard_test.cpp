@@ -548,6 +548,37 @@ TEST(DeskKeyboard, AMultiChoiceListIsOneTabStop)
     EXPECT_EQ(KeyboardProbe::focus(), search) << KeyboardProbe::focusName();
 }
 
+// Widgets that fill a layout drawn anew stand where the layout stands in the
+// Tab order, not at the end of the window's.
+TEST(DeskKeyboard, ALayoutDrawnAnewKeepsItsPlaceInTheTabOrder)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* description = new QLineEdit;
+    column->addWidget(description);
+    auto* slot = new QWidget;
+    auto* slotColumn = new QVBoxLayout(slot);
+    column->addWidget(slot);
+    QPushButton* attachments = row(QStringLiteral("Ajouter"), column);
+    window.resize(300, 300);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    KeyboardProbe keys(&window);
+    for (const char* label : {"Ajouter un lieu", "Maison"}) {
+        SCOPED_TRACE(label);
+        clearLayout(slotColumn);
+        QPushButton* place = row(QString::fromLatin1(label), slotColumn);
+        place->show();
+        QTest::qWait(1);
+        description->setFocus(Qt::TabFocusReason);
+        keys.press(Qt::Key_Tab);
+        EXPECT_EQ(KeyboardProbe::focus(), place) << KeyboardProbe::focusName();
+        keys.press(Qt::Key_Tab);
+        EXPECT_EQ(KeyboardProbe::focus(), attachments) << KeyboardProbe::focusName();
+    }
+}
+
 // Enter in a field whose form cannot be sent yet says what is missing where
 // the form explains it, and presses nothing.
 TEST(DeskKeyboard, EnterOnAFormThatCannotBeSentAsksItToSayWhatIsMissing)
