@@ -12,6 +12,7 @@
 #include "features/goals/widgets/goal_amount_field.h"
 #include "features/goals/widgets/goal_widgets.h"
 #include "features/goals/widgets/home_goals_strip.h"
+#include "support/keyboard_probe.h"
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
 #include "support/routed_window.h"
@@ -311,6 +312,25 @@ TEST_F(GoalScreens, TheAnalysisReadsAReservationMadeAMomentAgo)
     })) << paceLine().toStdString();
     EXPECT_TRUE(
         waitFor([&] { return page()->findChildren<QWidget*>(QStringLiteral("movementRow")).size() == 1; }));
+}
+
+// Enter in the amount reserves it: the sheet's confirm is its main action.
+TEST_F(GoalScreens, EnterInTheAmountReserves)
+{
+    const qint64 id = createOnServer(QStringLiteral("Moto"), 1000000);
+    openDetail(id);
+    KeyboardProbe keys(window.get());
+    ASSERT_TRUE(keys.activate());
+    qobject_cast<GoalDetailScreen*>(page())->allocate(false);
+    ASSERT_TRUE(waitFor([&] {
+        return sheet<GoalAllocationSheet>() && !sheet<GoalAllocationSheet>()->shownWalletIds().isEmpty();
+    }));
+    GoalAllocationSheet* reserve = sheet<GoalAllocationSheet>();
+    reserve->amountField()->setFocus(Qt::TabFocusReason);
+    keys.type(QStringLiteral("90000"));
+    keys.press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return sheet<GoalAllocationSheet>() == nullptr; }));
+    EXPECT_EQ(serverGoal(id)[QStringLiteral("allocated")].toDouble(), 90000);
 }
 
 TEST_F(GoalScreens, AReservationThatReachesTheTargetCelebrates)
