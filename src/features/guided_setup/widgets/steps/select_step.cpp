@@ -148,9 +148,13 @@ void SelectStep::rebuildListing()
                 m_listingColumn->addSpacing(10);
             }
             auto* grid = new CategoryGrid(section.categories, lang(), isSelected, isOwned, onTap);
+            // The tiles come in as the step opens; drawn again later (a pick, a search), they stay.
+            if (!m_revealed)
+                grid->reveal();
             m_listingColumn->addWidget(grid);
             m_listingColumn->addSpacing(18);
         }
+        m_revealed = true;
     }
     if (searchable()) {
         m_customSlot->addSpacing(14);

@@ -36,6 +36,7 @@ class SelectStep : public SetupStepView {
     QVBoxLayout* m_listingColumn;
     // After the grids, out of their Tab stop: the custom type's button.
     QVBoxLayout* m_customSlot;
+    bool m_revealed = false;
     // What the listing shows now, to rebuild it only when that changes.
     QList<SetupSection> m_shownSections;
     QString m_shownQuery;
