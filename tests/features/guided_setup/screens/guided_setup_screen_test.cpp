@@ -4,6 +4,8 @@
 // opened over another page.
 #include "app/main_app.h"
 #include "core/config/app_config.h"
+#include "core/localization/localization_notifier.h"
+#include "core/localization/text_tables.h"
 #include "core/platform/crash_hooks.h"
 #include "core/services/auth_storage_service_provider.h"
 #include "features/guided_setup/providers/guided_setup_controller.h"
@@ -654,6 +656,21 @@ TEST_F(GuidedSetupFlow, TheBankGridIsOneTabStopAndEnterOnATickedTileGoesOn)
     keys.press(Qt::Key_Return);
     ASSERT_TRUE(waitFor(SetupStep::bankAmounts)) << "Enter on a ticked tile goes on";
     EXPECT_EQ(state().entriesOf(SetupGroup::bank).size(), 1) << "and leaves it ticked";
+}
+
+// "Plus tard" and the back button's tooltip follow a switch of language.
+TEST_F(GuidedSetupFlow, TheTopBarFollowsASwitchOfLanguage)
+{
+    ASSERT_EQ(start(), QStringLiteral("/setup"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().loading; }, 10000));
+    auto* later = screen()->findChild<QAbstractButton*>(QStringLiteral("setupLater"));
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->text(), QStringLiteral("Plus tard"));
+    EXPECT_EQ(screen()->backButton()->toolTip(), zelkText(true, QStringLiteral("back_2")));
+    runTask(ProviderContainer::current().notifier(localizationProvider)->setLanguage(AppLanguage::english));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return later->text() == QStringLiteral("Later"); }, 3000))
+        << later->text().toStdString();
+    EXPECT_EQ(screen()->backButton()->toolTip(), zelkText(false, QStringLiteral("back_2")));
 }
 
 // The savings question with the keyboard: it opens on its first answer, the
