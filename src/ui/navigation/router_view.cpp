@@ -90,6 +90,8 @@ void RouterView::sync()
 void RouterView::syncOnce()
 {
     const QList<Router::Page> pages = m_router->pages();
+    QPointer<QWidget> top = m_layout->currentWidget();
+    const bool backToKept = !pages.isEmpty() && m_pages.contains(pages.last().id);
     QSet<quint64> live;
     for (const Router::Page& page : pages)
         live.insert(page.id);
@@ -120,7 +122,10 @@ void RouterView::syncOnce()
         m_router->attachWidget(page.id, widget);
     }
     if (!pages.isEmpty()) {
-        if (QWidget* top = m_pages.value(pages.last().id))
-            m_layout->setCurrentWidget(top);
+        if (QWidget* shown = m_pages.value(pages.last().id))
+            m_layout->setCurrentWidget(shown);
     }
+    // The top page left for one that was already under it.
+    if (top && m_layout->indexOf(top) < 0 && backToKept && m_leaving)
+        m_leaving(top);
 }
