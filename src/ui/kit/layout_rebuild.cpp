@@ -32,8 +32,11 @@ class RebuildFocusKeeper : public QObject {
     bool eventFilter(QObject*, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress)
+        // Gone only on the next turn of the event loop: a try already queued must not run.
+        if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress) {
+            m_done = true;
             deleteLater();
+        }
         return false;
     }
 
@@ -61,6 +64,8 @@ class RebuildFocusKeeper : public QObject {
 
     void attempt()
     {
+        if (m_done)
+            return;
         if (QWidget* target = m_trace.findIn(m_container)) {
             target->setFocus(Qt::OtherFocusReason);
             deleteLater();
@@ -74,6 +79,7 @@ class RebuildFocusKeeper : public QObject {
     QPointer<QWidget> m_container;
     DeskKeyboard::FocusTrace m_trace;
     int m_attempts = 0;
+    bool m_done = false;
 };
 } // namespace
 
