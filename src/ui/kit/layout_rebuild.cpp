@@ -24,8 +24,13 @@ class RebuildFocusKeeper : public QObject {
         if (!focus || !container || !leaves(layout, focus))
             return;
         DeskKeyboard::FocusTrace trace = DeskKeyboard::FocusTrace::of(focus);
-        if (trace.inList || !trace.key.isEmpty())
-            new RebuildFocusKeeper(container, std::move(trace));
+        if (!trace.inList && trace.key.isEmpty())
+            return;
+        new RebuildFocusKeeper(container, std::move(trace));
+        // Meanwhile the container holds it: the control hiding would hand it to the next one in the
+        // window (a sheet's close button, the sidebar), where a key pressed before the redraw would land.
+        if (container->isVisible())
+            container->setFocus(Qt::OtherFocusReason);
     }
 
   protected:
@@ -72,6 +77,9 @@ class RebuildFocusKeeper : public QObject {
         } else if (++m_attempts < kAttempts) {
             QTimer::singleShot(0, this, [this] { attempt(); });
         } else {
+            // Not drawn again: the page's own place for the focus, rather than the bare container.
+            if (m_container && QApplication::focusWidget() == m_container)
+                DeskKeyboard::focusBack(DeskKeyboard::scopeOf(m_container));
             deleteLater();
         }
     }
