@@ -275,6 +275,8 @@ GoalFormScreen::GoalFormScreen(std::optional<Goal> initial, QWidget* parent)
     : QWidget(parent), m_initial(initial)
 {
     setObjectName(QStringLiteral("goalFormScreen"));
+    // The kinds come in with the sheet's entrance: the first one takes the focus once shown.
+    DeskKeyboard::markScope(this, true);
     if (m_initial) {
         m_kind = m_initial->kind;
         m_iconKey = normalizeGoalIconKey(m_initial->icon);
