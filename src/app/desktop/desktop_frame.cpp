@@ -283,6 +283,11 @@ void DesktopFrame::followProviders()
             }
             return present(page, presentationFor(route.match.name, entry, isNative(page)));
         });
+        // A page that closes plays its entrance backwards over the page under it; a glass page has its own.
+        view->setPageLeaving([](QWidget* shown) {
+            if (!qobject_cast<GlassRoute*>(shown))
+                PageMotion::fadeUpwards(shown, false, DesktopPageTransitions::kPageDurationMs);
+        });
     }
     connect(m_router.get(), &Router::changed, this, [this] {
         const int depth = m_router->pages().size();

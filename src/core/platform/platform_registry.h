@@ -13,6 +13,7 @@ class DeviceInfo;
 class FileDialogs;
 class FirebaseCore;
 class LocationServices;
+class NetworkSettings;
 class PreferencesStore;
 class PushMessaging;
 class ReviewPrompt;
@@ -42,12 +43,14 @@ struct PlatformRegistry {
     std::shared_ptr<DesktopAppearance> appearance;
     // None where the desktop session's screen lock is not followed.
     std::shared_ptr<ScreenLockMonitor> screenLock;
+    // None where no network settings can be opened.
+    std::shared_ptr<NetworkSettings> networkSettings;
     // Names of the registered layers, in registration order.
     QStringList registered;
 };
 
 class Platform {
-public:
+  public:
     static const PlatformRegistry& current();
     static void install(PlatformRegistry registry);
 };

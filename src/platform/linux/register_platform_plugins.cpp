@@ -1,6 +1,7 @@
 #include "platform/linux/register_platform_plugins.h"
 
 #include "platform/linux/dbus_screen_lock_monitor.h"
+#include "platform/linux/desktop_network_settings.h"
 #include "platform/linux/desktop_url_launcher.h"
 #include "platform/linux/file_crash_reporter.h"
 #include "platform/linux/freedesktop_notifications.h"
@@ -39,7 +40,8 @@ PlatformRegistry registerPlatformPlugins(const PlatformPaths& paths)
     add("file_selector");
     r.firebaseCore = std::make_shared<NoopFirebaseCore>();
     add("firebase_core");
-    r.crashReporter = std::make_shared<FileCrashReporter>(QDir(paths.dataDirectory).filePath(QStringLiteral("crash-reports")));
+    r.crashReporter = std::make_shared<FileCrashReporter>(
+        QDir(paths.dataDirectory).filePath(QStringLiteral("crash-reports")));
     add("firebase_crashlytics");
     r.pushMessaging = std::make_shared<UnavailablePushMessaging>();
     add("firebase_messaging");
@@ -62,5 +64,6 @@ PlatformRegistry registerPlatformPlugins(const PlatformPaths& paths)
     r.clock = std::make_shared<SystemClock>();
     r.appearance = std::make_shared<PortalDesktopAppearance>();
     r.screenLock = std::make_shared<DBusScreenLockMonitor>();
+    r.networkSettings = DesktopNetworkSettings::forThisSession();
     return r;
 }

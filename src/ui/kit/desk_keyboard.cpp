@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QTextEdit>
 #include <QTimer>
+#include <optional>
 
 namespace {
 const char* const kMainAction = "deskMainAction";
@@ -108,6 +109,41 @@ bool isEnterKey(const QKeyEvent* key)
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
+// The child of `parent` of a helper class of this file (without a meta-object,
+// so found by its C++ type).
+template <typename T> T* helperOf(const QObject* parent)
+{
+    for (QObject* child : parent->children())
+        if (auto* helper = dynamic_cast<T*>(child))
+            return helper;
+    return nullptr;
+}
+
+// The control a scope's focus was on last, kept on the scope.
+class FocusMemory : public QObject {
+  public:
+    using QObject::QObject;
+    DeskKeyboard::FocusTrace trace;
+
+    static FocusMemory* of(QObject* scope, bool create)
+    {
+        auto* memory = helperOf<FocusMemory>(scope);
+        return memory || !create ? memory : new FocusMemory(scope);
+    }
+};
+
+bool takesFocusNow(const QWidget* w)
+{
+    return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+}
+
+// What a disabled main action's form says when Enter asks for it.
+class Refusal : public QObject {
+  public:
+    Refusal(QObject* action, std::function<void()> explain) : QObject(action), explain(std::move(explain)) {}
+    std::function<void()> explain;
+};
+
 class KeyboardRule : public QObject {
   public:
     using QObject::QObject;
@@ -164,8 +200,7 @@ class KeyboardRule : public QObject {
                 return false;
             // Dispatched here so that the focus it moves is known to be the user's.
             m_tabbing = true;
-            if (!tabInTopLayer(w, key, mods))
-                QCoreApplication::sendEvent(w, key);
+            tab(w, key, mods);
             m_tabbing = false;
             if (QWidget* focus = QApplication::focusWidget())
                 scrollIntoView(focus);
@@ -182,6 +217,39 @@ class KeyboardRule : public QObject {
         if (key->key() == Qt::Key_Down && mods == Qt::NoModifier && qobject_cast<QLineEdit*>(w))
             return downIntoList(w);
         return false;
+    }
+
+    // One step of Tab or Shift+Tab. The tiles of a grid of several choices
+    // are one stop: Tab goes from the grid to the next control (the arrows
+    // move inside it), and enters it on its first tile from either side.
+    static void tab(QWidget* w, QKeyEvent* key, Qt::KeyboardModifiers mods)
+    {
+        QWidget* from = multiChoiceListOf(w);
+        QList<QWidget*> passed{w};
+        for (QWidget* at = w; at;) {
+            if (!tabInTopLayer(at, key, mods))
+                QCoreApplication::sendEvent(at, key);
+            QWidget* now = QApplication::focusWidget();
+            if (!from || !now || passed.contains(now) || multiChoiceListOf(now) != from)
+                break;
+            passed.append(now);
+            at = now;
+        }
+        QWidget* now = QApplication::focusWidget();
+        QWidget* into = now ? multiChoiceListOf(now) : nullptr;
+        if (into && into != from) {
+            const QList<QWidget*> rows = DeskKeyboard::stopsIn(into);
+            if (!rows.isEmpty() && rows.first() != now)
+                rows.first()->setFocus(key->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier)
+                                           ? Qt::TabFocusReason
+                                           : Qt::BacktabFocusReason);
+        }
+    }
+
+    static QWidget* multiChoiceListOf(const QWidget* w)
+    {
+        QWidget* list = choiceListOf(w);
+        return list && list != w && list->property(kMultiChoice).toBool() ? list : nullptr;
     }
 
     // Tab and Shift+Tab go round the controls of the top layer: the window
@@ -274,7 +342,8 @@ class KeyboardRule : public QObject {
                type == &QFrame::staticMetaObject || w->property(kScope).toBool();
     }
 
-    // A disabled main action does nothing, and the key goes nowhere else.
+    // A disabled main action says what is missing where its form explains it,
+    // and the key goes nowhere else.
     static bool pressMainAction(const QWidget* w)
     {
         QAbstractButton* action = DeskKeyboard::mainActionFor(w);
@@ -282,6 +351,8 @@ class KeyboardRule : public QObject {
             return false;
         if (action->isEnabled())
             action->click();
+        else if (auto* refusal = helperOf<Refusal>(action); refusal && refusal->explain)
+            refusal->explain();
         return true;
     }
 
@@ -290,11 +361,7 @@ class KeyboardRule : public QObject {
         return w->property(kSelectedChoice).toBool() && choiceListOf(w);
     }
 
-    static bool isMultiChoiceRow(const QWidget* w)
-    {
-        const QWidget* list = choiceListOf(w);
-        return list && list != w && list->property(kMultiChoice).toBool();
-    }
+    static bool isMultiChoiceRow(const QWidget* w) { return multiChoiceListOf(w); }
 
     static QList<QWidget*> rowsOf(QWidget* list) { return DeskKeyboard::stopsIn(list); }
 
@@ -414,6 +481,7 @@ class KeyboardRule : public QObject {
 
     bool focusIn(QWidget* w, QFocusEvent* event)
     {
+        remember(w);
         const Qt::FocusReason reason = event->reason();
         const bool byUser = reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason ||
                             (m_tabbing && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason));
@@ -427,6 +495,21 @@ class KeyboardRule : public QObject {
         }
         ringOn(w);
         return false;
+    }
+
+    // Each scope around `w` keeps it as where its focus was last.
+    static void remember(QWidget* w)
+    {
+        if (w->isWindow() || !(w->focusPolicy() & Qt::TabFocus))
+            return;
+        std::optional<DeskKeyboard::FocusTrace> trace;
+        for (QWidget* p = w->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget()) {
+            if (!DeskKeyboard::isScope(p) || p->property(kLayer).toBool())
+                continue;
+            if (!trace)
+                trace = DeskKeyboard::FocusTrace::of(w);
+            FocusMemory::of(p, true)->trace = *trace;
+        }
     }
 
     static void moveToSafety(QWidget* w)
@@ -476,14 +559,22 @@ class KeyboardRule : public QObject {
         return nullptr;
     }
 
-    void focusWhenShown(QWidget* scope) { tryFirstFocus(QPointer<QWidget>(scope), m_keyPresses, 0); }
+    // Where the scope was left when it hid, read as it shows again (before the
+    // focus falls on whatever control comes first meanwhile).
+    void focusWhenShown(QWidget* scope)
+    {
+        const FocusMemory* memory = FocusMemory::of(scope, false);
+        tryFirstFocus(QPointer<QWidget>(scope), m_keyPresses, 0,
+                      memory ? memory->trace : DeskKeyboard::FocusTrace());
+    }
 
     // After the page's own show handling, which may have put the focus somewhere
     // already; again a few times while its content comes in (a list that loads,
     // a field revealed by its entrance), until a key is pressed.
-    void tryFirstFocus(QPointer<QWidget> guard, quint64 keyPresses, int attempt)
+    void tryFirstFocus(QPointer<QWidget> guard, quint64 keyPresses, int attempt,
+                       DeskKeyboard::FocusTrace left = {})
     {
-        QTimer::singleShot(attempt == 0 ? 0 : kRetryMs, guard, [this, guard, keyPresses, attempt] {
+        QTimer::singleShot(attempt == 0 ? 0 : kRetryMs, guard, [this, guard, keyPresses, attempt, left] {
             if (!guard || keyPresses != m_keyPresses)
                 return;
             if (guard->property(kFirstFocusShown).toBool() && guard->isVisible())
@@ -496,13 +587,40 @@ class KeyboardRule : public QObject {
             // A layer open over the page keeps the focus.
             if (QWidget* layer = focus ? layerAround(focus) : nullptr; layer && !layer->isAncestorOf(guard))
                 return;
-            if (guard->isVisible() && DeskKeyboard::focusFirst(guard))
+            if (!guard->isVisible()) {
+                if (attempt < kRetries)
+                    tryFirstFocus(guard, keyPresses, attempt + 1);
                 return;
+            }
+            // A page shown again goes back to the control it was left on.
+            if (attempt == 0)
+                if (QWidget* back = left.findIn(guard)) {
+                    back->setFocus(Qt::OtherFocusReason);
+                    scrollIntoView(back);
+                    return;
+                }
+            if (DeskKeyboard::focusFirst(guard))
+                return;
+            // Nothing to type in or to choose yet: meanwhile the focus shows on the page's first control.
+            if (!focus || (focus != guard && !guard->isAncestorOf(focus)))
+                if (QWidget* first = firstSafeStop(guard))
+                    first->setFocus(Qt::OtherFocusReason);
             if (attempt < kRetries)
                 tryFirstFocus(guard, keyPresses, attempt + 1);
         });
     }
 
+  public:
+    static QWidget* firstSafeStop(const QWidget* scope)
+    {
+        for (QWidget* stop : DeskKeyboard::stopsIn(scope)) {
+            if (!DeskKeyboard::isDestructive(stop) && !stop->focusProxy())
+                return stop;
+        }
+        return nullptr;
+    }
+
+  private:
     static constexpr int kRetryMs = 150;
     static constexpr int kRetries = 12;
     quint64 m_keyPresses = 0;
@@ -525,6 +643,12 @@ void install()
 void markMainAction(QAbstractButton* button)
 {
     button->setProperty(kMainAction, true);
+}
+
+void explainRefusal(QAbstractButton* action, std::function<void()> explain)
+{
+    delete helperOf<Refusal>(action);
+    new Refusal(action, std::move(explain));
 }
 
 bool isMainAction(const QWidget* widget)
@@ -744,6 +868,81 @@ QAbstractButton* mainActionFor(const QWidget* widget)
             break;
     }
     return nullptr;
+}
+
+FocusTrace FocusTrace::of(QWidget* control)
+{
+    FocusTrace trace;
+    trace.control = control;
+    if (!control)
+        return trace;
+    if (QWidget* list = choiceListOf(control); list && list != control) {
+        trace.inList = true;
+        trace.list = list;
+        trace.listName = list->objectName();
+        trace.key = choiceText(control);
+        trace.index = stopsIn(list).indexOf(control);
+    } else {
+        trace.key = control->objectName();
+    }
+    return trace;
+}
+
+QWidget* FocusTrace::findIn(const QWidget* root) const
+{
+    if (!root)
+        return nullptr;
+    const auto within = [root](const QWidget* w) { return w == root || root->isAncestorOf(w); };
+    if (control && takesFocusNow(control) && within(control))
+        return control;
+    if (inList) {
+        // The same list while shown, else the one drawn in its place (by its name when there are several).
+        QWidget* shownList = list && list->isVisible() && within(list) ? list.data() : nullptr;
+        if (!shownList) {
+            QList<QWidget*> candidates = root->findChildren<QWidget*>();
+            candidates.prepend(const_cast<QWidget*>(root));
+            for (QWidget* w : std::as_const(candidates)) {
+                if (w->isVisible() && w->property(kChoiceList).toBool() &&
+                    (!shownList || w->objectName() == listName))
+                    shownList = w;
+            }
+        }
+        const QList<QWidget*> rows = shownList ? stopsIn(shownList) : QList<QWidget*>();
+        if (rows.isEmpty())
+            return nullptr;
+        // Of the rows with its text, the nearest to its place; else the row now at its place.
+        qsizetype best = -1;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (rowText(rows[i]) == key && (best < 0 || qAbs(i - index) < qAbs(best - index)))
+                best = i;
+        }
+        return rows.value(best >= 0 ? best : qBound<qsizetype>(0, index, rows.size() - 1));
+    }
+    if (key.isEmpty())
+        return nullptr;
+    for (QWidget* w : root->findChildren<QWidget*>(key)) {
+        if (takesFocusNow(w))
+            return w;
+    }
+    return nullptr;
+}
+
+bool focusBack(QWidget* scope)
+{
+    if (!scope || !scope->isVisible())
+        return false;
+    QWidget* target = nullptr;
+    if (FocusMemory* memory = FocusMemory::of(scope, false))
+        target = memory->trace.findIn(scope);
+    if (!target)
+        target = firstFocus(scope);
+    if (!target)
+        target = KeyboardRule::firstSafeStop(scope);
+    if (!target)
+        return false;
+    target->setFocus(Qt::OtherFocusReason);
+    scrollIntoView(target);
+    return true;
 }
 
 QWidget* scopeOf(const QWidget* widget)

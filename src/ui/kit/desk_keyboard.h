@@ -12,6 +12,7 @@
 // Screens only mark what they hold; the rule reads the marks.
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QAbstractButton;
 
@@ -22,6 +23,9 @@ void install();
 // The button that Enter presses for the fields around it.
 void markMainAction(QAbstractButton* button);
 bool isMainAction(const QWidget* widget);
+// What Enter in a field does while `action` is disabled: `explain` names what
+// the form still needs, where the grey button alone says nothing.
+void explainRefusal(QAbstractButton* action, std::function<void()> explain);
 // A control whose press deletes something: programmatic focus avoids it.
 void markDestructive(QWidget* widget, bool destructive = true);
 bool isDestructive(const QWidget* widget);
@@ -46,7 +50,8 @@ void markLayer(QWidget* layer, bool layered = true);
 // A list of choices: its focusable rows move with the arrows, Home and End;
 // with `jumpByLetter`, a typed letter goes to the next row starting with it.
 // In a list of `multiple` choices Space ticks the row and Enter goes on with
-// the enabled main action (with none, it ticks the row).
+// the enabled main action (with none, it ticks the row); the list is one Tab
+// stop, entered on its first row.
 void markChoiceList(QWidget* list, bool jumpByLetter, bool multiple = false);
 // The choice list around `widget`, or none.
 QWidget* choiceListOf(const QWidget* widget);
@@ -83,4 +88,26 @@ bool focusNextField(QWidget* field);
 QAbstractButton* mainActionFor(const QWidget* widget);
 // The innermost scope around `widget`, or its window.
 QWidget* scopeOf(const QWidget* widget);
+
+// What names a control across a redraw: the control while it lives, else a
+// row of the same choice list by its text (else the row now at its place),
+// else a control of the same object name.
+struct FocusTrace {
+    QPointer<QWidget> control;
+    bool inList = false;
+    QPointer<QWidget> list;
+    QString listName;
+    QString key; // a row's text, else the control's object name
+    qsizetype index = -1;
+
+    static FocusTrace of(QWidget* control);
+    // The control itself while shown inside `root`, else the one drawn in its place there, or none.
+    QWidget* findIn(const QWidget* root) const;
+};
+
+// Gives the focus back to `scope` (a page a layer or a hiding control left):
+// to the control that had it last there, or the same one drawn anew, else the
+// page's first focus, else its first control that is not destructive.
+// Answers whether a control took it.
+bool focusBack(QWidget* scope);
 } // namespace DeskKeyboard

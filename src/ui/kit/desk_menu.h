@@ -12,6 +12,8 @@ struct DeskMenuItem {
     QString label = {};
     std::function<void()> onTap = {};
     bool danger = false;
+    // The choice in use: the popup opens with the keyboard on it.
+    bool current = false;
 };
 
 class DeskMenuPopup;

@@ -37,6 +37,14 @@ DeskMenuPopup::DeskMenuPopup(QList<DeskMenuItem> items, Look look, QWidget* pare
     setFont(AppFonts::text(m_look.textSize, 400));
     resize(sizeHint());
     DeskWindowShape::apply(this, m_look.radius);
+    // Opened on the choice in use, the arrows go on from it.
+    m_active = m_look.checkedIndex;
+    for (int i = 0; i < m_items.size(); ++i) {
+        if (m_items[i].current) {
+            m_active = i;
+            break;
+        }
+    }
 }
 
 QSize DeskMenuPopup::sizeHint() const

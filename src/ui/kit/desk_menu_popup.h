@@ -1,8 +1,9 @@
 #pragma once
 // The popup of a desk menu: 34 px entries on the desktop surface (10 px
 // corners, a hairline side), chosen with the pointer or the keyboard (arrows,
-// Home, End, Enter or Space; Escape or a click elsewhere closes it). It
-// closes before the chosen entry's callback runs, and deletes itself.
+// Home, End, Enter or Space; Escape or a click elsewhere closes it), opened
+// with the keyboard on the entry in use when there is one. It closes before
+// the chosen entry's callback runs, and deletes itself.
 #include "ui/kit/desk_menu.h"
 
 #include <QWidget>

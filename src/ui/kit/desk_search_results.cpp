@@ -3,11 +3,37 @@
 #include "ui/kit/desk_keyboard.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
 namespace {
+// The first row of a view of results that can be picked (day headings are not).
+QModelIndex firstPickable(const QAbstractItemView* view)
+{
+    const QAbstractItemModel* model = view->model();
+    if (!model)
+        return {};
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+        const QModelIndex index = model->index(row, 0, view->rootIndex());
+        if (model->flags(index) & Qt::ItemIsEnabled)
+            return index;
+    }
+    return {};
+}
+
+// Whether `watched` is the first result: the first row of a list of rows, or a
+// view of results on its first pickable row.
+bool isFirstResult(const QObject* watched, QWidget* results)
+{
+    if (auto* view = qobject_cast<QAbstractItemView*>(results))
+        return watched == view && view->currentIndex().isValid() &&
+               view->currentIndex() == firstPickable(view);
+    const QList<QWidget*> rows = DeskKeyboard::stopsIn(results);
+    return !rows.isEmpty() && rows.first() == watched;
+}
+
 // Up on the first result goes back to the field. Watched on the application,
 // ahead of the keyboard rule, which keeps the arrows inside the list.
 class FirstResultUp : public QObject {
@@ -26,8 +52,7 @@ class FirstResultUp : public QObject {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_Up || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
-        const QList<QWidget*> rows = DeskKeyboard::stopsIn(m_results);
-        if (rows.isEmpty() || rows.first() != watched)
+        if (!isFirstResult(watched, m_results))
             return false;
         m_field->setFocus(Qt::BacktabFocusReason);
         return true;
@@ -47,7 +72,10 @@ void DeskSearchResults::attach(QLineEdit* field, QWidget* results, PickFirst pic
 DeskSearchResults::DeskSearchResults(QLineEdit* field, QWidget* results, PickFirst pickFirst)
     : QObject(field), m_field(field), m_results(results), m_pickFirst(std::move(pickFirst))
 {
-    DeskKeyboard::markChoiceList(results, false);
+    // A view of results is one control whose rows its own keys move; a list of row widgets is a
+    // choice list (of several choices, when marked so already).
+    if (!qobject_cast<QAbstractItemView*>(results) && !DeskKeyboard::choiceListOf(results))
+        DeskKeyboard::markChoiceList(results, false);
     // Enter is this field's own: it picks before it goes on.
     DeskKeyboard::keepOwnEnter(field);
     field->installEventFilter(this);
@@ -83,6 +111,14 @@ bool DeskSearchResults::enter()
 
 bool DeskSearchResults::down()
 {
+    if (auto* view = qobject_cast<QAbstractItemView*>(m_results.data())) {
+        const QModelIndex first = firstPickable(view);
+        if (!first.isValid() || !view->isVisible())
+            return false;
+        view->setCurrentIndex(first);
+        view->setFocus(Qt::TabFocusReason);
+        return true;
+    }
     const QList<QWidget*> rows = m_results ? DeskKeyboard::stopsIn(m_results) : QList<QWidget*>();
     if (rows.isEmpty())
         return false;

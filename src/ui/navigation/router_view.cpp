@@ -2,6 +2,7 @@
 
 #include "ui/kit/desk_keyboard.h"
 
+#include <QApplication>
 #include <QStackedLayout>
 #include <QTimer>
 
@@ -24,6 +25,29 @@ QWidget* RouterView::currentPage() const
 QWidget* RouterView::currentPresentation() const
 {
     return m_layout->currentWidget();
+}
+
+bool RouterView::focusNextPrevChild(bool next)
+{
+    // A control of the page that hides or is disabled (a row drawn anew after a save) keeps the focus
+    // in the page, never hands it to the sidebar: the page holds it meanwhile, then gives it to the
+    // same control once drawn again, else to where the page goes back to.
+    QWidget* page = currentPage();
+    QWidget* focus = QApplication::focusWidget();
+    if (!page || !page->isVisible() || !focus || !page->isAncestorOf(focus) ||
+        (focus->isVisible() && focus->isEnabled()))
+        return QWidget::focusNextPrevChild(next);
+    const DeskKeyboard::FocusTrace trace = DeskKeyboard::FocusTrace::of(focus);
+    page->setFocus(Qt::OtherFocusReason);
+    QTimer::singleShot(0, page, [page, trace] {
+        if (QApplication::focusWidget() != page)
+            return;
+        if (QWidget* again = trace.findIn(page))
+            again->setFocus(Qt::OtherFocusReason);
+        else
+            DeskKeyboard::focusBack(page);
+    });
+    return true;
 }
 
 QWidget* RouterView::build(const Router::Page& page)
@@ -66,6 +90,8 @@ void RouterView::sync()
 void RouterView::syncOnce()
 {
     const QList<Router::Page> pages = m_router->pages();
+    QPointer<QWidget> top = m_layout->currentWidget();
+    const bool backToKept = !pages.isEmpty() && m_pages.contains(pages.last().id);
     QSet<quint64> live;
     for (const Router::Page& page : pages)
         live.insert(page.id);
@@ -96,7 +122,10 @@ void RouterView::syncOnce()
         m_router->attachWidget(page.id, widget);
     }
     if (!pages.isEmpty()) {
-        if (QWidget* top = m_pages.value(pages.last().id))
-            m_layout->setCurrentWidget(top);
+        if (QWidget* shown = m_pages.value(pages.last().id))
+            m_layout->setCurrentWidget(shown);
     }
+    // The top page left for one that was already under it.
+    if (top && m_layout->indexOf(top) < 0 && backToKept && m_leaving)
+        m_leaving(top);
 }

@@ -24,10 +24,17 @@ class RouterView : public QWidget, public PageNavigator {
     // panels and full pages); returns the widget to show, which owns the page.
     using PagePresenter = std::function<QWidget*(QWidget* page, const Router::Page& route)>;
     void setPagePresenter(PagePresenter presenter) { m_presenter = std::move(presenter); }
+    // Told when the top page leaves for the one under it, with what showed it
+    // (hidden already, deleted on the next turn of the event loop).
+    using PageLeaving = std::function<void(QWidget* shown)>;
+    void setPageLeaving(PageLeaving leaving) { m_leaving = std::move(leaving); }
 
     bool canPop() const override { return m_router->canPop(); }
     bool maybePop(const QVariant& result = {}) override { return m_router->maybePop(result); }
     void pop(const QVariant& result = {}) override { m_router->pop(result); }
+
+  protected:
+    bool focusNextPrevChild(bool next) override;
 
   private:
     void sync();
@@ -40,5 +47,6 @@ class RouterView : public QWidget, public PageNavigator {
     bool m_syncing = false;
     bool m_resync = false;
     PagePresenter m_presenter;
+    PageLeaving m_leaving;
     QHash<QWidget*, QPointer<QWidget>> m_presented; // presentation -> its page
 };

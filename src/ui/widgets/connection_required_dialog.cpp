@@ -1,7 +1,7 @@
 #include "ui/widgets/connection_required_dialog.h"
 
+#include "core/platform/network_settings.h"
 #include "core/platform/platform_registry.h"
-#include "core/platform/url_launcher.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/theme/app_theme.h"
@@ -11,7 +11,6 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 ConnectionRequiredDialog::ConnectionRequiredDialog(std::function<void()> onRetry, QWidget* parent)
@@ -45,10 +44,12 @@ ConnectionRequiredDialog::ConnectionRequiredDialog(std::function<void()> onRetry
         buttons->addWidget(button, 1);
     }
     body()->addLayout(buttons);
-    connect(m_settings, &QPushButton::clicked, this, [] {
-        // Nothing happens where no such pane can be opened.
-        if (UrlLauncher* launcher = Platform::current().urlLauncher.get())
-            launcher->openUrl(QUrl(kNetworkSettingsUrl));
+    const std::shared_ptr<NetworkSettings> networkSettings = Platform::current().networkSettings;
+    m_settings->setVisible(networkSettings != nullptr);
+    connect(m_settings, &QPushButton::clicked, this, [networkSettings] {
+        // The dialog stays whether the settings opened or not.
+        if (networkSettings)
+            networkSettings->open();
     });
     connect(m_retry, &QPushButton::clicked, this, [onRetry = std::move(onRetry)] {
         if (onRetry)

@@ -97,6 +97,7 @@ QWidget* ModalLayer::initialFocus() const
 void ModalLayer::open()
 {
     m_previousFocus = QApplication::focusWidget();
+    m_previousScope = m_previousFocus ? DeskKeyboard::scopeOf(m_previousFocus) : nullptr;
     placePanel();
     show();
     raise();
@@ -131,9 +132,12 @@ void ModalLayer::pop(const QVariant& result)
     m_closing = true;
     setAttribute(Qt::WA_TransparentForMouseEvents);
     DeskKeyboard::markLayer(this, false);
+    // Back to the control that opened the layer, or the same one drawn anew since (a saved row), else to
+    // the page's first focus: never to whatever comes first in the window (the sidebar).
     if (m_previousFocus && m_previousFocus->isVisible())
         m_previousFocus->setFocus(Qt::OtherFocusReason);
-    else if (hasFocus() || isAncestorOf(QApplication::focusWidget()))
+    else if ((hasFocus() || isAncestorOf(QApplication::focusWidget())) &&
+             !DeskKeyboard::focusBack(m_previousScope))
         parentWidget() ? parentWidget()->setFocus(Qt::OtherFocusReason) : clearFocus();
     QPointer<ModalLayer> self(this);
     animateOut([self] {

@@ -92,6 +92,7 @@ class ModalLayer : public QWidget, public PageNavigator {
     bool m_closing = false;
     QWidget* m_panel = nullptr;
     QPointer<QWidget> m_previousFocus;
+    QPointer<QWidget> m_previousScope;
     QPointer<QWidget> m_askedFocus;
     std::function<bool()> m_guard;
     std::shared_ptr<ModalLayerResult> m_state;

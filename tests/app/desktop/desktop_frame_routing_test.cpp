@@ -22,6 +22,7 @@
 #include "support/signed_in.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/glass_route.h"
+#include "ui/kit/page_motion.h"
 #include "ui/navigation/planning_segment_provider.h"
 #include "ui/navigation/router_provider.h"
 #include "ui/navigation/router_view.h"
@@ -236,6 +237,29 @@ TEST_F(RoutedFrame, ASearchTypedRightAfterCtrlFKeepsEveryKey)
     EXPECT_TRUE(search->searchField()->hasFocus());
     keys.type(QStringLiteral("r"));
     EXPECT_EQ(search->searchField()->text(), QStringLiteral("loyer"));
+}
+
+// A pushed page that closes plays its entrance backwards over the page under
+// it, which shows at once; the motion goes when it has played.
+TEST_F(RoutedFrame, APageThatClosesPlaysItsEntranceBackwards)
+{
+    Motion::setReduced(false);
+    go(QStringLiteral("/"));
+    push(QStringLiteral("/search"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !frame->findChild<QWidget*>(QStringLiteral("pageMotion")); }, 5000));
+    QWidget* search = view->currentPresentation();
+    router->pop();
+    auto* closing = frame->findChild<PageMotion*>(QStringLiteral("pageMotion"));
+    ASSERT_NE(closing, nullptr) << "the closing page moves out";
+    EXPECT_NE(view->currentPresentation(), search);
+    EXPECT_TRUE(view->currentPresentation()->isVisible()) << "the page under it shows at once";
+    const qreal start = closing->progress();
+    QTest::qWait(60);
+    ASSERT_TRUE(frame->findChild<PageMotion*>(QStringLiteral("pageMotion")));
+    EXPECT_LT(closing->progress(), start) << "played backwards";
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !frame->findChild<QWidget*>(QStringLiteral("pageMotion")); }, 5000));
 }
 
 TEST_F(RoutedFrame, ShortcutsDoNothingOnEntryScreensAndDuringStartUp)

@@ -510,3 +510,92 @@ TEST(DeskKeyboard, APageMarkedSoShowsItsFirstFocusBeforeAnyKey)
         EXPECT_EQ(DeskFocusRing::shows(form.field), marked);
     }
 }
+
+// A list of several choices (a grid of tiles) is one Tab stop: Tab goes from
+// any of its rows to the control after it, and enters it, from either side,
+// on its first row.
+TEST(DeskKeyboard, AMultiChoiceListIsOneTabStop)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* search = new QLineEdit;
+    column->addWidget(search);
+    auto* grid = new QWidget;
+    auto* tiles = new QVBoxLayout(grid);
+    column->addWidget(grid);
+    QList<QPushButton*> rows;
+    for (const char* name : {"BNI", "BOA", "BFV", "BMOI"})
+        rows.append(row(QString::fromLatin1(name), tiles));
+    DeskKeyboard::markChoiceList(grid, false, true);
+    QPushButton* next = row(QStringLiteral("Continuer"), column);
+    window.resize(300, 400);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    KeyboardProbe keys(&window);
+
+    search->setFocus(Qt::TabFocusReason);
+    keys.press(Qt::Key_Tab);
+    EXPECT_EQ(KeyboardProbe::focus(), rows[0]) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Down);
+    keys.press(Qt::Key_Down);
+    ASSERT_EQ(KeyboardProbe::focus(), rows[2]);
+    keys.press(Qt::Key_Tab);
+    EXPECT_EQ(KeyboardProbe::focus(), next) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Backtab);
+    EXPECT_EQ(KeyboardProbe::focus(), rows[0]) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Backtab);
+    EXPECT_EQ(KeyboardProbe::focus(), search) << KeyboardProbe::focusName();
+}
+
+// Widgets that fill a layout drawn anew stand where the layout stands in the
+// Tab order, not at the end of the window's.
+TEST(DeskKeyboard, ALayoutDrawnAnewKeepsItsPlaceInTheTabOrder)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* description = new QLineEdit;
+    column->addWidget(description);
+    auto* slot = new QWidget;
+    auto* slotColumn = new QVBoxLayout(slot);
+    column->addWidget(slot);
+    QPushButton* attachments = row(QStringLiteral("Ajouter"), column);
+    window.resize(300, 300);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    KeyboardProbe keys(&window);
+    for (const char* label : {"Ajouter un lieu", "Maison"}) {
+        SCOPED_TRACE(label);
+        clearLayout(slotColumn);
+        QPushButton* place = row(QString::fromLatin1(label), slotColumn);
+        place->show();
+        QTest::qWait(1);
+        description->setFocus(Qt::TabFocusReason);
+        keys.press(Qt::Key_Tab);
+        EXPECT_EQ(KeyboardProbe::focus(), place) << KeyboardProbe::focusName();
+        keys.press(Qt::Key_Tab);
+        EXPECT_EQ(KeyboardProbe::focus(), attachments) << KeyboardProbe::focusName();
+    }
+}
+
+// Enter in a field whose form cannot be sent yet says what is missing where
+// the form explains it, and presses nothing.
+TEST(DeskKeyboard, EnterOnAFormThatCannotBeSentAsksItToSayWhatIsMissing)
+{
+    Form form;
+    int explained = 0;
+    DeskKeyboard::explainRefusal(form.submit, [&] { ++explained; });
+    ASSERT_TRUE(form.show());
+    KeyboardProbe keys(&form.window);
+    QSignalSpy pressed(form.submit, &QPushButton::clicked);
+    form.field->setFocus();
+    form.submit->setEnabled(false);
+    keys.press(Qt::Key_Return);
+    EXPECT_EQ(explained, 1);
+    EXPECT_EQ(pressed.size(), 0);
+    form.submit->setEnabled(true);
+    keys.press(Qt::Key_Return);
+    EXPECT_EQ(explained, 1);
+    EXPECT_EQ(pressed.size(), 1);
+}

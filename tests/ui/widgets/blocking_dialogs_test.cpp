@@ -1,3 +1,4 @@
+#include "core/platform/network_settings.h"
 #include "support/platform_doubles.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_window_shape.h"
@@ -57,16 +58,42 @@ TEST(ConnectionRequiredDialog, ShowsAboveTheFrameAndItsRetryWorks)
     EXPECT_EQ(dialog->parentWidget(), &frame.window);
     EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("Connexion requise"));
 
-    // Escape does not close it (a close request quits the application); the settings pane does nothing here.
+    // Escape does not close it (a close request quits the application); no network settings here, no button.
     QTest::keyClick(dialog, Qt::Key_Escape);
-    QTest::mouseClick(dialog->settingsButton(), Qt::LeftButton);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_TRUE(platform->urlLauncher->opened.isEmpty());
+    EXPECT_FALSE(dialog->settingsButton()->isVisible());
 
     QTest::mouseClick(dialog->retryButton(), Qt::LeftButton);
     EXPECT_EQ(retries, 1);
     EXPECT_FALSE(dialog->isVisible());
     delete dialog;
+}
+
+// The settings button opens the desktop's own network settings, and the dialog stays.
+TEST(ConnectionRequiredDialog, TheSettingsButtonOpensTheDesktopsNetworkSettings)
+{
+    struct RecordingNetworkSettings : NetworkSettings {
+        int opened = 0;
+        bool open() override
+        {
+            ++opened;
+            return true;
+        }
+    };
+    auto platform = TestPlatform::install();
+    PlatformRegistry registry = platform->registry();
+    const auto settings = std::make_shared<RecordingNetworkSettings>();
+    registry.networkSettings = settings;
+    Platform::install(registry);
+    Frame frame;
+    ConnectionRequiredDialog dialog([] {}, frame.placeholder);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(dialog.settingsButton()->isVisible());
+    QTest::mouseClick(dialog.settingsButton(), Qt::LeftButton);
+    EXPECT_EQ(settings->opened, 1);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(platform->urlLauncher->opened.isEmpty()) << "no other platform's settings address";
 }
 
 TEST(ConnectionRequiredDialog, FollowsTheLanguageWhileShown)

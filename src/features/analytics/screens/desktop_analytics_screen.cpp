@@ -28,6 +28,7 @@
 #include "ui/kit/desk_skeletons.h"
 #include "ui/kit/glass_panel.h"
 #include "ui/kit/hairline.h"
+#include "ui/kit/layout_rebuild.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/category_icon.h"
 
@@ -155,14 +156,7 @@ void DesktopAnalyticsScreen::changeEvent(QEvent* event)
 
 void DesktopAnalyticsScreen::clearBody()
 {
-    while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(m_bodyLayout);
     m_cardLabels.clear();
     m_cardValues.clear();
     m_cardChanges.clear();

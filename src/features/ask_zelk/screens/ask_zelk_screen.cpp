@@ -359,10 +359,6 @@ AskZelkScreen::AskZelkScreen(QWidget* parent) : QWidget(parent)
             onMessagesChanged(previous, next);
         }));
     render();
-    QTimer::singleShot(0, this, [this] {
-        if (isShown())
-            m_input->setFocus();
-    });
     // "Just now" becomes "1m", then "2m"... while the chat is on screen.
     auto* clock = new QTimer(this);
     clock->setInterval(kTimeRefreshMs);
@@ -421,8 +417,13 @@ void AskZelkScreen::render()
     m_content->setVisible(shown);
     if (!shown) {
         m_dirty = true;
+        m_wasShown = false;
+        m_focusInput = false;
         return;
     }
+    if (!m_wasShown)
+        m_focusInput = true;
+    m_wasShown = true;
     m_dirty = false;
     ProviderContainer& c = ProviderContainer::current();
     const bool french = isFrench();
@@ -461,6 +462,13 @@ void AskZelkScreen::updateInputState()
                                                             : QStringLiteral("loading_conversation_2")));
     m_recap->setEnabled(loaded);
     updateSendButton();
+    if (m_focusInput && loaded) {
+        m_focusInput = false;
+        QTimer::singleShot(0, this, [this] {
+            if (isShown() && m_input->isEnabled())
+                m_input->setFocus(Qt::OtherFocusReason);
+        });
+    }
 }
 
 void AskZelkScreen::updateSendButton()

@@ -110,5 +110,8 @@ class AskZelkScreen : public QWidget {
     bool m_loadingOlder = false;
     bool m_hasMore = true;
     bool m_dirty = true; // something changed while the tab was hidden
+    // The input takes the focus each time the screen appears, once it can be typed in.
+    bool m_wasShown = false;
+    bool m_focusInput = false;
     bool m_sendingTyping = false;
 };

@@ -16,8 +16,10 @@
 #include "features/auth/widgets/entry_fields.h"
 #include "features/auth/widgets/entry_theme.h"
 #include "ui/navigation/router.h"
+#include "ui/widgets/ui_language.h"
 #include "ui/widgets/zelk_snack_bar.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -32,8 +34,7 @@ CompleteProfileScreen::CompleteProfileScreen(Router& router, qint64 userId, QStr
     auto* rows = new QVBoxLayout(page);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
-    const bool french = ProviderContainer::current().read(localizationProvider) == AppLanguage::french;
-    m_bar->setTitle(zelkText(french, QStringLiteral("complete_your_profile")));
+    retranslate();
     rows->addWidget(m_bar);
     m_slot = new QVBoxLayout;
     rows->addLayout(m_slot, 1);
@@ -43,6 +44,18 @@ CompleteProfileScreen::CompleteProfileScreen(Router& router, qint64 userId, QStr
     // Seeded before any step reads the form, in place of the first frame's callback.
     seedForm();
     showStep(0);
+}
+
+void CompleteProfileScreen::retranslate()
+{
+    m_bar->setTitle(UiLanguage::text(QStringLiteral("complete_your_profile")));
+}
+
+void CompleteProfileScreen::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
 }
 
 void CompleteProfileScreen::seedForm()

@@ -23,7 +23,11 @@ class CompleteProfileScreen : public QWidget {
     bool isBusy() const { return m_busy; }
     QWidget* currentStepWidget() const { return m_current; }
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    void retranslate();
     QCoro::Task<void> completeProfile();
     void seedForm();
     void showStep(int step);

@@ -13,6 +13,15 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace {
+// The icon's name is kept on the button ("eyeIcon"), which names what it shows.
+QString eyeIcon(EntryFields::EyeWhileHidden eye, bool hidden)
+{
+    const bool crossed = hidden == (eye == EntryFields::EyeWhileHidden::crossed);
+    return crossed ? QStringLiteral("visibility_off") : QStringLiteral("visibility");
+}
+} // namespace
+
 QLineEdit* EntryFields::field(const QString& objectName)
 {
     auto* edit = new QLineEdit;
@@ -32,20 +41,19 @@ void EntryFields::setError(QLineEdit* field, bool error)
     field->update();
 }
 
-QLineEdit* EntryFields::passwordField(const QString& objectName)
+QLineEdit* EntryFields::passwordField(const QString& objectName, EyeWhileHidden eye)
 {
     QLineEdit* edit = field(objectName);
     edit->setEchoMode(QLineEdit::Password);
-    auto* eye = edit->addAction(MaterialIcons::icon(QStringLiteral("visibility_off"), Qt::white, 22),
-                                QLineEdit::TrailingPosition);
-    eye->setObjectName(objectName + QStringLiteral("Eye"));
-    QObject::connect(eye, &QAction::triggered, edit, [edit, eye] {
-        const bool hidden = edit->echoMode() == QLineEdit::Password;
-        edit->setEchoMode(hidden ? QLineEdit::Normal : QLineEdit::Password);
-        // Crossed eye while hidden, open eye while shown.
-        eye->setIcon(
-            MaterialIcons::icon(hidden ? QStringLiteral("visibility") : QStringLiteral("visibility_off"),
-                                edit->palette().color(QPalette::Text), 22));
+    auto* button =
+        edit->addAction(MaterialIcons::icon(eyeIcon(eye, true), Qt::white, 22), QLineEdit::TrailingPosition);
+    button->setObjectName(objectName + QStringLiteral("Eye"));
+    button->setProperty("eyeIcon", eyeIcon(eye, true));
+    QObject::connect(button, &QAction::triggered, edit, [edit, button, eye] {
+        const bool hide = edit->echoMode() != QLineEdit::Password;
+        edit->setEchoMode(hide ? QLineEdit::Password : QLineEdit::Normal);
+        button->setProperty("eyeIcon", eyeIcon(eye, hide));
+        button->setIcon(MaterialIcons::icon(eyeIcon(eye, hide), edit->palette().color(QPalette::Text), 22));
     });
     return edit;
 }

@@ -13,8 +13,11 @@ namespace EntryFields {
 QLineEdit* field(const QString& objectName);
 // Gives the field the error border (the theme's QLineEdit[error="true"] rule).
 void setError(QLineEdit* field, bool error);
+// Which eye the button of a password field shows while the text is hidden:
+// the crossed one (what the field is now) or the open one (what a click does).
+enum class EyeWhileHidden { crossed, open };
 // A password field with an eye button that shows or hides its text.
-QLineEdit* passwordField(const QString& objectName);
+QLineEdit* passwordField(const QString& objectName, EyeWhileHidden eye = EyeWhileHidden::crossed);
 QLabel* label(qreal size, int weight, QWidget* parent = nullptr);
 // A transparent scroll area whose content is `column`, at most `maxWidth` wide and centred.
 QScrollArea* scrollingColumn(QWidget* column, int maxWidth, QMargins padding, bool centreVertically);

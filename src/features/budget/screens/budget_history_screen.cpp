@@ -17,6 +17,7 @@
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_page.h"
 #include "ui/kit/glass_panel.h"
+#include "ui/kit/layout_rebuild.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/theme/app_theme.h"
@@ -403,11 +404,7 @@ void BudgetHistoryScreen::render()
 
 void BudgetHistoryScreen::renderBody()
 {
-    while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
+    clearLayout(m_bodyLayout);
     m_stateBox = nullptr;
     m_yearBox = nullptr;
     m_statistics.clear();

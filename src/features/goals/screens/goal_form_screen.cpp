@@ -15,7 +15,9 @@
 #include "features/wallets/utils/everyday_currency.h"
 #include "ui/kit/desk_amount_label.h"
 #include "ui/kit/desk_button.h"
+#include "ui/kit/desk_focus_ring.h"
 #include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_plain_icon_button.h"
@@ -34,6 +36,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -91,6 +94,14 @@ QString capitalized(QString text)
     return text;
 }
 
+// Enter or Space on a card or tile that has the keys does what a click does.
+bool pressesTap(const QKeyEvent* event)
+{
+    const int key = event->key();
+    return (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+           (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space);
+}
+
 // A rounded tappable card on the settings fill, with an optional coloured border.
 class ChoiceCard : public QWidget {
   public:
@@ -98,8 +109,11 @@ class ChoiceCard : public QWidget {
                std::optional<QColor> fill = {})
         : m_onTap(std::move(onTap)), m_radius(radius), m_border(border), m_fill(fill)
     {
-        if (m_onTap)
+        if (m_onTap) {
             setCursor(Qt::PointingHandCursor);
+            setFocusPolicy(Qt::TabFocus);
+            DeskFocusRing::setRadius(this, radius);
+        }
     }
 
   protected:
@@ -121,6 +135,13 @@ class ChoiceCard : public QWidget {
         if (m_onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
             m_onTap();
     }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (m_onTap && pressesTap(event))
+            m_onTap();
+        else
+            QWidget::keyPressEvent(event);
+    }
 
   private:
     std::function<void()> m_onTap;
@@ -137,6 +158,8 @@ class IconTile : public QWidget {
     {
         setFixedSize(46, 46);
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        DeskFocusRing::setRadius(this, 14);
     }
 
   protected:
@@ -159,6 +182,13 @@ class IconTile : public QWidget {
     {
         if (event->button() == Qt::LeftButton && m_onTap)
             m_onTap();
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (m_onTap && pressesTap(event))
+            m_onTap();
+        else
+            QWidget::keyPressEvent(event);
     }
 
   private:
@@ -246,6 +276,8 @@ GoalFormScreen::GoalFormScreen(std::optional<Goal> initial, QWidget* parent)
     : QWidget(parent), m_initial(initial)
 {
     setObjectName(QStringLiteral("goalFormScreen"));
+    // The kinds come in with the sheet's entrance: the first one takes the focus once shown.
+    DeskKeyboard::markScope(this, true);
     if (m_initial) {
         m_kind = m_initial->kind;
         m_iconKey = normalizeGoalIconKey(m_initial->icon);
@@ -305,8 +337,11 @@ GoalFormScreen::GoalFormScreen(std::optional<Goal> initial, QWidget* parent)
         m_pages->addWidget(new PlainScrollArea(widget));
     };
 
-    // Step 1: kinds.
-    page({holderWidget(&m_kindHolder, 8)});
+    // Step 1: kinds, a choice list that opens on the kind chosen (else the first).
+    QWidget* kinds = holderWidget(&m_kindHolder, 8);
+    kinds->setObjectName(QStringLiteral("goalKinds"));
+    DeskKeyboard::markChoiceList(kinds, false);
+    page({kinds});
 
     // Step 2: name and icon.
     m_name = plainField(18, 700);
@@ -601,6 +636,7 @@ void GoalFormScreen::renderKindStep()
                                     chosen ? std::optional<QColor>(accent) : std::nullopt);
         card->setObjectName(QStringLiteral("kindCard"));
         card->setProperty("kind", int(kind));
+        DeskKeyboard::markSelectedChoice(card, chosen);
         auto* row = new QHBoxLayout(card);
         row->setContentsMargins(14, 12, 14, 12);
         row->setSpacing(12);
@@ -642,6 +678,9 @@ void GoalFormScreen::renderNameStep()
     m_iconLabel->setText(pick(french, "Choisissez une icône", "Pick an icon"));
     clearLayout(m_iconsHolder);
     auto* grid = new QWidget;
+    grid->setObjectName(QStringLiteral("goalIcons"));
+    // The icons move with the arrows, across the grid.
+    DeskKeyboard::markChoiceList(grid, false);
     auto* layout = new QGridLayout(grid);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
@@ -653,6 +692,8 @@ void GoalFormScreen::renderNameStep()
                                   [this, key] { pickIcon(key); });
         tile->setObjectName(QStringLiteral("iconTile"));
         tile->setProperty("iconKey", key);
+        tile->setAccessibleName(key);
+        DeskKeyboard::markSelectedChoice(tile, key == selected);
         layout->addWidget(tile, index / 8, index % 8);
         ++index;
     }

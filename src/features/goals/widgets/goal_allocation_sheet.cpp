@@ -10,6 +10,7 @@
 #include "features/goals/widgets/goal_widgets.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/hairline.h"
 #include "ui/kit/skeleton.h"
@@ -154,6 +155,7 @@ GoalAllocationSheet::GoalAllocationSheet(Goal goal, bool release, std::optional<
     form->addWidget(m_errorLine);
     m_submit = new DeskButton({.primary = !m_release});
     m_submit->setObjectName(QStringLiteral("allocationSubmit"));
+    DeskKeyboard::markMainAction(m_submit);
     m_submit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     form->addWidget(m_submit);
     column->addWidget(m_form);

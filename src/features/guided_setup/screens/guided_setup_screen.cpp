@@ -89,7 +89,6 @@ GuidedSetupScreen::GuidedSetupScreen(bool embedded, QWidget* parent)
     });
     m_back->setObjectName(QStringLiteral("setupBack"));
     m_back->setFixedSize(34, 34);
-    m_back->setToolTip(zelkText(lang() != u"en", QStringLiteral("back_2")));
     auto* arrow = new QHBoxLayout(m_back);
     arrow->setContentsMargins(0, 0, 0, 0);
     arrow->addWidget(new DeskGlyph(QStringLiteral("arrow_back"), 16, DeskTextTone::text), 0, Qt::AlignCenter);
@@ -99,7 +98,7 @@ GuidedSetupScreen::GuidedSetupScreen(bool embedded, QWidget* parent)
     m_progress = new SetupProgressBar(QColor(0xFF0A66C2), 450);
     keepRoom(m_progress);
     row->addWidget(m_progress, 1);
-    m_later = new SetupTextButton(zelkText(lang() != u"en", QStringLiteral("later")));
+    m_later = new SetupTextButton(QString());
     m_later->setObjectName(QStringLiteral("setupLater"));
     keepRoom(m_later);
     connect(m_later, &QAbstractButton::clicked, this, [this] { startDetached(later()); });
@@ -177,6 +176,9 @@ void GuidedSetupScreen::render(const GuidedSetupState& previous, const GuidedSet
 
 void GuidedSetupScreen::renderTopBar(const GuidedSetupState& state)
 {
+    const bool french = lang() != u"en";
+    m_back->setToolTip(zelkText(french, QStringLiteral("back_2")));
+    m_later->setText(zelkText(french, QStringLiteral("later")));
     const bool done = state.step == SetupStep::done;
     const bool canGoBack = state.step != SetupStep::intro && !done && !state.creating;
     m_back->setVisible(canGoBack);

@@ -2,6 +2,11 @@
 
 #include "features/guided_setup/setup_catalog.h"
 #include "features/guided_setup/widgets/category_tile.h"
+#include "features/guided_setup/widgets/setup_motion.h"
+
+#include <QSequentialAnimationGroup>
+#include <QVariantAnimation>
+#include <algorithm>
 
 CategoryGrid::CategoryGrid(const QList<WalletCategory>& categories, const QString& lang, Test isSelected,
                            Test isOwned, std::function<void(const WalletCategory&)> onTap, QWidget* parent)
@@ -14,6 +19,7 @@ CategoryGrid::CategoryGrid(const QList<WalletCategory>& categories, const QStrin
             category, SetupCatalog::nameOf(category, lang), ownedLabel,
             [onTap, category] { onTap(category); }, this);
         m_tiles.append(tile);
+        m_revealed.append(1);
     }
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
@@ -48,13 +54,48 @@ QSize CategoryGrid::sizeHint() const
     return {width, heightForWidth(width)};
 }
 
+void CategoryGrid::reveal()
+{
+    if (SetupMotion::reduced())
+        return;
+    for (int i = 0; i < m_tiles.size(); ++i) {
+        auto* entrance = new QSequentialAnimationGroup(this);
+        entrance->addPause(std::min(i, kStaggerSteps) * kStaggerMs);
+        auto* grow = new QVariantAnimation(entrance);
+        grow->setStartValue(0.0);
+        grow->setEndValue(1.0);
+        grow->setDuration(kRevealMs);
+        grow->setEasingCurve(QEasingCurve::OutCubic);
+        connect(grow, &QVariantAnimation::valueChanged, this, [this, i](const QVariant& value) {
+            m_revealed[i] = value.toReal();
+            m_tiles[i]->setRevealed(m_revealed[i]);
+            placeTiles();
+        });
+        entrance->addAnimation(grow);
+        m_revealed[i] = 0;
+        m_tiles[i]->setRevealed(0);
+        entrance->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+    placeTiles();
+}
+
 void CategoryGrid::resizeEvent(QResizeEvent*)
+{
+    placeTiles();
+}
+
+void CategoryGrid::placeTiles()
 {
     const int columns = columnsFor(width());
     const int cell = std::min(kMaxCellWidth, (width() - (columns - 1) * kGap) / columns);
     for (int i = 0; i < m_tiles.size(); ++i) {
         const int row = i / columns;
         const int column = i % columns;
-        m_tiles.at(i)->setGeometry(column * (cell + kGap), row * (kCellHeight + kGap), cell, kCellHeight);
+        const QRectF place(column * (cell + kGap), row * (kCellHeight + kGap), cell, kCellHeight);
+        // Grown from 94 % about its centre.
+        const qreal scale = 0.94 + 0.06 * m_revealed[i];
+        QRectF shown(0, 0, place.width() * scale, place.height() * scale);
+        shown.moveCenter(place.center());
+        m_tiles.at(i)->setGeometry(shown.toRect());
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A grid of selectable wallet types that takes the height of its rows: cells
 // at most 118 px wide, 10 px apart, 118 px high (84 + 34 at the usual text
-// scale). A tap on a tile that is not owned calls `onTap` with its type.
+// scale). A tap on a tile that is not owned calls `onTap` with its type. Its
+// entrance reveals tile i after min(i, 12) × 25 ms, fading in over 240 ms
+// while it grows from 94 % to its size.
 #include "features/wallets/models/wallet_category.h"
 
 #include <QList>
@@ -23,6 +25,11 @@ class CategoryGrid : public QWidget {
 
     // Reads the selected and owned flags again.
     void refresh();
+    // Plays the entrance (at once when motion is reduced).
+    void reveal();
+    static constexpr int kStaggerMs = 25;
+    static constexpr int kStaggerSteps = 12;
+    static constexpr int kRevealMs = 240;
     const QList<CategoryTile*>& tiles() const { return m_tiles; }
     static int columnsFor(int width);
 
@@ -34,7 +41,11 @@ class CategoryGrid : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void placeTiles();
+
     QList<CategoryTile*> m_tiles;
+    // Per tile, how far its entrance has come (1: in place).
+    QList<qreal> m_revealed;
     Test m_isSelected;
     Test m_isOwned;
 };

@@ -15,6 +15,7 @@
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/layout_rebuild.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/widgets/page_navigator.h"
 #include "ui/widgets/zelk_sheet.h"
@@ -181,10 +182,7 @@ class CategoryPickerSheet : public QWidget {
   private:
     void rebuild()
     {
-        while (QLayoutItem* item = m_rows->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
+        clearLayout(m_rows);
         int shown = 0;
         for (int i = 0; i < m_categories.size(); ++i) {
             const WalletCategory& category = m_categories.at(i);

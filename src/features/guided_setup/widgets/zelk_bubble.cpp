@@ -4,6 +4,7 @@
 #include "features/guided_setup/widgets/setup_motion.h"
 #include "features/guided_setup/widgets/zelk_avatar.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/entrance_reveal.h"
 #include "ui/theme/color_opacity.h"
 
 #include <QHBoxLayout>
@@ -84,7 +85,8 @@ class ZelkBubble::Body : public QWidget {
 ZelkBubble::ZelkBubble(Spec spec, QWidget* parent) : QWidget(parent), m_spec(std::move(spec))
 {
     setObjectName(QStringLiteral("zelkBubble"));
-    auto* column = new QVBoxLayout(this);
+    auto* inside = new QWidget;
+    auto* column = new QVBoxLayout(inside);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     auto* row = new QHBoxLayout;
@@ -121,8 +123,14 @@ ZelkBubble::ZelkBubble(Spec spec, QWidget* parent) : QWidget(parent), m_spec(std
     noteRow->setContentsMargins(54, 0, 0, 0);
     noteRow->addWidget(m_note, 1);
     column->addLayout(noteRow);
+    // The whole bubble comes in after its delay: it fades in while it slides up from 12 % of its height.
+    auto* reveal = new EntranceReveal(inside, {.durationMs = 260, .slideFrom = QPointF(0, 0.12)});
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(reveal);
 
     if (SetupMotion::reduced()) {
+        reveal->finish();
         finishTyping();
         return;
     }
@@ -130,7 +138,12 @@ ZelkBubble::ZelkBubble(Spec spec, QWidget* parent) : QWidget(parent), m_spec(std
     // window of its own for an instant, which takes the activation (and the keys) from the app.
     if (m_spec.delay.count() > 0) {
         hide();
-        QTimer::singleShot(m_spec.delay, this, [this] { show(); });
+        QTimer::singleShot(m_spec.delay, this, [this, reveal] {
+            show();
+            SetupMotion::play(reveal);
+        });
+    } else {
+        SetupMotion::play(reveal);
     }
     QTimer::singleShot(m_spec.delay + kTypingTime, this, [this] { finishTyping(); });
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The assistant's speech bubble: after `delay` it appears with three typing
-// dots, and 520 ms later shows its optional title, its text and the note
-// under it. The wait starts when the bubble is built and is never restarted.
+// The assistant's speech bubble: after `delay` it fades and slides in with
+// three typing dots, and 520 ms later shows its optional title, its text and
+// the note under it. The wait starts when the bubble is built and is never
+// restarted.
 #include <QPointer>
 #include <QWidget>
 #include <chrono>

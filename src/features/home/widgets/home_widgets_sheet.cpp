@@ -14,6 +14,7 @@
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_switch.h"
 #include "ui/kit/drag_scrolling.h"
+#include "ui/kit/layout_rebuild.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/page_navigator.h"
@@ -141,10 +142,7 @@ QSize HomeWidgetsSheet::sizeHint() const
 
 void HomeWidgetsSheet::rebuildRows()
 {
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(m_rows);
     m_rowWidgets.clear();
     for (int position = 0; position < m_entries.size(); ++position) {
         const Entry& entry = m_entries[position];

@@ -1,10 +1,12 @@
 #include "features/notifications/screens/notifications_bottom_sheet.h"
 
 #include "core/localization/localization_notifier.h"
+#include "core/localization/text_tables.h"
 #include "core/platform/crash_hooks.h"
 #include "core/services/auth_storage_service.h"
 #include "features/notifications/providers/notification_providers.h"
 #include "ui/kit/desk_button.h"
+#include "ui/kit/desk_focus_ring.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_plain_icon_button.h"
 #include "ui/kit/desk_tone.h"
@@ -20,6 +22,7 @@
 #include "ui/widgets/zelk_sheet.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -120,6 +123,9 @@ NotificationCard::NotificationCard(ZelkNotification notification, bool english, 
 {
     setObjectName(QStringLiteral("notificationCard"));
     setCursor(Qt::PointingHandCursor);
+    // A Tab stop that Enter or Space opens, as a click does.
+    setFocusPolicy(Qt::TabFocus);
+    DeskFocusRing::setRadius(this, 12);
     setMinimumHeight(92);
     setAccessibleName(title());
     m_delete = new DeskPlainIconButton(QStringLiteral("close"), 16, 32, this);
@@ -212,6 +218,17 @@ void NotificationCard::mouseReleaseEvent(QMouseEvent* event)
         emit tapped();
 }
 
+void NotificationCard::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        emit tapped();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 NotificationsBottomSheet::NotificationsBottomSheet(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("notificationsSheet"));
@@ -243,6 +260,14 @@ NotificationsBottomSheet::NotificationsBottomSheet(QWidget* parent) : QWidget(pa
             startDetached(target->markAllAsRead());
     });
     headerRow->addWidget(m_markAll, 0, Qt::AlignTop);
+    // The desktop's reload, where a phone pulls the list down.
+    m_reload = new DeskPlainIconButton(QStringLiteral("refresh"), 20, 36);
+    m_reload->setObjectName(QStringLiteral("reloadNotificationsButton"));
+    connect(m_reload, &QAbstractButton::clicked, this, [this] {
+        if (const auto target = notifier())
+            startDetached(target->refresh());
+    });
+    headerRow->addWidget(m_reload, 0, Qt::AlignTop);
     auto* close = new DeskPlainIconButton(QStringLiteral("close"), 20, 36);
     close->setObjectName(QStringLiteral("closeNotificationsButton"));
     connect(close, &QAbstractButton::clicked, this, [this] {
@@ -359,6 +384,8 @@ void NotificationsBottomSheet::render()
     m_statusPlaceholder->setVisible(false);
     m_markAll->setVisible(false);
     m_markAll->setToolTip(en ? QStringLiteral("Mark all as read") : QStringLiteral("Tout marquer comme lu"));
+    m_reload->setToolTip(zelkText(!en, QStringLiteral("refresh")));
+    m_reload->setVisible(m_userId.has_value());
     if (!m_userId) {
         m_bodyState = QStringLiteral("none");
         m_body->addStretch(1);

@@ -37,6 +37,7 @@ class NotificationCard : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     ZelkNotification m_notification;
@@ -60,6 +61,7 @@ class NotificationsBottomSheet : public QWidget {
     std::optional<qint64> userId() const { return m_userId; }
     DeskLabel* statusLabel() const { return m_status; }
     QAbstractButton* markAllButton() const { return m_markAll; }
+    QAbstractButton* reloadButton() const { return m_reload; }
     QList<NotificationCard*> cards() const;
     // "loading", "error", "empty", "list", or "none" while no user is known.
     QString bodyState() const { return m_bodyState; }
@@ -76,6 +78,7 @@ class NotificationsBottomSheet : public QWidget {
     Subscription m_listSubscription;
     DeskLabel* m_status;
     QAbstractButton* m_markAll;
+    QAbstractButton* m_reload;
     QWidget* m_statusPlaceholder;
     QVBoxLayout* m_body;
     QString m_bodyState = QStringLiteral("none");

@@ -54,7 +54,9 @@ AvatarRequiredScreen::AvatarRequiredScreen(std::function<void()> onUploaded, std
       m_later(actionButton(QStringLiteral("laterButton"), QString()))
 {
     setObjectName(QStringLiteral("avatarRequiredScreen"));
-    // A page in front of the routes: it opens with the focus on taking the photo.
+    // A page in front of the routes: it opens with the focus on taking the photo,
+    // and Tab goes round its own controls, never to the sidebar beside it.
+    DeskKeyboard::markLayer(this);
     DeskKeyboard::markScope(this, true);
     DeskKeyboard::markMainAction(m_camera);
     m_title->setFont(AppFonts::text(24, 700));

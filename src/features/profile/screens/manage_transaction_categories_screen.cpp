@@ -18,6 +18,7 @@
 #include "ui/kit/desk_segmented.h"
 #include "ui/kit/desk_skeletons.h"
 #include "ui/kit/desk_tile.h"
+#include "ui/kit/layout_rebuild.h"
 #include "ui/widgets/category_icon.h"
 #include "ui/widgets/zelk_sheet.h"
 #include "ui/widgets/zelk_snack_bar.h"
@@ -335,13 +336,7 @@ void ManageTransactionCategoriesScreen::render()
         (category.isGlobal ? global : custom).append(category);
     m_page->setSubtitle(countsText(isFrench(), int(custom.size()), int(global.size())));
 
-    while (QLayoutItem* item = m_contentLayout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(m_contentLayout);
     if (m_structureLoading) {
         m_contentLayout->addWidget(new DeskSkeletonGrid(8, true));
         return;

@@ -223,11 +223,7 @@ void ProfileScreen::buildList()
             if (it.value() == focus || it.value()->isAncestorOf(focus))
                 focusedKey = it.key();
     }
-    while (QLayoutItem* item = m_listLayout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    clearLayout(m_listLayout);
     m_rows.clear();
     m_groups.clear();
     m_darkSwitch = nullptr;

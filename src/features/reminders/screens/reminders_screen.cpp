@@ -18,6 +18,7 @@
 #include "ui/kit/desk_switch.h"
 #include "ui/kit/desk_tile.h"
 #include "ui/kit/desk_tone.h"
+#include "ui/kit/layout_rebuild.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
@@ -122,13 +123,7 @@ void RemindersScreen::listChanged(const std::optional<QList<Reminder>>& previous
 
 void RemindersScreen::render()
 {
-    while (QLayoutItem* item = m_contentLayout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(m_contentLayout);
     const AsyncValue<QList<Reminder>> value = ProviderContainer::current().read(remindersProvider);
     if (!m_known) {
         m_page->setSubtitle(QString());

@@ -1,6 +1,7 @@
 #include "features/security/widgets/security_page_frame.h"
 
 #include "ui/kit/desk_window_header.h"
+#include "ui/kit/layout_rebuild.h"
 #include "ui/widgets/ui_language.h"
 
 #include <QScrollArea>
@@ -33,13 +34,7 @@ SecurityPageFrame::SecurityPageFrame(const QString& title, QWidget* parent)
 
 void SecurityPageFrame::clearBody()
 {
-    while (QLayoutItem* item = m_body->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(m_body);
 }
 
 QString securityLanguageCode()

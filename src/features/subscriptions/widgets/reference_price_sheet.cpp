@@ -13,6 +13,7 @@
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_sheet_close_button.h"
+#include "ui/kit/layout_rebuild.h"
 #include "ui/kit/plain_scroll_area.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
@@ -505,13 +506,7 @@ void CurrencySearchSheet::choose(const QString& code)
 
 void CurrencySearchSheet::render()
 {
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(m_rows);
     for (const QString& code : shownCodes())
         m_rows->addWidget(new CodeRow(code, code == m_chosen, [this, code] { choose(code); }));
     m_rows->addStretch(1);

@@ -117,6 +117,17 @@ bool CategorizedEntryForm::canProceed() const
     return amount && *amount > 0 && m_selectedWallet && m_selectedCategory;
 }
 
+std::optional<EntryFormBase::Missing> CategorizedEntryForm::missing() const
+{
+    if (const std::optional<Missing> amount = EntryFormBase::missing())
+        return amount;
+    if (!m_selectedWallet)
+        return Missing{m_walletSelector, QStringLiteral("please_select_wallet")};
+    if (!m_selectedCategory)
+        return Missing{m_categorySelector, QStringLiteral("please_select_category")};
+    return std::nullopt;
+}
+
 QString CategorizedEntryForm::categoryName(const TransactionCategory& category, bool french)
 {
     const QString own = category.value.value(french ? QStringLiteral("fr") : QStringLiteral("en"));

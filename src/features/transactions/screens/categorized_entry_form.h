@@ -31,6 +31,7 @@ class CategorizedEntryForm : public EntryFormBase {
     void selectCategory(const TransactionCategory& category);
 
     bool canProceed() const override;
+    std::optional<Missing> missing() const override;
 
     // The wallet and category panels.
     QCoro::Task<void> showWalletPicker();

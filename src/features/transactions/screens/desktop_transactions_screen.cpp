@@ -166,10 +166,13 @@ void HistoryFilterMenu::open()
     for (const auto& option : m_options) {
         const qint64 value = option.first;
         const QString mark = value == m_current ? QStringLiteral("✓  ") : QStringLiteral("     ");
-        items.append({.label = mark + option.second, .onTap = [this, value] {
-                          if (onChosen)
-                              onChosen(value);
-                      }});
+        items.append({.label = mark + option.second,
+                      .onTap =
+                          [this, value] {
+                              if (onChosen)
+                                  onChosen(value);
+                          },
+                      .current = value == m_current});
     }
     DeskMenu::openAt(items, this, QRect(mapToGlobal(QPoint(0, 0)), size()));
 }

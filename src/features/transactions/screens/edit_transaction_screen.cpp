@@ -414,8 +414,6 @@ QCoro::Task<void> EditTransactionScreen::pickPlace()
     if (!picker)
         co_return;
     QPointer<EditTransactionScreen> guard(this);
-    if (QWidget* focused = focusWidget())
-        focused->clearFocus();
     const std::optional<EntryFormHooks::PlaceSelection> selection = co_await picker(this, m_place);
     if (!guard || !selection)
         co_return;

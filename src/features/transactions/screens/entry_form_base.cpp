@@ -21,7 +21,9 @@
 #include "features/transactions/widgets/recurrence_field.h"
 #include "features/tutorial/services/tutorial_registry.h"
 #include "features/tutorial/services/tutorial_service.h"
+#include "ui/kit/desk_field_note.h"
 #include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/navigation/router.h"
@@ -99,6 +101,13 @@ EntryFormBase::EntryFormBase(EntryKind kind, QString tourPrefix, QWidget* parent
     connect(m_repeat, &RecurrenceField::configChanged, this,
             [this](const std::optional<RecurrenceConfig>& rule) { setRecurrence(rule); });
     m_submit->setObjectName(anchor(QStringLiteral("-submit")));
+    // Enter on a form that cannot be sent yet names what is missing, under its field.
+    DeskKeyboard::explainRefusal(m_submit->button(), [this] {
+        if (const std::optional<Missing> needed = missing()) {
+            m_noted = needed->field;
+            DeskFieldNote::show(needed->field, UiLanguage::text(needed->textKey));
+        }
+    });
     m_attachmentsField->setObjectName(QStringLiteral("entryAttachments"));
 }
 
@@ -215,6 +224,24 @@ void EntryFormBase::refresh()
     m_submit->setLoading(m_isSubmitting);
     m_submit->setOnPressed(canProceed() ? std::function<void()>([this] { submit(); })
                                         : std::function<void()>());
+    // A note stays while its field still misses what it names.
+    if (m_noted) {
+        const std::optional<Missing> needed = missing();
+        if (!needed || needed->field != m_noted) {
+            DeskFieldNote::clear(m_noted);
+            m_noted = nullptr;
+        } else {
+            DeskFieldNote::show(m_noted, UiLanguage::text(needed->textKey));
+        }
+    }
+}
+
+std::optional<EntryFormBase::Missing> EntryFormBase::missing() const
+{
+    const std::optional<double> amount = parseAmountInput(m_amount->text());
+    if (!amount || *amount <= 0)
+        return Missing{m_amount, QStringLiteral("please_enter_amount")};
+    return std::nullopt;
 }
 
 void EntryFormBase::retranslate()

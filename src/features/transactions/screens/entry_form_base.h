@@ -13,6 +13,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
+#include <QPointer>
 #include <QWidget>
 #include <exception>
 #include <optional>
@@ -48,6 +49,13 @@ class EntryFormBase : public QWidget, public UnsavedInput {
     ~EntryFormBase() override;
     bool isSubmitting() const { return m_isSubmitting; }
     virtual bool canProceed() const = 0;
+    // The first thing the form still needs before it can be sent: the field it
+    // is named under, and the text that names it.
+    struct Missing {
+        QWidget* field;
+        QString textKey;
+    };
+    virtual std::optional<Missing> missing() const;
     // Typed or picked since the form opened, neither being saved nor saved.
     bool holdsUnsavedInput() const override;
 
@@ -111,6 +119,8 @@ class EntryFormBase : public QWidget, public UnsavedInput {
     QString m_tourPrefix;
     EntryAmountField* m_amount;
     EntrySelector* m_dateSelector;
+    // The field that names what is missing, since Enter asked for a form that could not be sent.
+    QPointer<QWidget> m_noted;
     QPlainTextEdit* m_description;
     AttachmentsField* m_attachmentsField;
     RecurrenceField* m_repeat;

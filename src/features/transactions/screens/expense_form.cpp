@@ -17,6 +17,7 @@
 #include "features/wallets/providers/wallets_notifier.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/layout_rebuild.h"
 #include "ui/widgets/ui_language.h"
 
 #include <QEvent>
@@ -206,8 +207,6 @@ QCoro::Task<void> ExpenseForm::pickPlace()
     if (!picker)
         co_return;
     QPointer<ExpenseForm> self = this;
-    if (QWidget* focused = focusWidget())
-        focused->clearFocus();
     const std::optional<EntryFormHooks::PlaceSelection> selection = co_await picker(this, m_place);
     if (!self || !selection)
         co_return;
@@ -250,21 +249,15 @@ void ExpenseForm::refresh()
     const bool placeUsable = field && (EntryFormHooks::placePicker() || m_place.has_value());
     m_placeRow->setVisible(oneOff && placeUsable);
     m_attachmentsField->setVisible(oneOff);
-    const QString shown = !field ? QString()
-                          : m_place ? QStringLiteral("%1|%2|%3").arg(m_place->id).arg(m_place->name,
-                                                                                     m_place->address.value_or(QString()))
+    const QString shown = !field    ? QString()
+                          : m_place ? QStringLiteral("%1|%2|%3")
+                                          .arg(m_place->id)
+                                          .arg(m_place->name, m_place->address.value_or(QString()))
                                     : QStringLiteral("none");
     if (shown == m_placeShown)
         return;
     m_placeShown = shown;
-    while (QLayoutItem* item = m_placeField->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            // The old line may be the sender of the click that got here.
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(m_placeField);
     if (field)
         m_placeField->addWidget(field(
             m_place, [this] { startDetached(pickPlace()); }, [this] { setPlace(std::nullopt); }));

@@ -421,9 +421,9 @@ TransactionListScreen::TransactionListScreen(std::optional<qint64> walletId, QWi
     auto* cardTitles = new QVBoxLayout;
     m_walletName = new DeskLabel(QString(), DeskTextStyle(15, 700));
     cardTitles->addWidget(m_walletName);
-    cardTitles->addWidget(
-        new DeskLabel(isFrench() ? QStringLiteral("Solde actuel") : QStringLiteral("Current balance"),
-                      DeskTextStyle(12, 400, DeskTextTone::muted)));
+    m_walletCaption = new DeskLabel(QString(), DeskTextStyle(12, 400, DeskTextTone::muted));
+    m_walletCaption->setObjectName(QStringLiteral("walletBalanceCaption"));
+    cardTitles->addWidget(m_walletCaption);
     cardLine->addLayout(cardTitles, 1);
     m_walletBalance = new AmountText(QString(), DeskTextStyle(18, 800));
     m_walletBalance->setObjectName(QStringLiteral("walletBalance"));
@@ -1079,6 +1079,8 @@ void TransactionListScreen::updateWalletCard()
             m_walletIconSlot->addWidget(new WalletIcon(wallet->iconKey(), 32, DeskPalette::accent()));
         }
         m_walletName->setText(wallet->name);
+        m_walletCaption->setText(isFrench() ? QStringLiteral("Solde actuel")
+                                            : QStringLiteral("Current balance"));
         const QString symbol = wallet->deviseRelation && !wallet->deviseRelation->symbole.isEmpty()
                                    ? wallet->deviseRelation->symbole
                                    : wallet->devise;

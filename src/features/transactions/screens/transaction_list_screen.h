@@ -136,6 +136,7 @@ class TransactionListScreen : public QWidget {
     QHBoxLayout* m_walletIconSlot = nullptr;
     QString m_walletIconKey;
     DeskLabel* m_walletName = nullptr;
+    DeskLabel* m_walletCaption = nullptr;
     AmountText* m_walletBalance = nullptr;
     QStackedLayout* m_body = nullptr;
     QWidget* m_placeholder = nullptr;

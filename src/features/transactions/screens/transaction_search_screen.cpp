@@ -16,12 +16,14 @@
 #include "features/tutorial/services/tutorial_service.h"
 #include "ui/kit/desk_bare_input.h"
 #include "ui/kit/desk_button.h"
+#include "ui/kit/desk_focus_ring.h"
 #include "ui/kit/desk_icon_button.h"
 #include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_load_error.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_plain_icon_button.h"
+#include "ui/kit/desk_search_results.h"
 #include "ui/kit/desk_surface.h"
 #include "ui/kit/plain_label.h"
 #include "ui/kit/skeleton.h"
@@ -33,6 +35,7 @@
 #include "ui/widgets/page_navigator.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -86,7 +89,9 @@ class SearchDelegate : public QStyledItemDelegate {
                             r);
         painter->setClipRect(card);
         painter->fillPath(path, deskSurface(dark));
-        if (option.state & QStyle::State_MouseOver)
+        // The row the keys are on shows as the pointer's, with the focus ring round it.
+        const bool current = option.state & QStyle::State_HasFocus;
+        if ((option.state & QStyle::State_MouseOver) || current)
             painter->fillPath(path, dark ? QColor(255, 255, 255, 14) : QColor(0, 0, 0, 8));
         if (!entry.firstInGroup) {
             painter->setPen(QPen(DeskPalette::hairline(dark), 1));
@@ -94,6 +99,12 @@ class SearchDelegate : public QStyledItemDelegate {
                               QPointF(card.right(), card.top() + 0.5));
         }
         painter->setClipping(false);
+        if (current) {
+            const qreal inset = DeskFocusRing::kWidth / 2;
+            painter->setPen(QPen(DeskFocusRing::colorOn(option.widget), DeskFocusRing::kWidth));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(card.adjusted(inset, inset, -inset, -inset), r - inset, r - inset);
+        }
         const qreal mid = card.center().y();
         TransactionEntryPainter::paintTile(*painter, QRectF(card.left() + 16, mid - 20, 40, 40), entry.visual,
                                            dark);
@@ -119,6 +130,36 @@ class SearchDelegate : public QStyledItemDelegate {
             amountFont, color, Qt::AlignRight | Qt::AlignVCenter);
         painter->restore();
     }
+};
+
+// Enter or Space on the current row of the results opens it as a click does
+// (the view's own activation would also come with a click on some desktops).
+class RowKeys : public QObject {
+  public:
+    RowKeys(QAbstractItemView* view, std::function<void(const QModelIndex&)> open)
+        : QObject(view), m_view(view), m_open(std::move(open))
+    {
+        view->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool opens =
+            key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+        if (!opens || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier ||
+            !m_view->currentIndex().isValid())
+            return false;
+        m_open(m_view->currentIndex());
+        return true;
+    }
+
+  private:
+    QAbstractItemView* m_view;
+    std::function<void(const QModelIndex&)> m_open;
 };
 
 QWidget* centredHint(const QString& icon, DeskLabel** textOut)
@@ -239,10 +280,21 @@ TransactionSearchScreen::TransactionSearchScreen(QWidget* parent) : QWidget(pare
         "QScrollBar::handle:vertical{background:rgba(128,128,128,0.45);border-radius:3px;min-height:24px;}"
         "QScrollBar::add-line,QScrollBar::sub-line{height:0;}"
         "QScrollBar::add-page,QScrollBar::sub-page{background:transparent;}"));
-    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
+    // A click, or Enter on the row the keys are on, opens the operation.
+    const auto openRow = [this](const QModelIndex& index) {
         const TransactionEntry entry = m_model->entryAt(index.row());
         if (entry.transaction)
             startDetached(open(*entry.transaction));
+    };
+    connect(m_list, &QListView::clicked, this, openRow);
+    new RowKeys(m_list, openRow);
+    // Down from the field goes into the results, Up from the first one back, Enter in the field opens the
+    // first.
+    DeskSearchResults::attach(m_search, m_list, [this] {
+        if (m_body->currentWidget() != m_list || m_results.isEmpty())
+            return false;
+        startDetached(open(m_results.first()));
+        return true;
     });
     m_body->addWidget(m_hint);
     m_body->addWidget(m_skeleton);

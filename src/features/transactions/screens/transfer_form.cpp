@@ -241,6 +241,17 @@ bool TransferForm::canProceed() const
     return m_transferType != kInternal || isCompatibleDestination(m_sourceWallet, m_destinationWallet);
 }
 
+std::optional<EntryFormBase::Missing> TransferForm::missing() const
+{
+    if (const std::optional<Missing> amount = EntryFormBase::missing())
+        return amount;
+    if (!m_sourceWallet)
+        return Missing{m_sourceSelector, QStringLiteral("please_select_wallet")};
+    if (m_transferType == kInternal && !isCompatibleDestination(m_sourceWallet, m_destinationWallet))
+        return Missing{m_destinationSelector, QStringLiteral("please_select_receiver_wallet")};
+    return std::nullopt;
+}
+
 QCoro::Task<void> TransferForm::showSourcePicker()
 {
     QPointer<TransferForm> self = this;

@@ -27,6 +27,7 @@ class TransferForm : public EntryFormBase {
     QWidget* chip(const QString& type) const { return type == kInternal ? m_internalChip : m_externalChip; }
 
     bool canProceed() const override;
+    std::optional<Missing> missing() const override;
     void setTransferType(const QString& type);
     void selectSource(const Wallet& wallet);
     void selectDestination(const Wallet& wallet);

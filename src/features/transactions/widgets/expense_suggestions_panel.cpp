@@ -10,6 +10,7 @@
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_row.h"
+#include "ui/kit/layout_rebuild.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/amount_text.h"
 #include "ui/widgets/category_icon.h"
@@ -88,13 +89,7 @@ ExpenseSuggestionsPanel::categoryOf(const ExpenseSuggestion& suggestion) const
 void ExpenseSuggestionsPanel::rebuild()
 {
     // Rows go later: the click that selects a suggestion may lead here.
-    while (QLayoutItem* item = m_layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(m_layout);
     m_rows.clear();
     const bool french = UiLanguage::isFrench();
     m_heading = new DeskLabel(zelkText(french, QStringLiteral("expense_suggestions_title")),

@@ -13,6 +13,7 @@
 #include "features/transactions/services/transaction_api_service.h"
 #include "features/transactions/utils/transactions_csv.h"
 #include "features/transactions/widgets/sheet_option_row.h"
+#include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_window_header.h"
 #include "ui/widgets/page_navigator.h"
@@ -94,9 +95,13 @@ ExportTransactionsSheet::ExportTransactionsSheet(Fetch fetch, QWidget* parent)
     hintBox->setContentsMargins(20, 0, 20, 8);
     hintBox->addWidget(hint);
     column->addLayout(hintBox);
-    auto* rows = new QVBoxLayout;
+    auto* list = new QWidget;
+    list->setObjectName(QStringLiteral("exportPeriods"));
+    auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(8, 0, 8, 0);
     rows->setSpacing(0);
+    // The periods take the first focus and the arrows; Enter exports the one focused.
+    DeskKeyboard::markChoiceList(list, false);
     for (const ExportPeriod period : kPeriods) {
         auto* row = new SheetOptionRow({.icon = QStringLiteral("calendar_today"),
                                         .title = QString(),
@@ -106,7 +111,7 @@ ExportTransactionsSheet::ExportTransactionsSheet(Fetch fetch, QWidget* parent)
         rows->addWidget(row);
         m_rows.append(row);
     }
-    column->addLayout(rows);
+    column->addWidget(list);
     m_error->setObjectName(QStringLiteral("exportError"));
     m_error->setTextStyle(DeskTextStyle(13, 500, DeskTextTone::text, QColor(0xFFEF4444)));
     m_error->setWrap(true);

@@ -72,6 +72,14 @@ int TransactionEntriesModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(m_lines.size());
 }
 
+Qt::ItemFlags TransactionEntriesModel::flags(const QModelIndex& index) const
+{
+    if (index.isValid() && index.row() < m_lines.size() &&
+        m_lines[index.row()].kind == TransactionEntry::Kind::heading)
+        return Qt::ItemNeverHasChildren;
+    return QAbstractListModel::flags(index);
+}
+
 QVariant TransactionEntriesModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_lines.size())

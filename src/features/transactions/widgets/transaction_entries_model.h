@@ -71,6 +71,8 @@ class TransactionEntriesModel : public QAbstractListModel {
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    // A day heading is no row one can pick: the keys pass it.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   private:
     static constexpr int kKept = 400;

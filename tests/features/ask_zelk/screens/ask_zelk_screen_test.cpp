@@ -472,3 +472,16 @@ TEST_F(AskZelkScreenTest, AnotherTabShowsNothingAndKeepsTheDraft)
     EXPECT_TRUE(screen->input()->isVisible());
     EXPECT_EQ(screen->input()->toPlainText(), QStringLiteral("brouillon"));
 }
+
+// The message input takes the focus each time the screen appears, not only when it is built.
+TEST_F(AskZelkScreenTest, TheInputTakesTheFocusEachTimeTheScreenAppears)
+{
+    open();
+    KeyboardProbe keys(window.get());
+    ASSERT_TRUE(keys.activate());
+    ASSERT_TRUE(keys.waitFocusOn(screen->input())) << KeyboardProbe::focusName();
+    screen->recapButton()->setFocus(Qt::TabFocusReason);
+    ProviderContainer::current().notifier(selectedBottomNavIndexProvider)->set(0);
+    ProviderContainer::current().notifier(selectedBottomNavIndexProvider)->set(1);
+    EXPECT_TRUE(keys.waitFocusOn(screen->input())) << KeyboardProbe::focusName();
+}

@@ -1,6 +1,7 @@
 // Profile completion against the stand-in server: a user without country or
 // goal signs in, answers the three steps and reaches home with the profile
 // updated on the server; back on the first step goes home without sending.
+#include "core/localization/localization_notifier.h"
 #include "core/localization/text_tables.h"
 #include "core/services/auth_storage_service.h"
 #include "core/services/local_notification_service.h"
@@ -14,6 +15,7 @@
 #include "features/auth/support/entry_app.h"
 #include "features/auth/widgets/choice_card.h"
 #include "features/auth/widgets/entry_button.h"
+#include "features/auth/widgets/entry_fields.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
 
@@ -136,6 +138,19 @@ TEST_F(ProfileCompletion, BackOnTheFirstStepGoesHomeWithoutSending)
     QTest::mouseClick(country->backButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return router->location() == QStringLiteral("/"); }));
     EXPECT_TRUE(serverUser().value("country").isNull());
+}
+
+TEST_F(ProfileCompletion, TheTitleFollowsASwitchOfLanguage)
+{
+    CompleteProfileScreen* screen = signInWithoutProfile();
+    ASSERT_NE(screen, nullptr);
+    auto* bar = screen->findChild<EntryTopBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->title(), zelkText(true, QStringLiteral("complete_your_profile")));
+    runTask(ProviderContainer::current().notifier(localizationProvider)->setLanguage(AppLanguage::english));
+    EXPECT_TRUE(waitFor([&] {
+        return bar->title() == zelkText(false, QStringLiteral("complete_your_profile"));
+    })) << bar->title().toStdString();
 }
 
 TEST_F(ProfileCompletion, AFailedSendStaysOnTheGoalsStepWithItsChoice)

@@ -18,6 +18,7 @@
 #include "features/auth/support/entry_app.h"
 #include "features/auth/widgets/choice_card.h"
 #include "features/auth/widgets/entry_button.h"
+#include "features/auth/widgets/entry_fields.h"
 #include "features/auth/widgets/load_error_retry.h"
 #include "support/keyboard_probe.h"
 #include "support/qt_printers.h"
@@ -26,9 +27,11 @@
 #include "ui/widgets/paste_code_button.h"
 #include "ui/widgets/zelk_sheet.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -404,6 +407,31 @@ TEST_F(SignUp, ResendForAnAddressRegisteredMeanwhileSaysSo)
     ASSERT_TRUE(waitFor([&] { return !otp->errorText().isEmpty(); }));
     EXPECT_EQ(otp->errorText(), fr("email_already_registered"));
     EXPECT_NE(snackText(), fr("otp_sent"));
+}
+
+// The details step's eyes show what a click does: open while the password is
+// hidden, crossed while it shows (the sign-in's shows the field's state instead).
+TEST_F(SignUp, TheDetailsEyesShowOpenWhileThePasswordIsHidden)
+{
+    RegistrationWizardScreen* wizard = openWizard();
+    ASSERT_NE(wizard, nullptr);
+    for (int step = 0; step < 3; ++step)
+        wizard->nextStep();
+    DetailsStepScreen* details = wizard->detailsStep();
+    for (QLineEdit* field : {details->passwordField(), details->confirmationField()}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        auto* eye = field->findChild<QAction*>(field->objectName() + QStringLiteral("Eye"));
+        ASSERT_NE(eye, nullptr);
+        EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(eye->property("eyeIcon").toString(), QStringLiteral("visibility"));
+        eye->trigger();
+        EXPECT_EQ(field->echoMode(), QLineEdit::Normal);
+        EXPECT_EQ(eye->property("eyeIcon").toString(), QStringLiteral("visibility_off"));
+    }
+    auto* signInEye = EntryFields::passwordField(QStringLiteral("signIn"));
+    EXPECT_EQ(signInEye->findChild<QAction*>()->property("eyeIcon").toString(),
+              QStringLiteral("visibility_off"));
+    delete signInEye;
 }
 
 TEST_F(SignUp, PasswordsTooShortOrNotMatchingStayOnTheNameTab)

@@ -12,6 +12,7 @@
 #include "features/goals/widgets/goal_amount_field.h"
 #include "features/goals/widgets/goal_widgets.h"
 #include "features/goals/widgets/home_goals_strip.h"
+#include "support/keyboard_probe.h"
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
 #include "support/routed_window.h"
@@ -311,6 +312,71 @@ TEST_F(GoalScreens, TheAnalysisReadsAReservationMadeAMomentAgo)
     })) << paceLine().toStdString();
     EXPECT_TRUE(
         waitFor([&] { return page()->findChildren<QWidget*>(QStringLiteral("movementRow")).size() == 1; }));
+}
+
+// Enter in the amount reserves it: the sheet's confirm is its main action.
+TEST_F(GoalScreens, EnterInTheAmountReserves)
+{
+    const qint64 id = createOnServer(QStringLiteral("Moto"), 1000000);
+    openDetail(id);
+    KeyboardProbe keys(window.get());
+    ASSERT_TRUE(keys.activate());
+    qobject_cast<GoalDetailScreen*>(page())->allocate(false);
+    ASSERT_TRUE(waitFor([&] {
+        return sheet<GoalAllocationSheet>() && !sheet<GoalAllocationSheet>()->shownWalletIds().isEmpty();
+    }));
+    GoalAllocationSheet* reserve = sheet<GoalAllocationSheet>();
+    reserve->amountField()->setFocus(Qt::TabFocusReason);
+    keys.type(QStringLiteral("90000"));
+    keys.press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return sheet<GoalAllocationSheet>() == nullptr; }));
+    EXPECT_EQ(serverGoal(id)[QStringLiteral("allocated")].toDouble(), 90000);
+}
+
+// The wizard's first step with the keys: it opens with the focus shown on the
+// first kind, the arrows move between the kinds, Enter picks the focused one,
+// and the icons of the next step take the keys as well, the picked one
+// keeping the focus.
+TEST_F(GoalScreens, TheKindsAndIconsAnswerTheKeyboardAlone)
+{
+    KeyboardProbe keys(window.get());
+    ASSERT_TRUE(keys.activate());
+    startDetached(GoalFormScreen::open(page(), std::nullopt));
+    ASSERT_TRUE(waitFor([&] { return sheet<GoalFormScreen>() != nullptr; }));
+    GoalFormScreen* form = sheet<GoalFormScreen>();
+    const auto focusedKind = [] {
+        QWidget* focus = KeyboardProbe::focus();
+        return focus && focus->objectName() == u"kindCard" ? focus->property("kind").toInt() : -1;
+    };
+    ASSERT_TRUE(waitFor([&] { return focusedKind() >= 0; })) << KeyboardProbe::focusName();
+    const int first = focusedKind();
+    keys.press(Qt::Key_Down);
+    // The step may be drawn again meanwhile: the focus comes back to the same kind.
+    ASSERT_TRUE(waitFor([&] { return focusedKind() >= 0 && focusedKind() != first; }))
+        << KeyboardProbe::focusName();
+    const int second = focusedKind();
+    keys.press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return form->step() == 1; }));
+    ASSERT_TRUE(form->kind().has_value());
+    EXPECT_EQ(int(*form->kind()), second);
+
+    QWidget* icon = nullptr;
+    for (QWidget* tile : form->findChildren<QWidget*>(QStringLiteral("iconTile")))
+        if (tile->isVisible() && !icon)
+            icon = tile;
+    ASSERT_NE(icon, nullptr);
+    icon->setFocus(Qt::TabFocusReason);
+    keys.press(Qt::Key_Right);
+    QWidget* next = KeyboardProbe::focus();
+    ASSERT_TRUE(next && next->objectName() == u"iconTile" && next != icon) << KeyboardProbe::focusName();
+    const QString picked = next->property("iconKey").toString();
+    keys.press(Qt::Key_Space);
+    EXPECT_EQ(form->effectiveIconKey(), picked);
+    EXPECT_TRUE(waitFor([&] {
+        QWidget* focus = KeyboardProbe::focus();
+        return focus && focus->objectName() == u"iconTile" && focus->property("iconKey").toString() == picked;
+    })) << "the picked icon keeps the focus, not "
+        << KeyboardProbe::focusName();
 }
 
 TEST_F(GoalScreens, AReservationThatReachesTheTargetCelebrates)

@@ -4,6 +4,8 @@
 // opened over another page.
 #include "app/main_app.h"
 #include "core/config/app_config.h"
+#include "core/localization/localization_notifier.h"
+#include "core/localization/text_tables.h"
 #include "core/platform/crash_hooks.h"
 #include "core/services/auth_storage_service_provider.h"
 #include "features/guided_setup/providers/guided_setup_controller.h"
@@ -609,6 +611,66 @@ TEST_F(GuidedSetupFlow, TwoAccountsAndTheirAmountsWithTheKeyboardAlone)
     const QList<SetupEntry> typed = state().entriesOf(SetupGroup::mobileMoney);
     EXPECT_EQ(typed.at(0).amountText, QStringLiteral("20 000"));
     EXPECT_EQ(typed.at(1).amountText, QStringLiteral("5 000"));
+}
+
+// The bank grid with the keys: it is one Tab stop (Tab goes on past its
+// tiles, Shift+Tab comes back to its first tile), Space ticks a tile and
+// Enter on the ticked tile goes on, leaving it ticked.
+TEST_F(GuidedSetupFlow, TheBankGridIsOneTabStopAndEnterOnATickedTileGoesOn)
+{
+    ASSERT_EQ(start(), QStringLiteral("/setup"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().loading; }, 10000));
+    KeyboardProbe keys(app.get());
+    ASSERT_TRUE(keys.activate());
+    auto controller = ProviderContainer::current().notifier(guidedSetupProvider);
+    controller->chooseRegion(SetupRegion::madagascar);
+    controller->goTo(SetupStep::banks);
+    ASSERT_TRUE(waitFor(SetupStep::banks));
+    const auto tiles = [&] {
+        QList<CategoryTile*> shown;
+        for (CategoryTile* tile : screen()->currentStep()->findChildren<CategoryTile*>())
+            if (tile->isVisible())
+                shown.append(tile);
+        return shown;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tiles().size() >= 10; }, 5000));
+    const auto focusedTile = [&] { return qobject_cast<CategoryTile*>(KeyboardProbe::focus()); };
+
+    tiles().at(0)->setFocus(Qt::TabFocusReason);
+    keys.press(Qt::Key_Tab);
+    EXPECT_EQ(focusedTile(), nullptr)
+        << "Tab left the grid in one step, not for " << KeyboardProbe::focusName();
+    EXPECT_TRUE(screen()->currentStep()->isAncestorOf(KeyboardProbe::focus())) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Backtab);
+    ASSERT_EQ(KeyboardProbe::focus(), tiles().at(0)) << KeyboardProbe::focusName();
+
+    keys.press(Qt::Key_Right);
+    const qint64 type = focusedTile() ? focusedTile()->category().id : -1;
+    keys.press(Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return focusedTile() && focusedTile()->category().id == type && focusedTile()->isSelected(); },
+        3000))
+        << KeyboardProbe::focusName();
+    SetupPrimaryButton* next = screen()->currentStep()->actions()->primary();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return next->isVisible() && next->isActive(); }, 3000));
+    keys.press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor(SetupStep::bankAmounts)) << "Enter on a ticked tile goes on";
+    EXPECT_EQ(state().entriesOf(SetupGroup::bank).size(), 1) << "and leaves it ticked";
+}
+
+// "Plus tard" and the back button's tooltip follow a switch of language.
+TEST_F(GuidedSetupFlow, TheTopBarFollowsASwitchOfLanguage)
+{
+    ASSERT_EQ(start(), QStringLiteral("/setup"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().loading; }, 10000));
+    auto* later = screen()->findChild<QAbstractButton*>(QStringLiteral("setupLater"));
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->text(), QStringLiteral("Plus tard"));
+    EXPECT_EQ(screen()->backButton()->toolTip(), zelkText(true, QStringLiteral("back_2")));
+    runTask(ProviderContainer::current().notifier(localizationProvider)->setLanguage(AppLanguage::english));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return later->text() == QStringLiteral("Later"); }, 3000))
+        << later->text().toStdString();
+    EXPECT_EQ(screen()->backButton()->toolTip(), zelkText(false, QStringLiteral("back_2")));
 }
 
 // The savings question with the keyboard: it opens on its first answer, the

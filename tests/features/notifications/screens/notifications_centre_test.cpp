@@ -166,6 +166,27 @@ TEST_F(NotificationsCentre, FailedLoadShowsRetry)
     EXPECT_EQ(titles(sheet).size(), 2);
 }
 
+// The desktop's reload, where a phone pulls the list down: the refresh button
+// fetches the list again. A card is a Tab stop that Enter opens as a click does.
+TEST_F(NotificationsCentre, TheRefreshButtonReloadsAndACardOpensWithEnter)
+{
+    NotificationsBottomSheet* sheet = openCentre();
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(titles(sheet).size(), 2);
+    addNotification({{"type", "zelk_message"}, {"titleEn", "A new tip"}});
+    ASSERT_TRUE(sheet->reloadButton()->isVisible());
+    EXPECT_EQ(sheet->reloadButton()->toolTip(), "Refresh");
+    QTest::mouseClick(sheet->reloadButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return titles(sheet).contains("A new tip"); }));
+
+    NotificationCard* tip = card(sheet, "A new tip");
+    ASSERT_TRUE(tip);
+    EXPECT_TRUE(tip->focusPolicy() & Qt::TabFocus);
+    QTest::keyClick(tip, Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] { return !sheetOpen(); }));
+    EXPECT_TRUE(waitFor([&] { return serverUnread() == 2; }));
+}
+
 TEST_F(NotificationsCentre, BadgeFollowsTheUnreadCount)
 {
     // Without a user in the profile state: the server's count alone.

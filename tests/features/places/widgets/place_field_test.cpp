@@ -8,6 +8,7 @@
 #include "features/places/widgets/place_field.h"
 #include "features/places/widgets/place_picker_row.h"
 #include "features/transactions/screens/expense_form.h"
+#include "support/keyboard_probe.h"
 #include "support/layer_host.h"
 #include "support/qt_printers.h"
 #include "support/signed_in.h"
@@ -15,15 +16,11 @@
 #include "ui/kit/desk_label.h"
 #include "ui/widgets/zelk_sheet.h"
 
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <gtest/gtest.h>
 
 namespace {
-bool waitFor(const std::function<bool()>& condition)
-{
-    return QTest::qWaitFor(condition, 15000);
-}
-
 PlaceField* shownField(const ExpenseForm& form)
 {
     for (PlaceField* field : form.placeRow()->findChildren<PlaceField*>())
@@ -120,4 +117,50 @@ TEST(PlaceField, ALongNameIsCutWithItsTooltipAndAClickOnItStillOpensThePicker)
     EXPECT_EQ(name->toolTip(), place.name);
     QTest::mouseClick(name, Qt::LeftButton, {}, name->rect().center());
     EXPECT_EQ(taps, 1);
+}
+
+// The place line drawn anew keeps its place in the Tab order, after the
+// description; a place picked from the keyboard gives the focus back to it.
+TEST(PlaceFieldInTheExpenseForm, TheLineDrawnAnewKeepsItsTabPlaceAndGetsTheFocusBackAfterAPick)
+{
+    LayerHost host;
+    const QString token = signInToStandIn();
+    ProviderContainer::setCurrent(std::make_shared<ProviderContainer>());
+    FeatureLinks::install(ProviderContainer::current());
+    StandInServer::shared().call("POST", QStringLiteral("/places"),
+                                 {{"name", "Bureau"}, {"latitude", -18.91}, {"longitude", 47.52}}, token);
+    auto form = std::make_unique<ExpenseForm>(std::nullopt, &host.window);
+    form->resize(900, 760);
+    form->show();
+    KeyboardProbe keys(&host.window);
+    ASSERT_TRUE(keys.activate());
+    ASSERT_TRUE(waitFor([&] { return shownField(*form) != nullptr; }));
+    QTest::qWait(1);
+
+    form->descriptionField()->setFocus(Qt::TabFocusReason);
+    keys.press(Qt::Key_Tab);
+    ASSERT_EQ(KeyboardProbe::focus(), shownField(*form)) << KeyboardProbe::focusName();
+
+    keys.press(Qt::Key_Return);
+    PlacePickerScreen* screen = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (screen = picker(host.window)) != nullptr; }));
+    ASSERT_TRUE(keys.waitFocusOn(screen->searchField()));
+    keys.type(QStringLiteral("Bureau"));
+    ASSERT_TRUE(waitFor([&] {
+        for (PlacePickerRow* row : screen->rows())
+            if (row->spec().title == QStringLiteral("Bureau"))
+                return screen->placeholderRows() == 0;
+        return false;
+    }));
+    keys.press(Qt::Key_Return); // the first place found
+    ASSERT_TRUE(waitFor([&] { return form->place().has_value(); }));
+    ASSERT_TRUE(waitFor([&] { return shownField(*form) && shownField(*form)->clearButton(); }));
+    EXPECT_TRUE(keys.waitFocusOn(shownField(*form))) << KeyboardProbe::focusName();
+
+    form->descriptionField()->setFocus(Qt::TabFocusReason);
+    keys.press(Qt::Key_Tab);
+    EXPECT_EQ(KeyboardProbe::focus(), shownField(*form)) << KeyboardProbe::focusName();
+
+    form.reset();
+    ProviderContainer::setCurrent(nullptr);
 }

@@ -7,11 +7,13 @@
 #include "features/profile/screens/avatar_required_screen.h"
 #include "features/profile/widgets/avatar_required_gate.h"
 #include "features/profile/widgets/profile_avatar.h"
+#include "support/keyboard_probe.h"
 #include "support/qt_printers.h"
 #include "support/run_task.h"
 
 #include <QImage>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace {
@@ -100,6 +102,31 @@ TEST_F(AvatarGate, AUserWithoutPhotoIsAskedAndLaterIsRemembered)
     ASSERT_NE(gate, nullptr);
     ASSERT_TRUE(settled(gate));
     EXPECT_EQ(gate->decision(), AvatarRequiredGate::Decision::NotNeeded);
+}
+
+// Tab and Shift+Tab go round the photo step's own controls, never to the sidebar beside it.
+TEST_F(AvatarGate, TabStaysInThePhotoStep)
+{
+    signIn(kUserWithoutPhoto);
+    AvatarRequiredGate* gate = startGate();
+    ASSERT_NE(gate, nullptr);
+    ASSERT_TRUE(settled(gate));
+    AvatarRequiredScreen* screen = gate->screen();
+    ASSERT_NE(screen, nullptr);
+    KeyboardProbe keys(app.get());
+    ASSERT_TRUE(keys.activate());
+    ASSERT_TRUE(keys.waitFocusOn(screen->cameraButton())) << KeyboardProbe::focusName();
+    QStringList outside;
+    QSet<QWidget*> reached;
+    for (int i = 0; i < 8; ++i) {
+        keys.press(i < 4 ? Qt::Key_Tab : Qt::Key_Backtab);
+        reached.insert(KeyboardProbe::focus());
+        if (!screen->isAncestorOf(KeyboardProbe::focus()))
+            outside.append(QString::fromStdString(KeyboardProbe::focusName()));
+    }
+    EXPECT_EQ(outside, QStringList());
+    EXPECT_TRUE(reached.contains(screen->galleryButton()));
+    EXPECT_TRUE(reached.contains(screen->laterButton()));
 }
 
 TEST_F(AvatarGate, APhotoFromTheGalleryIsUploadedAndLetsTheUserIn)

@@ -315,3 +315,39 @@ TEST(DesktopTransactionsScreen, TheKeyboardReachesAndOpensTheFilters)
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return !window->findChild<DeskMenuPopup*>() || !popup->isVisible(); }, 3000));
 }
+
+// A filter's options open on the choice in use, so that Down goes on from it
+// rather than from the top.
+TEST(DesktopTransactionsScreen, AFiltersOptionsOpenOnTheChoiceInUse)
+{
+    HistoryScreen s;
+    s.loadWallets();
+    s.add(5000, "2026-03-14T08:00:00", 1, 1, "Café");
+    s.open();
+    DesktopTransactionsScreen* screen = s.screen;
+    QWidget* window = screen->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    KeyboardProbe keys(window);
+    HistoryFilterMenu* kind = screen->kindMenu();
+    ASSERT_GE(kind->options().size(), 3);
+    const auto pickWithDown = [&](int downs) {
+        kind->setFocus(Qt::TabFocusReason);
+        keys.press(Qt::Key_Return);
+        DeskMenuPopup* popup = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return (popup = window->findChild<DeskMenuPopup*>()) && popup->isVisible(); }, 3000));
+        if (!popup)
+            return -2;
+        const int opened = popup->activeIndex();
+        for (int i = 0; i < downs; ++i)
+            keys.press(Qt::Key_Down);
+        keys.press(Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->findChild<DeskMenuPopup*>(); }, 3000));
+        return opened;
+    };
+    EXPECT_EQ(pickWithDown(1), 0) << "opened on the first choice, the one in use";
+    EXPECT_EQ(kind->current(), kind->options().at(1).first);
+    EXPECT_EQ(pickWithDown(1), 1) << "opened on the choice in use";
+    EXPECT_EQ(kind->current(), kind->options().at(2).first);
+}

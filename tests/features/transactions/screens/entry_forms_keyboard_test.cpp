@@ -15,6 +15,8 @@
 #include "features/transactions/screens/income_form.h"
 #include "features/transactions/screens/transfer_form.h"
 #include "support/keyboard_probe.h"
+#include "ui/kit/desk_field_note.h"
+#include "ui/kit/desk_label.h"
 #include "ui/widgets/zelk_sheet.h"
 
 #include <QJsonArray>
@@ -142,4 +144,35 @@ TEST_F(EntryFormKeys, AnExpenseIsRecordedWithTheKeyboardAloneWithItsCategoryAndW
     EXPECT_EQ(row.value("montant").toDouble(), 2500);
     EXPECT_EQ(row.value("walletId").toInt(), 2);
     EXPECT_EQ(row.value("categorieId").toInteger(), category); // the page closed after the save
+}
+
+// Enter on an income that cannot be sent yet says what is missing under its
+// field, as the sign-up's address does; the line goes once the field holds it.
+TEST_F(EntryFormKeys, EnterOnAnIncomeWithoutItsCategoryNamesItUnderTheField)
+{
+    auto* page = open<AddIncomeScreen>(QStringLiteral("/add-income"));
+    ASSERT_TRUE(page);
+    IncomeForm* form = page->incomeForm();
+    ASSERT_TRUE(waitFor([&] { return form->selectedWallet().has_value() && !form->categories().isEmpty(); }));
+    KeyboardProbe keys(app.get());
+    ASSERT_TRUE(keys.waitFocusOn(form->amountField()->field()));
+    const auto noteUnder = [](QWidget* field) {
+        const DeskLabel* note = DeskFieldNote::of(field);
+        return note && note->isVisible() ? note->text() : QString();
+    };
+
+    keys.press(Qt::Key_Return);
+    EXPECT_EQ(noteUnder(form->amountField()), QStringLiteral("Veuillez saisir un montant"));
+    keys.type(QStringLiteral("80000"));
+    EXPECT_EQ(noteUnder(form->amountField()), QString());
+    keys.press(Qt::Key_Return);
+    EXPECT_EQ(router->pages().last().widget.data(), page) << "nothing is sent";
+    EXPECT_EQ(noteUnder(form->categorySelector()), QStringLiteral("Veuillez sélectionner une catégorie"));
+
+    EntryChoiceSheet* categories = openPicker(keys, form->categorySelector());
+    ASSERT_TRUE(categories);
+    ASSERT_TRUE(keys.waitFocusOn(categories->rows().first()));
+    keys.press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return form->selectedCategory().has_value(); }));
+    EXPECT_EQ(noteUnder(form->categorySelector()), QString());
 }

@@ -1,3 +1,4 @@
+#include "core/localization/localization_notifier.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/services/session_generation.h"
@@ -109,6 +110,18 @@ TEST(TransactionListScreen, AWalletsPageShowsItsMonthWithReceivedTransfersAsMone
     screen->chooseMonth(QDate(2026, 3, 1));
     EXPECT_EQ(screen->incomeLines(), QStringList{"•••••• MGA"});
     EXPECT_EQ(s.lines()[1], "Café | Alimentation • 08:00 | •••••• MGA");
+}
+
+TEST(TransactionListScreen, TheWalletCardsCaptionFollowsASwitchOfLanguage)
+{
+    ListSession s;
+    s.seed();
+    s.open(2);
+    auto* caption = s.screen->findChild<DeskLabel*>(QStringLiteral("walletBalanceCaption"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), QStringLiteral("Solde actuel"));
+    runTask(ProviderContainer::current().notifier(localizationProvider)->setLanguage(AppLanguage::english));
+    EXPECT_EQ(caption->text(), QStringLiteral("Current balance"));
 }
 
 // The header's title is read whole whatever the month pill says under it, and

@@ -3,6 +3,7 @@
 #include "features/transactions/screens/transaction_search_screen.h"
 #include "features/transactions/widgets/transaction_entries_model.h"
 #include "history_session.h"
+#include "support/keyboard_probe.h"
 #include "support/qt_printers.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_label.h"
@@ -10,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QTest>
 
 namespace {
@@ -118,4 +120,44 @@ TEST(TransactionSearchScreen, AFailedLoadSearchesTheRowsKeptOnDiskElseSaysSo)
     EXPECT_EQ(screen->bodyState(), QStringLiteral("results"));
     ASSERT_EQ(screen->results().size(), 1);
     EXPECT_EQ(screen->results().first().description, QStringLiteral("Café du matin"));
+}
+
+// The results with the keys alone: Down from the field goes into them, the
+// arrows move from row to row past the day headings, Up from the first one goes
+// back to the field, and Enter opens the row the keys are on.
+TEST(TransactionSearchScreen, TheResultsAnswerTheKeysAndEnterOpensTheRowOfTheKeys)
+{
+    HistorySession s;
+    s.add(2500, "2026-03-14T08:00:00", 1, 2, "Taxi");
+    s.add(30000, "2026-03-13T08:00:00", 1, 2, "Taxi-brousse");
+    auto* screen = s.show<TransactionSearchScreen>([] { return new TransactionSearchScreen; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isLoading(); }, 10000));
+    KeyboardProbe keys(&s.host.window);
+    ASSERT_TRUE(keys.activate());
+    ASSERT_TRUE(keys.waitFocusOn(screen->searchField()));
+    keys.type(QStringLiteral("taxi"));
+    ASSERT_EQ(screen->results().size(), 2);
+    const auto currentTitle = [&] {
+        const QModelIndex current = screen->list()->currentIndex();
+        return current.isValid() ? screen->entries()->entryAt(current.row()).title : QString();
+    };
+
+    keys.press(Qt::Key_Down);
+    ASSERT_EQ(KeyboardProbe::focus(), screen->list()) << KeyboardProbe::focusName();
+    EXPECT_EQ(currentTitle(), QStringLiteral("Taxi"));
+    keys.press(Qt::Key_Down);
+    EXPECT_EQ(currentTitle(), QStringLiteral("Taxi-brousse")) << "past the heading of yesterday";
+    keys.press(Qt::Key_Up);
+    EXPECT_EQ(currentTitle(), QStringLiteral("Taxi"));
+    keys.press(Qt::Key_Up);
+    ASSERT_EQ(KeyboardProbe::focus(), screen->searchField()) << KeyboardProbe::focusName();
+
+    keys.press(Qt::Key_Down);
+    keys.press(Qt::Key_Down);
+    keys.press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return s.router->topRouteName() == QStringLiteral("edit-transaction"); }, 5000));
+    auto* edit = qobject_cast<EditTransactionScreen*>(s.view->currentPage());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->descriptionField()->toPlainText(), QStringLiteral("Taxi-brousse"));
 }

@@ -4,6 +4,7 @@
 #include "features/transactions/widgets/export_transactions_sheet.h"
 #include "features/transactions/widgets/sheet_option_row.h"
 #include "support/http_peer.h"
+#include "support/keyboard_probe.h"
 #include "support/layer_host.h"
 #include "support/run_task.h"
 #include "support/signed_in.h"
@@ -154,4 +155,33 @@ TEST(ExportTransactionsSheet, FailureEmptyPeriodAndCancelKeepTheSheetOpenAndIdle
     layer->pop();
     runTask(std::move(task));
     EXPECT_EQ(ZelkSnackBar::current(&host.window), nullptr);
+}
+
+// With the keys alone: the sheet opens on its first period, the arrows, Home
+// and End move between the periods, and Enter exports the one focused.
+TEST(ExportTransactionsSheet, ThePeriodsTakeTheKeysAndEnterExportsTheOneFocused)
+{
+    ExportHost host;
+    host.peer.on("GET", QStringLiteral("/transaction/user/42"),
+                 rows({row(1, QDate(2026, 3, 1), 1500, QStringLiteral("Courses")),
+                       row(2, QDate(2024, 5, 2), 800, QStringLiteral("Ancien"))}));
+    KeyboardProbe keys(&host.window);
+    ASSERT_TRUE(keys.activate());
+    auto task = ExportTransactionsSheet::show(&host.window);
+    ASSERT_NE(host.sheet(), nullptr);
+    ASSERT_TRUE(keys.waitFocusOn(host.row(ExportPeriod::thisMonth))) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_End);
+    EXPECT_EQ(KeyboardProbe::focus(), host.row(ExportPeriod::all)) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_Home);
+    keys.press(Qt::Key_Down);
+    EXPECT_EQ(KeyboardProbe::focus(), host.row(ExportPeriod::lastThreeMonths)) << KeyboardProbe::focusName();
+    keys.press(Qt::Key_End);
+    keys.press(Qt::Key_Return);
+    runTask(std::move(task));
+
+    QFile written(host.platform->fileDialogs->nextSave);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_TRUE(bytes.contains("Ancien")) << "the whole history, not this month";
+    EXPECT_EQ(ZelkSnackBar::current(&host.window)->text(), QStringLiteral("2 opérations exportées."));
 }

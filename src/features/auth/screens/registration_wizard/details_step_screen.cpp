@@ -37,8 +37,10 @@ DetailsStepScreen::DetailsStepScreen(std::function<void()> onBack, std::function
     nameRows->setSpacing(12);
     nameRows->addWidget(m_firstName);
     if (includePassword) {
-        m_password = EntryFields::passwordField(QStringLiteral("passwordField"));
-        m_confirmation = EntryFields::passwordField(QStringLiteral("confirmationField"));
+        m_password =
+            EntryFields::passwordField(QStringLiteral("passwordField"), EntryFields::EyeWhileHidden::open);
+        m_confirmation = EntryFields::passwordField(QStringLiteral("confirmationField"),
+                                                    EntryFields::EyeWhileHidden::open);
         m_mismatch = EntryFields::label(13, 500);
         m_mismatch->setObjectName(QStringLiteral("mismatchText"));
         m_mismatch->hide();

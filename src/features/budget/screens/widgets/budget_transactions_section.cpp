@@ -14,6 +14,7 @@
 #include "ui/kit/desk_hoverable.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_row.h"
+#include "ui/kit/layout_rebuild.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/category_icon.h"
 #include "ui/widgets/progress_spinner.h"
@@ -125,11 +126,7 @@ void BudgetTransactionsSection::retry()
 
 void BudgetTransactionsSection::clear()
 {
-    while (QLayoutItem* item = m_layout->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
+    clearLayout(m_layout);
     m_summary = nullptr;
     m_dayLabels.clear();
     m_dayTotals.clear();

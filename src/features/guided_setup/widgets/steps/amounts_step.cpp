@@ -11,6 +11,7 @@
 #include "ui/kit/desk_icon_button.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/entrance_reveal.h"
+#include "ui/kit/layout_rebuild.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -77,11 +78,7 @@ void AmountsStep::render(const GuidedSetupState& state)
         m_fields.clear();
         m_removeButtons.clear();
         QLayout* column = m_cards->layout();
-        while (QLayoutItem* item = column->takeAt(0)) {
-            if (item->widget())
-                item->widget()->hide(), item->widget()->deleteLater();
-            delete item;
-        }
+        clearLayout(column);
         for (int i = 0; i < entries.size(); ++i)
             column->addWidget(card(entries.at(i), i, int(entries.size()), state));
     }

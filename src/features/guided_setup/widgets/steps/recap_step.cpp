@@ -16,6 +16,7 @@
 #include "ui/kit/desk_icon_button.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/entrance_reveal.h"
+#include "ui/kit/layout_rebuild.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/progress_spinner.h"
 
@@ -148,11 +149,7 @@ void RecapStep::edit(const SetupEntry& entry, const QStringList& devises)
 
 void RecapStep::render(const GuidedSetupState& state)
 {
-    while (QLayoutItem* item = m_bodyColumn->takeAt(0)) {
-        if (item->widget())
-            item->widget()->hide(), item->widget()->deleteLater();
-        delete item;
-    }
+    clearLayout(m_bodyColumn);
     m_progress = nullptr;
     const int count = int(state.entries.size());
     if (count == 0) {

@@ -72,6 +72,10 @@ SelectStep::SelectStep(std::shared_ptr<GuidedSetupController> setup, QString lan
     if (m_search)
         DeskSearchResults::attach(m_search->edit(), m_listing, [this] { return pickFirstResult(); });
     content()->addWidget(m_listing);
+    m_customSlot = new QVBoxLayout;
+    m_customSlot->setContentsMargins(0, 0, 0, 0);
+    m_customSlot->setSpacing(0);
+    content()->addLayout(m_customSlot);
 }
 
 QList<CategoryGrid*> SelectStep::grids() const
@@ -115,6 +119,7 @@ void SelectStep::rebuildListing()
     m_shownAdding = m_adding;
     // A tile toggled from the keyboard may move to another section: the focus follows it.
     clearLayout(m_listingColumn);
+    clearLayout(m_customSlot);
     const auto isSelected = [this](const WalletCategory& c) { return m_state.isSelected(c); };
     const auto isOwned = [this](const WalletCategory& c) { return m_state.isOwned(c); };
     const auto onTap = [this](const WalletCategory& c) { controller().toggle(c, m_group); };
@@ -142,18 +147,21 @@ void SelectStep::rebuildListing()
                 m_listingColumn->addWidget(new SetupSectionTitle(*section.title));
                 m_listingColumn->addSpacing(10);
             }
-            m_listingColumn->addWidget(
-                new CategoryGrid(section.categories, lang(), isSelected, isOwned, onTap));
+            auto* grid = new CategoryGrid(section.categories, lang(), isSelected, isOwned, onTap);
+            // The tiles come in as the step opens; drawn again later (a pick, a search), they stay.
+            if (!m_revealed)
+                grid->reveal();
+            m_listingColumn->addWidget(grid);
             m_listingColumn->addSpacing(18);
         }
+        m_revealed = true;
     }
     if (searchable()) {
-        m_listingColumn->addSpacing(14);
+        m_customSlot->addSpacing(14);
         if (m_adding) {
-            m_listingColumn->addWidget(new ProgressSpinner(28, SetupColors::accent(), 2.5), 0,
-                                       Qt::AlignHCenter);
+            m_customSlot->addWidget(new ProgressSpinner(28, SetupColors::accent(), 2.5), 0, Qt::AlignHCenter);
         } else {
-            m_listingColumn->addWidget(
+            m_customSlot->addWidget(
                 new CustomTypeButton(SetupTexts::customTypeTitle(m_query, nothingFound, lang()),
                                      text("bank_card_or_service_type_its_name"), [this] { addCustom(); }));
         }

@@ -34,6 +34,9 @@ class SelectStep : public SetupStepView {
     SetupSearchField* m_search = nullptr;
     QWidget* m_listing;
     QVBoxLayout* m_listingColumn;
+    // After the grids, out of their Tab stop: the custom type's button.
+    QVBoxLayout* m_customSlot;
+    bool m_revealed = false;
     // What the listing shows now, to rebuild it only when that changes.
     QList<SetupSection> m_shownSections;
     QString m_shownQuery;
