@@ -1,5 +1,6 @@
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_empty.h"
+#include "ui/kit/desk_halves.h"
 #include "ui/kit/desk_icon_button.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_menu.h"
@@ -310,6 +311,44 @@ TEST(DeskLabel, AnAmountThatShrinksToFitReadsWholeWhereAPlainLabelIsCut)
     // Below its smallest size it is cut after all.
     fitting.resize(40, 30);
     EXPECT_NE(fitting.shownText(), amount);
+}
+
+// A half that shows a value (a wallet's name): it asks for the value's width, and needs 80 px at least.
+struct ValueHalf : QWidget {
+    int valueWidth = 120;
+    QSize sizeHint() const override { return {valueWidth, 40}; }
+    QSize minimumSizeHint() const override { return {80, 40}; }
+};
+
+TEST(DeskHalves, TheHalvesFollowTheWidthTheyAreGivenNotTheValueAHalfShows)
+{
+    QWidget form;
+    auto* column = new QVBoxLayout(&form);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* first = new ValueHalf;
+    auto* second = new ValueHalf;
+    auto* halves = new DeskHalves(first, second, 10);
+    halves->setReadableHalf(200);
+    column->addWidget(halves);
+    form.resize(500, 100);
+    form.show();
+    QApplication::processEvents();
+    ASSERT_FALSE(halves->isStacked());
+    const QRect secondBefore = second->geometry();
+
+    // A long value picked in the first half moves nothing.
+    first->valueWidth = 600;
+    first->updateGeometry();
+    QApplication::processEvents();
+    EXPECT_FALSE(halves->isStacked());
+    EXPECT_EQ(second->geometry(), secondBefore);
+
+    // A form narrower than both halves need side by side gets them stacked, each as wide as the form.
+    form.resize(150, 100);
+    QApplication::processEvents();
+    EXPECT_TRUE(halves->isStacked());
+    EXPECT_EQ(halves->width(), 150);
+    EXPECT_EQ(second->width(), 150);
 }
 
 TEST(DeskMenu, AMenuAtTheWindowsRightEdgeOpensInsideTheWindow)
