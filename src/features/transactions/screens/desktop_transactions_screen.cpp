@@ -105,10 +105,14 @@ QString HistoryFilterMenu::label() const
     return {};
 }
 
+// As wide as its widest option: picking another one never moves the buttons beside it.
 QSize HistoryFilterMenu::sizeHint() const
 {
     const QFontMetricsF metrics(TransactionEntryPainter::font(13, 500));
-    const qreal text = std::min<qreal>(180, metrics.horizontalAdvance(label()) + 2);
+    qreal widest = metrics.horizontalAdvance(label());
+    for (const auto& option : m_options)
+        widest = std::max(widest, metrics.horizontalAdvance(option.second));
+    const qreal text = std::min<qreal>(180, widest + 2);
     return {int(12 + 18 + 6 + text + 6 + 16 + 10), 36};
 }
 
@@ -249,12 +253,14 @@ DesktopTransactionsScreen::DesktopTransactionsScreen(std::optional<qint64> walle
     m_walletMenu = new HistoryFilterMenu(QStringLiteral("account_balance_wallet"));
     m_walletMenu->setObjectName(QStringLiteral("tuto-list-wallets"));
     m_walletMenu->onChosen = [this](qint64 value) { setWalletFilter(value); };
-    toolbar->addWidget(m_periodMenu);
-    toolbar->addWidget(m_kindMenu);
-    toolbar->addWidget(m_walletMenu);
+    // Reset comes and goes between the search and the filters: the search gives it room, and the filter
+    // buttons stay where the mouse left them.
     m_reset = new DeskButton({.label = QString(), .onPressed = [this] { resetFilters(); }});
     m_reset->setObjectName(QStringLiteral("historyReset"));
     toolbar->addWidget(m_reset);
+    toolbar->addWidget(m_periodMenu);
+    toolbar->addWidget(m_kindMenu);
+    toolbar->addWidget(m_walletMenu);
 
     // Totals.
     auto* totalsHost = new QWidget;
