@@ -106,13 +106,34 @@ QString frenchText(const QString& text)
     }
     return {};
 }
+
+// On an English screen, the French blank before a colon ("Out : 500 MGA").
+QList<ScreenFinding> frenchColons(const RenderedScreen& screen, const QList<ShownText>& texts)
+{
+    static const QRegularExpression blankColon(QStringLiteral("(?<=\\S) :(?=\\s|$)"));
+    QList<ScreenFinding> out;
+    if (screen.french)
+        return out;
+    for (const ShownText& shown : texts)
+        if (blankColon.match(shown.text).hasMatch())
+            out.append(
+                {widgetPath(shown.widget, screen.root),
+                 QStringLiteral("a blank before a colon on an English screen in \"%1\"").arg(shown.text)});
+    return out;
+}
 } // namespace
 
 QList<ScreenFinding> textFindings(const RenderedScreen& screen, const QList<QWidget*>& widgets)
 {
     QList<ScreenFinding> out;
     QSet<QString> seen;
-    for (const ShownText& shown : shownTexts(widgets, screen.dark)) {
+    const QList<ShownText> texts = shownTexts(widgets, screen.dark);
+    for (const ScreenFinding& finding : frenchColons(screen, texts))
+        if (!seen.contains(finding.widget + finding.reason)) {
+            seen.insert(finding.widget + finding.reason);
+            out.append(finding);
+        }
+    for (const ShownText& shown : texts) {
         QStringList reasons;
         if (const QString key = rawKey(shown.text); !key.isEmpty())
             reasons << QStringLiteral("raw text key \"%1\"").arg(key);

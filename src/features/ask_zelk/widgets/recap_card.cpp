@@ -387,7 +387,7 @@ void RecapCard::rebuild()
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
         row->addWidget(new DeskGlyph(icon, 14, DeskTextTone::muted), 0, Qt::AlignTop);
-        auto* text = label(name + QStringLiteral(" : ") + value, 12.5, 400, DeskTextTone::text);
+        auto* text = label(withColon(name, value, french), 12.5, 400, DeskTextTone::text);
         text->setObjectName(QStringLiteral("recapFact"));
         text->setWrap(true);
         row->addWidget(text, 1);
