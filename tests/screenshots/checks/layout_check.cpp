@@ -31,12 +31,14 @@ QString cutText(QWidget* w)
             return {};
         if (label->hasHeightForWidth()) {
             const int needed = label->heightForWidth(label->width());
-            return needed > label->height()
-                       ? QStringLiteral("wrapped text \"%1\" needs %2 px of height, has %3")
-                             .arg(label->text())
-                             .arg(needed)
-                             .arg(label->height())
-                       : QString();
+            if (needed > label->height())
+                return QStringLiteral("wrapped text \"%1\" needs %2 px of height, has %3")
+                    .arg(label->text())
+                    .arg(needed)
+                    .arg(label->height());
+            // A wrapped text is never cut; a figure is, past its smallest size on its lines.
+            if (!label->isFigure())
+                return {};
         }
         if (label->shownText() == label->text())
             return {};

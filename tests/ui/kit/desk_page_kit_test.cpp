@@ -11,6 +11,7 @@
 #include "ui/kit/desk_segmented.h"
 #include "ui/kit/desk_settings_row.h"
 #include "ui/kit/desk_switch.h"
+#include "ui/kit/figure_fit.h"
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_view.h"
 #include "ui/theme/motion.h"
@@ -18,10 +19,12 @@
 #include "ui/widgets/page_navigator.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -311,6 +314,29 @@ TEST(DeskLabel, AnAmountThatShrinksToFitReadsWholeWhereAPlainLabelIsCut)
     // Below its smallest size it is cut after all.
     fitting.resize(40, 30);
     EXPECT_NE(fitting.shownText(), amount);
+}
+
+// Too long for its width even at its smallest size, a figure puts its code under its number, and is cut
+// only when its number does not fit; in running text an amount keeps its digits and its code together.
+TEST(DeskLabel, AFigureWrapsOutsideItsNumberAndRunningTextKeepsItsAmountsWhole)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(20);
+    QFont floor = font;
+    floor.setPixelSize(13);
+    const QString amount = QStringLiteral("47 105 083.25 MGA");
+    const qreal number = QFontMetricsF(floor).horizontalAdvance(QStringLiteral("47 105 083.25"));
+
+    const FigureFit wrapped = FigureLayout::fit(amount, font, 13, std::ceil(number) + 1);
+    EXPECT_EQ(wrapped.lines, (QStringList{"47 105 083.25", "MGA"}));
+    EXPECT_FALSE(wrapped.cut);
+    EXPECT_EQ(wrapped.font.pixelSize(), 13);
+
+    const FigureFit cut = FigureLayout::fit(amount, font, 13, number - 10);
+    EXPECT_TRUE(cut.cut);
+
+    EXPECT_EQ(FigureLayout::keepAmountsWhole(QStringLiteral("Il reste 1 000 000 EUR à réserver.")),
+              QStringLiteral("Il reste 1\u00A0000\u00A0000\u00A0EUR à réserver."));
 }
 
 // A half that shows a value (a wallet's name): it asks for the value's width, and needs 80 px at least.
