@@ -32,6 +32,8 @@ function amountText(value, lang) {
     { minimumFractionDigits: decimals, maximumFractionDigits: decimals }).format(value);
 }
 const money = (value, devise, lang) => `${amountText(value, lang)} ${devise}`;
+// A wallet's currency; a blank one is MGA, as the app reads it.
+const deviseOf = (wallet) => (typeof wallet.devise === 'string' && wallet.devise.trim() ? wallet.devise : 'MGA');
 
 function capitalized(text) {
   return text.charAt(0).toUpperCase() + text.slice(1);
@@ -101,7 +103,7 @@ function flowOf(row, category, transfer) {
 function userRows(store, user) {
   const { TYPES, findCategory } = require('./routes/transaction');
   const { walletsOfUser } = require('./routes/wallet');
-  const devises = new Map(walletsOfUser(store, user.id).map((w) => [w.id, w.devise]));
+  const devises = new Map(walletsOfUser(store, user.id).map((w) => [w.id, deviseOf(w)]));
   const shared = store.data.collections.transactions;
   const rows = shared && Array.isArray(shared.rows) ? shared.rows : [];
   return rows.filter((r) => r.userId === user.id).map((r) => {
@@ -228,10 +230,13 @@ function recapData(store, user, request, now = new Date()) {
 // wallets, then each wallet.
 function walletsText(wallets, lang) {
   const totals = new Map();
-  for (const w of wallets) totals.set(w.devise, (totals.get(w.devise) || 0) + Number(w.montant));
+  for (const w of wallets) {
+    const devise = deviseOf(w);
+    totals.set(devise, (totals.get(devise) || 0) + Number(w.montant));
+  }
   const total = [...totals.entries()].map(([d, v]) => `**${money(round2(v), d, lang)}**`)
     .join(pick(lang, ' et ', ' and '));
-  const detail = wallets.map((w) => pick(lang, `${w.name} : `, `${w.name}: `) + money(Number(w.montant), w.devise, lang))
+  const detail = wallets.map((w) => pick(lang, `${w.name} : `, `${w.name}: `) + money(Number(w.montant), deviseOf(w), lang))
     .join(pick(lang, ', ', '; '));
   return `${total} (${detail})`;
 }

@@ -59,8 +59,9 @@ class HelpGuideLaunchers : public testing::Test, protected RoutedWindow {
     // The help center pushed over the main view, then the guide's show-me button clicked.
     void showMe(const QString& guideId)
     {
-        forgetPush(router->pushPage(QStringLiteral("settings-page"),
-                                    [](const RouteMatch&, Router&) -> QWidget* { return new HelpCenterScreen; }));
+        forgetPush(
+            router->pushPage(QStringLiteral("settings-page"),
+                             [](const RouteMatch&, Router&) -> QWidget* { return new HelpCenterScreen; }));
         HelpCenterScreen* help = nullptr;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return (help = qobject_cast<HelpCenterScreen*>(page())) != nullptr; }, 5000));
@@ -71,20 +72,26 @@ class HelpGuideLaunchers : public testing::Test, protected RoutedWindow {
         ASSERT_NE(help->guidePage()->showMeButton(), nullptr);
         help->guidePage()->showMeButton()->click();
     }
-    // The tour on screen, once it shows; it is then closed.
-    bool tourPlays()
+    // The tour on screen once it shows and has lit its first step, or none.
+    TutorialOverlay* shownTour()
     {
         TutorialOverlay* overlay = nullptr;
-        const bool shown = QTest::qWaitFor(
+        const bool lit = QTest::qWaitFor(
             [&] {
                 const QList<ModalLayer*> layers = ModalLayer::openOn(window.get());
                 overlay = layers.isEmpty() ? nullptr : qobject_cast<TutorialOverlay*>(layers.last());
-                return overlay != nullptr;
+                return overlay != nullptr && !overlay->isMoving();
             },
             10000);
+        return lit ? overlay : nullptr;
+    }
+    // Whether a tour shows; it is then closed.
+    bool tourPlays()
+    {
+        TutorialOverlay* overlay = shownTour();
         if (overlay)
             QTest::keyClick(overlay, Qt::Key_Escape);
-        return shown;
+        return overlay != nullptr;
     }
 
     std::shared_ptr<TestPlatform> platform = TestPlatform::install();
@@ -106,7 +113,20 @@ TEST_F(HelpGuideLaunchers, AFormGuideOpensTheFormInASheetOverTheMainViewAndPlays
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet<CreateBudgetScreen>() != nullptr; }, 5000));
     EXPECT_LE(sheet<CreateBudgetScreen>()->width(), 620);
     EXPECT_EQ(router->pages().size(), 1) << "the help center has closed";
-    EXPECT_TRUE(tourPlays());
+    // The wizard's controls carry the names its tour looks for: each step lights its control.
+    TutorialOverlay* tour = shownTour();
+    ASSERT_NE(tour, nullptr);
+    QStringList unlit;
+    for (int i = 0; i < tour->stepCount(); ++i) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !tour->isMoving() && tour->index() == i; }, 5000));
+        if (!tour->step().target.isEmpty() && !tour->spotlight())
+            unlit.append(tour->step().target);
+        if (i + 1 < tour->stepCount())
+            tour->next();
+    }
+    EXPECT_EQ(unlit, QStringList());
+    EXPECT_EQ(tour->step().target, QStringLiteral("tuto-create-budget-next"));
+    QTest::keyClick(tour, Qt::Key_Escape);
 }
 
 TEST_F(HelpGuideLaunchers, ATabGuideShowsItsSlotAndPlaysItsTour)

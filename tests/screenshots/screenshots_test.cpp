@@ -8,6 +8,7 @@
 #include "core/providers/provider_container.h"
 #include "screenshots/checks/capture_check.h"
 #include "screenshots/checks/layout_check.h"
+#include "screenshots/checks/markup_check.h"
 #include "screenshots/checks/text_check.h"
 #include "screenshots/checks/theme_check.h"
 #include "screenshots/screenshot_app.h"
@@ -63,6 +64,7 @@ void captureAndCheck(const QString& name, QWidget* widget, QSize size, const Scr
         QList<ScreenFinding> findings;
     } checks[] = {{"capture", captureFindings(screen, widgets)},
                   {"text", textFindings(screen, widgets)},
+                  {"text", markupFindings(screen, widgets)},
                   {"theme", themeFindings(screen, widgets)},
                   {"layout", layoutFindings(screen, widgets)}};
     for (const auto& check : checks)

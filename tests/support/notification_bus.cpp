@@ -65,5 +65,5 @@ void NotificationServerDouble::CloseNotification(uint id)
 
 QStringList NotificationServerDouble::GetCapabilities()
 {
-    return {QStringLiteral("actions"), QStringLiteral("body")};
+    return capabilities;
 }

@@ -51,6 +51,7 @@ class NotificationServerDouble : public QObject {
 
     QList<RecordedNotify> notifies;
     QList<uint> closed;
+    QStringList capabilities{QStringLiteral("actions"), QStringLiteral("body")};
 
   public slots:
     uint Notify(const QString& appName, uint replacesId, const QString& appIcon, const QString& summary,

@@ -3,10 +3,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -103,6 +105,25 @@ void StandInServer::start()
     ADD_FAILURE() << "the stand-in server did not start: " << output.toStdString();
 }
 
+void StandInServer::editData(const std::function<void(QJsonObject&)>& edit)
+{
+    stop();
+    QJsonObject data;
+    {
+        QFile kept(dataFile());
+        if (!kept.open(QIODevice::ReadOnly))
+            ADD_FAILURE() << "the stand-in server kept no data";
+        data = QJsonDocument::fromJson(kept.readAll()).object();
+    }
+    edit(data);
+    // Whole on disk before the server reads it.
+    QSaveFile written(dataFile());
+    if (!written.open(QIODevice::WriteOnly) ||
+        written.write(QJsonDocument(data).toJson(QJsonDocument::Compact)) < 0 || !written.commit())
+        ADD_FAILURE() << "the stand-in server's data could not be written";
+    start();
+}
+
 ServerReply StandInServer::call(const QByteArray& method, const QString& path, const QJsonObject& body,
                                 const QString& token) const
 {
@@ -112,7 +133,8 @@ ServerReply StandInServer::call(const QByteArray& method, const QString& path, c
     if (!token.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
     request.setTransferTimeout(10000);
-    const QByteArray payload = body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
+    const QByteArray payload =
+        body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
     QNetworkReply* reply = manager.sendCustomRequest(request, method, payload);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -126,7 +148,8 @@ ServerReply StandInServer::call(const QByteArray& method, const QString& path, c
 
 QString StandInServer::tokenFor(int userId) const
 {
-    const ServerReply reply = call("POST", QStringLiteral("/__test/token"), {{QStringLiteral("userId"), userId}});
+    const ServerReply reply =
+        call("POST", QStringLiteral("/__test/token"), {{QStringLiteral("userId"), userId}});
     return reply.json().object().value(QStringLiteral("token")).toString();
 }
 

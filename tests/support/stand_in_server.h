@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
+#include <functional>
 
 struct ServerReply {
     int status = 0;
@@ -14,7 +15,7 @@ struct ServerReply {
 };
 
 class StandInServer {
-public:
+  public:
     // Starts the server on first use; fails the test when it cannot start.
     static StandInServer& shared();
 
@@ -36,6 +37,10 @@ public:
     void stop();
     // Starts it again on the same port, if stopped. Fails the test when it cannot start.
     void start();
+    // Stops it, hands the data it kept to `edit` (the data file's JSON) and
+    // starts it again on what `edit` left: records that no route makes, as an
+    // older run may have kept them.
+    void editData(const std::function<void(QJsonObject&)>& edit);
     bool isRunning() const;
 
   private:

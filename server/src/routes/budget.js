@@ -75,6 +75,13 @@ function plannedOf(store, budget) {
     && tracks(budget, r.walletId) && within(budget, r.nextRunAt) && Date.parse(r.nextRunAt) > Date.now());
 }
 
+// The budget's main wallet as the server nests it, or null once that wallet is gone.
+function budgetWallet(store, user, budget) {
+  const { walletsOfUser } = require('./wallet');
+  const wallet = walletsOfUser(store, user.id).find((w) => w.id === budget.walletId);
+  return wallet ? { id: wallet.id, name: wallet.name, devise: wallet.devise } : null;
+}
+
 // The budget as the server sends it.
 function publicBudget(store, user, budget) {
   const category = findCategory(store, user, budget.categoryId);
@@ -84,7 +91,7 @@ function publicBudget(store, user, budget) {
     categoryId: budget.categoryId, montant: budget.montant, periode: budget.periode,
     dateDebut: `${budget.dateDebut}T00:00:00.000Z`, dateFin: `${budget.dateFin}T00:00:00.000Z`,
     status: budget.status, alertePercentage: budget.alertePercentage, dateCreation: budget.dateCreation,
-    dateModification: budget.dateModification, wallet: null,
+    dateModification: budget.dateModification, wallet: budgetWallet(store, user, budget),
     category: category ? {
       id: category.id, value: category.value, type: category.type, isGlobal: !category.userId,
       photoUrl: category.photoUrl || null,

@@ -78,6 +78,8 @@ function projectedDate(remaining, pace) {
 }
 
 const MEASURED_MONTHS = 3;
+// Beyond this share of the free saving a month, a goal's effort is tight.
+const TIGHT_SHARE = 0.8;
 const MEASURED_MS = 90 * 24 * 3600 * 1000;
 
 // What the last three months show: what the user reserved for this goal a
@@ -157,14 +159,20 @@ module.exports = function register(app, ctx) {
       .filter((g) => g.userId === req.user.id && g !== goal && g.status === 'active')
       .reduce((sum, g) => sum + (monthlyNeed(g, publicGoal(store, req.user, g).allocated) || 0), 0);
     const { capacityMonthly, paceMonthly, measured } = measuredMonths(store, req.user, goal);
+    const monthlyNeeded = monthlyNeed(goal, view.allocated);
+    const availableCapacity = capacityMonthly === null ? null : round2(capacityMonthly - committed);
     let feasibility = 'unknown';
     if (goal.status === 'achieved' || remaining <= 0) feasibility = 'achieved';
     else if (!goal.deadline) feasibility = 'no_deadline';
     else if (monthsUntil(goal.deadline) === 0) feasibility = 'overdue';
+    else if (availableCapacity !== null && monthlyNeeded !== null) {
+      // Measured months give a verdict: the effort against what is left of the saving each month.
+      if (monthlyNeeded > availableCapacity) feasibility = 'unrealistic';
+      else if (monthlyNeeded > TIGHT_SHARE * availableCapacity) feasibility = 'tight';
+      else feasibility = 'on_track';
+    }
     res.json({
-      remaining, monthlyNeeded: monthlyNeed(goal, view.allocated), capacityMonthly,
-      committedMonthly: round2(committed),
-      availableCapacity: capacityMonthly === null ? null : round2(capacityMonthly - committed), feasibility,
+      remaining, monthlyNeeded, capacityMonthly, committedMonthly: round2(committed), availableCapacity, feasibility,
       paceMonthly, projectedDate: measured ? projectedDate(remaining, paceMonthly) : null, suggestedDeadline: null,
       cutSuggestions: [],
     });

@@ -2,7 +2,6 @@
 
 #include "app/desktop/desktop_page_transitions.h"
 #include "app/desktop/entry_showcase.h"
-#include "app/desktop/leave_question.h"
 #include "app/desktop/sidebar.h"
 #include "app/desktop/startup_shell.h"
 #include "app/desktop/toolbar.h"
@@ -28,8 +27,8 @@
 #include "ui/kit/desktop_theme.h"
 #include "ui/kit/glass_route.h"
 #include "ui/kit/page_motion.h"
-#include "ui/kit/unsaved_input.h"
 #include "ui/navigation/forget_push.h"
+#include "ui/navigation/leave_question.h"
 #include "ui/navigation/planning_segment_provider.h"
 #include "ui/navigation/router_provider.h"
 #include "ui/navigation/router_view.h"
@@ -365,11 +364,7 @@ void DesktopFrame::backToMain()
     if (!m_router)
         return;
     // Dialogs and sheets opened over the pages go with them, the top one first.
-    const QList<ModalLayer*> layers = window()->findChildren<ModalLayer*>();
-    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
-        if (!(*it)->isClosing())
-            (*it)->pop();
-    }
+    ModalLayer::closeAllIn(window());
     for (QDialog* dialog : window()->findChildren<QDialog*>())
         if (dialog->isVisible())
             dialog->reject();
@@ -378,18 +373,11 @@ void DesktopFrame::backToMain()
         m_router->go(QStringLiteral("/"));
 }
 
-bool DesktopFrame::pagesHoldUnsavedInput() const
-{
-    const QList<Router::Page>& pages = m_router->pages();
-    return std::any_of(pages.cbegin(), pages.cend(),
-                       [](const Router::Page& page) { return UnsavedInput::heldIn(page.widget); });
-}
-
 void DesktopFrame::leaveThen(std::function<void()> navigation)
 {
-    if (!m_router || m_askingToLeave)
+    if (!m_router || LeaveQuestion::isShown())
         return;
-    if (!pagesHoldUnsavedInput()) {
+    if (!LeaveQuestion::inputHeld(this)) {
         navigation();
         return;
     }
@@ -399,13 +387,8 @@ void DesktopFrame::leaveThen(std::function<void()> navigation)
 QCoro::Task<void> DesktopFrame::askThenLeave(std::function<void()> navigation)
 {
     QPointer<DesktopFrame> self(this);
-    m_askingToLeave = true;
-    const bool french = ProviderContainer::current().read(localizationProvider) == AppLanguage::french;
-    const bool leave = co_await askLeaveWithoutSaving(this, french);
-    if (!self)
-        co_return;
-    m_askingToLeave = false;
-    if (leave && m_router)
+    const bool leave = co_await LeaveQuestion::mayLeave(this);
+    if (self && leave && m_router)
         navigation();
 }
 

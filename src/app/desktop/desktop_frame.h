@@ -87,7 +87,6 @@ class DesktopFrame : public QWidget {
     // agreed to lose what they hold unsaved; one question at a time.
     void leaveThen(std::function<void()> navigation);
     QCoro::Task<void> askThenLeave(std::function<void()> navigation);
-    bool pagesHoldUnsavedInput() const;
 
     QWidget* m_child;
     DesktopLayout* m_scope;
@@ -97,7 +96,6 @@ class DesktopFrame : public QWidget {
     QString m_path = QStringLiteral("/splash");
     std::optional<int> m_walletId;
     bool m_helpShown = false;
-    bool m_askingToLeave = false;
 
     QWidget* m_startupPage = nullptr;
     QWidget* m_startupSlot = nullptr;

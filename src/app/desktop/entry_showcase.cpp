@@ -5,6 +5,7 @@
 #include "core/platform/platform_registry.h"
 #include "core/providers/biometrics_available_provider.h"
 #include "ui/kit/entrance_reveal.h"
+#include "ui/kit/plain_label.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/color_opacity.h"
 #include "ui/theme/material_icons.h"
@@ -35,7 +36,7 @@ constexpr std::array<Feature, 4> kFeatures{{
 
 QLabel* label(const QFont& font, const QColor& color)
 {
-    auto* l = new QLabel;
+    auto* l = new PlainLabel;
     l->setFont(font);
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, color);
@@ -160,6 +161,9 @@ EntryShowcase::EntryShowcase(QWidget* parent) : QWidget(parent)
     m_pitch = label(AppFonts::text(17, 400), whiteAt(0.82));
     m_pitch->setObjectName(QStringLiteral("showcasePitch"));
     m_pitch->setWordWrap(true);
+    // Markup of the app's own, around its escaped texts.
+    m_headline->setTextFormat(Qt::RichText);
+    m_pitch->setTextFormat(Qt::RichText);
     auto* headline = new EntranceReveal(m_headline, {0, 500, QPointF(0, 0.08), QEasingCurve::OutCubic});
     auto* pitch = new EntranceReveal(m_pitch, {120, 500, QPointF(), QEasingCurve::Linear});
     m_entrance = {headline, pitch};

@@ -6,6 +6,7 @@
 #include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_surface.h"
 #include "ui/kit/desk_tone.h"
+#include "ui/kit/plain_label.h"
 #include "ui/navigation/router.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
@@ -31,9 +32,9 @@ QPushButton* languageCard(const QString& name, QWidget* parent)
     DeskFocusRing::setRadius(card, 12);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(16, 0, 16, 0);
-    auto* label = new QLabel(name, card);
+    auto* label = new PlainLabel(name, card);
     label->setObjectName(QStringLiteral("cardName"));
-    auto* icon = new QLabel(card);
+    auto* icon = new PlainLabel(card);
     icon->setObjectName(QStringLiteral("cardIcon"));
     for (QLabel* part : {label, icon})
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -55,10 +56,10 @@ LanguageSelectionScreen::LanguageSelectionScreen(Router& router, QWidget* parent
 
     // The screen's texts stay in the current language until continue.
     const AppLocalizations texts = ProviderContainer::current().read(localizationsProvider);
-    auto* title = new QLabel(texts.chooseLanguage(), this);
+    auto* title = new PlainLabel(texts.chooseLanguage(), this);
     title->setObjectName(QStringLiteral("title"));
     title->setWordWrap(true);
-    auto* subtitle = new QLabel(texts.chooseLanguageSubtitle(), this);
+    auto* subtitle = new PlainLabel(texts.chooseLanguageSubtitle(), this);
     subtitle->setObjectName(QStringLiteral("subtitle"));
     subtitle->setWordWrap(true);
     // The arrows move between the languages, Space or Enter picks one, Enter on the picked one continues.

@@ -1,11 +1,13 @@
 #include "app/router/placeholder_page.h"
 
+#include "ui/kit/plain_label.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
 PlaceholderPage::PlaceholderPage(const QString& screen, const QString& routeName,
                                  const QStringList& arguments, QWidget* parent)
-    : QWidget(parent), m_label(new QLabel(this))
+    : QWidget(parent), m_label(new PlainLabel(this))
 {
     setObjectName(QStringLiteral("placeholder"));
     QStringList parts{screen, u'(' + routeName + u')'};

@@ -2,12 +2,14 @@
 
 #include "core/platform/crash_hooks.h"
 #include "core/services/firebase_messaging_service.h"
+#include "ui/navigation/forget_push.h"
+#include "ui/navigation/leave_question.h"
 #include "ui/navigation/planning_segment_provider.h"
 #include "ui/navigation/router_provider.h"
 #include "ui/navigation/selected_bottom_nav_index_provider.h"
-#include "ui/navigation/forget_push.h"
 
 #include <QUrl>
+#include <QWidget>
 
 namespace {
 std::shared_ptr<Router> router()
@@ -20,6 +22,14 @@ std::shared_ptr<Router> router()
 QString RouterNotificationNavigation::currentPath() const
 {
     return QUrl(router()->location()).path();
+}
+
+QCoro::Task<bool> RouterNotificationNavigation::mayLeave()
+{
+    // The question shows in the window of the page on top.
+    const QList<Router::Page>& pages = router()->pages();
+    QWidget* top = pages.isEmpty() ? nullptr : pages.last().widget.data();
+    co_return top ? co_await LeaveQuestion::mayLeave(top) : true;
 }
 
 void RouterNotificationNavigation::go(const QString& path)

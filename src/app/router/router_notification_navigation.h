@@ -7,6 +7,7 @@
 class RouterNotificationNavigation : public NotificationNavigation {
   public:
     QString currentPath() const override;
+    QCoro::Task<bool> mayLeave() override;
     void go(const QString& path) override;
     void push(const QString& path) override;
     void selectTab(int tab) override;

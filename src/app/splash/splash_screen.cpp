@@ -14,6 +14,7 @@
 #include "features/guided_setup/services/home_or_setup_route.h"
 #include "ui/kit/desk_surface.h"
 #include "ui/kit/desk_tone.h"
+#include "ui/kit/plain_label.h"
 #include "ui/navigation/router.h"
 #include "ui/theme/font_warm_up.h"
 #include "ui/theme/theme_follow.h"
@@ -65,7 +66,7 @@ SplashScreen::SplashScreen(Router& router, QWidget* parent)
     setAttribute(Qt::WA_StyledBackground);
 
     auto* layout = new QVBoxLayout(this);
-    auto* logo = new QLabel(this);
+    auto* logo = new PlainLabel(this);
     logo->setPixmap(QPixmap(QStringLiteral(":/assets/splash/splash_logo.png"))
                         .scaled(160, 160, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     logo->setAlignment(Qt::AlignCenter);

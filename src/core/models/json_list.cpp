@@ -9,3 +9,10 @@ void JsonList::leftOut(const char* record, qsizetype index, const std::exception
                                 .arg(index)
                                 .arg(QString::fromUtf8(why.what()));
 }
+
+void JsonList::requireSomeRead(const char* record, qsizetype elements, qsizetype read)
+{
+    if (elements > 0 && read == 0)
+        throw JsonFormatError(std::string("none of the ") + std::to_string(elements) +
+                              " elements of a list of " + record + " could be read");
+}

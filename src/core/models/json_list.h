@@ -1,8 +1,9 @@
 #pragma once
 // Reads a JSON array of the server's records, one element at a time. An
 // element that is no object or does not read is left out, and the reason
-// logged: one odd element never empties a list. A value that is no array
-// throws JsonFormatError.
+// logged: one odd element never empties a list. A value that is no array,
+// or an array none of whose elements reads, throws JsonFormatError: an
+// answer of which nothing can be read is no empty list.
 #include "core/models/json_reader.h"
 
 #include <QJsonArray>
@@ -13,6 +14,8 @@
 namespace JsonList {
 // Logs that element `index` of a list of `record` was left out, and why.
 void leftOut(const char* record, qsizetype index, const std::exception& why);
+// Throws JsonFormatError when a list of `elements` elements gave no record.
+void requireSomeRead(const char* record, qsizetype elements, qsizetype read);
 } // namespace JsonList
 
 template <typename T, typename Read>
@@ -33,6 +36,7 @@ QList<T> readJsonList(const QJsonValue& body, const char* record, Read read)
             JsonList::leftOut(record, i, error);
         }
     }
+    JsonList::requireSomeRead(record, array.size(), list.size());
     return list;
 }
 

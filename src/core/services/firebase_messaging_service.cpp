@@ -353,6 +353,8 @@ QCoro::Task<void> FirebaseMessagingService::openNotificationTarget(QVariantMap d
     const QString route = routeForNotification(actionUrl, type);
     const std::optional<int> tab = tabForNotification(type);
     const std::shared_ptr<NotificationNavigation> navigation = m_navigation;
+    if (!co_await navigation->mayLeave())
+        co_return;
     try {
         if (route == QStringLiteral("/") && tab)
             navigation->selectTab(*tab);

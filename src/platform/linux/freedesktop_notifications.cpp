@@ -31,11 +31,31 @@ void FreedesktopNotifications::show(const DesktopNotice& notice)
         fallBack(notice, QStringLiteral("no D-Bus session bus"));
         return;
     }
+    if (m_bodyMarkup) {
+        send(notice);
+        return;
+    }
+    const QDBusMessage ask =
+        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities"));
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(ask), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, notice](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        const QDBusPendingReply<QStringList> reply = *w;
+        // Without an answer the notice goes as it is: a service that does not answer shows nothing.
+        if (!reply.isError())
+            m_bodyMarkup = reply.value().contains(QStringLiteral("body-markup"));
+        send(notice);
+    });
+}
+
+void FreedesktopNotifications::send(const DesktopNotice& notice)
+{
+    const QString body = m_bodyMarkup.value_or(false) ? notice.body.toHtmlEscaped() : notice.body;
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     const QVariantMap hints{{QStringLiteral("urgency"),
                              QVariant::fromValue(notice.highImportance ? kNormalUrgency : kLowUrgency)},
                             {QStringLiteral("x-zelk-channel"), notice.channel}};
-    call << QStringLiteral("Zelk") << m_ids.value(notice.key, 0u) << QString() << notice.title << notice.body
+    call << QStringLiteral("Zelk") << m_ids.value(notice.key, 0u) << QString() << notice.title << body
          << QStringList{kDefaultAction, QStringLiteral("Zelk")} << hints << -1;
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, notice](QDBusPendingCallWatcher* w) {

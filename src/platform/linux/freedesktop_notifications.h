@@ -7,6 +7,7 @@
 #include <QDBusConnection>
 #include <QHash>
 #include <QObject>
+#include <optional>
 
 class FreedesktopNotifications : public QObject, public DesktopNotifications {
     Q_OBJECT
@@ -24,6 +25,7 @@ class FreedesktopNotifications : public QObject, public DesktopNotifications {
     void onClosed(uint id, uint reason);
 
   private:
+    void send(const DesktopNotice& notice);
     void fallBack(const DesktopNotice& notice, const QString& reason);
 
     QDBusConnection m_bus;
@@ -31,4 +33,7 @@ class FreedesktopNotifications : public QObject, public DesktopNotifications {
     QHash<QString, uint> m_ids;
     QHash<uint, QString> m_payloads;
     bool m_unavailableLogged = false;
+    // Whether the service reads markup in a notice's body (asked once): the
+    // server's and the user's texts are then escaped, shown as they are.
+    std::optional<bool> m_bodyMarkup;
 };

@@ -2,6 +2,7 @@
 
 #include "ui/kit/desk_cell_text.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/plain_label.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -32,7 +33,7 @@ class ElisionWatch : public QObject {
                                                      : cell->spec().text + u'\n' + cell->spec().secondary;
             cut = DeskCellText::measure(cell->spec()).width() > cell->width();
         }
-        const QString tip = cut ? whole : QString();
+        const QString tip = cut ? PlainText::toolTip(whole) : QString();
         if (w->toolTip() != tip)
             w->setToolTip(tip);
     }

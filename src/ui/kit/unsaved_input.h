@@ -1,7 +1,8 @@
 #pragma once
-// What a page says about itself before the frame's navigation throws it away:
-// whether it holds what the user typed or picked and has not saved (the entry
-// forms, the edit page). The frame asks the user before it leaves such a page.
+// What a page, sheet or dialog says about itself before a navigation throws it
+// away: whether it holds what the user typed or picked and has not saved (the
+// entry forms, the edit page, the wizards and the forms in sheets). The user
+// is asked before such a page or sheet is left (LeaveQuestion).
 class QWidget;
 
 class UnsavedInput {

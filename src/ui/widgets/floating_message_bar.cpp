@@ -2,6 +2,7 @@
 
 #include "ui/kit/desk_decoration.h"
 #include "ui/kit/desk_glyph.h"
+#include "ui/kit/plain_label.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
@@ -64,7 +65,7 @@ void FloatingMessageBar::hideAll(const QWidget* context)
 }
 
 FloatingMessageBar::FloatingMessageBar(QWidget* window, FloatingMessage message)
-    : FloatingStackItem(window), m_message(std::move(message)), m_text(new QLabel(m_message.text))
+    : FloatingStackItem(window), m_message(std::move(message)), m_text(new PlainLabel(m_message.text))
 {
     setObjectName(QStringLiteral("floatingMessageBar"));
     setAccessibleName(m_message.text);

@@ -57,6 +57,18 @@ QList<ModalLayer*> ModalLayer::openOn(const QWidget* host)
     return layers;
 }
 
+void ModalLayer::closeAllIn(const QWidget* window)
+{
+    // An opener resumes inside pop and may close other layers itself.
+    QList<QPointer<ModalLayer>> layers;
+    for (ModalLayer* layer : window->findChildren<ModalLayer*>())
+        layers.append(layer);
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        if (*it && !(*it)->isClosing())
+            (*it)->pop();
+    }
+}
+
 void ModalLayer::setPanel(QWidget* panel)
 {
     m_panel = panel;

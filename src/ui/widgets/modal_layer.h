@@ -48,6 +48,8 @@ class ModalLayer : public QWidget, public PageNavigator {
     static QWidget* hostFor(QWidget* opener);
     // The open layers over `host`, bottom first.
     static QList<ModalLayer*> openOn(const QWidget* host);
+    // Closes every layer open in `window`, the top one first, with no result.
+    static void closeAllIn(const QWidget* window);
 
   signals:
     void closed(const QVariant& result);

@@ -6,6 +6,7 @@
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/plain_label.h"
 #include "ui/widgets/button_loading_label.h"
 #include "ui/widgets/image_crop_view.h"
 #include "ui/widgets/progress_spinner.h"
@@ -76,7 +77,7 @@ PhotoCropScreen::PhotoCropScreen(QWidget* context, QByteArray imageBytes)
       m_spinner(new ProgressSpinner(36, Qt::white, 3, m_editorArea)),
       m_broken(new DeskGlyph(QStringLiteral("broken_image"), 64, DeskTextTone::muted, 0, m_editorArea)),
       m_hint(new DeskLabel(QString(), {14, 400, {}, QColor(0xFF9E9E9E)})), m_cancel(new QPushButton),
-      m_confirm(new QPushButton), m_confirmText(new QLabel),
+      m_confirm(new QPushButton), m_confirmText(new PlainLabel),
       m_confirmLabel(new ButtonLoadingLabel(m_confirmText, Qt::white, 20))
 {
     setObjectName(QStringLiteral("photoCropScreen"));

@@ -33,12 +33,15 @@ TEST(JsonList, OneOddElementIsLeftOutAndTheOthersRead)
         const QByteArray list = QByteArray(R"([{"id": 1}, )") + odd + R"(, {"id": 4}])";
         EXPECT_EQ(idsOf(list), (QList<qint64>{1, 4}));
     }
-    const QByteArray none = R"([{"id": 0}])";
-    EXPECT_TRUE(idsOf(none).isEmpty());
+    EXPECT_TRUE(idsOf("[]").isEmpty()) << "an empty list is a list";
 }
 
-TEST(JsonList, AnAnswerThatIsNoListFails)
+TEST(JsonList, AnAnswerThatIsNoListOrOfWhichNothingReadsFails)
 {
     for (const QJsonValue& answer : {QJsonValue(QJsonObject{{"id", 1}}), QJsonValue(), QJsonValue("[]")})
         EXPECT_THROW(readJsonList<Named>(answer, "Named"), JsonFormatError);
+    for (const char* garbled : {R"([{"id": 0}])", "[null, 1]", R"([{"id": "3"}, {}])"}) {
+        SCOPED_TRACE(garbled);
+        EXPECT_THROW(idsOf(garbled), JsonFormatError);
+    }
 }

@@ -374,7 +374,13 @@ TEST_F(AuthServiceTest, ReferenceListsKeepTheServersOrderAndRefuseAnythingElse)
     EXPECT_TRUE(runTask(service->getGoalsOptions()).isEmpty());
     api.on("GET", "/auth/hear-about-options", HttpPeer::json(200, R"({"items":[]})"));
     EXPECT_TRUE(failureOf<JsonFormatError>(service->getHearAboutOptions()));
-    // Elements that do not read are left out.
+    // Elements that do not read are left out; a list of which none reads is refused.
+    api.on("GET", "/auth/hear-about-options",
+           HttpPeer::json(200, R"([1, {"id":1}, {"id":2,"value":{"fr":"Amis","en":"Friends"},)"
+                               R"("dateCreation":"2025-01-01T00:00:00Z","status":"a"}])"));
+    const QList<HearAbout> options = runTask(service->getHearAboutOptions());
+    ASSERT_EQ(options.size(), 1);
+    EXPECT_EQ(options[0].id, 2);
     api.on("GET", "/auth/hear-about-options", HttpPeer::json(200, R"([1, {"id":1}])"));
-    EXPECT_TRUE(runTask(service->getHearAboutOptions()).isEmpty());
+    EXPECT_TRUE(failureOf<JsonFormatError>(service->getHearAboutOptions()));
 }

@@ -90,8 +90,12 @@ TEST_F(ReminderServiceTest, RefusalsCarryTheServerMessageOrAFixedText)
     EXPECT_EQ(load->message(), "Failed to load reminders: 503");
     peer.on("GET", "/reminders", HttpPeer::json(200, R"({"id": 1})"));
     EXPECT_TRUE(failureOf<JsonFormatError>(service.getReminders()));
+    peer.on("GET", "/reminders",
+            HttpPeer::json(200, R"([{"id": 1.5}, {"id": 2, "userId": 1, "time": "20:00", "timezone": "UTC",)"
+                                R"( "isActive": true, "createdAt": "2026-03-01T00:00:00Z"}])"));
+    EXPECT_EQ(runTask(service.getReminders()).size(), 1) << "a reminder that does not read is left out";
     peer.on("GET", "/reminders", HttpPeer::json(200, R"([{"id": 1.5}])"));
-    EXPECT_TRUE(runTask(service.getReminders()).isEmpty()) << "a reminder that does not read is left out";
+    EXPECT_TRUE(failureOf<JsonFormatError>(service.getReminders())) << "a list of which none reads";
 
     peer.on("DELETE", "/reminders/4", HttpPeer::json(404, "{}"));
     const auto removal = failureOf<AppException>(service.deleteReminder(4));

@@ -72,6 +72,26 @@ TEST_F(FreedesktopNotificationsTest, ShowsNoticesAndReplacesTheOneWithTheSameKey
     EXPECT_TRUE(fallbacks.isEmpty());
 }
 
+// A service that reads markup in a notice's body gets the text escaped: a name or a note is shown as typed.
+TEST_F(FreedesktopNotificationsTest, TheBodyIsShownAsTypedWhereTheServiceReadsMarkup)
+{
+    const QString body = QStringLiteral("Budget <b>Courses</b> & co");
+    for (const bool markup : {false, true}) {
+        SCOPED_TRACE(markup);
+        NotificationServerDouble service(bus.connect(QStringLiteral("service-%1").arg(markup)));
+        ASSERT_TRUE(service.isRegistered());
+        if (markup)
+            service.capabilities << QStringLiteral("body-markup");
+        FreedesktopNotifications notifications(bus.connect(QStringLiteral("app-%1").arg(markup)));
+        notifications.show(
+            {.key = "notice:1", .title = "<i>Zelk</i>", .body = body, .channel = "c", .payload = {}});
+        (void)QTest::qWaitFor([&] { return service.notifies.size() == 1; }, 5000);
+        ASSERT_EQ(service.notifies.size(), 1);
+        EXPECT_EQ(service.notifies[0].body, markup ? body.toHtmlEscaped() : body);
+        EXPECT_EQ(service.notifies[0].summary, QStringLiteral("<i>Zelk</i>")) << "a summary is never markup";
+    }
+}
+
 TEST_F(FreedesktopNotificationsTest, ATapHandsBackThePayloadOfThatNotice)
 {
     NotificationServerDouble service(bus.connect(QStringLiteral("service")));

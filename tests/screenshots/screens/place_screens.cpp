@@ -7,6 +7,7 @@
 #include "features/places/screens/manage_places_screen.h"
 #include "features/places/screens/place_picker_screen.h"
 #include "features/places/widgets/place_picker_row.h"
+#include "screenshots/checks/markup_check.h"
 #include "screenshots/screenshot_app.h"
 #include "screenshots/screenshot_registry.h"
 #include "support/signed_in.h"
@@ -57,7 +58,7 @@ Place seedPlaces(bool locationAllowed)
                              {"longitude", 47.5198},
                              {"osmId", "node/4100002"}};
     server.call("POST", QStringLiteral("/places"),
-                {{"name", "Maison"}, {"latitude", -18.95}, {"longitude", 47.55}}, token);
+                {{"name", OutsideMarkup::kPlace}, {"latitude", -18.95}, {"longitude", 47.55}}, token);
     return Place::fromJson(server.call("POST", QStringLiteral("/places"), bakery, token).json().object());
 }
 

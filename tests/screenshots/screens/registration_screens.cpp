@@ -16,6 +16,7 @@
 #include "features/auth/widgets/entry_button.h"
 #include "features/auth/widgets/entry_theme.h"
 #include "features/profile/screens/avatar_required_screen.h"
+#include "screenshots/checks/markup_check.h"
 #include "screenshots/screenshot_app.h"
 #include "screenshots/screenshot_registry.h"
 #include "ui/navigation/router.h"
@@ -242,7 +243,7 @@ ZELK_SCREENSHOT(
     QStringLiteral("signup-welcome"),
     [](const ScreenshotVariant&) {
         QWidget* app = ScreenshotApp::at(QStringLiteral("/auth"));
-        const QVariantMap extra{{QStringLiteral("firstName"), QStringLiteral("Ana")},
+        const QVariantMap extra{{QStringLiteral("firstName"), OutsideMarkup::kName},
                                 {QStringLiteral("userId"), 12},
                                 {QStringLiteral("email"), QStringLiteral("ana@zelk.test")},
                                 {QStringLiteral("isNewUser"), true}};
@@ -253,7 +254,8 @@ ZELK_SCREENSHOT(
         WelcomeScreen* welcome = shown<WelcomeScreen>(app);
         ASSERT_NE(welcome, nullptr);
         EXPECT_EQ(welcome->greeting(),
-                  v.french ? QStringLiteral("Bienvenue, Ana!") : QStringLiteral("Welcome, Ana!"));
+                  (v.french ? QStringLiteral("Bienvenue, %1!") : QStringLiteral("Welcome, %1!"))
+                      .arg(OutsideMarkup::kName));
     });
 
 ZELK_SCREENSHOT(

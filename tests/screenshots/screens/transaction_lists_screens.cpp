@@ -3,6 +3,8 @@
 // They open on the history kept in memory, filled here as after a fetch, and
 // a server that sends the same history when they fetch it again.
 #include "core/platform/crash_hooks.h"
+#include "core/platform/platform_registry.h"
+#include "core/platform/preferences_store.h"
 #include "features/transactions/models/transaction_rows.h"
 #include "features/transactions/screens/calendar_sheet.h"
 #include "features/transactions/screens/desktop_transactions_screen.h"
@@ -12,6 +14,7 @@
 #include "features/transactions/widgets/month_year_picker_sheet.h"
 #include "features/transactions/widgets/transaction_entries_model.h"
 #include "features/wallets/providers/wallets_notifier.h"
+#include "screenshots/checks/markup_check.h"
 #include "screenshots/screenshot_app.h"
 #include "screenshots/screenshot_registry.h"
 #include "support/http_peer.h"
@@ -43,7 +46,7 @@ QJsonObject walletJson(qint64 id, const QString& name, double balance)
         {"userId", 1}, {"devise", "MGA"}, {"montant", balance}, {"status", "active"}};
 }
 
-QJsonObject category(qint64 id, const char* fr, const char* en, const char* type)
+QJsonObject category(qint64 id, const QString& fr, const QString& en, const char* type)
 {
     return {{"id", id},
             {"value", QJsonObject{{"fr", fr}, {"en", en}}},
@@ -59,7 +62,7 @@ void fillHistory(bool euroCard = false)
     const QJsonObject cash = walletJson(1, QStringLiteral("Espèces"), 150000);
     const QJsonObject mvola = walletJson(2, QStringLiteral("MVola"), 42500.5);
     const QJsonObject food = category(1, "Alimentation", "Food", "expense");
-    const QJsonObject transport = category(2, "Transport", "Transport", "expense");
+    const QJsonObject transport = category(2, OutsideMarkup::kCategory, OutsideMarkup::kCategory, "expense");
     const QJsonObject salary = category(6, "Salaire", "Salary", "income");
     const QJsonObject expense{{"id", 1},
                               {"value", QJsonObject{{"fr", "Dépense"}, {"en", "Expense"}}},
@@ -74,12 +77,12 @@ void fillHistory(bool euroCard = false)
     const struct {
         int day, hour;
         double montant;
-        const char* description;
+        QString description;
         QJsonObject category, wallet, receiver, type;
     } rows[] = {
         {16, 9, 350000, "Loyer", food, cash, {}, expense},
         {14, 9, 68500, "Courses du marché", food, mvola, {}, expense},
-        {14, 7, 3000, "Taxi-be", transport, cash, {}, expense},
+        {14, 7, 3000, OutsideMarkup::kNote, transport, cash, {}, expense},
         {13, 18, 50000, "", {}, cash, mvola, transfer},
         {13, 8, 1250000, "Salaire de mars", salary, mvola, {}, expense},
         {12, 10, 20708219.25, "Vente du terrain", salary, mvola, {}, expense},
@@ -111,8 +114,8 @@ void fillHistory(bool euroCard = false)
                         {"walletId", r.wallet.value("id")},
                         {"wallet", r.wallet},
                         {"type", r.type}};
-        if (*r.description)
-            row.insert("description", QString::fromUtf8(r.description));
+        if (!r.description.isEmpty())
+            row.insert("description", r.description);
         if (!r.category.isEmpty()) {
             row.insert("categorieId", r.category.value("id"));
             row.insert("categorie", r.category);
@@ -253,4 +256,20 @@ ZELK_SCREENSHOT(
         EXPECT_EQ(heading->text(),
                   v.french ? QStringLiteral("RÉSUMÉ D'AUJOURD'HUI") : QStringLiteral("TODAY'S SUMMARY"));
         EXPECT_EQ(root->findChildren<DeskLabel*>(QStringLiteral("calendarCurrency")).size(), 2);
+    });
+
+// A first load that fails with nothing kept: the failure and its retry take the list's place.
+ZELK_SCREENSHOT(
+    QStringLiteral("transaction-list-load-error"),
+    [](const ScreenshotVariant&) -> QWidget* {
+        fillHistory();
+        TransactionApiService::clearMemoryCaches();
+        Platform::current().preferences->remove(TransactionApiService::recentCacheKey(1));
+        peer().on("GET", QStringLiteral("/transaction/user/1"), HttpPeer::json(500, R"({"message":"boom"})"));
+        return onBackdrop(new TransactionListScreen(1));
+    },
+    [](QWidget* root, const ScreenshotVariant&) {
+        auto* screen = root->findChild<TransactionListScreen*>();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return screen->bodyState() == QStringLiteral("error"); }, 5000));
     });

@@ -14,6 +14,7 @@
 #include "ui/kit/desk_icon_button.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
+#include "ui/kit/plain_label.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/page_navigator.h"
@@ -222,7 +223,7 @@ class ReactorsSheet : public QWidget {
         column->setSpacing(0);
         auto* header = new QHBoxLayout;
         header->setSpacing(12);
-        auto* badge = new QLabel;
+        auto* badge = new PlainLabel;
         badge->setFixedSize(44, 44);
         badge->setAlignment(Qt::AlignCenter);
         badge->setPixmap(MaterialIcons::icon(kind.icon, kind.color, 24).pixmap(24, 24));
@@ -289,7 +290,7 @@ MessageBubble::MessageBubble(ZelkMessage message, ReactCallback onReact, std::fu
     inner->setContentsMargins(14, recap ? 12 : 10, 14, recap ? 7 : 10);
     if (user) {
         const QList<ChatTextPart> parts = splitChatText(m_message.content);
-        auto* text = new QLabel;
+        auto* text = new PlainLabel;
         text->setObjectName(QStringLiteral("userText"));
         text->setWordWrap(true);
         text->setStyleSheet(QStringLiteral("color: white; font-size: 15px; background: transparent;"));
@@ -303,7 +304,6 @@ MessageBubble::MessageBubble(ZelkMessage message, ReactCallback onReact, std::fu
             connect(text, &QLabel::linkActivated, this,
                     [](const QString& href) { openChatLink(QUrl(href)); });
         } else {
-            text->setTextFormat(Qt::PlainText);
             text->setText(m_message.content);
         }
         inner->addWidget(text);
@@ -420,7 +420,7 @@ QWidget* MessageBubble::buildReactionsBar()
         auto* chipRow = new QHBoxLayout(chip);
         chipRow->setContentsMargins(8, 3, 8, 3);
         chipRow->setSpacing(3);
-        auto* icon = new QLabel;
+        auto* icon = new PlainLabel;
         icon->setPixmap(MaterialIcons::icon(kind.icon, kind.color, 14).pixmap(14, 14));
         chipRow->addWidget(icon);
         if (count > 1) {

@@ -3,6 +3,7 @@
 #include "features/ask_zelk/widgets/chat_pressable.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/plain_label.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/dialog_layer.h"
@@ -141,7 +142,7 @@ MessageDeleteConfirmation::MessageDeleteConfirmation(bool forEveryone, bool fren
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(0);
-    auto* badge = new QLabel;
+    auto* badge = new PlainLabel;
     badge->setFixedSize(60, 60);
     badge->setAlignment(Qt::AlignCenter);
     badge->setPixmap(MaterialIcons::icon(QStringLiteral("delete_forever"), kRed, 32).pixmap(32, 32));

@@ -197,8 +197,9 @@ bool RecapCard::canShow(const std::optional<QJsonObject>& data)
 QString RecapCard::money(double amount, const QString& devise, bool french)
 {
     const QLocale locale = appLocale(french);
-    const int digits = devise == u"MGA" ? 0 : 2;
-    return locale.toString(amount, 'f', digits) + u' ' + devise;
+    // As every amount of the app: cents where it has them, none on a whole amount.
+    const bool whole = std::trunc(amount) == amount;
+    return locale.toString(amount, 'f', whole ? 0 : 2) + u' ' + devise;
 }
 
 std::optional<int> RecapCard::change(double current, double previous)

@@ -17,7 +17,8 @@ class RecapCard : public QWidget {
 
     // True when the map is a recap this card knows: "v" the number 1 and an object "totals".
     static bool canShow(const std::optional<QJsonObject>& data);
-    // The amount in the CLDR decimal form of fr_FR or en_US, 0 digits for MGA, 2 otherwise.
+    // The amount in the CLDR decimal form of fr_FR or en_US, with two digits
+    // when it has cents and none when it is whole, whatever the currency.
     static QString money(double amount, const QString& devise, bool french);
     // The change in percent rounded half away from zero; none without a previous amount above 0.
     static std::optional<int> change(double current, double previous);

@@ -16,6 +16,7 @@
 #include "features/auth/widgets/entry_fields.h"
 #include "features/auth/widgets/entry_theme.h"
 #include "ui/kit/desk_keyboard.h"
+#include "ui/kit/plain_label.h"
 #include "ui/navigation/router.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/material_icons.h"
@@ -103,7 +104,7 @@ AuthEntryScreen::AuthEntryScreen(Router& router, const QString& initialEmail, co
     auto* errorRow = new QHBoxLayout(m_errorBox);
     errorRow->setContentsMargins(12, 10, 12, 10);
     errorRow->setSpacing(8);
-    auto* errorIcon = new QLabel(MaterialIcons::glyph(QStringLiteral("error_outline")));
+    auto* errorIcon = new PlainLabel(MaterialIcons::glyph(QStringLiteral("error_outline")));
     errorIcon->setFont(MaterialIcons::font(20));
     errorIcon->setStyleSheet(QStringLiteral("color:#E53935;"));
     errorRow->addWidget(errorIcon, 0, Qt::AlignTop);
@@ -127,6 +128,7 @@ AuthEntryScreen::AuthEntryScreen(Router& router, const QString& initialEmail, co
     m_signup->setProperty("variant", QStringLiteral("text"));
     m_signup->setCursor(Qt::PointingHandCursor);
     m_signupText->setWordWrap(false);
+    m_signupText->setTextFormat(Qt::RichText); // the app's own markup around its escaped texts
     m_signupText->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* signupInside = new QHBoxLayout(m_signup);
     signupInside->setContentsMargins(12, 6, 12, 6);

@@ -8,6 +8,7 @@
 #include "features/auth/widgets/entry_fields.h"
 #include "features/auth/widgets/entry_theme.h"
 #include "ui/kit/desk_keyboard.h"
+#include "ui/kit/plain_label.h"
 #include "ui/navigation/router.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/material_icons.h"
@@ -23,7 +24,7 @@
 TotpLoginScreen::TotpLoginScreen(Router& router, QString challengeToken,
                                  std::shared_ptr<AuthService> authService, QWidget* parent)
     : QWidget(parent), m_router(router), m_challengeToken(std::move(challengeToken)),
-      m_authService(std::move(authService)), m_shield(new QLabel), m_title(EntryFields::label(22, 700)),
+      m_authService(std::move(authService)), m_shield(new PlainLabel), m_title(EntryFields::label(22, 700)),
       m_explanation(EntryFields::label(14, 400)), m_code(EntryFields::field(QStringLiteral("totpCodeField"))),
       m_error(EntryFields::label(12, 400)), m_paste(new PasteCodeButton(
                                                 [this](const QString& code) {

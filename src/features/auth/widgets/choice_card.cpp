@@ -3,6 +3,7 @@
 #include "features/auth/widgets/entry_palette.h"
 #include "ui/kit/desk_focus_ring.h"
 #include "ui/kit/desk_keyboard.h"
+#include "ui/kit/plain_label.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/material_icons.h"
 
@@ -17,7 +18,7 @@ constexpr int kMark = 24;
 } // namespace
 
 ChoiceCard::ChoiceCard(const QString& label, QWidget* leading, Look look, QWidget* parent)
-    : QAbstractButton(parent), m_label(new QLabel(label)), m_look(look)
+    : QAbstractButton(parent), m_label(new PlainLabel(label)), m_look(look)
 {
     setObjectName(QStringLiteral("choiceCard"));
     DeskFocusRing::setRadius(this, look.radius);

@@ -3,6 +3,7 @@
 #include "features/auth/widgets/entry_palette.h"
 #include "ui/kit/desk_focus_ring.h"
 #include "ui/kit/desk_keyboard.h"
+#include "ui/kit/plain_label.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/widgets/button_loading_label.h"
 #include "ui/widgets/progress_spinner.h"
@@ -11,7 +12,7 @@
 #include <QLabel>
 
 EntryButton::EntryButton(const QString& label, qreal spinnerSize, QWidget* parent)
-    : QPushButton(parent), m_text(new QLabel(label))
+    : QPushButton(parent), m_text(new PlainLabel(label))
 {
     DeskKeyboard::markMainAction(this);
     m_text->setFont(AppFonts::text(16, 600));

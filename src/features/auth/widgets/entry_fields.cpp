@@ -1,5 +1,6 @@
 #include "features/auth/widgets/entry_fields.h"
 
+#include "ui/kit/plain_label.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/app_back_button.h"
@@ -51,7 +52,7 @@ QLineEdit* EntryFields::passwordField(const QString& objectName)
 
 QLabel* EntryFields::label(qreal size, int weight, QWidget* parent)
 {
-    auto* text = new QLabel(parent);
+    auto* text = new PlainLabel(parent);
     text->setFont(AppFonts::text(size, weight));
     text->setWordWrap(true);
     return text;

@@ -1,6 +1,7 @@
 #include "features/auth/widgets/load_error_retry.h"
 
 #include "core/localization/text_tables.h"
+#include "ui/kit/plain_label.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
@@ -11,7 +12,7 @@
 #include <QVBoxLayout>
 
 LoadErrorRetry::LoadErrorRetry(bool isFrench, std::function<void()> onRetry, QWidget* parent)
-    : QFrame(parent), m_icon(new QLabel), m_message(new QLabel), m_retry(new QPushButton)
+    : QFrame(parent), m_icon(new PlainLabel), m_message(new PlainLabel), m_retry(new QPushButton)
 {
     setObjectName(QStringLiteral("loadErrorRetry"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

@@ -8,6 +8,9 @@ namespace {
 constexpr const char* kBudget = "Budget";
 constexpr const char* kWallet = "Budget.Wallet";
 constexpr const char* kCategory = "Budget.TransactionCategory";
+// A wallet's amounts are its currency's: an absent or blank one is the default currency, as for the
+// wallets themselves.
+const QString kDefaultDevise = QStringLiteral("MGA");
 
 QJsonValue orNull(const std::optional<QJsonObject>& object)
 {
@@ -20,7 +23,11 @@ Budget::Wallet Budget::Wallet::fromJson(const QJsonObject& json)
     Wallet wallet;
     wallet.id = BudgetJson::whole(json, kWallet, "id");
     wallet.name = BudgetJson::text(json, kWallet, "name");
-    wallet.devise = BudgetJson::text(json, kWallet, "devise");
+    const QJsonValue devise = json.value(QLatin1String("devise"));
+    wallet.devise =
+        devise.isUndefined() || devise.isNull() ? kDefaultDevise : BudgetJson::text(json, kWallet, "devise");
+    if (wallet.devise.trimmed().isEmpty())
+        wallet.devise = kDefaultDevise;
     return wallet;
 }
 

@@ -8,6 +8,7 @@
 #include "features/budget/providers/budget_status_notifier.h"
 #include "features/budget/services/budget_api_service.h"
 #include "features/budget/services/budget_socket_service.h"
+#include "features/transactions/services/budget_local_update.h"
 
 namespace {
 // The notifier outlives the invalidations of its provider; a session change
@@ -23,6 +24,8 @@ const Provider<std::shared_ptr<ActiveBudgets>> activeBudgetsNotifier([](Ref&) {
         container.invalidate(budgetStatusProvider);
         container.invalidate(budgetsProvider);
         container.invalidate(budgetHistoryProvider);
+        // It keeps the expenses it counted, with the lists they were counted on.
+        container.invalidate(budgetLocalUpdateProvider);
         // The channel goes with the session: closed, and a fresh one for the next.
         container.invalidate(budgetSocketServiceProvider);
         // The active budgets watch the live sync: they are built again (or

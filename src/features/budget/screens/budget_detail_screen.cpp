@@ -7,6 +7,7 @@
 #include "features/budget/screens/create_budget_screen.h"
 #include "features/budget/screens/widgets/budget_texts.h"
 #include "features/budget/screens/widgets/budget_transactions_section.h"
+#include "features/budget/utils/budget_currency.h"
 #include "features/budget/utils/budget_formats.h"
 #include "features/wallets/providers/wallets_notifier.h"
 #include "ui/kit/desk_button.h"
@@ -96,8 +97,7 @@ BudgetDetailScreen::BudgetDetailScreen(BudgetStatus status, QWidget* parent)
 
 QString BudgetDetailScreen::currency() const
 {
-    const auto& wallet = m_status.budget.wallet;
-    return wallet && !wallet->devise.isEmpty() ? wallet->devise : QStringLiteral("MGA");
+    return budgetCurrency(m_status.budget, ProviderContainer::current().read(walletsProvider).wallets);
 }
 
 QString BudgetDetailScreen::categoryName() const

@@ -8,8 +8,10 @@
 #include "core/utils/app_error_mapper.h"
 #include "features/budget/providers/budget_providers.h"
 #include "features/budget/screens/widgets/budget_texts.h"
+#include "features/budget/utils/budget_currency.h"
 #include "features/budget/utils/budget_formats.h"
 #include "features/transactions/utils/category_visuals.h"
+#include "features/wallets/providers/wallets_notifier.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
@@ -93,11 +95,6 @@ QString amountText(double value, const QString& currency, bool hidden)
     return maskAmount(BudgetFormats::frenchAmount(currency, value), hidden) + u' ' + currency;
 }
 
-QString currencyOf(const BudgetStatus& s)
-{
-    return s.budget.wallet && !s.budget.wallet->devise.isEmpty() ? s.budget.wallet->devise
-                                                                 : QStringLiteral("MGA");
-}
 } // namespace
 
 BudgetHistoryScreen::BudgetHistoryScreen(QWidget* parent) : QWidget(parent)
@@ -122,6 +119,8 @@ BudgetHistoryScreen::BudgetHistoryScreen(QWidget* parent) : QWidget(parent)
     };
     m_subscriptions.push_back(container.listen(localizationProvider, rerender));
     m_subscriptions.push_back(container.listen(hideAmountsProvider, rerender));
+    // A budget the server sent without its wallet takes its wallets' currency.
+    m_subscriptions.push_back(container.listen(walletsProvider, rerender));
     // The cards pick the theme's colours as they are built.
     connect(&ThemeFollow::instance(), &ThemeFollow::switched, this, &BudgetHistoryScreen::render);
     follow();
@@ -271,7 +270,7 @@ QWidget* BudgetHistoryScreen::card(const BudgetStatus& s)
     const bool expired = s.budget.dateFin < now;
     const bool within = s.pourcentageUtilise <= 100;
     const QColor usage = usageColor(s.pourcentageUtilise);
-    const QString cur = currencyOf(s);
+    const QString cur = budgetCurrency(s.budget, ProviderContainer::current().read(walletsProvider).wallets);
     const double spent = s.budget.montant - s.montantRestant;
 
     auto* panel = new GlassPanel(14, QMargins(16, 14, 16, 14));

@@ -18,7 +18,9 @@
 #include "features/transactions/providers/transaction_category_providers.h"
 #include "features/tutorial/services/tutorial_registry.h"
 #include "features/tutorial/services/tutorial_service.h"
+#include "features/tutorial/tours/planning_tours.h"
 #include "features/wallets/providers/wallets_notifier.h"
+#include "features/wallets/utils/everyday_currency.h"
 #include "ui/kit/desk_amount_input.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_glyph.h"
@@ -164,13 +166,17 @@ CreateBudgetScreen::CreateBudgetScreen(std::optional<Budget> budget, QWidget* pa
         g_tourOwner = this;
         m_ownsTour = true;
         // Only the tour's owner carries its anchors.
-        progress->setObjectName(kTourProgress);
-        m_main->setObjectName(kTourNext);
-        findChild<QWidget*>(QStringLiteral("budgetAmountRow"))->setObjectName(kTourAmount);
-        m_walletChip->setObjectName(kTourWallets);
-        findChild<QWidget*>(QStringLiteral("budgetNameBlock"))->setObjectName(kTourName);
-        findChild<QWidget*>(QStringLiteral("budgetCategoryBlock"))->setObjectName(kTourCategory);
+        progress->setObjectName(CreateBudgetTutorialKeys::progress);
+        m_main->setObjectName(CreateBudgetTutorialKeys::next);
+        findChild<QWidget*>(QStringLiteral("budgetAmountRow"))
+            ->setObjectName(CreateBudgetTutorialKeys::amount);
+        m_walletChip->setObjectName(CreateBudgetTutorialKeys::wallets);
+        findChild<QWidget*>(QStringLiteral("budgetNameBlock"))->setObjectName(CreateBudgetTutorialKeys::name);
+        findChild<QWidget*>(QStringLiteral("budgetCategoryBlock"))
+            ->setObjectName(CreateBudgetTutorialKeys::category);
     }
+
+    m_openingTexts = typedTexts();
 
     auto& container = ProviderContainer::current();
     const auto follow = [this](const auto&, const auto&) { refresh(); };
@@ -380,6 +386,7 @@ QWidget* CreateBudgetScreen::buildStep3()
     connect(m_slider, &QSlider::valueChanged, this, [this](int value) {
         if (m_slider->signalsBlocked())
             return;
+        m_picked = true;
         m_alert = value * 5;
         refreshStep3();
     });
@@ -471,6 +478,18 @@ void CreateBudgetScreen::refresh()
     refreshStep2();
     refreshStep3();
     refreshChrome();
+}
+
+QStringList CreateBudgetScreen::typedTexts() const
+{
+    return {m_amount->text(), m_name->text()};
+}
+
+bool CreateBudgetScreen::holdsUnsavedInput() const
+{
+    if (m_busy || m_closing)
+        return false;
+    return m_picked || typedTexts() != m_openingTexts;
 }
 
 void CreateBudgetScreen::maybePrefill()
@@ -684,7 +703,9 @@ QString CreateBudgetScreen::stepPill() const
 
 QString CreateBudgetScreen::currencyText() const
 {
-    return m_selectedWallets.isEmpty() ? QStringLiteral("MGA") : m_selectedWallets.first().devise;
+    if (!m_selectedWallets.isEmpty())
+        return m_selectedWallets.first().devise;
+    return everydayCurrency(ProviderContainer::current().read(walletsProvider).wallets);
 }
 
 QString CreateBudgetScreen::walletChipText() const
@@ -788,6 +809,7 @@ void CreateBudgetScreen::previousStep()
 
 void CreateBudgetScreen::choosePeriodCard(int card)
 {
+    m_picked = true;
     if (card == 3) {
         m_customDates = true;
     } else {
@@ -858,6 +880,7 @@ QCoro::Task<void> CreateBudgetScreen::showWalletPicker()
         }
     }
     m_selectedWallets = wallets;
+    m_picked = true;
     refreshStep1();
     refreshChrome();
 }
@@ -882,6 +905,7 @@ QCoro::Task<void> CreateBudgetScreen::showCategoryPicker()
         if (c.id == *chosen)
             m_category = c;
     }
+    m_picked = true;
     refreshStep1();
     refreshChrome();
 }
@@ -916,6 +940,7 @@ QCoro::Task<void> CreateBudgetScreen::selectDate(bool start)
         co_await showCalendarPickerDialog(this, first, initial, last, title, rangeStart);
     if (!guard || !picked)
         co_return;
+    m_picked = true;
     if (start) {
         m_start = *picked;
         if (m_end < m_start)

@@ -8,6 +8,7 @@
 #include "features/budget/models/budget.h"
 #include "features/transactions/models/transaction_category.h"
 #include "features/wallets/models/wallet.h"
+#include "ui/kit/unsaved_input.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -20,7 +21,7 @@ class QSlider;
 class QStackedWidget;
 class QVBoxLayout;
 
-class CreateBudgetScreen : public QWidget {
+class CreateBudgetScreen : public QWidget, public UnsavedInput {
     Q_OBJECT
   public:
     explicit CreateBudgetScreen(std::optional<Budget> budget = std::nullopt, QWidget* parent = nullptr);
@@ -31,6 +32,8 @@ class CreateBudgetScreen : public QWidget {
     bool isBusy() const { return m_busy; }
     bool canProceed() const;
     std::optional<double> amountValue() const;
+    // Typed or picked by the user, not the budget it opened with nor its prefill.
+    bool holdsUnsavedInput() const override;
 
     QLineEdit* amountInput() const { return m_amount; }
     QLineEdit* nameInput() const { return m_name; }
@@ -73,13 +76,6 @@ class CreateBudgetScreen : public QWidget {
     static QString formatDate(const QDate& date, bool french);
     // One or two names joined by " + ", else the count of wallets.
     static QString selectedWalletsLabel(const QList<Wallet>& wallets, bool french);
-    // The tour's anchors, as object names.
-    static inline const QString kTourProgress = QStringLiteral("tuto-budget-progress");
-    static inline const QString kTourAmount = QStringLiteral("tuto-budget-amount");
-    static inline const QString kTourWallets = QStringLiteral("tuto-budget-wallets");
-    static inline const QString kTourName = QStringLiteral("tuto-budget-name");
-    static inline const QString kTourCategory = QStringLiteral("tuto-budget-category");
-    static inline const QString kTourNext = QStringLiteral("tuto-budget-next");
 
   signals:
     // After the wizard asked to close: true after a save.
@@ -104,6 +100,7 @@ class CreateBudgetScreen : public QWidget {
     QCoro::Task<void> save();
     void close(bool saved);
     std::optional<QList<TransactionCategory>> categories() const;
+    QStringList typedTexts() const;
 
     std::optional<Budget> m_budget;
     int m_step = 0;
@@ -116,6 +113,8 @@ class CreateBudgetScreen : public QWidget {
     double m_alert = 80;
     bool m_busy = false;
     bool m_closing = false;
+    bool m_picked = false;
+    QStringList m_openingTexts;
     QList<qint64> m_prefillWallets;
     std::optional<qint64> m_prefillCategory;
     bool m_prefillDone = false;

@@ -12,6 +12,7 @@
 #include "features/goals/widgets/goal_widgets.h"
 #include "features/wallets/providers/wallets_notifier.h"
 #include "features/wallets/services/wallet_service.h"
+#include "features/wallets/utils/everyday_currency.h"
 #include "ui/kit/desk_amount_label.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_glyph.h"
@@ -250,6 +251,10 @@ GoalFormScreen::GoalFormScreen(std::optional<Goal> initial, QWidget* parent)
         m_iconKey = normalizeGoalIconKey(m_initial->icon);
         m_currency = m_initial->devise;
         m_deadline = m_initial->deadline;
+    } else {
+        m_currency = everydayCurrency(ProviderContainer::current().read(walletsProvider).wallets);
+        if (!m_choices.contains(m_currency))
+            m_choices.append(m_currency);
     }
 
     auto* column = new QVBoxLayout(this);
@@ -399,8 +404,27 @@ GoalFormScreen::GoalFormScreen(std::optional<Goal> initial, QWidget* parent)
         container.listen(localizationProvider, [this](AppLanguage, AppLanguage) { scheduleRender(); });
     m_hideAmounts = container.listen(hideAmountsProvider, [this](bool, bool) { scheduleRender(); });
     render();
+    m_openingInput = input();
     if (!m_initial)
         startDetached(loadDevises());
+}
+
+QVariantList GoalFormScreen::input() const
+{
+    return {m_kind ? QVariant(int(*m_kind)) : QVariant(),
+            m_iconKey.value_or(QString()),
+            m_currency,
+            m_deadline.value_or(QDate()),
+            m_name->text(),
+            m_target->text(),
+            m_note->text(),
+            m_firstAmount->text(),
+            m_firstWallet ? QVariant(*m_firstWallet) : QVariant()};
+}
+
+bool GoalFormScreen::holdsUnsavedInput() const
+{
+    return !m_busy && input() != m_openingInput;
 }
 
 GoalFormScreen::~GoalFormScreen() = default;

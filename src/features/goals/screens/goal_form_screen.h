@@ -8,6 +8,7 @@
 #include "core/providers/subscription.h"
 #include "features/goals/models/goal.h"
 #include "features/goals/models/wallet_availability.h"
+#include "ui/kit/unsaved_input.h"
 #include "ui/widgets/deferred_render.h"
 
 #include <QCoro/QCoroTask>
@@ -23,7 +24,7 @@ class QLineEdit;
 class QStackedWidget;
 class QVBoxLayout;
 
-class GoalFormScreen : public QWidget {
+class GoalFormScreen : public QWidget, public UnsavedInput {
     Q_OBJECT
   public:
     static constexpr int kSteps = 5;
@@ -56,6 +57,8 @@ class GoalFormScreen : public QWidget {
     double remaining() const;
     // Whether the current step lets the user go on.
     bool canContinue() const;
+    // Typed or picked by the user, not the goal it opened with.
+    bool holdsUnsavedInput() const override;
 
     QLineEdit* nameField() const { return m_name; }
     GoalAmountField* targetField() const { return m_target; }
@@ -103,6 +106,7 @@ class GoalFormScreen : public QWidget {
     QCoro::Task<void> loadDevises();
     QCoro::Task<void> pickDate();
     QCoro::Task<void> submit();
+    QVariantList input() const;
 
     std::optional<Goal> m_initial;
     int m_step = 0;
@@ -113,6 +117,7 @@ class GoalFormScreen : public QWidget {
     std::optional<QDate> m_deadline;
     std::optional<qint64> m_firstWallet;
     bool m_busy = false;
+    QVariantList m_openingInput;
     std::optional<QString> m_error;
     DeferredRender m_render{this, [this] { render(); }};
     bool m_started = false;

@@ -275,9 +275,15 @@ QStringList GoalAllocationSheet::chipLabels() const
 
 void GoalAllocationSheet::selectWallet(qint64 walletId)
 {
+    m_walletPicked = true;
     m_selected = walletId;
     m_error.reset();
     scheduleRender();
+}
+
+bool GoalAllocationSheet::holdsUnsavedInput() const
+{
+    return !m_busy && (m_walletPicked || !m_amount->text().isEmpty() || !m_note->text().isEmpty());
 }
 
 void GoalAllocationSheet::showAll()

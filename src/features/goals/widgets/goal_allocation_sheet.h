@@ -7,6 +7,7 @@
 #include "features/goals/models/goal.h"
 #include "features/goals/models/wallet_availability.h"
 #include "ui/kit/desk_sheet_frame.h"
+#include "ui/kit/unsaved_input.h"
 #include "ui/widgets/deferred_render.h"
 
 #include <QCoro/QCoroTask>
@@ -23,7 +24,7 @@ class QVBoxLayout;
 // 0 for 0 or less; whole units for MGA (any case), else cents; always rounded down.
 double roundDownFor(const QString& currency, double amount);
 
-class GoalAllocationSheet : public QWidget {
+class GoalAllocationSheet : public QWidget, public UnsavedInput {
     Q_OBJECT
   public:
     struct Option {
@@ -46,6 +47,8 @@ class GoalAllocationSheet : public QWidget {
     QList<qint64> shownWalletIds() const { return m_shownIds; }
     QString errorText() const { return m_error.value_or(QString()); }
     bool isBusy() const { return m_busy; }
+    // An amount or a note typed, or a wallet picked, and not sent yet.
+    bool holdsUnsavedInput() const override;
     DeskSheetFrame* frame() const { return m_frame; }
     GoalAmountField* amountField() const { return m_amount; }
     QLineEdit* noteField() const { return m_note; }
@@ -81,6 +84,7 @@ class GoalAllocationSheet : public QWidget {
     std::optional<qint64> m_selected;
     bool m_busy = false;
     bool m_showAll = false;
+    bool m_walletPicked = false;
     std::optional<QString> m_error;
     DeferredRender m_render{this, [this] { render(); }};
     AsyncValue<QList<WalletAvailability>> m_availability = AsyncValue<QList<WalletAvailability>>::loading();

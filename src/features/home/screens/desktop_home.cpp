@@ -208,6 +208,7 @@ QWidget* HomeScreen::buildDashboard(bool french, bool dark)
         DeskSummary::compute(c.read(deskRangeProvider), history, c.read(goalsProvider).reservedByWallet(),
                              wallets.wallets, now, languageCode());
     m_dayTotals = buildDaySummary(history, now);
+    m_historyUnread = history.isEmpty() && today.error.has_value();
 
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("homeDashboard"));
@@ -373,6 +374,15 @@ QWidget* HomeScreen::buildDesktopMonth(bool french, bool dark)
         panel->setObjectName(DeskTutorialKeys::homeMonth);
     column->addWidget(deskLabel(HomeTexts::monthCaption(nowInZone().date(), french)));
     column->addSpacing(10);
+    if (m_historyUnread) {
+        auto* unread = new DeskLabel(zelkText(french, QStringLiteral("couldn_t_load_transactions")),
+                                     DeskTextStyle(13, 400, DeskTextTone::muted));
+        unread->setObjectName(QStringLiteral("homeMonthUnread"));
+        unread->setWrap(true);
+        column->addWidget(unread);
+        column->addStretch(1);
+        return panel;
+    }
 
     auto* figures = new QHBoxLayout;
     figures->setSpacing(16);

@@ -89,6 +89,8 @@ class HomeScreen : public QWidget {
     Content m_content = Content::none;
     DeskSummary m_summary;
     QList<DayTotals> m_dayTotals;
+    // No operation could be read: the month's figures would say "nothing" where they know nothing.
+    bool m_historyUnread = false;
     bool m_redrawPending = false;
     bool m_historyRequested = false;
     bool m_dashboardRevealed = false;

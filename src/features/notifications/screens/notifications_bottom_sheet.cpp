@@ -10,6 +10,7 @@
 #include "ui/kit/desk_tone.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
+#include "ui/navigation/leave_question.h"
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_provider.h"
 #include "ui/theme/app_fonts.h"
@@ -459,8 +460,9 @@ QCoro::Task<void> NotificationsBottomSheet::open(ZelkNotification notification)
         co_return;
     m_opening = false;
     const std::optional<qint64> userId = m_userId;
-    // The router outlives the sheet: take it before closing.
+    // The router and the window outlive the sheet: take them before closing.
     const std::shared_ptr<Router> router = ProviderContainer::current().read(routerProvider);
+    const QPointer<QWidget> window = this->window();
     if (PageNavigator* navigator = PageNavigator::of(this))
         navigator->pop();
     if (!wasUnread || notification.actionUrl != QStringLiteral("/complete-profile"))
@@ -471,7 +473,7 @@ QCoro::Task<void> NotificationsBottomSheet::open(ZelkNotification notification)
     } catch (...) {
         email.reset();
     }
-    if (!router)
+    if (!router || !window || !co_await LeaveQuestion::mayLeave(window))
         co_return;
     const QVariantMap extra{{QStringLiteral("userId"), int(userId.value_or(0))},
                             {QStringLiteral("email"), email.value_or(QString())},

@@ -9,6 +9,7 @@ class NearbyPlaces {
     QList<OsmPlace> around;
 
     // A body that is not an object gives two empty lists, and so does a
-    // missing key; a saved place whose id does not read throws JsonFormatError.
+    // missing key; a part that is no list, or a list none of whose entries
+    // reads, throws JsonFormatError.
     static NearbyPlaces fromJson(const QJsonValue& body);
 };

@@ -19,7 +19,7 @@ OsmPlace OsmPlace::fromJson(const QJsonObject& json)
 
 QList<OsmPlace> OsmPlace::listFromJson(const QJsonValue& value)
 {
-    if (!value.isArray())
+    if (value.isUndefined() || value.isNull())
         return {};
     return readJsonList<OsmPlace>(value, "OsmPlace");
 }

@@ -20,6 +20,7 @@ class OsmPlace {
 
     // Never fails: unreadable values become empty, nothing or 0.
     static OsmPlace fromJson(const QJsonObject& json);
-    // The object entries of a list answer; anything else gives none.
+    // The object entries of a list of hits; absent or null gives none, and
+    // anything else than a list fails with JsonFormatError.
     static QList<OsmPlace> listFromJson(const QJsonValue& value);
 };

@@ -50,7 +50,7 @@ std::optional<Place> Place::tryParse(const QJsonValue& value)
 
 QList<Place> Place::listFromJson(const QJsonValue& value)
 {
-    if (!value.isArray())
+    if (value.isUndefined() || value.isNull())
         return {};
     return readJsonList<Place>(value, "Place");
 }

@@ -26,8 +26,9 @@ class Place {
     static Place fromJson(const QJsonObject& json);
     // A place when the value is an object that reads as one, else nothing.
     static std::optional<Place> tryParse(const QJsonValue& value);
-    // The object entries of a list answer (anything else gives none); an entry
-    // whose id does not read fails the whole list with JsonFormatError.
+    // The entries that read of a list of places; absent or null gives none.
+    // Anything else than a list, or a list none of whose entries reads, fails
+    // with JsonFormatError.
     static QList<Place> listFromJson(const QJsonValue& value);
     // Every key always present; dates in UTC; the distance is not written.
     QJsonObject toJson() const;

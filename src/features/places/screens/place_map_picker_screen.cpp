@@ -8,6 +8,7 @@
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_window_header.h"
+#include "ui/kit/plain_label.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/page_navigator.h"
@@ -64,7 +65,7 @@ PlaceMapPickerScreen::PlaceMapPickerScreen(std::optional<GeoPosition> start, std
     m_map->setZoomRange(kMinZoom, kMaxZoom);
     connect(m_map, &TileMapView::cameraChanged, this, [this](GeoPosition centre) { onMoved(centre); });
     m_pin = new PlacePin(kPinSize, m_mapArea);
-    m_hint = new QLabel(text("place_map_hint"), m_mapArea);
+    m_hint = new PlainLabel(text("place_map_hint"), m_mapArea);
     m_hint->setObjectName(QStringLiteral("placeMapHint"));
     m_mapArea->installEventFilter(this);
     if (m_reference) {

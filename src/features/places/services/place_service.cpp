@@ -1,5 +1,6 @@
 #include "features/places/services/place_service.h"
 
+#include "core/models/json_list.h"
 #include "core/models/json_reader.h"
 #include "core/models/ordered_json.h"
 #include "core/network/api_providers.h"
@@ -99,7 +100,7 @@ QCoro::Task<QList<Place>> PlaceService::mine(std::optional<QString> query, std::
         items.append({QStringLiteral("q"), text});
     addPosition(items, latitude, longitude);
     const HttpResponse response = co_await client->send(getRequest(QStringLiteral("/places"), items));
-    co_return readAnswer("places", [&] { return Place::listFromJson(response.data()); });
+    co_return readAnswer("places", [&] { return readJsonList<Place>(response.data(), "Place"); });
 }
 
 QCoro::Task<QList<OsmPlace>> PlaceService::search(QString query, std::optional<double> latitude,
@@ -109,7 +110,7 @@ QCoro::Task<QList<OsmPlace>> PlaceService::search(QString query, std::optional<d
     Query items{{QStringLiteral("q"), query.trimmed()}};
     addPosition(items, latitude, longitude);
     const HttpResponse response = co_await client->send(getRequest(QStringLiteral("/places/search"), items));
-    co_return OsmPlace::listFromJson(response.data());
+    co_return readAnswer("places found", [&] { return readJsonList<OsmPlace>(response.data(), "OsmPlace"); });
 }
 
 QCoro::Task<NearbyPlaces> PlaceService::nearby(double latitude, double longitude)

@@ -12,12 +12,14 @@
 #include "features/budget/providers/budget_live_sync.h"
 #include "features/budget/providers/budget_providers.h"
 #include "features/budget/services/budget_socket_service.h"
+#include "features/budget/utils/budget_currency.h"
 #include "features/budget/utils/budget_tutorial_keys.h"
 #include "features/planning/services/planning_links.h"
 #include "features/planning/widgets/planning_kpi_strip.h"
 #include "features/planning/widgets/planning_load_error.h"
 #include "features/planning/widgets/planning_money.h"
 #include "features/transactions/utils/category_visuals.h"
+#include "features/wallets/providers/wallets_notifier.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_empty.h"
 #include "ui/kit/desk_grid.h"
@@ -51,6 +53,11 @@ QDateTime now()
     if (const auto& clock = Platform::current().clock)
         return clock->now().toLocalTime();
     return QDateTime::currentDateTime();
+}
+
+QList<Wallet> heldWallets()
+{
+    return ProviderContainer::current().read(walletsProvider).wallets;
 }
 
 QColor red(bool dark)
@@ -198,6 +205,8 @@ DesktopBudgetsView::DesktopBudgetsView(QWidget* parent)
                                  [this] { openCreate(std::nullopt); }));
     follow(activeBudgetsProvider);
     follow(budgetsProvider);
+    // A budget the server sent without its wallet takes its wallets' currency.
+    follow(walletsProvider);
     // Kept alive so that a recount in flight finds its notifier.
     m_budgetActions =
         ProviderContainer::current().listen(budgetActionsProvider, [](const auto&, const auto&) {});
@@ -290,7 +299,7 @@ void DesktopBudgetsView::fillBody(QVBoxLayout* layout)
         layout->addSpacing(10);
     }
     if (!statuses.isEmpty()) {
-        const BudgetFigures figures = budgetFigures(statuses);
+        const BudgetFigures figures = budgetFigures(statuses, heldWallets());
         const double left = figures.total - figures.spent;
         std::optional<QString> spentHint;
         if (figures.total > 0)
@@ -357,7 +366,7 @@ QWidget* DesktopBudgetsView::budgetCard(const BudgetStatus& status, bool french)
 {
     const bool dark = AppTheme::isDark(this);
     const Budget& budget = status.budget;
-    const QString currency = budgetCurrency(budget);
+    const QString currency = budgetCurrency(budget, heldWallets());
     const StatusLook look = statusLook(status, french);
     const double spent = budgetSpent(status);
 
@@ -432,8 +441,8 @@ QWidget* DesktopBudgetsView::upcomingCard(const Budget& budget, bool french)
         cardColumn(content, budget, dates, new DeskStatusPill(text("upcoming"), QColor(0xFF0A66C2)));
 
     column->addWidget(new DeskLabel(text("budget_2"), DeskTextStyle(12, 500, DeskTextTone::muted)));
-    auto* amount =
-        new DeskLabel(planningMoney(budgetCurrency(budget), budget.montant), DeskTextStyle(22, 600));
+    auto* amount = new DeskLabel(planningMoney(budgetCurrency(budget, heldWallets()), budget.montant),
+                                 DeskTextStyle(22, 600));
     amount->setObjectName(QStringLiteral("upcomingAmount"));
     column->addWidget(amount);
     auto* note = new DeskLabel(

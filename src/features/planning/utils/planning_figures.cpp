@@ -1,5 +1,7 @@
 #include "features/planning/utils/planning_figures.h"
 
+#include "features/budget/utils/budget_currency.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,13 +20,6 @@ QString summaryCurrency(const QStringList& currencies)
 qint64 roundWhole(double value)
 {
     return static_cast<qint64>(std::round(value));
-}
-
-QString budgetCurrency(const Budget& budget)
-{
-    if (budget.wallet && !budget.wallet->devise.isEmpty())
-        return budget.wallet->devise;
-    return kMga;
 }
 
 double budgetSpent(const BudgetStatus& status)
@@ -47,7 +42,7 @@ bool passes(const BudgetStatus& status, BudgetFilter filter)
     return true;
 }
 
-BudgetFigures budgetFigures(const QList<BudgetStatus>& statuses)
+BudgetFigures budgetFigures(const QList<BudgetStatus>& statuses, const QList<Wallet>& wallets)
 {
     BudgetFigures figures;
     QList<BudgetStatus> kept;
@@ -60,10 +55,10 @@ BudgetFigures budgetFigures(const QList<BudgetStatus>& statuses)
         kept = statuses;
     QStringList currencies;
     for (const BudgetStatus& status : kept)
-        currencies.append(budgetCurrency(status.budget));
+        currencies.append(budgetCurrency(status.budget, wallets));
     figures.currency = summaryCurrency(currencies);
     for (const BudgetStatus& status : kept) {
-        if (budgetCurrency(status.budget) != figures.currency)
+        if (budgetCurrency(status.budget, wallets) != figures.currency)
             continue;
         figures.total += status.budget.montant;
         figures.spent += budgetSpent(status);

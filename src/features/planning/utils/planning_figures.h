@@ -7,6 +7,7 @@
 #include "features/goals/models/goal.h"
 #include "features/goals/utils/goal_totals.h"
 #include "features/subscriptions/models/detected_subscription.h"
+#include "features/wallets/models/wallet.h"
 
 #include <QDateTime>
 #include <QList>
@@ -19,8 +20,6 @@ QString summaryCurrency(const QStringList& currencies);
 // Nearest whole number, halves away from zero.
 qint64 roundWhole(double value);
 
-// A budget's currency: its wallet's, or "MGA" when missing.
-QString budgetCurrency(const Budget& budget);
 double budgetSpent(const BudgetStatus& status);
 
 enum class BudgetFilter { all, onTrack, alert, over };
@@ -34,7 +33,8 @@ struct BudgetFigures {
     int over = 0;
     int warning = 0;
 };
-BudgetFigures budgetFigures(const QList<BudgetStatus>& statuses);
+// Each budget in its currency (budgetCurrency over the held `wallets`).
+BudgetFigures budgetFigures(const QList<BudgetStatus>& statuses, const QList<Wallet>& wallets);
 // The statuses that pass, most used first.
 QList<BudgetStatus> filteredBudgets(const QList<BudgetStatus>& statuses, BudgetFilter filter);
 // Budgets without a status that start after `now` and have not ended, earliest first.

@@ -12,6 +12,7 @@
 #include "features/profile/widgets/profile_avatar.h"
 #include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_palette.h"
+#include "ui/kit/plain_label.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
@@ -46,7 +47,8 @@ QPushButton* actionButton(const QString& objectName, const QString& icon)
 AvatarRequiredScreen::AvatarRequiredScreen(std::function<void()> onUploaded, std::function<void()> onLater,
                                            QWidget* parent)
     : QWidget(parent), m_onUploaded(std::move(onUploaded)), m_onLater(std::move(onLater)),
-      m_avatar(new ProfileAvatar(120)), m_title(new QLabel), m_explanation(new QLabel), m_error(new QLabel),
+      m_avatar(new ProfileAvatar(120)), m_title(new PlainLabel), m_explanation(new PlainLabel),
+      m_error(new PlainLabel),
       m_camera(actionButton(QStringLiteral("takePhotoButton"), QStringLiteral("photo_camera"))),
       m_gallery(actionButton(QStringLiteral("chooseFromGalleryButton"), QStringLiteral("photo_library"))),
       m_later(actionButton(QStringLiteral("laterButton"), QString()))

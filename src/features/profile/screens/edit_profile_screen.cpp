@@ -155,10 +155,22 @@ EditProfileScreen::EditProfileScreen(QWidget* parent)
         });
     m_countries = ProviderContainer::current().read(countriesProvider);
     fillFromProfile();
+    m_openingInput = input();
     render();
 }
 
 EditProfileScreen::~EditProfileScreen() = default;
+
+QVariantList EditProfileScreen::input() const
+{
+    return {m_firstName->text(), m_lastName->text(), m_dateOfBirth.value_or(QDate()),
+            m_countryId ? QVariant(*m_countryId) : QVariant(), m_stateId ? QVariant(*m_stateId) : QVariant()};
+}
+
+bool EditProfileScreen::holdsUnsavedInput() const
+{
+    return !m_saving && input() != m_openingInput;
+}
 
 bool EditProfileScreen::isFrench() const
 {

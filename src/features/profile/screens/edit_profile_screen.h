@@ -7,6 +7,7 @@
 #include "core/models/state.h"
 #include "core/providers/async_value.h"
 #include "core/providers/subscription.h"
+#include "ui/kit/unsaved_input.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
@@ -19,7 +20,7 @@ class DeskSettingsRow;
 class QLineEdit;
 class QAbstractButton;
 
-class EditProfileScreen : public QWidget {
+class EditProfileScreen : public QWidget, public UnsavedInput {
     Q_OBJECT
   public:
     explicit EditProfileScreen(QWidget* parent = nullptr);
@@ -41,6 +42,8 @@ class EditProfileScreen : public QWidget {
     void chooseCountry(const Country& country);
     void chooseState(const State& state);
     bool isSaving() const { return m_saving; }
+    // Names, date, country or region changed from the profile's, and not saved.
+    bool holdsUnsavedInput() const override;
 
     QLineEdit* firstNameField() const { return m_firstName; }
     QLineEdit* lastNameField() const { return m_lastName; }
@@ -63,6 +66,7 @@ class EditProfileScreen : public QWidget {
     bool isFrench() const;
     QString text(const QString& key) const;
     void close();
+    QVariantList input() const;
 
     std::optional<QDate> m_dateOfBirth;
     std::optional<qint64> m_countryId;
@@ -70,6 +74,7 @@ class EditProfileScreen : public QWidget {
     QString m_countryName;
     QString m_stateName;
     bool m_saving = false;
+    QVariantList m_openingInput;
     AsyncValue<QList<Country>> m_countries = AsyncValue<QList<Country>>::loading();
     AsyncValue<QList<State>> m_states = AsyncValue<QList<State>>::loading();
     std::optional<qint64> m_statesOf;

@@ -423,6 +423,15 @@ void ProfileScreen::showError(const QString& message)
     FloatingMessageBar::show(this, floating);
 }
 
+QString ProfileScreen::leftBehind(const AccountActions::SessionEndOutcome& outcome) const
+{
+    if (outcome.wipeFailed)
+        return text(QStringLiteral("session_could_not_be_erased"));
+    if (outcome.lockLeft)
+        return text(QStringLiteral("app_lock_could_not_be_removed"));
+    return {};
+}
+
 void ProfileScreen::showInfo(const QString& message, int displayMs)
 {
     FloatingMessage floating;
@@ -508,10 +517,8 @@ QCoro::Task<void> ProfileScreen::logout()
     if (guard) {
         // Something of the session or of the lock may be left on this
         // computer: the user is told which, as at the lock's sign-out.
-        if (outcome.wipeFailed)
-            showError(text(QStringLiteral("session_could_not_be_erased")));
-        else if (outcome.lockLeft)
-            showError(text(QStringLiteral("app_lock_could_not_be_removed")));
+        if (const QString left = leftBehind(outcome); !left.isEmpty())
+            showError(left);
         router()->go(QStringLiteral("/auth"));
     }
     if (failure)
@@ -562,10 +569,12 @@ QCoro::Task<void> ProfileScreen::deleteMyAccount()
         const AccountActions::SessionEndOutcome outcome = co_await AccountActions::deleteAccount();
         const std::exception_ptr localFailure = outcome.failure;
         if (guard) {
-            if (localFailure)
-                showError(AppErrorMapper::toUserMessage(localFailure, code, fallback));
+            // The account is gone whatever stayed here: said so, with what stayed.
+            const QString deleted = text(QStringLiteral("delete_account_success"));
+            if (const QString left = leftBehind(outcome); !left.isEmpty())
+                showError(deleted + u' ' + left);
             else
-                showInfo(text(QStringLiteral("delete_account_success")), 4000);
+                showInfo(deleted, 4000);
             router()->go(QStringLiteral("/auth"));
         }
         if (localFailure)

@@ -6,6 +6,7 @@
 // keys), another the "/profile" route.
 #include "core/providers/subscription.h"
 #include "core/services/auth_storage_service.h"
+#include "features/profile/services/account_actions.h"
 #include "ui/widgets/confirm_dialog.h"
 
 #include <QCoro/QCoroTask>
@@ -74,6 +75,8 @@ class ProfileScreen : public QWidget {
     QCoro::Task<bool> confirm(ConfirmDialog::Spec spec);
     void showError(const QString& message);
     void showInfo(const QString& message, int displayMs);
+    // What a session end left on this computer, in the sign-out's words; empty when nothing.
+    QString leftBehind(const AccountActions::SessionEndOutcome& outcome) const;
     QCoro::Task<void> showAvatarUpdatedDialog();
     QCoro::Task<void> changePhoto();
 

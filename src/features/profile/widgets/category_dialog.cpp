@@ -92,6 +92,7 @@ CategoryDialog::CategoryDialog(std::optional<TransactionCategory> category, QStr
     m_currentPhotoUrl = m_category ? categoryPhotoUrlFor(m_category) : std::nullopt;
     m_choice->name =
         m_category ? m_category->getName(fr ? QStringLiteral("fr") : QStringLiteral("en")) : QString();
+    m_openingName = m_choice->name;
     m_title->setText(zelkText(fr, m_category ? QStringLiteral("edit_custom_category")
                                              : QStringLiteral("add_custom_category")));
 
@@ -173,6 +174,11 @@ bool CategoryDialog::isFrench() const
 bool CategoryDialog::hasPhoto() const
 {
     return m_choice->photo.has_value() || (m_currentPhotoUrl.has_value() && !m_choice->removePhoto);
+}
+
+bool CategoryDialog::holdsUnsavedInput() const
+{
+    return m_name->text() != m_openingName || m_choice->photo.has_value() || m_choice->removePhoto;
 }
 
 QString CategoryDialog::photoError() const

@@ -4,6 +4,7 @@
 // name field and the two buttons. What the user chose lives in a shared
 // record, read by the opener once the dialog has closed.
 #include "features/transactions/models/transaction_category.h"
+#include "ui/kit/unsaved_input.h"
 #include "ui/widgets/cropped_photo.h"
 
 #include <QCoro/QCoroTask>
@@ -22,7 +23,7 @@ struct CategoryDialogChoice {
     bool removePhoto = false;
 };
 
-class CategoryDialog : public QWidget {
+class CategoryDialog : public QWidget, public UnsavedInput {
     Q_OBJECT
   public:
     // Above this a cropped photo is refused in the dialog.
@@ -34,6 +35,8 @@ class CategoryDialog : public QWidget {
 
     // Whether the dialog has a photo now (picked, or the category's unless removed).
     bool hasPhoto() const;
+    // A name typed, or a photo picked or removed, and not confirmed.
+    bool holdsUnsavedInput() const override;
     // Takes a cropped photo as the dialog would after the crop screen.
     void acceptCrop(const CroppedPhoto& photo);
     // Runs the photo sheet and the chosen action.
@@ -60,6 +63,7 @@ class CategoryDialog : public QWidget {
     QString m_selectedType;
     std::shared_ptr<CategoryDialogChoice> m_choice;
     std::optional<QString> m_currentPhotoUrl;
+    QString m_openingName;
     DeskLabel* m_title;
     QWidget* m_previewBox;
     CategoryIcon* m_preview = nullptr;

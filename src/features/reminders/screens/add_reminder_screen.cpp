@@ -163,6 +163,7 @@ AddReminderScreen::AddReminderScreen(QString detectedZone, QWidget* parent) : QW
 {
     setObjectName(QStringLiteral("addReminderScreen"));
     m_zone = detectedZone.isEmpty() ? detectDeviceTimezone() : detectedZone;
+    m_openingZone = m_zone;
     m_zones = zonesFor(m_zone);
     const bool french = isFrench();
     auto text = [french](const char* key) { return zelkText(french, QString::fromLatin1(key)); };
@@ -222,6 +223,11 @@ AddReminderScreen::AddReminderScreen(QString detectedZone, QWidget* parent) : QW
     form->addWidget(m_save);
     column->addWidget(body);
     refresh();
+}
+
+bool AddReminderScreen::holdsUnsavedInput() const
+{
+    return !m_saving && (m_time != m_openingTime || m_zone != m_openingZone);
 }
 
 const QStringList& AddReminderScreen::offeredZones()

@@ -1,6 +1,8 @@
 #pragma once
 // The form of a new daily reminder: a time (17:00 at first) and a time zone
 // (the device's at first). Closes with true once the reminder was created.
+#include "ui/kit/unsaved_input.h"
+
 #include <QCoro/QCoroTask>
 #include <QStringList>
 #include <QTime>
@@ -10,7 +12,7 @@ class DeskLabel;
 class QAbstractButton;
 class ProgressSpinner;
 
-class AddReminderScreen : public QWidget {
+class AddReminderScreen : public QWidget, public UnsavedInput {
     Q_OBJECT
   public:
     // `detectedZone` empty: the device's zone.
@@ -24,6 +26,8 @@ class AddReminderScreen : public QWidget {
     QString selectedZone() const { return m_zone; }
     QStringList zones() const { return m_zones; }
     bool isSaving() const { return m_saving; }
+    // Another time or zone picked than the form opened with, and not saved.
+    bool holdsUnsavedInput() const override;
     void setSelectedTime(QTime time);
     void setSelectedZone(const QString& zone);
 
@@ -39,8 +43,10 @@ class AddReminderScreen : public QWidget {
     bool isFrench() const;
     void refresh();
 
-    QTime m_time{17, 0};
+    const QTime m_openingTime{17, 0};
+    QTime m_time = m_openingTime;
     QString m_zone;
+    QString m_openingZone;
     QStringList m_zones;
     bool m_saving = false;
     QAbstractButton* m_timeField;

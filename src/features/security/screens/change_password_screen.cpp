@@ -7,12 +7,12 @@
 #include "core/utils/app_error_mapper.h"
 #include "features/security/widgets/security_page_frame.h"
 #include "ui/kit/desk_button.h"
-#include "ui/kit/desk_link_button.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/desk_link_button.h"
 #include "ui/kit/desk_window_header.h"
+#include "ui/navigation/forget_push.h"
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_provider.h"
-#include "ui/navigation/forget_push.h"
 #include "ui/widgets/page_navigator.h"
 #include "ui/widgets/progress_spinner.h"
 #include "ui/widgets/ui_language.h"
@@ -167,6 +167,12 @@ void ChangePasswordScreen::retranslate()
     m_toggle->setText(m_show ? text("hide_passwords") : text("show_passwords"));
     m_toggle->setIconName(m_show ? QStringLiteral("visibility_off") : QStringLiteral("visibility"));
     refresh();
+}
+
+bool ChangePasswordScreen::holdsUnsavedInput() const
+{
+    return !m_busy &&
+           !(m_current->text().isEmpty() && m_new->text().isEmpty() && m_confirm->text().isEmpty());
 }
 
 void ChangePasswordScreen::submit()

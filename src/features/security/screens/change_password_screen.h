@@ -2,6 +2,8 @@
 // Replaces the account password: the current one and the new one twice. The
 // server signs the other devices out; this one stays signed in. On success
 // the page closes and a message confirms the change.
+#include "ui/kit/unsaved_input.h"
+
 #include <QCoro/QCoroTask>
 #include <QWidget>
 #include <optional>
@@ -13,13 +15,15 @@ class QLineEdit;
 class DeskLinkButton;
 class SecurityPageFrame;
 
-class ChangePasswordScreen : public QWidget {
+class ChangePasswordScreen : public QWidget, public UnsavedInput {
     Q_OBJECT
   public:
     explicit ChangePasswordScreen(QWidget* parent = nullptr);
 
     void submit();
     bool isBusy() const { return m_busy; }
+    // A password typed in one of the fields, and not sent.
+    bool holdsUnsavedInput() const override;
     bool passwordsShown() const { return m_show; }
     QLineEdit* currentField() const { return m_current; }
     QLineEdit* newField() const { return m_new; }

@@ -15,9 +15,10 @@
 #include "ui/kit/desk_settings_row.h"
 #include "ui/kit/desk_skeletons.h"
 #include "ui/kit/desk_window_header.h"
+#include "ui/kit/plain_label.h"
+#include "ui/navigation/forget_push.h"
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_provider.h"
-#include "ui/navigation/forget_push.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/ui_language.h"
@@ -48,7 +49,7 @@ QWidget* loadError(std::function<void()> retry)
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 32, 0, 32);
     column->setSpacing(12);
-    auto* icon = new QLabel(MaterialIcons::glyph(QStringLiteral("wifi_off")));
+    auto* icon = new PlainLabel(MaterialIcons::glyph(QStringLiteral("wifi_off")));
     icon->setFont(MaterialIcons::font(40));
     icon->setStyleSheet(QStringLiteral("color:#8A8A8A;"));
     column->addWidget(icon, 0, Qt::AlignHCenter);

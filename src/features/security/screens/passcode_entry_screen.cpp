@@ -11,6 +11,7 @@
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_tone.h"
+#include "ui/kit/plain_label.h"
 #include "ui/kit/plain_scroll_area.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
@@ -56,15 +57,16 @@ QString css(const QColor& c)
 
 PasscodeEntryScreen::PasscodeEntryScreen(Options options, QWidget* parent)
     : QWidget(parent), m_options(std::move(options)), m_appState(AppLifecycle::instance().state()),
-      m_lockIcon(new QLabel), m_title(new QLabel), m_placeholder(new QWidget), m_prompt(new QLabel),
-      m_warning(new QLabel), m_pinArea(new QWidget), m_dots(new PinDots), m_pinError(new QLabel),
+      m_lockIcon(new PlainLabel), m_title(new PlainLabel), m_placeholder(new QWidget),
+      m_prompt(new PlainLabel), m_warning(new PlainLabel), m_pinArea(new QWidget), m_dots(new PinDots),
+      m_pinError(new PlainLabel),
       m_keypad(
           new NumericKeypad([this](const QString& digit) { typeDigit(digit); }, [this] { backspace(); })),
-      m_passwordArea(new QWidget), m_password(new QLineEdit), m_passwordError(new QLabel),
+      m_passwordArea(new QWidget), m_password(new QLineEdit), m_passwordError(new PlainLabel),
       m_unlock(new DeskButton({.primary = true})),
       m_biometric(textButton(QStringLiteral("useBiometricsButton"))),
       m_forgot(textButton(QStringLiteral("forgotCodeButton"))), m_confirmArea(new QWidget),
-      m_confirmText(new QLabel), m_cancelSignOut(textButton(QStringLiteral("cancelSignOutButton"))),
+      m_confirmText(new PlainLabel), m_cancelSignOut(textButton(QStringLiteral("cancelSignOutButton"))),
       m_logOut(textButton(QStringLiteral("logOutButton")))
 {
     setObjectName(QStringLiteral("passcodeEntryScreen"));
@@ -180,8 +182,8 @@ PasscodeEntryScreen::PasscodeEntryScreen(Options options, QWidget* parent)
     outer->addWidget(m_scroll);
 
     connect(m_password, &QLineEdit::textChanged, this, [this] {
-        if (m_error) {
-            m_error = false;
+        if (m_problem != CodeProblem::none) {
+            m_problem = CodeProblem::none;
             render();
         }
     });
@@ -324,7 +326,7 @@ void PasscodeEntryScreen::typeDigit(const QString& digit)
     if (isInCooldown() || m_busy || !m_method)
         return;
     if (m_digits.size() < m_pinLength) {
-        m_error = false;
+        m_problem = CodeProblem::none;
         m_digits += digit;
         render();
     }
@@ -336,7 +338,7 @@ void PasscodeEntryScreen::backspace()
 {
     if (m_digits.isEmpty() || m_busy)
         return;
-    m_error = false;
+    m_problem = CodeProblem::none;
     m_digits.chop(1);
     render();
 }
@@ -358,6 +360,7 @@ QCoro::Task<void> PasscodeEntryScreen::submit(QString code)
     render();
     AppLockService& lock = AppLockService::instance();
     std::optional<AppLockFailure> failure;
+    bool rejected = false;
     try {
         const bool accepted = co_await lock.verifyPasscode(code);
         if (!guard)
@@ -371,6 +374,7 @@ QCoro::Task<void> PasscodeEntryScreen::submit(QString code)
                 m_options.onUnlocked();
             co_return;
         }
+        rejected = true;
         failure = co_await lock.registerFailedAttempt();
         if (!guard)
             co_return;
@@ -380,12 +384,12 @@ QCoro::Task<void> PasscodeEntryScreen::submit(QString code)
         }
     } catch (...) {
         // The store could not be read or written: no attempt is counted, and
-        // the code can be typed again.
+        // a code that could not be checked is not called wrong.
         if (!guard)
             co_return;
     }
     m_busy = false;
-    m_error = true;
+    m_problem = rejected ? CodeProblem::wrongCode : CodeProblem::notChecked;
     m_digits.clear();
     {
         const QSignalBlocker quiet(m_password);
@@ -473,19 +477,24 @@ void PasscodeEntryScreen::render()
     m_warning->setVisible(!warning.isEmpty() && !asking);
 
     m_pinArea->setVisible(pin && !asking);
-    m_dots->set(m_pinLength, int(m_digits.size()), m_error);
-    m_pinError->setText(m_error && pin ? text(QStringLiteral("wrong_code")) : QString());
+    const bool wrong = m_problem == CodeProblem::wrongCode;
+    const QString problem = m_problem == CodeProblem::notChecked
+                                ? text(QStringLiteral("code_could_not_be_checked"))
+                            : wrong ? text(QStringLiteral("wrong_code"))
+                                    : QString();
+    m_dots->set(m_pinLength, int(m_digits.size()), wrong);
+    m_pinError->setText(pin ? problem : QString());
     m_keypad->setKeysEnabled(inputEnabled);
 
     m_passwordArea->setVisible(loaded && !pin && !asking);
     m_password->setPlaceholderText(text(QStringLiteral("password_2")));
     m_password->setAccessibleName(m_password->placeholderText());
     m_password->setEnabled(inputEnabled);
-    m_password->setProperty("error", m_error);
+    m_password->setProperty("error", wrong);
     m_password->style()->unpolish(m_password);
     m_password->style()->polish(m_password);
-    m_passwordError->setText(text(QStringLiteral("wrong_code")));
-    m_passwordError->setVisible(m_error && loaded && !pin);
+    m_passwordError->setText(problem);
+    m_passwordError->setVisible(!problem.isEmpty() && loaded && !pin);
     m_unlock->setLabel(text(QStringLiteral("unlock")));
     m_unlock->setOnPressed(inputEnabled ? std::function<void()>([this] { submitPassword(); })
                                         : std::function<void()>());

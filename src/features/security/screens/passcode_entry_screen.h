@@ -44,7 +44,11 @@ class PasscodeEntryScreen : public QWidget {
     int pinLength() const { return m_pinLength; }
     QString typedDigits() const { return m_digits; }
     bool isBusy() const { return m_busy; }
-    bool hasError() const { return m_error; }
+    // What the last check gave: a wrong code (red dots, "wrong_code"), or no
+    // answer from the lock's store (no attempt counted, try again).
+    enum class CodeProblem { none, wrongCode, notChecked };
+    CodeProblem problem() const { return m_problem; }
+    bool hasError() const { return m_problem == CodeProblem::wrongCode; }
     bool isInCooldown() const;
     std::optional<int> remaining() const { return m_remaining; }
     bool offersBiometrics() const { return m_biometricsOffered; }
@@ -92,7 +96,7 @@ class PasscodeEntryScreen : public QWidget {
     std::optional<AppLockMethod> m_method;
     int m_pinLength = 4;
     QString m_digits;
-    bool m_error = false;
+    CodeProblem m_problem = CodeProblem::none;
     bool m_busy = false;
     std::optional<QDateTime> m_lockedUntil;
     std::optional<int> m_remaining;

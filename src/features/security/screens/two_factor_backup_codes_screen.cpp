@@ -2,6 +2,7 @@
 
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/plain_label.h"
 #include "ui/kit/plain_scroll_area.h"
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_provider.h"
@@ -39,7 +40,7 @@ TwoFactorBackupCodesScreen::TwoFactorBackupCodesScreen(QStringList codes, QWidge
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(32, 32, 32, 24);
     column->setSpacing(0);
-    auto* key = new QLabel(MaterialIcons::glyph(QStringLiteral("vpn_key")));
+    auto* key = new PlainLabel(MaterialIcons::glyph(QStringLiteral("vpn_key")));
     key->setFont(MaterialIcons::font(40));
     key->setStyleSheet(QStringLiteral("color:#007AFF;"));
     column->addWidget(key, 0, Qt::AlignLeft);
@@ -66,7 +67,7 @@ TwoFactorBackupCodesScreen::TwoFactorBackupCodesScreen(QStringList codes, QWidge
     font.setWeight(QFont::DemiBold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
     for (const QString& code : m_codes) {
-        auto* label = new QLabel(code);
+        auto* label = new PlainLabel(code);
         label->setObjectName(QStringLiteral("backupCode"));
         label->setFont(font);
         label->setAlignment(Qt::AlignCenter);

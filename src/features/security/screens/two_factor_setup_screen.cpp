@@ -12,6 +12,7 @@
 #include "features/security/widgets/security_page_frame.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/plain_label.h"
 #include "ui/kit/plain_scroll_area.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
@@ -88,7 +89,7 @@ TwoFactorSetupScreen::TwoFactorSetupScreen(QWidget* parent)
       m_stages(new QStackedLayout),
       m_failure_label(wrapped(QString(), DeskTextStyle(15, 400, DeskTextTone::muted))),
       m_retry(new DeskButton({.label = text("retry_2"), .icon = QStringLiteral("refresh")})),
-      m_qr(new QLabel), m_secretText(new QLabel), m_secretTile(new QWidget), m_code(new QLineEdit),
+      m_qr(new PlainLabel), m_secretText(new PlainLabel), m_secretTile(new QWidget), m_code(new QLineEdit),
       m_errorLabel(wrapped(QString(), DeskTextStyle(12, 400, DeskTextTone::danger))),
       m_paste(new PasteCodeButton(
           [this](const QString& code) {
@@ -134,7 +135,7 @@ TwoFactorSetupScreen::TwoFactorSetupScreen(QWidget* parent)
     failedColumn->setContentsMargins(32, 24, 32, 24);
     failedColumn->setSpacing(16);
     failedColumn->addStretch(1);
-    auto* shield = new QLabel(MaterialIcons::glyph(QStringLiteral("shield")));
+    auto* shield = new PlainLabel(MaterialIcons::glyph(QStringLiteral("shield")));
     shield->setFont(MaterialIcons::font(64));
     shield->setStyleSheet(QStringLiteral("color:#8A8A8A;"));
     failedColumn->addWidget(shield, 0, Qt::AlignHCenter);
@@ -183,7 +184,7 @@ TwoFactorSetupScreen::TwoFactorSetupScreen(QWidget* parent)
     m_secretText->setWordWrap(true);
     m_secretText->setAttribute(Qt::WA_TransparentForMouseEvents);
     tileRow->addWidget(m_secretText, 1);
-    auto* copyIcon = new QLabel(MaterialIcons::glyph(QStringLiteral("content_copy")));
+    auto* copyIcon = new PlainLabel(MaterialIcons::glyph(QStringLiteral("content_copy")));
     copyIcon->setFont(MaterialIcons::font(18));
     copyIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
     tileRow->addWidget(copyIcon);

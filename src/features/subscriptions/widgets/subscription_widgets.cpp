@@ -8,6 +8,7 @@
 #include "ui/kit/desk_elision.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
+#include "ui/kit/plain_label.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/theme/app_theme.h"
@@ -246,7 +247,7 @@ SubscriptionCard::SubscriptionCard(Spec spec, QWidget* parent) : QWidget(parent)
     m_name->setObjectName(QStringLiteral("subscriptionName"));
     column->addWidget(m_name);
     // The name and amount are cut to the card's width by design: the whole of each under the pointer.
-    setToolTip(m_name->text());
+    setToolTip(PlainText::toolTip(m_name->text()));
     DeskElision::declare(m_name);
     m_amount = new DeskLabel(QString(), DeskTextStyle(14, 700));
     m_amount->setObjectName(QStringLiteral("subscriptionAmount"));

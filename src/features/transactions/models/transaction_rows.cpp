@@ -898,10 +898,12 @@ class ListParser {
                 }
                 const std::string_view text(start, size_t(scanner.pos() - start));
                 Transaction& row = sink.add(text);
-                if (readRow(fields, usual, text, row))
+                if (readRow(fields, usual, text, row)) {
                     sink.took(row, text, base + (start - begin));
-                else
+                    ++m_read;
+                } else {
                     sink.dropLast();
+                }
                 ++m_rows;
                 m_state = State::AfterRow;
                 break;
@@ -915,6 +917,7 @@ class ListParser {
                 if (scanner.peek() != ']')
                     scanner.fail("unexpected character");
                 scanner.advance(1);
+                JsonList::requireSomeRead("Transaction", m_rows, m_read);
                 m_state = State::Done;
                 break;
             case State::Done:
@@ -955,6 +958,7 @@ class ListParser {
 
     State m_state = State::Start;
     qsizetype m_rows = 0;
+    qsizetype m_read = 0;
     Memos m_memos;
     SeenValues m_seen[FieldCount];
     KeyOrder m_order;

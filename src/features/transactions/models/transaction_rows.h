@@ -11,8 +11,9 @@
 
 class TransactionRows {
   public:
-    // Throws JsonFormatError when the text is no JSON array. An element that is
-    // no object or does not read is left out (and logged), the others kept.
+    // Throws JsonFormatError when the text is no JSON array, or an array none
+    // of whose elements reads. An element that is no object or does not read
+    // is left out (and logged), the others kept.
     static TransactionRows read(const QByteArray& json);
 
     const QList<Transaction>& rows() const { return m_rows; }

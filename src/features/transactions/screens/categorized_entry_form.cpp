@@ -298,7 +298,7 @@ QCoro::Task<void> CategorizedEntryForm::save(qint64 userId, double amount, Trans
         draft.wallet = *m_selectedWallet;
         draft.category = m_selectedCategory;
         draft.place = placeForDraft();
-        draft.attachments = m_attachments;
+        draft.attachments = handOverAttachments();
         // The window's messages outlive the form: a late failure still shows.
         OptimisticTransactionService::submit(container, draft, languageCode(),
                                              std::make_shared<WidgetMessageHost>(window()));

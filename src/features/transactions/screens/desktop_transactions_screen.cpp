@@ -34,6 +34,7 @@
 #include "ui/kit/desk_skeletons.h"
 #include "ui/kit/glass_panel.h"
 #include "ui/kit/hairline.h"
+#include "ui/kit/plain_label.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
 #include "ui/theme/theme_follow.h"
@@ -223,7 +224,7 @@ DesktopTransactionsScreen::DesktopTransactionsScreen(std::optional<qint64> walle
     auto* searchLine = new QHBoxLayout(searchBox);
     searchLine->setContentsMargins(10, 0, 6, 0);
     searchLine->setSpacing(6);
-    auto* searchIcon = new QLabel;
+    auto* searchIcon = new PlainLabel;
     searchLine->addWidget(searchIcon);
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("historySearch"));

@@ -15,6 +15,7 @@
 #include "features/transactions/screens/entry_selector.h"
 #include "features/transactions/services/transaction_api_service.h"
 #include "features/transactions/utils/amount_input.h"
+#include "features/transactions/utils/picked_copies.h"
 #include "features/transactions/utils/recurrence_helpers.h"
 #include "features/transactions/widgets/attachments_field.h"
 #include "features/transactions/widgets/recurrence_field.h"
@@ -164,6 +165,18 @@ void EntryFormBase::setRecurrence(const std::optional<RecurrenceConfig>& rule)
 std::optional<RecurrenceConfig> EntryFormBase::effectiveRule() const
 {
     return effectiveRecurrence(m_recurrence, m_selectedDate);
+}
+
+EntryFormBase::~EntryFormBase()
+{
+    if (!m_attachmentsHandedOver)
+        PickedCopies::remove(m_attachments);
+}
+
+QList<LocalAttachment> EntryFormBase::handOverAttachments()
+{
+    m_attachmentsHandedOver = true;
+    return m_attachments;
 }
 
 void EntryFormBase::setAttachments(const QList<LocalAttachment>& attachments)

@@ -44,6 +44,8 @@ class EntryFormBase : public QWidget, public UnsavedInput {
     std::optional<RecurrenceConfig> effectiveRule() const;
     const QList<LocalAttachment>& attachments() const { return m_attachments; }
     void setAttachments(const QList<LocalAttachment>& attachments);
+    // A form that goes without handing its attachments to a save takes their picked copies with it.
+    ~EntryFormBase() override;
     bool isSubmitting() const { return m_isSubmitting; }
     virtual bool canProceed() const = 0;
     // Typed or picked since the form opened, neither being saved nor saved.
@@ -96,6 +98,8 @@ class EntryFormBase : public QWidget, public UnsavedInput {
     // cannot be popped) `resetBeforeHome` runs and the app goes home.
     virtual void resetBeforeHome() {}
 
+    // The attachments, for a save that sends them: their picked copies are the save's from now on.
+    QList<LocalAttachment> handOverAttachments();
     // A choice of the user's (a wallet, a category, a template): the form holds input.
     void notePicked() { m_picked = true; }
     // Input in a field of the form's own, beside the shared ones.
@@ -119,6 +123,7 @@ class EntryFormBase : public QWidget, public UnsavedInput {
     bool m_shortDate = false;
     std::optional<RecurrenceConfig> m_recurrence;
     QList<LocalAttachment> m_attachments;
+    bool m_attachmentsHandedOver = false;
     bool m_isSubmitting = false;
     bool m_settingDescription = false;
 

@@ -30,10 +30,12 @@
 #include "ui/kit/desk_decoration.h"
 #include "ui/kit/desk_icon_button.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/desk_load_error.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/glass_panel.h"
 #include "ui/kit/hairline.h"
 #include "ui/kit/layout_rebuild.h"
+#include "ui/kit/plain_label.h"
 #include "ui/kit/plain_scroll_area.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
@@ -42,8 +44,8 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_opacity.h"
 #include "ui/theme/material_icons.h"
-#include "ui/widgets/amount_text.h"
 #include "ui/theme/theme_follow.h"
+#include "ui/widgets/amount_text.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/page_navigator.h"
@@ -78,6 +80,22 @@ TransactionListScreen::UpcomingCardBuilder& upcomingBuilder()
 QColor positiveGreen(bool dark)
 {
     return dark ? QColor(0xFF4ADE80) : QColor(0xFF15803D);
+}
+
+// The user's history read again, for the pages that show it; a failure leaves it as it was.
+QCoro::Task<void> refreshHistory(qint64 userId)
+{
+    try {
+        TransactionApiService service;
+        co_await service.getUserTransactions(userId);
+    } catch (...) {
+    }
+}
+
+ErrorFallback loadFallback()
+{
+    return {.en = QStringLiteral("Unable to load transactions."),
+            .fr = QStringLiteral("Impossible de charger les transactions.")};
 }
 
 void sortNewestFirst(QList<Transaction>& rows)
@@ -447,7 +465,7 @@ TransactionListScreen::TransactionListScreen(std::optional<qint64> walletId, QWi
         auto* boxColumn = new QVBoxLayout(box);
         boxColumn->setContentsMargins(0, 0, 0, 0);
         auto* top = new QHBoxLayout;
-        auto* glyph = new QLabel;
+        auto* glyph = new PlainLabel;
         glyph->setPixmap(MaterialIcons::icon(icon, tint, 16).pixmap(16, 16));
         top->addWidget(glyph);
         label = new DeskLabel(QString(), DeskTextStyle(12, 600, DeskTextTone::muted));
@@ -500,7 +518,7 @@ TransactionListScreen::TransactionListScreen(std::optional<qint64> walletId, QWi
     m_emptyUpcomingSlot->setContentsMargins(kSide, 0, kSide, 0);
     emptyColumn->addLayout(m_emptyUpcomingSlot);
     emptyColumn->addStretch(1);
-    auto* receipt = new QLabel;
+    auto* receipt = new PlainLabel;
     receipt->setAlignment(Qt::AlignCenter);
     receipt->setPixmap(
         MaterialIcons::icon(QStringLiteral("receipt_long"), DeskPalette::accent(), 40).pixmap(40, 40));
@@ -514,9 +532,22 @@ TransactionListScreen::TransactionListScreen(std::optional<qint64> walletId, QWi
     emptyColumn->addWidget(m_emptyHint);
     emptyColumn->addStretch(2);
 
+    m_loadErrorView = new DeskLoadError({.onRetry = [this] {
+        if (m_loadFailure)
+            retryLoad();
+    }});
+    m_loadErrorView->setObjectName(QStringLiteral("listLoadError"));
+    // Centred as the empty view is, with its retry under its message.
+    auto* errorPage = new QWidget;
+    auto* errorColumn = new QVBoxLayout(errorPage);
+    errorColumn->addStretch(1);
+    errorColumn->addWidget(m_loadErrorView);
+    errorColumn->addStretch(2);
+
     m_body->addWidget(m_placeholder);
     m_body->addWidget(m_content);
     m_body->addWidget(m_empty);
+    m_body->addWidget(errorPage);
     column->addWidget(bodyHost, 1);
 
     m_subscriptions.push_back(
@@ -605,7 +636,10 @@ QCoro::Task<void> TransactionListScreen::loadTransactions()
             throw AppException(QStringLiteral("User not logged in"));
         const qint64 userId = *m_userId;
         if (m_all.isEmpty()) {
-            const auto cached = TransactionApiService::cachedUserTransactions(userId);
+            // The history in memory, else the newest rows kept on disk: all there is offline.
+            auto cached = TransactionApiService::cachedUserTransactions(userId);
+            if (!cached || cached->isEmpty())
+                cached = TransactionApiService::keptUserTransactions(userId);
             if (cached && !cached->isEmpty()) {
                 m_all = *cached;
                 sortNewestFirst(m_all);
@@ -622,18 +656,30 @@ QCoro::Task<void> TransactionListScreen::loadTransactions()
             co_return;
         m_all = fetched;
         m_listLoading = false;
+        m_loadFailure = nullptr;
         applyFilters();
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure && guard) {
         m_listLoading = false;
-        render();
-        ZelkSnackBar::show(this, AppErrorMapper::toUserMessage(
-                                     failure, languageCode(),
-                                     {.en = QStringLiteral("Unable to load transactions."),
-                                      .fr = QStringLiteral("Impossible de charger les transactions.")}));
+        // With nothing to show, the failure takes the list's place; rows kept stay, and it passes by.
+        if (m_all.isEmpty()) {
+            m_loadFailure = failure;
+            render();
+        } else {
+            render();
+            ZelkSnackBar::show(this, AppErrorMapper::toUserMessage(failure, languageCode(), loadFallback()));
+        }
     }
+}
+
+void TransactionListScreen::retryLoad()
+{
+    m_loadFailure = nullptr;
+    m_listLoading = true;
+    render();
+    startDetached(loadTransactions());
 }
 
 void TransactionListScreen::initWebSocket()
@@ -869,12 +915,20 @@ QCoro::Task<void> TransactionListScreen::deleteTransaction(qint64 id)
         co_return;
     m_deleting.insert(id);
     QPointer<TransactionListScreen> guard(this);
+    const std::optional<qint64> userId = m_userId;
+    const quint64 session = SessionGeneration::current();
     std::exception_ptr failure;
     try {
         TransactionApiService service;
         co_await service.deleteTransaction(id);
     } catch (...) {
         failure = std::current_exception();
+    }
+    if (!failure) {
+        // The budgets and the history follow a deletion that was made, even when the page has gone.
+        ProviderContainer::current().read(budgetLocalUpdateProvider)->refreshSoon();
+        if (!guard && userId && SessionGeneration::isCurrent(session))
+            startDetached(refreshHistory(*userId));
     }
     if (!guard)
         co_return;
@@ -890,7 +944,6 @@ QCoro::Task<void> TransactionListScreen::deleteTransaction(qint64 id)
         co_return;
     }
     startDetached(loadTransactions());
-    ProviderContainer::current().read(budgetLocalUpdateProvider)->refreshSoon();
     ZelkSnackBar::show(this, isFrench() ? QStringLiteral("Transaction supprimée")
                                         : QStringLiteral("Transaction deleted"));
 }
@@ -967,6 +1020,8 @@ QString TransactionListScreen::bodyState() const
     QWidget* shown = m_body->currentWidget();
     if (shown == m_placeholder)
         return QStringLiteral("loading");
+    if (shown == m_loadErrorView->parentWidget())
+        return QStringLiteral("error");
     return shown == m_content ? QStringLiteral("list") : QStringLiteral("empty");
 }
 
@@ -1069,8 +1124,15 @@ void TransactionListScreen::render()
 
     // The planned operations card: the list's first line, or over the empty view.
     clearLayout(m_emptyUpcomingSlot);
+    m_loadErrorView->message()->setText(
+        m_loadFailure ? AppErrorMapper::toUserMessage(m_loadFailure, languageCode(), loadFallback())
+                      : QString());
+    m_loadErrorView->retryButton()->setLabel(zelkText(fr, QStringLiteral("try_again")));
     if (m_listLoading) {
         m_body->setCurrentWidget(m_placeholder);
+    } else if (m_loadFailure && m_all.isEmpty()) {
+        m_model->setEntries({});
+        m_body->setCurrentWidget(m_loadErrorView->parentWidget());
     } else if (!m_visible.isEmpty()) {
         renderEntries();
         m_body->setCurrentWidget(m_content);

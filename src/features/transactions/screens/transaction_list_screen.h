@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -21,6 +22,7 @@
 class DeskButton;
 class AmountText;
 class DeskLabel;
+class DeskLoadError;
 class FlowLayout;
 class QHBoxLayout;
 class QListView;
@@ -70,7 +72,9 @@ class TransactionListScreen : public QWidget {
     bool showsWalletChips() const;
     bool showsWalletCard() const;
     bool showsUpcomingCard() const;
-    QString bodyState() const; // "loading", "list" or "empty"
+    QString bodyState() const; // "loading", "list", "empty" or "error"
+    // The failure shown in place of the list (nothing to show and the load failed), with its retry.
+    DeskLoadError* loadError() const { return m_loadErrorView; }
     QListView* list() const { return m_list; }
     TransactionEntriesModel* entries() const { return m_model; }
 
@@ -94,6 +98,7 @@ class TransactionListScreen : public QWidget {
     QString monthLabel(const QDate& month) const;
     static QString amountLine(const QString& sign, const QString& currency, double amount, bool hidden);
     QCoro::Task<void> init();
+    void retryLoad();
     void initWebSocket();
     QCoro::Task<void> ensureWalletsLoaded();
     void upsert(const Transaction& transaction);
@@ -110,6 +115,7 @@ class TransactionListScreen : public QWidget {
     QList<Transaction> m_all;
     QList<Transaction> m_visible;
     bool m_listLoading = true;
+    std::exception_ptr m_loadFailure; // the last load's, while it left nothing to show
     std::optional<QDate> m_month;
     QDate m_calendarDay;
     std::optional<qint64> m_wallet;
@@ -135,6 +141,7 @@ class TransactionListScreen : public QWidget {
     QWidget* m_placeholder = nullptr;
     QWidget* m_content = nullptr;
     QWidget* m_empty = nullptr;
+    DeskLoadError* m_loadErrorView = nullptr;
     DeskLabel* m_emptyTitle = nullptr;
     DeskLabel* m_emptyHint = nullptr;
     QVBoxLayout* m_emptyUpcomingSlot = nullptr;

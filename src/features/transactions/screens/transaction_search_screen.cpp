@@ -23,6 +23,7 @@
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_plain_icon_button.h"
 #include "ui/kit/desk_surface.h"
+#include "ui/kit/plain_label.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/theme/app_theme.h"
@@ -125,7 +126,7 @@ QWidget* centredHint(const QString& icon, DeskLabel** textOut)
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->addStretch(1);
-    auto* glyph = new QLabel;
+    auto* glyph = new PlainLabel;
     glyph->setAlignment(Qt::AlignCenter);
     column->addWidget(glyph);
     auto* text = new DeskLabel(QString(), DeskTextStyle(15, 500, DeskTextTone::text));
@@ -183,7 +184,7 @@ TransactionSearchScreen::TransactionSearchScreen(QWidget* parent) : QWidget(pare
     field->setFixedHeight(40);
     auto* fieldLine = new QHBoxLayout(field);
     fieldLine->setContentsMargins(12, 0, 6, 0);
-    auto* icon = new QLabel;
+    auto* icon = new PlainLabel;
     fieldLine->addWidget(icon);
     ThemeFollow::track(this, [this, field, icon](bool dark) {
         // A page's shade, drawn by a style sheet: the app's sheet puts palettes back on a switch.

@@ -335,7 +335,7 @@ QCoro::Task<void> TransferForm::save(qint64 userId, double amount, TransactionTy
         draft.fee = fee;
         draft.isFeeInternal = internal;
         draft.isFeeExternal = !internal;
-        draft.attachments = m_attachments;
+        draft.attachments = handOverAttachments();
         const bool french = UiLanguage::isFrench();
         const QString currency = m_sourceWallet->devise;
         OptimisticTransactionService::submit(container, draft, languageCode(),

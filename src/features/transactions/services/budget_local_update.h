@@ -14,7 +14,13 @@ class BudgetLocalUpdate {
     virtual ~BudgetLocalUpdate() = default;
     // Adds the expense to every loaded budget status of that category and
     // wallet whose period holds the date. Amounts not above 0 change nothing.
-    virtual void applyExpense(qint64 categoryId, const QDateTime& date, qint64 walletId, double amount) = 0;
+    // `key` names the expense for withdrawExpense.
+    virtual void applyExpense(qint64 key, qint64 categoryId, const QDateTime& date, qint64 walletId,
+                              double amount) = 0;
+    // Takes back the expense applied under `key`, whose create failed: the
+    // figures read as if it had never been applied. Figures that the server
+    // sent meanwhile never held it, and stay.
+    virtual void withdrawExpense(qint64 key) = 0;
     // Fetches the budget statuses again shortly (debounced).
     virtual void refreshSoon() = 0;
 };

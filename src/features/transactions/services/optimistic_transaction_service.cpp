@@ -60,9 +60,21 @@ void applyToBudgets(const Submission& s)
     if (!isPlainExpense(s.draft))
         return;
     try {
-        s.budgets->applyExpense(s.draft.category->id, s.draft.date, s.draft.wallet.id, s.draft.montant);
+        s.budgets->applyExpense(s.localId, s.draft.category->id, s.draft.date, s.draft.wallet.id,
+                                s.draft.montant);
     } catch (...) {
         // A budget that cannot follow at once catches up at the next refresh.
+    }
+}
+
+void withdrawFromBudgets(const Submission& s)
+{
+    if (!isPlainExpense(s.draft))
+        return;
+    try {
+        s.budgets->withdrawExpense(s.localId);
+    } catch (...) {
+        // The next refresh brings the server's figures, which never held it.
     }
 }
 
@@ -195,6 +207,7 @@ QCoro::Task<void> send(std::shared_ptr<Submission> s)
     s->wallets->revertLocalDeltas(s->deltas, s->counters);
     s->today->removeTransaction(s->localId);
     TransactionApiService::forgetCachedTransaction(s->localId);
+    withdrawFromBudgets(*s);
     startDetached(refreshWallets(s));
     refreshBudgets(*s);
     showFailure(*s, failure);

@@ -11,6 +11,7 @@
 #include "features/transactions/providers/today_transactions_notifier.h"
 #include "features/transactions/services/transaction_api_service.h"
 #include "features/transactions/utils/attachment_format.h"
+#include "features/transactions/utils/picked_copies.h"
 
 #include <QCoro/QCoroSignal>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimer>
 
 const Provider<std::shared_ptr<TransactionFileService>> transactionFileServiceProvider([](Ref& ref) {
@@ -141,6 +143,8 @@ QCoro::Task<TransactionFile> TransactionFileService::upload(qint64 transactionId
                                                             std::function<void(double)> onProgress)
 {
     const auto client = m_client;
+    // Sent or not, a picked photo's copy serves no more: nothing sends it again.
+    const auto dropCopy = qScopeGuard([attachment] { PickedCopies::remove(attachment.path); });
     if (!isMediaType(attachment.mimeType))
         throw AppException(QStringLiteral("Invalid media type: ") + attachment.mimeType);
     const QFileInfo info(attachment.path);

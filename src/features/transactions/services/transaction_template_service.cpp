@@ -49,7 +49,11 @@ QList<TransactionTemplate> readTemplates(const HttpResponse& response)
     const QJsonValue data = response.data();
     if (!data.isArray())
         throw AppException(QStringLiteral("Failed to load templates: the answer is not a list"));
-    return readJsonList<TransactionTemplate>(data, "TransactionTemplate");
+    try {
+        return readJsonList<TransactionTemplate>(data, "TransactionTemplate");
+    } catch (const JsonFormatError& error) {
+        throw AppException(QStringLiteral("Failed to load templates: ") + QString::fromUtf8(error.what()));
+    }
 }
 
 // Runs one change request; any failure answers false.

@@ -6,6 +6,7 @@
 #include "core/platform/platform_registry.h"
 #include "core/utils/date_pattern.h"
 #include "core/utils/format_zelk_amount.h"
+#include "features/transactions/utils/search_query.h"
 #include "features/transactions/utils/transaction_flow.h"
 #include "features/transactions/utils/transaction_search.h"
 #include "features/transactions/utils/wallet_month_totals.h"
@@ -27,22 +28,6 @@ QDate firstOfMonth(int year, int month)
         --year;
     }
     return QDate(year, month, 1);
-}
-
-QString wholeAmount(double montant)
-{
-    return QString::number(montant, 'f', 0);
-}
-
-// As `texts += wholeAmount(montant)`; a whole amount (most are) is written
-// without the general conversion of a double.
-void appendWholeAmount(QString& texts, double montant)
-{
-    if (montant == std::trunc(montant) && std::abs(montant) < 1e15 &&
-        !(montant == 0 && std::signbit(montant)))
-        texts += QString::number(qint64(montant));
-    else
-        texts += wholeAmount(montant);
 }
 
 // As `texts += normalizeSearchText(text)`, without a folded copy of a text in ASCII.
@@ -147,7 +132,7 @@ QString historySearchText(const Transaction& transaction, const QString& languag
         transaction.wallet ? transaction.wallet->name : QString(),
         transaction.place ? transaction.place->name : QString(),
         formatZelkAmount(currency, transaction.montant),
-        wholeAmount(transaction.montant),
+        amountSearchDigits(transaction),
     };
     return normalizeSearchText(parts.join(u' '));
 }
@@ -368,9 +353,15 @@ void HistoryIndex::buildSearchTexts(SearchTexts& run, size_t from, size_t to) co
         const std::optional<QString> currency =
             t.wallet ? std::optional<QString>(t.wallet->devise) : std::nullopt;
         // Digits, spaces, signs and points: nothing to fold.
+        const qsizetype amountAt = texts.size();
         texts += formatZelkAmount(currency, t.montant);
+        const qsizetype amountEnd = texts.size();
+        // Last, the amount's digits alone, which numeric queries look in.
         texts += u' ';
-        appendWholeAmount(texts, t.montant);
+        for (qsizetype i = amountAt; i < amountEnd; ++i) {
+            if (const QChar c = texts.at(i); c.isDigit())
+                texts += c;
+        }
         run.starts.push_back(texts.size());
     }
     texts.squeeze();
@@ -397,27 +388,28 @@ bool HistoryIndex::passes(int row, const HistoryFilter& filter, qint64 fromDay, 
     return true;
 }
 
-bool HistoryIndex::matches(int position, QStringView query) const
+bool HistoryIndex::matches(int position, const SearchQuery& query) const
 {
     const SearchTexts& run = m_search[size_t(position) / kSearchRun];
     const size_t i = size_t(position) % kSearchRun;
     const qsizetype start = run.starts[i];
-    return QStringView(run.texts).mid(start, run.starts[i + 1] - start).contains(query);
+    const QStringView text = QStringView(run.texts).mid(start, run.starts[i + 1] - start);
+    return query.matches(text, text.mid(text.lastIndexOf(u' ') + 1));
 }
 
 QList<int> HistoryIndex::filter(const HistoryFilter& filter, const QDateTime& now)
 {
-    // The toolbar search's folding, so that "marche" finds "marché" here too.
-    const QString query = normalizeSearchText(filter.query.trimmed());
+    // The toolbar search's matcher, so that "marche" finds "marché" and
+    // "2300.5" finds 2 300.50 here too.
+    const SearchQuery query(filter.query);
     if (!query.isEmpty())
         prepareSearch();
     const QDate today = now.date();
     const auto [fromDay, toDay] = periodDays(filter.period, today);
-    const QString lastQuery = m_lastFilter ? normalizeSearchText(m_lastFilter->query.trimmed()) : QString();
     // Typing on: only the rows the shorter query kept can match.
-    const bool narrowing = m_lastFilter && !query.isEmpty() && !lastQuery.isEmpty() &&
-                           query.contains(lastQuery) && sameFiltersButQuery(*m_lastFilter, filter) &&
-                           m_lastToday == today;
+    const bool narrowing = m_lastFilter && !query.isEmpty() &&
+                           query.narrows(SearchQuery(m_lastFilter->query)) &&
+                           sameFiltersButQuery(*m_lastFilter, filter) && m_lastToday == today;
     const qsizetype count = narrowing ? m_lastShown.size() : qsizetype(m_order.size());
     const auto keep = [&](qsizetype from, qsizetype to, QList<int>& kept) {
         for (qsizetype i = from; i < to; ++i) {

@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+class SearchQuery;
+
 // Now in the clock's time zone (the platform's clock when installed).
 QDateTime historyNow();
 
@@ -39,7 +41,7 @@ bool historyOfKind(const Transaction& transaction, HistoryKind kind);
 // The nested wallet or receiving wallet carries the id.
 bool historyInWallet(const Transaction& transaction, std::optional<qint64> walletId);
 // The folded text (see normalizeSearchText) that a query is looked for in: description, category
-// name, wallet name, place name, formatted amount and whole amount.
+// name, wallet name, place name, formatted amount and, last, the amount's digits (amountSearchDigits).
 QString historySearchText(const Transaction& transaction, const QString& languageCode);
 
 struct HistoryTotals {
@@ -110,7 +112,7 @@ class HistoryIndex {
         std::vector<qsizetype> starts; // one more than the rows of the run
     };
     bool passes(int row, const HistoryFilter& filter, qint64 fromDay, qint64 toDay) const;
-    bool matches(int position, QStringView query) const;
+    bool matches(int position, const SearchQuery& query) const;
     double flowOf(int row, std::optional<qint64> walletId) const;
     void buildSearchTexts(SearchTexts& run, size_t from, size_t to) const;
 

@@ -5,9 +5,9 @@
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/utils/fold_french_letter.h"
 #include "core/utils/format_zelk_amount.h"
+#include "features/transactions/utils/search_query.h"
 
 #include <QLocale>
-#include <cmath>
 
 namespace {
 const QString kMinus = QString(QChar(0x2212));
@@ -36,14 +36,6 @@ QString categoryName(const Transaction& t, bool french)
 QString currencyOf(const Transaction& t)
 {
     return t.wallet && !t.wallet->devise.isEmpty() ? t.wallet->devise : QStringLiteral("MGA");
-}
-
-// The digits of the amount as a row shows it, so that what is read is what is found.
-QString shownDigits(const Transaction& t)
-{
-    QString digits = formatZelkAmount(currencyOf(t), std::abs(t.montant));
-    digits.removeIf([](QChar c) { return !c.isDigit(); });
-    return digits;
 }
 
 QString matchText(const Transaction& t)
@@ -79,31 +71,24 @@ void TransactionSearchIndex::prepare(const QList<Transaction>& rows)
     m_digits.reserve(size_t(rows.size()));
     for (const Transaction& row : rows) {
         m_texts.push_back(matchText(row));
-        m_digits.push_back(shownDigits(row));
+        m_digits.push_back(amountSearchDigits(row));
     }
 }
 
 QList<Transaction> TransactionSearch::results(const QList<Transaction>& rows, const QString& query,
                                               TransactionSearchIndex* index)
 {
-    const QString q = normalizeSearchText(query.trimmed());
+    const SearchQuery q(query);
     if (q.isEmpty())
         return {};
-    QString digits;
-    for (QChar c : q) {
-        if (!c.isSpace() && c != u'.' && c != u',')
-            digits.append(c);
-    }
-    bool numeric = !digits.isEmpty();
-    for (QChar c : digits)
-        numeric = numeric && c >= u'0' && c <= u'9';
     if (index)
         index->prepare(rows);
     QList<Transaction> found;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const Transaction& row = rows[i];
-        const bool byAmount = numeric && (index ? index->digitsAt(i) : shownDigits(row)).contains(digits);
-        if (byAmount || (index ? index->textAt(i) : matchText(row)).contains(q)) {
+        const bool matched = index ? q.matches(index->textAt(i), index->digitsAt(i))
+                                   : q.matches(matchText(row), amountSearchDigits(row));
+        if (matched) {
             found.append(row);
             if (found.size() >= kMaxResults)
                 break;

@@ -1,7 +1,7 @@
 #pragma once
 // Finding operations by a free-text query: words of the description, a
-// category name in any language, a wallet name, or an amount typed with or
-// without thousands separators. The French accents are folded; nothing else is.
+// category name in any language, a wallet name, or an amount however its
+// digits are typed (SearchQuery). The French accents are folded; nothing else is.
 #include "features/transactions/models/transaction.h"
 
 #include <QDate>
@@ -12,7 +12,7 @@
 // Lower case, with à â ä é è ê ë î ï ô ö ù û ü ç folded to their base letter.
 QString normalizeSearchText(const QString& text);
 
-// The folded texts and rounded amounts of a list, kept while the list stays
+// The folded texts and amount digits of a list, kept while the list stays
 // the same, so that each keystroke only compares.
 class TransactionSearchIndex {
   public:

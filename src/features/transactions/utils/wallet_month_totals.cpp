@@ -144,9 +144,13 @@ double WalletMonthTotals::netEffect(const Transaction& t) const
 
 double WalletMonthTotals::feeApart(const Transaction& t) const
 {
-    if (!m_filtered || isReceived(t) || !inFilter(t.walletId))
+    // What arrives into a filtered wallet left its fee elsewhere.
+    if (isReceived(t) || (m_filtered && !inFilter(t.walletId)))
         return 0;
-    return -netEffect(t) > t.montant ? feeOf(t) : 0;
+    const double fee = feeOf(t);
+    // A move between the shown wallets costs its fee alone; anything else
+    // leaving counts its amount and its fee.
+    return fee > 0 && (isInternalTransfer(t) || -netEffect(t) > t.montant) ? fee : 0;
 }
 
 QString WalletMonthTotals::feeApartText(const Transaction& t, bool french) const

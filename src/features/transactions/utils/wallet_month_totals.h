@@ -40,9 +40,10 @@ class WalletMonthTotals {
     // The signed change a row makes to the day's net: money arriving is
     // positive, money leaving (with its fee) negative.
     double netEffect(const Transaction& t) const;
-    // The fee that a filtered view counts in a row's net beyond the amount the
-    // row shows (money leaving the filtered wallet with its fee), so that the
-    // row can show it and the rows add up to the totals; 0 without a filter.
+    // The fee that the totals count with a row beyond the amount the row shows
+    // (money leaving the shown wallets with its fee, or a move between them
+    // that costs its fee alone), in every view, so that the row can show it and
+    // the rows add up to the totals.
     double feeApart(const Transaction& t) const;
     // "+ 500 de frais" / "+ 500 fee" for that fee; empty when there is none.
     QString feeApartText(const Transaction& t, bool french) const;

@@ -3,8 +3,8 @@
 #include "core/platform/file_dialogs.h"
 #include "core/platform/platform_registry.h"
 #include "core/services/app_lock_suppression.h"
-#include "core/utils/private_directory.h"
 #include "features/transactions/utils/attachment_format.h"
+#include "features/transactions/utils/picked_copies.h"
 #include "features/transactions/widgets/sheet_option_row.h"
 #include "ui/kit/desk_keyboard.h"
 #include "ui/widgets/zelk_sheet.h"
@@ -15,7 +15,6 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
-#include <QUuid>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -134,9 +133,7 @@ PickedPhoto preparePickedPhoto(const QString& path)
         QPainter(&flat).drawImage(0, 0, image);
         image = flat;
     }
-    const QString folder =
-        PrivateDirectory::ensure(PrivateDirectory::transactionFiles() + QStringLiteral("/picked/") +
-                                 QUuid::createUuid().toString(QUuid::WithoutBraces));
+    const QString folder = PickedCopies::newFolder();
     const QString base =
         original.completeBaseName().isEmpty() ? QStringLiteral("photo") : original.completeBaseName();
     const QString name = base + QStringLiteral(".jpg");
@@ -144,8 +141,10 @@ PickedPhoto preparePickedPhoto(const QString& path)
     QImageWriter writer(&out, "jpeg");
     writer.setQuality(kPhotoQuality);
     // Only the pixels are written: no metadata of the original goes along.
-    if (!out.open(QIODevice::WriteOnly) || !writer.write(image) || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || !writer.write(image) || !out.commit()) {
+        PickedCopies::remove(folder + u'/' + name);
         throw std::runtime_error("could not write the picked photo");
+    }
     return {folder + u'/' + name, name};
 }
 
@@ -171,10 +170,14 @@ QCoro::Task<std::optional<AttachmentPickOutcome>> pickAttachment(QWidget* contex
             source == AttachmentSource::pdf ? pickPdf(l10n) : pickPhoto(l10n);
         if (!file)
             co_return std::nullopt;
-        if (isRefusedKind(*file, source))
-            co_return AttachmentPickOutcome{l10n.translate(QStringLiteral("attachments_error_type")),
-                                            std::nullopt};
-        co_return checkedPick(*file, l10n);
+        const AttachmentPickOutcome outcome =
+            isRefusedKind(*file, source)
+                ? AttachmentPickOutcome{l10n.translate(QStringLiteral("attachments_error_type")),
+                                        std::nullopt}
+                : checkedPick(*file, l10n);
+        if (!outcome.file)
+            PickedCopies::remove(file->path);
+        co_return outcome;
     } catch (const FileDialogError& error) {
         if (error.code().contains(kAccessDenied))
             co_return AttachmentPickOutcome{source == AttachmentSource::camera

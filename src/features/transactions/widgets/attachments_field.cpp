@@ -4,6 +4,7 @@
 #include "core/platform/crash_hooks.h"
 #include "core/platform/platform_registry.h"
 #include "core/platform/url_launcher.h"
+#include "features/transactions/utils/picked_copies.h"
 #include "features/transactions/widgets/attachment_error_line.h"
 #include "features/transactions/widgets/attachment_image_viewer.h"
 #include "features/transactions/widgets/attachment_picker.h"
@@ -93,19 +94,21 @@ QCoro::Task<void> AttachmentsField::add()
     setError(QString());
     QPointer<AttachmentsField> self = this;
     const std::optional<AttachmentPickOutcome> outcome = co_await pickAttachment(this, texts());
-    if (!self || !outcome)
+    if (!outcome)
         co_return;
-    if (outcome->error) {
-        setError(*outcome->error);
+    // The form may have gone or changed its list during the pick: the list as it is now counts, and a
+    // photo left out takes its copy with it.
+    if (!self || !outcome->file || m_attachments.size() >= AttachmentLimits::kMaxCount) {
+        if (outcome->file)
+            PickedCopies::remove(outcome->file->path);
+        if (self && outcome->error)
+            setError(*outcome->error);
         co_return;
     }
-    // The form may have changed its list during the pick: the list as it is now counts.
-    if (outcome->file && m_attachments.size() < AttachmentLimits::kMaxCount) {
-        QList<LocalAttachment> next = m_attachments;
-        next.append(*outcome->file);
-        if (m_onChanged)
-            m_onChanged(next);
-    }
+    QList<LocalAttachment> next = m_attachments;
+    next.append(*outcome->file);
+    if (m_onChanged)
+        m_onChanged(next);
 }
 
 void AttachmentsField::open(int index)
@@ -131,7 +134,8 @@ void AttachmentsField::remove(int index)
         return;
     setError(QString());
     QList<LocalAttachment> next = m_attachments;
-    next.removeAt(index);
+    const LocalAttachment removed = next.takeAt(index);
+    PickedCopies::remove(removed.path);
     if (m_onChanged)
         m_onChanged(next);
 }

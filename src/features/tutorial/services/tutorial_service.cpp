@@ -119,12 +119,16 @@ QCoro::Task<void> TutorialService::show(QWidget* context, TutorialTour tour)
     // meanwhile does not get it written under the next user.
     const quint64 generation = SessionGeneration::current();
     const qint64 viewer = co_await userId();
-    if (TutorialOverlay* overlay = TutorialOverlay::open(screen, steps, true)) {
-        const QVariant finished = co_await overlay->result();
-        if (!finished.toBool())
-            ++m_skips;
-    }
-    if (SessionGeneration::isCurrent(generation))
+    // A page closed while the user was read never showed its tour: it stays unseen.
+    TutorialOverlay* overlay =
+        screen && screen->isVisible() ? TutorialOverlay::open(screen, steps, true) : nullptr;
+    if (!overlay)
+        co_return;
+    const TutorialOverlay::Ending ending = TutorialOverlay::endingOf(co_await overlay->result());
+    if (ending != TutorialOverlay::Ending::completed)
+        ++m_skips;
+    // A tour the user typed through plays again at the next visit.
+    if (ending != TutorialOverlay::Ending::putOff && SessionGeneration::isCurrent(generation))
         storeSeen(viewer, tour.id);
 }
 

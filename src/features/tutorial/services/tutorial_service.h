@@ -32,7 +32,8 @@ class TutorialService {
     // Plays the tour when it is asked for again or not yet seen by this user
     // (and tours are on), after a short wait, if `context` is still shown then.
     // A first visit's tour never takes the keys of a user at the keyboard: once
-    // a key was pressed since the call, it stays unseen for the next visit.
+    // a key was pressed since the call, or typed while it shows, it stays
+    // unseen for the next visit.
     QCoro::Task<void> maybeShow(QWidget* context, TutorialTour tour);
     // Plays the tour unless one is on screen; completes when it has closed.
     QCoro::Task<void> show(QWidget* context, TutorialTour tour);

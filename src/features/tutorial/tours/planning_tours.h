@@ -9,12 +9,12 @@
 
 // The budget wizard's controls, as the wizard names them.
 struct CreateBudgetTutorialKeys {
-    static inline const QString progress = QStringLiteral("tuto-budget-progress");
-    static inline const QString amount = QStringLiteral("tuto-budget-amount");
-    static inline const QString wallets = QStringLiteral("tuto-budget-wallets");
-    static inline const QString name = QStringLiteral("tuto-budget-name");
-    static inline const QString category = QStringLiteral("tuto-budget-category");
-    static inline const QString next = QStringLiteral("tuto-budget-next");
+    static inline const QString progress = QStringLiteral("tuto-create-budget-progress");
+    static inline const QString amount = QStringLiteral("tuto-create-budget-amount");
+    static inline const QString wallets = QStringLiteral("tuto-create-budget-wallets");
+    static inline const QString name = QStringLiteral("tuto-create-budget-name");
+    static inline const QString category = QStringLiteral("tuto-create-budget-category");
+    static inline const QString next = QStringLiteral("tuto-create-budget-next");
 };
 
 const TutorialTour& planningTour();

@@ -5,6 +5,7 @@
 #include "ui/kit/desk_icon_button.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_tone.h"
+#include "ui/kit/plain_label.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_opacity.h"
@@ -58,13 +59,13 @@ TutorialCard::TutorialCard(Actions actions, QWidget* parent) : QWidget(parent), 
     setObjectName(QStringLiteral("tutorialCard"));
     setAttribute(Qt::WA_NoMousePropagation);
 
-    auto* logo = new QLabel;
+    auto* logo = new PlainLabel;
     logo->setFixedSize(28, 28);
     logo->setAlignment(Qt::AlignCenter);
     logo->setPixmap(QPixmap(QStringLiteral(":/assets/logo/logo.png"))
                         .scaled(22, 22, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     logo->setStyleSheet(QStringLiteral("background: #E3F2FD; border-radius: 8px;"));
-    m_counter = new QLabel;
+    m_counter = new PlainLabel;
     m_counter->setObjectName(QStringLiteral("tutorialCounter"));
     m_counter->setFont(AppFonts::text(12, 600));
     m_skip = new DeskButton({.onPressed = [this] { m_actions.skip(); }});
@@ -77,16 +78,14 @@ TutorialCard::TutorialCard(Actions actions, QWidget* parent) : QWidget(parent), 
     top->addStretch();
     top->addWidget(m_skip);
 
-    m_title = new QLabel;
+    m_title = new PlainLabel;
     m_title->setObjectName(QStringLiteral("tutorialTitle"));
     m_title->setFont(AppFonts::text(18, 700));
     m_title->setWordWrap(true);
-    m_body = new QLabel;
+    m_body = new PlainLabel;
     m_body->setObjectName(QStringLiteral("tutorialBody"));
     m_body->setFont(AppFonts::text(14));
     m_body->setWordWrap(true);
-    m_body->setTextFormat(Qt::PlainText);
-    m_title->setTextFormat(Qt::PlainText);
 
     m_dots = new Dots;
     m_previous =

@@ -6,6 +6,7 @@
 #include "ui/theme/motion.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCoro/QCoroTimer>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
@@ -33,6 +34,17 @@ QWidget* findTarget(const QString& key, const QWidget* host)
     const QList<QWidget*> found = host->window()->findChildren<QWidget*>(key);
     const auto shown = std::find_if(found.begin(), found.end(), [](QWidget* w) { return w->isVisible(); });
     return shown == found.end() ? nullptr : *shown;
+}
+
+// A key that writes into a field: printable text typed without a shortcut's modifier, or Backspace.
+bool isTyping(const QKeyEvent* event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (event->key() == Qt::Key_Backspace)
+        return true;
+    const QString text = event->text();
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); });
 }
 
 // Puts the control at 35 % of each scrolling area around it.
@@ -142,24 +154,34 @@ void TutorialOverlay::previous()
 
 void TutorialOverlay::close()
 {
-    finish(false);
+    finish(Ending::stopped);
 }
 
-void TutorialOverlay::finish(bool completed)
+TutorialOverlay::Ending TutorialOverlay::endingOf(const QVariant& result)
+{
+    // A layer that went with its window gives nothing: the tour stopped.
+    return result.isValid() ? Ending(result.toInt()) : Ending::stopped;
+}
+
+QWidget* TutorialOverlay::finish(Ending ending)
 {
     if (isClosing())
-        return;
+        return nullptr;
     m_timer->stop();
     m_pulseAnimation->stop();
     // The opener resumes inside pop and may close the window with this layer: the page is kept aside.
     const QPointer<QWidget> page = m_page;
-    pop(completed);
+    pop(int(ending));
+    if (!page || !page->isVisible())
+        return nullptr;
     // The page goes on from its first focus, not from the control focused
     // before the tour (often the sidebar entry that opened the page).
-    if (page && page->isVisible() && !DeskKeyboard::focusFirst(page)) {
+    if (!DeskKeyboard::focusFirst(page)) {
         if (QWidget* first = DeskKeyboard::nextStopIn(page, nullptr, true))
             first->setFocus(Qt::OtherFocusReason);
     }
+    QWidget* focus = QApplication::focusWidget();
+    return focus && page->isAncestorOf(focus) ? focus : nullptr;
 }
 
 QCoro::Task<void> TutorialOverlay::goTo(int index)
@@ -167,7 +189,7 @@ QCoro::Task<void> TutorialOverlay::goTo(int index)
     if (index < 0 || isClosing())
         co_return;
     if (index >= m_steps.size()) {
-        finish(true);
+        finish(Ending::completed);
         co_return;
     }
     QPointer<TutorialOverlay> self(this);
@@ -386,6 +408,15 @@ void TutorialOverlay::mouseReleaseEvent(QMouseEvent* event)
 
 void TutorialOverlay::keyPressEvent(QKeyEvent* event)
 {
+    if (isTyping(event)) {
+        // The user is typing into the page: the tour makes way, and the key is the field's.
+        QKeyEvent typed(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
+                        event->count());
+        event->accept();
+        if (QWidget* field = finish(Ending::putOff))
+            QApplication::sendEvent(field, &typed);
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Escape:
         close();

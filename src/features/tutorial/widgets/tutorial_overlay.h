@@ -5,6 +5,8 @@
 // into view in its scrolling areas, and followed while it moves: as its
 // layout or the window places it, and every 400 ms for one built later. Escape or
 // skip stops; Right/Return/Next go on (the last step ends the tour); Left goes back.
+// A user who types (a printable key, Backspace) puts the tour off: it closes
+// and the key goes on to the page's field.
 #include "features/tutorial/models/tutorial_step.h"
 #include "ui/widgets/modal_layer.h"
 
@@ -25,6 +27,10 @@ class TutorialOverlay : public ModalLayer {
     static constexpr int kSpotlightMs = 320;
     static constexpr int kPulseMs = 1400;
     static constexpr qreal kDimOpacity = 0.74;
+
+    // How a tour ended, as its result (ModalLayer::result) tells.
+    enum class Ending { completed, stopped, putOff };
+    static Ending endingOf(const QVariant& result);
 
     // Covers the window of `context` above its routes; null when there is none.
     static TutorialOverlay* open(QWidget* context, QList<TutorialStep> steps, bool desktop);
@@ -59,8 +65,9 @@ class TutorialOverlay : public ModalLayer {
 
   private:
     TutorialOverlay(QWidget* context, QList<TutorialStep> steps, bool desktop);
-    // Leaves the screen with `completed` as the result: true past the last step.
-    void finish(bool completed);
+    // Leaves the screen with `ending` as the result; returns the page's control
+    // that has the focus then, or none.
+    QWidget* finish(Ending ending);
     QCoro::Task<void> goTo(int index);
     void remeasure();
     // Watches the step's control and the widgets that hold it, whose moves move it.

@@ -528,6 +528,12 @@ void AddWalletScreen::chooseCurrency(const QString& code)
     refresh();
 }
 
+bool AddWalletScreen::holdsUnsavedInput() const
+{
+    return !m_busy &&
+           (!m_amount->text().isEmpty() || !m_name->text().isEmpty() || m_currency || m_typeId || m_savings);
+}
+
 void AddWalletScreen::chooseType(qint64 id)
 {
     m_typeId = id;

@@ -8,6 +8,7 @@
 //   if (created && guard) walletsNotifier->addWallet(*created);
 #include "features/tutorial/models/tutorial_key_owner.h"
 #include "features/wallets/models/wallet.h"
+#include "ui/kit/unsaved_input.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -25,7 +26,7 @@ class QVBoxLayout;
 class WalletChoiceTile;
 class WalletService;
 
-class AddWalletScreen : public QWidget {
+class AddWalletScreen : public QWidget, public UnsavedInput {
     Q_OBJECT
   public:
     static constexpr int kSheetWidth = 620;
@@ -46,6 +47,8 @@ class AddWalletScreen : public QWidget {
     bool isAddingType() const { return m_addingType; }
     // Whether the current step is complete (what enables the main button).
     bool canProceed() const;
+    // A balance or a name typed, a currency, type or the savings option picked, and no wallet created yet.
+    bool holdsUnsavedInput() const override;
     QString stepTitle() const;
     QString counterText() const;
 

@@ -106,6 +106,33 @@ QStringList lineTexts(const QList<CategoryTotal>& lines)
 }
 } // namespace
 
+// A wallet kept with a blank currency (as an older run may have kept it)
+// counts in MGA, as the app reads it, not as an amount without a currency.
+TEST_F(AskZelkSocketServiceTest, AWalletWithABlankCurrencyIsAnsweredInMga)
+{
+    ASSERT_EQ(server.call("GET", QStringLiteral("/wallet/user/1"), {}, server.tokenFor(1)).status, 200);
+    StandInServer::shared().editData([](QJsonObject& data) {
+        QJsonObject collections = data[QStringLiteral("collections")].toObject();
+        QJsonObject kept = collections[QStringLiteral("wallets")].toObject();
+        QJsonArray wallets = kept[QStringLiteral("wallets")].toArray();
+        for (QJsonValueRef wallet : wallets) {
+            QJsonObject record = wallet.toObject();
+            if (record[QStringLiteral("name")] == QStringLiteral("Mobile Money"))
+                record[QStringLiteral("devise")] = QStringLiteral(" ");
+            wallet = record;
+        }
+        kept[QStringLiteral("wallets")] = wallets;
+        collections[QStringLiteral("wallets")] = kept;
+        data[QStringLiteral("collections")] = collections;
+    });
+    EXPECT_TRUE(runTask(service->sendMessage("Combien il me reste ?", conversationId())));
+    EXPECT_TRUE(
+        waitForLog(QStringLiteral("message zelk Ton solde est de **192\u202F500,50 MGA** (Espèces : "
+                                  "150\u202F000 MGA, Mobile Money : 42\u202F500,50 MGA). En épargne, tu as "
+                                  "en plus **500\u202F000 MGA** (Épargne : 500\u202F000 MGA).")))
+        << log.join(u'\n').toStdString();
+}
+
 TEST_F(AskZelkSocketServiceTest, ConcurrentConnectsShareOneSocketAndJoinOnce)
 {
     QCoro::Task<void> first = service->connect();

@@ -106,6 +106,10 @@ TEST_F(AskZelkWidgets, RecapCardReadsItsMap)
     EXPECT_EQ(RecapCard::money(1234.5, "EUR", true), "1" + nnbsp + "234,50 EUR");
     EXPECT_EQ(RecapCard::money(1234.5, "EUR", false), "1,234.50 EUR");
     EXPECT_EQ(RecapCard::money(15000, "MGA", false), "15,000 MGA");
+    // Cents kept in every currency; a whole amount shows none.
+    EXPECT_EQ(RecapCard::money(4021151.5, "MGA", true), "4" + nnbsp + "021" + nnbsp + "151,50 MGA");
+    EXPECT_EQ(RecapCard::money(4021151.5, "MGA", false), "4,021,151.50 MGA");
+    EXPECT_EQ(RecapCard::money(1200, "EUR", false), "1,200 EUR");
 
     EXPECT_EQ(RecapCard::change(250, 0), std::nullopt);
     EXPECT_EQ(RecapCard::change(250, 200), 25);

@@ -110,6 +110,21 @@ TEST_F(BudgetModels, NestedRecordsReadAndWriteTheSameKeys)
     badCategory.insert("value", QJsonObject{{"fr", 3}});
     EXPECT_THROW(Budget::fromJson(budget({{"category", badCategory}})), JsonFormatError);
     EXPECT_THROW(Budget::fromJson(budget({{"wallet", "Cash"}})), JsonFormatError);
+
+    // A wallet without a currency is in the default one: the budget stays in its lists.
+    for (const std::optional<QJsonValue>& devise :
+         {std::optional<QJsonValue>(), std::optional(QJsonValue(QJsonValue::Null)),
+          std::optional(QJsonValue(QStringLiteral(" ")))}) {
+        QJsonObject wallet{{"id", 4}, {"name", "Cash"}};
+        if (devise)
+            wallet.insert("devise", *devise);
+        const Budget noCurrency = Budget::fromJson(budget({{"wallet", wallet}}));
+        ASSERT_TRUE(noCurrency.wallet);
+        EXPECT_EQ(noCurrency.wallet->devise, "MGA");
+    }
+    EXPECT_THROW(
+        Budget::fromJson(budget({{"wallet", QJsonObject{{"id", 4}, {"name", "Cash"}, {"devise", 3}}}})),
+        JsonFormatError);
 }
 
 TEST_F(BudgetModels, AStatusNeedsItsBudgetAndDefaultsThePlannedFigures)
@@ -171,8 +186,11 @@ TEST_F(BudgetModels, ABudgetsTransactionsDefaultWhatIsMissing)
     QJsonObject pending = row;
     pending.insert("id", -2);
     const BudgetTransactions kept = BudgetTransactions::fromJson(
-        {{"transactions", QJsonArray{row, pending, 3}}, {"planned", QJsonArray{1}}});
+        {{"transactions", QJsonArray{row, pending, 3}}, {"planned", QJsonArray{}}});
     ASSERT_EQ(kept.transactions.size(), 1);
     EXPECT_EQ(kept.transactions.first().id, 5);
     EXPECT_TRUE(kept.planned.isEmpty());
+    // A list of which nothing reads is no empty list.
+    EXPECT_THROW(BudgetTransactions::fromJson({{"planned", QJsonArray{1}}}), JsonFormatError);
+    EXPECT_THROW(BudgetTransactions::fromJson({{"transactions", QJsonArray{pending, 3}}}), JsonFormatError);
 }

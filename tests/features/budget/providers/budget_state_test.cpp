@@ -5,7 +5,9 @@
 #include "features/budget/providers/budget_live_sync.h"
 #include "features/budget/providers/budget_providers.h"
 #include "features/budget/providers/budget_status_notifier.h"
+#include "features/budget/utils/apply_expense_to_budgets.h"
 #include "features/transactions/services/budget_local_update.h"
+#include "features/transactions/services/optimistic_transaction_service.h"
 #include "support/budget_samples.h"
 #include "support/http_peer.h"
 #include "support/platform_doubles.h"
@@ -13,8 +15,11 @@
 #include "support/run_task.h"
 #include "support/signed_in.h"
 #include "support/task_failure.h"
+#include "ui/widgets/floating_message_bar.h"
+#include "ui/widgets/widget_message_host.h"
 
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -28,6 +33,25 @@ QByteArray statuses(int count, double left = 300)
     for (int i = 1; i <= count; ++i)
         array.append(BudgetSamples::status(BudgetSamples::budget({{"id", i}}), {{"montantRestant", left}}));
     return BudgetSamples::text(array);
+}
+
+// An expense of 150 on 10 March from wallet 4 in category 12, as the entry form hands it over.
+TransactionDraft expenseDraft()
+{
+    TransactionDraft draft;
+    draft.userId = 1;
+    draft.type.id = 1;
+    draft.type.value = {{QStringLiteral("fr"), QStringLiteral("Dépense")},
+                        {QStringLiteral("en"), QStringLiteral("Expense")}};
+    draft.montant = 150;
+    draft.date = kMarch10;
+    draft.wallet.id = 4;
+    draft.wallet.devise = QStringLiteral("MGA");
+    TransactionCategory category;
+    category.id = 12;
+    category.type = QStringLiteral("expense");
+    draft.category = category;
+    return draft;
 }
 
 QList<BudgetStatus> read(const QByteArray& text)
@@ -132,18 +156,86 @@ TEST_F(BudgetState, AnExpenseUpdatesHomeAndTheLoadedActiveBudgetsAtOnce)
 {
     const auto budgets = container->read(budgetLocalUpdateProvider);
     // Nothing loaded: nothing changes and nothing is fetched for it.
-    budgets->applyExpense(12, kMarch10, 4, 150);
+    budgets->applyExpense(1, 12, kMarch10, 4, 150);
     EXPECT_TRUE(home().budgets.isEmpty());
     EXPECT_FALSE(container->exists(activeBudgetsProvider));
 
     container->notifier(budgetStatusProvider)->setBudgets(read(statuses(1)));
     watchActive();
-    budgets->applyExpense(12, kMarch10, 4, 150);
+    budgets->applyExpense(2, 12, kMarch10, 4, 150);
     EXPECT_EQ(home().budgets.first().montantRestant, 150);
     EXPECT_EQ(active().budgets->first().montantRestant, 150);
-    budgets->applyExpense(12, kMarch10, 5, 150); // a wallet the budget does not track
+    budgets->applyExpense(3, 12, kMarch10, 5, 150); // a wallet the budget does not track
     EXPECT_EQ(home().budgets.first().montantRestant, 150);
     EXPECT_EQ(requests("GET", "/budget/status"), 0);
+}
+
+// The server refuses an expense while the statuses cannot be fetched again:
+// every figure reads as before it, to the server's own rounding, and a retry
+// counts it at once again.
+TEST_F(BudgetState, ARefusedExpenseLeavesEveryBudgetFigureAsItWasAndRetryCountsItAgain)
+{
+    peer.on("POST", "/transaction",
+            HttpPeer::json(500, R"({"statusCode":500,"message":"Internal server error"})"));
+    peer.on("GET", "/budget/status", HttpPeer::json(503, "{}"));
+    const QList<BudgetStatus> before = read(statuses(2, 300.5));
+    container->notifier(budgetStatusProvider)->setBudgets(before);
+    watchActive();
+    ASSERT_EQ(active().budgets, before);
+
+    QWidget screen;
+    screen.show();
+    OptimisticTransactionService::submit(*container, expenseDraft(), QStringLiteral("fr"),
+                                         std::make_shared<WidgetMessageHost>(&screen));
+    EXPECT_EQ(home().budgets.first().montantRestant, 150.5);
+    EXPECT_EQ(active().budgets->first().montantRestant, 150.5);
+    ASSERT_TRUE(settle([&] { return FloatingMessageBar::current(&screen) != nullptr; }));
+    EXPECT_EQ(home().budgets, before);
+    EXPECT_EQ(active().budgets, before);
+    // Nor does the refresh that the failure asks for bring it back.
+    ASSERT_TRUE(settle([&] { return requests("GET", "/budget/status") > 0 && !active().isLoading; }));
+    EXPECT_EQ(home().budgets, before);
+    EXPECT_EQ(active().budgets, before);
+
+    QPushButton* retry = FloatingMessageBar::current(&screen)->actionButton();
+    ASSERT_NE(retry, nullptr);
+    QTest::mouseClick(retry, Qt::LeftButton);
+    EXPECT_EQ(home().budgets.first().montantRestant, 150.5);
+    EXPECT_EQ(active().budgets->first().montantRestant, 150.5);
+    FloatingMessageBar::hideAll(&screen);
+}
+
+// Taking one expense back leaves the others counted; statuses that came from
+// the server meanwhile never held it and stay; the active budgets that took
+// home's list after it was counted lose it too.
+TEST_F(BudgetState, TakingAnExpenseBackKeepsTheOthersAndTheServersFigures)
+{
+    const auto budgets = container->read(budgetLocalUpdateProvider);
+    const QList<BudgetStatus> before = read(statuses(1, 300.5));
+    container->notifier(budgetStatusProvider)->setBudgets(before);
+    budgets->applyExpense(-1, 12, kMarch10, 4, 100);
+    watchActive(); // its first build takes home's list, the expense in it
+    ASSERT_EQ(active().budgets, home().budgets);
+    budgets->applyExpense(-2, 12, kMarch10, 4, 40);
+    budgets->withdrawExpense(-1);
+    for (const QList<BudgetStatus>& list : {home().budgets, *active().budgets}) {
+        EXPECT_EQ(list.first().montantRestant, 260.5);
+        EXPECT_EQ(list.first().pourcentageUtilise,
+                  applyExpenseToBudgets(before, 12, kMarch10, 4, 40).first().pourcentageUtilise);
+    }
+    budgets->withdrawExpense(-2);
+    EXPECT_EQ(home().budgets, before);
+    EXPECT_EQ(active().budgets, before);
+
+    budgets->applyExpense(-3, 12, kMarch10, 4, 100);
+    const QList<BudgetStatus> server = read(statuses(1, 250));
+    container->notifier(budgetStatusProvider)->setBudgets(server);
+    container->notifier(activeBudgetsProvider)->applyLocal([&](const QList<BudgetStatus>&) {
+        return server;
+    });
+    budgets->withdrawExpense(-3);
+    EXPECT_EQ(home().budgets, server);
+    EXPECT_EQ(active().budgets, server);
 }
 
 // Offline at start, an expense is counted at once in the cached statuses; the
@@ -152,7 +244,7 @@ TEST_F(BudgetState, AnExpenseOnCachedStatusesLeavesThemToBeFetched)
 {
     peer.on("GET", "/budget/status", HttpPeer::json(200, statuses(1)));
     container->notifier(budgetStatusProvider)->hydrate(read(statuses(1)));
-    container->read(budgetLocalUpdateProvider)->applyExpense(12, kMarch10, 4, 150);
+    container->read(budgetLocalUpdateProvider)->applyExpense(4, 12, kMarch10, 4, 150);
     EXPECT_EQ(home().budgets.first().montantRestant, 150);
     EXPECT_FALSE(home().lastUpdated);
 

@@ -8,6 +8,7 @@
 #include "features/budget/screens/widgets/budget_transactions_section.h"
 #include "features/budget/services/budget_notices.h"
 #include "features/budget/services/budget_transactions_links.h"
+#include "features/tutorial/tours/planning_tours.h"
 #include "features/wallets/providers/wallets_notifier.h"
 #include "support/budget_samples.h"
 #include "support/http_peer.h"
@@ -149,7 +150,7 @@ class BudgetWizard : public BudgetScreens {
         // The tour's owner names the bar after the tour's anchor.
         auto* progress = wizard->findChild<QWidget*>(QStringLiteral("budgetProgress"));
         if (!progress)
-            progress = wizard->findChild<QWidget*>(CreateBudgetScreen::kTourProgress);
+            progress = wizard->findChild<QWidget*>(CreateBudgetTutorialKeys::progress);
         if (!progress)
             return -1;
         const QImage bar = progress->grab().toImage();

@@ -667,6 +667,14 @@ TEST_F(GoalScreens, ThePlanCardShowsThePaceAtOnceAndItsDateWhereTheHistoryMeasur
     EXPECT_DOUBLE_EQ(young[QStringLiteral("paceMonthly")].toDouble(), 130000);
     EXPECT_TRUE(young[QStringLiteral("projectedDate")].isNull());
     EXPECT_TRUE(young[QStringLiteral("capacityMonthly")].isNull());
+    // Nothing measured, no verdict: the chip says so, as the card does.
+    EXPECT_EQ(young[QStringLiteral("feasibility")].toString(), QStringLiteral("unknown"));
+    const auto chip = [&] {
+        auto* shown = find<FeasibilityChip>(page(), QStringLiteral("feasibilityChip"));
+        return shown ? shown->label() : QString();
+    };
+    ASSERT_TRUE(waitFor([&] { return !chip().isEmpty(); }));
+    EXPECT_EQ(chip(), QStringLiteral("À analyser"));
 
     // Without any reservation, the card asks for a first one.
     const qint64 empty = createOnServer(QStringLiteral("Vélo"), 300000, QStringLiteral("MGA"),
@@ -697,6 +705,15 @@ TEST_F(GoalScreens, ThePlanCardShowsThePaceAtOnceAndItsDateWhereTheHistoryMeasur
               QStringLiteral("À votre rythme (") +
                   formatGoalAmount(plan[QStringLiteral("paceMonthly")].toDouble(), QStringLiteral("MGA")) +
                   QStringLiteral("/mois) : ") + monthYear(projected, "fr") + u'.');
+    // The months it measures give the effort a verdict, which the goal's chip reads from the same plan.
+    const double need = plan[QStringLiteral("monthlyNeeded")].toDouble();
+    const double free = plan[QStringLiteral("availableCapacity")].toDouble();
+    const GoalFeasibility verdict = need > free         ? GoalFeasibility::Unrealistic
+                                    : need > 0.8 * free ? GoalFeasibility::Tight
+                                                        : GoalFeasibility::OnTrack;
+    EXPECT_EQ(goalFeasibilityFromApi(plan[QStringLiteral("feasibility")]), verdict);
+    ASSERT_TRUE(waitFor([&] { return chip() == FeasibilityChip::labelFor(verdict, QStringLiteral("fr")); }))
+        << chip().toStdString();
     EXPECT_EQ(planLine(QStringLiteral("capacityLine")),
               capacity > 0
                   ? QStringLiteral("Vous mettez de côté en moyenne ") +

@@ -60,7 +60,9 @@ TEST_F(GoalApiServiceTest, ListsGoalsWithTheTokenAndCachesTheBody)
 TEST_F(GoalApiServiceTest, AMalformedListNeverReachesTheCache)
 {
     platform->preferences->values.insert(QStringLiteral("goals_cache_5"), QString::fromUtf8(kGoals));
-    for (const QByteArray& body : {QByteArray(R"({"goals": []})"), QByteArray("not json")}) {
+    for (const QByteArray& body :
+         {QByteArray(R"({"goals": []})"), QByteArray("not json"), QByteArray("[null, 1]"),
+          QByteArray(R"([{"id": "un"}, {"id": 2, "allocations": {}}])")}) {
         SCOPED_TRACE(body.toStdString());
         peer.on("GET", "/goals", HttpPeer::json(200, body));
         EXPECT_TRUE(failureOf<JsonFormatError>(api.getGoals(5)));

@@ -500,3 +500,24 @@ TEST_F(HomeScreenTest, ASavedEditReloadsTheRowsAndTheBalances)
         return edited && label(QStringLiteral("amount"), edited) == QStringLiteral("\u22124 000 MGA");
     }));
 }
+
+// Operations that cannot be read leave no "nothing today" behind: the recent list and the month's card say
+// that they could not be loaded.
+TEST_F(HomeScreenTest, OperationsThatCannotBeReadAreNeverShownAsNone)
+{
+    server.script({{"method", "GET"},
+                   {"path", "/transaction/user/1"},
+                   {"status", 200},
+                   {"body", R"([null, {"id": "x"}])"},
+                   {"times", 10}});
+    open();
+    ASSERT_TRUE(settle([&] {
+        return screen->overview()->findChild<QWidget*>(QStringLiteral("homeTransactionsError")) != nullptr;
+    }));
+    QWidget* month = card(QStringLiteral("month"));
+    ASSERT_NE(month, nullptr);
+    EXPECT_EQ(label(QStringLiteral("homeMonthUnread"), month),
+              QStringLiteral("Impossible de charger les transactions"));
+    EXPECT_EQ(month->findChild<DeskLabel*>(QStringLiteral("homeTodayEmpty")), nullptr);
+    EXPECT_EQ(month->findChild<DeskLabel*>(QStringLiteral("homeNoSpending")), nullptr);
+}

@@ -14,6 +14,12 @@ QJsonValue parse(const char* json)
 {
     return QJsonDocument::fromJson(QByteArray(json)).object();
 }
+
+// Any JSON value, a list or a text too.
+QJsonValue value(const char* json)
+{
+    return QJsonDocument::fromJson('[' + QByteArray(json) + ']').array().first();
+}
 } // namespace
 
 TEST(Place, TryParseNeverFails)
@@ -113,11 +119,15 @@ TEST(Place, AnUnreadableIdFailsTheRecordAndIsLeftOutOfItsList)
     const QJsonValue list = QJsonDocument::fromJson(R"([{"id": 1}, {"id": "12.0"}, {"id": 3}])").array();
     ASSERT_EQ(Place::listFromJson(list).size(), 2);
     EXPECT_EQ(Place::listFromJson(list).last().id, 3);
-    // Entries that are not objects are skipped; a body that is not a list is empty.
+    // Entries that are not objects are skipped; nothing is no place, but a value that is no list, or a
+    // list of which nothing reads, is a failure.
     const QJsonValue mixed = QJsonDocument::fromJson(R"([{"id": 1}, 7, "x", null, [], {"id": 2}])").array();
     ASSERT_EQ(Place::listFromJson(mixed).size(), 2);
     EXPECT_EQ(Place::listFromJson(mixed).last().id, 2);
-    EXPECT_TRUE(Place::listFromJson(parse(R"({"id": 1})")).isEmpty());
+    EXPECT_TRUE(Place::listFromJson(QJsonValue()).isEmpty());
+    EXPECT_TRUE(Place::listFromJson(value("[]")).isEmpty());
+    for (const char* json : {R"({"id": 1})", R"("[]")", R"([{"id": "1.5"}, 7])"})
+        EXPECT_THROW(Place::listFromJson(value(json)), JsonFormatError) << json;
 }
 
 TEST(Place, WritesAbsentValuesAsNull)
@@ -155,20 +165,23 @@ TEST(OsmPlace, ReadsOnlyItsOwnKeysAndNeverFails)
     EXPECT_EQ(hits[1].osmId, "");
     EXPECT_EQ(hits[1].name, "");
     EXPECT_FALSE(hits[1].distance);
-    EXPECT_TRUE(OsmPlace::listFromJson(parse(R"({"osmId": "n1"})")).isEmpty());
+    EXPECT_TRUE(OsmPlace::listFromJson(QJsonValue(QJsonValue::Null)).isEmpty());
+    EXPECT_THROW(OsmPlace::listFromJson(parse(R"({"osmId": "n1"})")), JsonFormatError);
 }
 
 TEST(NearbyAndReverse, MalformedBodiesGiveTheEmptyValue)
 {
-    const NearbyPlaces nearby = NearbyPlaces::fromJson(
-        parse(R"({"mine": [{"id": 4, "name": "Home"}, 3], "around": {"osmId": "n1"}})"));
+    const NearbyPlaces nearby =
+        NearbyPlaces::fromJson(parse(R"({"mine": [{"id": 4, "name": "Home"}, 3], "around": null})"));
     ASSERT_EQ(nearby.mine.size(), 1);
     EXPECT_EQ(nearby.mine[0].name, "Home");
     EXPECT_TRUE(nearby.around.isEmpty());
     EXPECT_TRUE(NearbyPlaces::fromJson(parse(R"({"around": [{"osmId": "n1"}]})")).mine.isEmpty());
     const NearbyPlaces fromList = NearbyPlaces::fromJson(QJsonDocument::fromJson("[1]").array());
     EXPECT_TRUE(fromList.mine.isEmpty() && fromList.around.isEmpty());
-    EXPECT_TRUE(NearbyPlaces::fromJson(parse(R"({"mine": [{"name": "no id"}]})")).mine.isEmpty());
+    // A part that is no list, or a list of which nothing reads, is a failure rather than no places.
+    for (const char* json : {R"({"around": {"osmId": "n1"}})", R"({"mine": [{"name": "no id"}]})"})
+        EXPECT_THROW(NearbyPlaces::fromJson(parse(json)), JsonFormatError) << json;
 
     const ReverseAddress found = ReverseAddress::fromJson(parse(R"({"name": "  ", "address": " Rue 3 "})"));
     EXPECT_FALSE(found.name);

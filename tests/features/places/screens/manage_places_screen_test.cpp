@@ -298,11 +298,22 @@ TEST(ManagePlacesScreen, OneChangeAtATime)
 
 TEST(ManagePlacesScreen, AFailedLoadShowsTheLoadError)
 {
+    // A refusal, an answer that is no list, and a list of which no place reads: never "no places yet".
+    const struct {
+        int status;
+        const char* body;
+    } answers[] = {{500, "{}"}, {200, "{}"}, {200, R"({"places": []})"}, {200, R"([{"name": "no id"}, 7])"}};
     PlacesHost host;
     host.save(QStringLiteral("Maison"));
-    host.server.script({{"method", "GET"}, {"path", "/places"}, {"status", 500}, {"body", "{}"}});
-    ManagePlacesScreen* screen = host.open();
-    ASSERT_TRUE(screen->emptyPanel());
-    EXPECT_EQ(screen->emptyPanel()->titleLabel()->text(), "Impossible de charger les lieux pour le moment.");
-    EXPECT_EQ(screen->page()->subtitleLabel()->text(), "0 lieu enregistré avec vos dépenses");
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.body);
+        host.server.script(
+            {{"method", "GET"}, {"path", "/places"}, {"status", answer.status}, {"body", answer.body}});
+        ManagePlacesScreen* screen = host.open();
+        ASSERT_TRUE(screen->emptyPanel());
+        EXPECT_EQ(screen->emptyPanel()->titleLabel()->text(),
+                  "Impossible de charger les lieux pour le moment.");
+        EXPECT_EQ(screen->page()->subtitleLabel()->text(), "0 lieu enregistré avec vos dépenses");
+        delete screen;
+    }
 }

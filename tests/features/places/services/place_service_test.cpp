@@ -131,7 +131,7 @@ TEST_F(PlaceServiceTest, AnswersThatDoNotReadFailOrGiveTheEmptyValue)
     const QList<Place> mine = runTask(service()->mine());
     ASSERT_EQ(mine.size(), 1);
     EXPECT_EQ(mine.first().id, 1);
-    EXPECT_TRUE(runTask(service()->search(QStringLiteral("ab"))).isEmpty());
+    EXPECT_TRUE(failureOf<AppException>(service()->search(QStringLiteral("ab"))));
     const NearbyPlaces nearby = runTask(service()->nearby(1, 2));
     EXPECT_TRUE(nearby.mine.isEmpty() && nearby.around.isEmpty());
     EXPECT_FALSE(runTask(service()->reverse(1, 2)).address);
@@ -259,7 +259,7 @@ TEST(PlaceServiceFlow, TheStandInTakesTheUserFromTheTokenAndScriptsAnswers)
     PlaceService& places = *ProviderContainer::current().read(placeServiceProvider);
     server.script(
         {{"method", "GET"}, {"path", "/places"}, {"status", 200}, {"body", R"([{"name": "no id"}])"}});
-    EXPECT_TRUE(runTask(places.mine()).isEmpty());
+    EXPECT_TRUE(failureOf<AppException>(places.mine())) << "a list of which no place reads";
     server.script({{"method", "GET"}, {"path", "/places/search"}, {"status", 503}, {"body", "{}"}});
     EXPECT_EQ(failureOf<HttpError>(places.search(QStringLiteral("café")))->statusCode(), 503);
 }

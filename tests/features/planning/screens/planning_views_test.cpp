@@ -10,9 +10,11 @@
 #include "features/budget/providers/active_budgets.h"
 #include "features/budget/providers/budget_providers.h"
 #include "features/budget/screens/budget_detail_screen.h"
+#include "features/budget/screens/budget_history_screen.h"
 #include "features/budget/screens/create_budget_screen.h"
 #include "features/budget/utils/budget_tutorial_keys.h"
 #include "features/goals/screens/goal_detail_screen.h"
+#include "features/goals/screens/goal_form_screen.h"
 #include "features/planning/screens/desktop_budgets_view.h"
 #include "features/planning/screens/desktop_goals_view.h"
 #include "features/planning/screens/desktop_subscriptions_view.h"
@@ -25,6 +27,8 @@
 #include "features/transactions/services/transaction_api_service.h"
 #include "features/tutorial/goals_tutorial_keys.h"
 #include "features/tutorial/providers/planning_tutorial_request_provider.h"
+#include "features/wallets/providers/wallets_notifier.h"
+#include "features/wallets/services/wallet_service.h"
 #include "support/budget_samples.h"
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
@@ -430,6 +434,137 @@ TEST_F(PlanningViews, TheBudgetFormOpensFromEachOfItsOpeners)
     }));
     click(first);
     EXPECT_EQ(formOpened(), QStringLiteral("new")) << "the empty page's button";
+}
+
+// A new account whose everyday wallets are all in euros: its budget reads in
+// euros on every page that shows it, whether the server nests the budget's
+// wallet or leaves it out, and a new budget or goal starts in euros.
+TEST_F(PlanningViews, ABudgetInEurosReadsInEurosOnEveryPage)
+{
+    const QJsonObject account = server.call("POST", QStringLiteral("/__test/users")).json().object();
+    const QString own = account[QStringLiteral("token")].toString();
+    const qint64 user = account[QStringLiteral("id")].toInteger();
+    storeSession(own, QString::number(user));
+    QList<qint64> wallets;
+    for (const char* name : {"Compte courant", "Carte"}) {
+        const ServerReply made =
+            server.call("POST", QStringLiteral("/wallet"),
+                        {{"type", 1}, {"name", name}, {"devise", "EUR"}, {"montant", 5000}}, own);
+        ASSERT_EQ(made.status, 201) << made.body.toStdString();
+        wallets.append(made.json()[QStringLiteral("id")].toInteger());
+    }
+    const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    for (const auto& [wallet, amount] : {std::pair(wallets[0], 1500.0), std::pair(wallets[1], 800.5)}) {
+        const ServerReply spent = server.call("POST", QStringLiteral("/transaction"),
+                                              {{"userId", user},
+                                               {"typeId", 1},
+                                               {"montant", amount},
+                                               {"dateTransaction", now},
+                                               {"walletId", wallet},
+                                               {"categorieId", 1}},
+                                              own);
+        ASSERT_EQ(spent.status, 201) << spent.body.toStdString();
+    }
+    const QDate today = QDate::currentDate();
+    const QDate first(today.year(), today.month(), 1);
+    const ServerReply made = server.call("POST", QStringLiteral("/budget"),
+                                         {{"name", "Courses"},
+                                          {"walletId", QString::number(wallets[0])},
+                                          {"walletIds", QJsonArray{wallets[0], wallets[1]}},
+                                          {"categoryId", "1"},
+                                          {"montant", 500},
+                                          {"periode", "monthly"},
+                                          {"dateDebut", first.toString(Qt::ISODate)},
+                                          {"dateFin", first.addMonths(1).addDays(-1).toString(Qt::ISODate)},
+                                          {"alertePourcentage", 80}},
+                                         own);
+    ASSERT_EQ(made.status, 201) << made.body.toStdString();
+    auto& container = ProviderContainer::current();
+
+    const QString over = QStringLiteral("1 800.50 EUR");
+    const auto allIn = [](const QWidget* root) { return labelTexts(root).join(u'|'); };
+    const auto budgetsShowEuros = [&] {
+        const auto budgets = open<DesktopBudgetsView>([] { return new DesktopBudgetsView; });
+        EXPECT_TRUE(
+            waitFor([&] { return visible<QWidget>(budgets, QStringLiteral("budgetCard")).size() == 1; }));
+        QWidget* card = visible<QWidget>(budgets, QStringLiteral("budgetCard")).value(0);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->findChild<DeskLabel*>(QStringLiteral("budgetLeft"))->text(), over);
+        EXPECT_EQ(card->findChild<DeskLabel*>(QStringLiteral("budgetUsed"))->text(),
+                  QStringLiteral("2 300.50 EUR / 500 EUR"));
+        EXPECT_EQ(kpiValues(budgets, BudgetTutorialKeys::summary).mid(0, 3),
+                  QStringList({"500 EUR", "2 300.50 EUR", QStringLiteral("−") + over}));
+        EXPECT_FALSE(allIn(budgets).contains(QStringLiteral("MGA"))) << allIn(budgets).toStdString();
+
+        clickShown(budgets, QStringLiteral("budgetCard"));
+        BudgetDetailScreen* detail = nullptr;
+        ASSERT_TRUE(waitFor(
+            [&] { return (detail = qobject_cast<BudgetDetailScreen*>(view->currentPage())) != nullptr; }));
+        EXPECT_TRUE(waitFor([&] { return allIn(detail).contains(QStringLiteral("800,50 EUR")); }))
+            << allIn(detail).toStdString();
+        EXPECT_FALSE(allIn(detail).contains(QStringLiteral("MGA"))) << allIn(detail).toStdString();
+
+        PlanningLinks::current().openBudgetHistory();
+        BudgetHistoryScreen* history = nullptr;
+        ASSERT_TRUE(waitFor(
+            [&] { return (history = qobject_cast<BudgetHistoryScreen*>(view->currentPage())) != nullptr; }));
+        EXPECT_TRUE(waitFor([&] { return allIn(history).contains(QStringLiteral("500 EUR")); }))
+            << allIn(history).toStdString();
+        EXPECT_FALSE(allIn(history).contains(QStringLiteral("MGA"))) << allIn(history).toStdString();
+    };
+    {
+        SCOPED_TRACE("the server nests the budget's wallet; no wallet is held yet");
+        budgetsShowEuros();
+    }
+    {
+        SCOPED_TRACE("an answer without the budget's wallet, which the wallets held tell");
+        container.notifier(walletsProvider)->setWallets(runTask(WalletService().getUserWallets(user)));
+        QJsonObject budget = made.json().object();
+        budget[QStringLiteral("wallet")] = QJsonValue::Null;
+        const QJsonObject status =
+            server.call("GET", QStringLiteral("/budget/status"), {}, own).json().array().first().toObject();
+        QJsonObject bare = status;
+        bare[QStringLiteral("budget")] = budget;
+        serve(QStringLiteral("/budget/status"), {bare});
+        serve(QStringLiteral("/budget"), {budget});
+        container.invalidate(activeBudgetsProvider);
+        container.invalidate(budgetsProvider);
+        container.invalidate(budgetHistoryProvider);
+        budgetsShowEuros();
+    }
+}
+
+// A new budget or goal starts in the currency that the user's everyday
+// wallets share; when they hold several, or none, in MGA.
+TEST_F(PlanningViews, ANewBudgetOrGoalStartsInTheCurrencyOfTheEverydayWallets)
+{
+    const auto wallet = [](qint64 id, const char* devise, bool savings = false) {
+        Wallet w;
+        w.id = id;
+        w.name = QStringLiteral("W%1").arg(id);
+        w.devise = QString::fromLatin1(devise);
+        w.status = QStringLiteral("active");
+        w.isEpargne = savings;
+        return w;
+    };
+    const struct {
+        const char* what;
+        QList<Wallet> wallets;
+        QString currency;
+    } cases[] = {
+        {"all in euros, savings aside", {wallet(1, "EUR"), wallet(2, "EUR"), wallet(3, "MGA", true)}, "EUR"},
+        {"euros and dollars", {wallet(1, "EUR"), wallet(2, "USD")}, "MGA"},
+        {"no wallet", {}, "MGA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProviderContainer::current().notifier(walletsProvider)->setWallets(c.wallets);
+        CreateBudgetScreen budget(std::nullopt);
+        EXPECT_EQ(budget.currencyText(), c.currency);
+        GoalFormScreen goal(std::nullopt);
+        EXPECT_EQ(goal.currency(), c.currency);
+        EXPECT_TRUE(goal.currencyChoices().contains(c.currency));
+    }
 }
 
 TEST_F(PlanningViews, GoalsShowTheOpenGoalsFiguresAndArchivedGoalsOnRequest)

@@ -13,6 +13,7 @@ BudgetStatus status(qint64 id, double montant, double left, const QString& devis
     s.budget.id = id;
     s.budget.montant = montant;
     s.budget.periode = periode;
+    s.budget.walletId = 1;
     if (!devise.isEmpty())
         s.budget.wallet = Budget::Wallet{.id = 1, .name = QStringLiteral("w"), .devise = devise};
     s.montantRestant = left;
@@ -51,7 +52,8 @@ TEST(PlanningFigures, BudgetSumsKeepOneCurrencyAndPreferMonthlyBudgets)
     const BudgetFigures mixed =
         budgetFigures({status(1, 1000, 300, QStringLiteral("EUR"), BudgetPeriode::monthly, true),
                        status(2, 50000, -10000, QStringLiteral("MGA"), BudgetPeriode::monthly, true, true),
-                       status(3, 20000, 5000, QString())});
+                       status(3, 20000, 5000, QString())},
+                      {});
     EXPECT_EQ(mixed.currency, QStringLiteral("MGA"));
     EXPECT_TRUE(mixed.monthly);
     EXPECT_DOUBLE_EQ(mixed.total, 70000);
@@ -62,16 +64,25 @@ TEST(PlanningFigures, BudgetSumsKeepOneCurrencyAndPreferMonthlyBudgets)
     // Only EUR, monthly and yearly: the monthly EUR ones.
     const BudgetFigures euros =
         budgetFigures({status(1, 400, 100, QStringLiteral("EUR"), BudgetPeriode::yearly),
-                       status(2, 100, 40, QStringLiteral("EUR")), status(3, 50, 50, QStringLiteral("USD"))});
+                       status(2, 100, 40, QStringLiteral("EUR")), status(3, 50, 50, QStringLiteral("USD"))},
+                      {});
     EXPECT_EQ(euros.currency, QStringLiteral("EUR"));
     EXPECT_DOUBLE_EQ(euros.total, 100);
     EXPECT_DOUBLE_EQ(euros.spent, 60);
 
     // No monthly budget: all of them, and the label says so.
     const BudgetFigures yearly =
-        budgetFigures({status(1, 400, 100, QStringLiteral("EUR"), BudgetPeriode::yearly)});
+        budgetFigures({status(1, 400, 100, QStringLiteral("EUR"), BudgetPeriode::yearly)}, {});
     EXPECT_FALSE(yearly.monthly);
     EXPECT_DOUBLE_EQ(yearly.total, 400);
+
+    // A budget sent without its wallet counts in its wallets' currency.
+    Wallet held;
+    held.id = 1;
+    held.devise = QStringLiteral("EUR");
+    const BudgetFigures bare = budgetFigures({status(1, 500, -1800.5, QString())}, {held});
+    EXPECT_EQ(bare.currency, QStringLiteral("EUR"));
+    EXPECT_DOUBLE_EQ(bare.spent, 2300.5);
 }
 
 TEST(PlanningFigures, FiltersSortByUseAndSeparateWarningFromOver)

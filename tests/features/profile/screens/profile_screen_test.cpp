@@ -600,3 +600,47 @@ TEST_F(ProfileHub, ADeletionEndsTheSessionWithoutTheLogoutNoticeAndSaysSo)
                   100,
               4);
 }
+
+// The server deleted the account but something stayed on this computer: the deletion is still told as
+// done, on the way to sign-in, with what stayed in the sign-out's words.
+TEST_F(ProfileHub, ADeletionThatLeftSomethingBehindStillReachesSignInAndSaysWhatStayed)
+{
+    const QString deleted = QStringLiteral("Your account has been permanently deleted.");
+    const struct {
+        const char* step;
+        QHash<QString, SecureStorageError::Kind> failing;
+        QString message;
+    } cases[] = {
+        {"the wipe",
+         {{QStringLiteral("user_email"), SecureStorageError::Kind::Other}},
+         deleted +
+             QStringLiteral(" Some of the session's data could not be erased from this computer. Sign in "
+                            "and log out again to erase it.")},
+        {"the lock",
+         {{QStringLiteral("applock_hash"), SecureStorageError::Kind::Other}},
+         deleted + QStringLiteral(" The app lock could not be removed from this computer. If it is asked for "
+                                  "after you sign in, choose “Forgot code?” again.")},
+    };
+    setFrench(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        server.reset();
+        signIn();
+        ProviderContainer::current().read(routerProvider)->go(QStringLiteral("/profile"));
+        open();
+        ASSERT_TRUE(waitFor([&] { return heldUser().has_value(); }));
+        platform->secureStorage->failing = c.failing;
+        click(QStringLiteral("delete_my_account"));
+        DeleteAccountDialog* dialog = shown<DeleteAccountDialog>();
+        ASSERT_TRUE(dialog);
+        QTest::keyClicks(dialog->field(), QStringLiteral("delete"));
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return location() == QStringLiteral("/auth"); }));
+        EXPECT_TRUE(floatingIsError());
+        EXPECT_EQ(floatingText(), c.message);
+        EXPECT_NE(server.call("GET", QStringLiteral("/auth/user/%1").arg(kDemoId), {}, token).status, 200)
+            << "the account is gone";
+        platform->secureStorage->failing.clear();
+        delete screen;
+    }
+}

@@ -112,6 +112,57 @@ TEST_F(PasscodeEntryScreenTest, AWrongPinTurnsTheDotsRedSaysSoAndClearsTheCodeUn
     EXPECT_EQ(unlocked, 0);
 }
 
+// A store that cannot be read checks no code: no attempt counted, no red dots, no "wrong code", in both
+// languages and for both kinds of code; the next try goes through.
+TEST_F(PasscodeEntryScreenTest, AStoreThatCannotBeReadSaysTheCodeWasNotCheckedAndCountsNothing)
+{
+    const struct {
+        AppLockMethod method;
+        bool english;
+        QString message;
+    } cases[] = {
+        {AppLockMethod::Pin, false, QStringLiteral("Impossible de vérifier le code. Réessayez.")},
+        {AppLockMethod::Password, true, QStringLiteral("The code could not be checked. Try again.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        unlocked = 0;
+        setCode(QStringLiteral("1234"), c.method);
+        if (c.english)
+            setEnglish();
+        open();
+        const QString failures = storedFailures();
+        host.platform->secureStorage->failing.insert(QStringLiteral("applock_hash"),
+                                                     SecureStorageError::Kind::Unavailable);
+        const bool pin = c.method == AppLockMethod::Pin;
+        if (pin) {
+            type(QStringLiteral("1234"));
+        } else {
+            screen->passwordField()->setText(QStringLiteral("1234"));
+            screen->submitPassword();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isBusy(); }));
+        EXPECT_EQ(screen->problem(), PasscodeEntryScreen::CodeProblem::notChecked);
+        EXPECT_FALSE(screen->hasError());
+        EXPECT_FALSE(screen->dots()->error());
+        QLabel* said = pin ? screen->pinError() : screen->passwordError();
+        EXPECT_EQ(said->text(), c.message);
+        EXPECT_TRUE(said->isVisibleTo(screen.get()));
+        EXPECT_FALSE(screen->passwordField()->property("error").toBool());
+        EXPECT_EQ(storedFailures(), failures);
+        EXPECT_EQ(unlocked, 0);
+
+        host.platform->secureStorage->failing.clear();
+        if (pin) {
+            type(QStringLiteral("1234"));
+        } else {
+            screen->passwordField()->setText(QStringLiteral("1234"));
+            screen->submitPassword();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return unlocked == 1; }));
+    }
+}
+
 TEST_F(PasscodeEntryScreenTest, TheFifthWrongPinStartsAThirtySecondWaitThatCountsDownAndBlocksInput)
 {
     setCode(QStringLiteral("1234"));

@@ -206,6 +206,11 @@ TEST(TransactionRows, AnOddElementIsLeftOutAndTheOthersKept)
             EXPECT_EQ(idsOf(readInPieces(list, piece, 5)), (QList<qint64>{1, 9})) << piece;
         // The first of a list too: no date read before it stands in.
         EXPECT_EQ(idsOf(TransactionRows::read("[" + text + "," + last + "]")), QList<qint64>{9});
+        // A list of which no row reads is no empty list, read whole or as it arrives.
+        const QByteArray garbled = "[" + text + "," + odd[6] + "]";
+        EXPECT_THROW(TransactionRows::read(garbled), JsonFormatError);
+        for (const qsizetype piece : {1, 5, 100000})
+            EXPECT_THROW(readInPieces(garbled, piece, 5), JsonFormatError) << piece;
     }
 }
 

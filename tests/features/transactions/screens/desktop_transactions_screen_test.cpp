@@ -170,8 +170,9 @@ QString signedMoney(double amount)
 }
 } // namespace
 
-// One transfer with a fee, seen from each of its wallets: the history filtered
-// on the wallet, that wallet's own list and its balance tell the same figures.
+// One transfer with a fee, seen from each of its wallets and from all of them:
+// the history filtered on the wallet (or not), the list of that wallet (or of
+// all) and the balances tell the same figures.
 TEST(DesktopTransactionsScreen, AWalletsHistoryCountsATransferAsThatWalletSawIt)
 {
     HistoryScreen s;
@@ -180,18 +181,21 @@ TEST(DesktopTransactionsScreen, AWalletsHistoryCountsATransferAsThatWalletSawIt)
     s.add(200000, "2026-03-14T08:00:00", 1, std::nullopt, "Virement épargne", 3,
           {{"walletReceiverId", 2}, {"isFeeInternal", true}, {"fee", 2500}});
     const QHash<qint64, double> after = balances();
-    // The sending wallet's row shows its fee under its amount, so the rows add up to the totals.
+    // Every row whose fee the totals count shows it under its amount, so the rows add up to the totals.
     const struct {
-        qint64 wallet;
+        std::optional<qint64> wallet;
         QString in, out, net;
         QStringList row;
     } cases[] = {
         {1, "0 MGA", "202 500 MGA", kMinus + "202 500 MGA", {kMinus + "200 000 MGA", "+ 2 500 de frais"}},
         {2, "200 000 MGA", "0 MGA", "+200 000 MGA", {"+200 000 MGA"}},
+        {std::nullopt, "0 MGA", "2 500 MGA", kMinus + "2 500 MGA", {"200 000 MGA", "+ 2 500 de frais"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.wallet);
-        EXPECT_EQ(signedMoney(after[c.wallet] - before[c.wallet]), c.net);
+        SCOPED_TRACE(c.wallet.value_or(0));
+        const double moved =
+            c.wallet ? after[*c.wallet] - before[*c.wallet] : after[1] + after[2] - before[1] - before[2];
+        EXPECT_EQ(signedMoney(moved), c.net);
 
         s.open(c.wallet);
         EXPECT_EQ(s.screen->moneyInText(), c.in);

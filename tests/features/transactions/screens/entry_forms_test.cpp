@@ -17,6 +17,8 @@
 #include "features/transactions/screens/transaction_templates_screen.h"
 #include "features/transactions/screens/transfer_form.h"
 #include "features/transactions/screens/widgets/desktop_template_picker.h"
+#include "features/transactions/utils/picked_copies.h"
+#include "features/transactions/widgets/attachment_picker.h"
 #include "features/transactions/widgets/attachments_field.h"
 #include "features/transactions/widgets/expense_suggestions_panel.h"
 #include "features/transactions/widgets/recurrence_field.h"
@@ -30,8 +32,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -667,4 +672,47 @@ TEST_F(EntryForms, AFormHoldsUnsavedInputOnceTheUserTypedOrPickedSomething)
         router->pop();
         ASSERT_TRUE(waitFor([&] { return router->pages().size() == 1; }));
     }
+}
+
+// A photo picked into a form is a copy of its own: a form closed without saving takes it along, and a
+// saved one-off entry keeps it until it is uploaded.
+TEST_F(EntryForms, APickedPhotosCopyGoesWithADiscardedFormOrAfterItsUpload)
+{
+    const auto pickedCopy = [] {
+        const QString path = PickedCopies::newFolder() + QStringLiteral("/recu.jpg");
+        QImage image(20, 20, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        EXPECT_TRUE(image.save(path, "JPEG"));
+        return attachmentFromPhoto(path, QStringLiteral("recu.jpg"));
+    };
+    const auto openIncome = [&] {
+        auto* page = open<AddIncomeScreen>(QStringLiteral("/add-income"));
+        IncomeForm* form = page ? page->incomeForm() : nullptr;
+        EXPECT_TRUE(form && waitFor([&] {
+                        return form->selectedWallet().has_value() && !form->categories().isEmpty();
+                    }));
+        return form;
+    };
+
+    IncomeForm* form = openIncome();
+    ASSERT_TRUE(form);
+    const LocalAttachment discarded = pickedCopy();
+    form->setAttachments({discarded});
+    QPointer<IncomeForm> closing = form;
+    router->pop();
+    ASSERT_TRUE(waitFor([&] { return closing.isNull(); }));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(discarded.path).path()));
+
+    form = openIncome();
+    ASSERT_TRUE(form);
+    const LocalAttachment sent = pickedCopy();
+    form->setAttachments({sent});
+    form->selectCategory(form->categories().first());
+    typeAmount(form->amountField(), QStringLiteral("1000"));
+    form->submit();
+    ASSERT_TRUE(waitFor([&] {
+        const QJsonArray rows = serverTransactions();
+        return rows.size() == 1 && rows.first().toObject().value("files").toArray().size() == 1;
+    }));
+    EXPECT_TRUE(waitFor([&] { return !QFileInfo::exists(QFileInfo(sent.path).path()); }));
 }

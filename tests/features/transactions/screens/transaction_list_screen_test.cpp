@@ -1,3 +1,4 @@
+#include "core/platform/crash_hooks.h"
 #include "core/providers/hide_amounts_notifier.h"
 #include "core/services/session_generation.h"
 #include "features/transactions/screens/transaction_list_screen.h"
@@ -7,7 +8,9 @@
 #include "support/keyboard_probe.h"
 #include "support/qt_printers.h"
 #include "support/socket_rooms.h"
+#include "ui/kit/desk_button.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/desk_load_error.h"
 #include "ui/kit/drag_scrolling.h"
 #include "ui/widgets/confirm_dialog.h"
 #include "ui/widgets/dialog_button.h"
@@ -25,6 +28,14 @@
 
 namespace {
 const QString kMinus = QString(QChar(0x2212));
+
+QList<qint64> ids(const std::optional<QList<Transaction>>& rows)
+{
+    QList<qint64> out;
+    for (const Transaction& t : rows.value_or(QList<Transaction>{}))
+        out.append(t.id);
+    return out;
+}
 
 struct ListSession : HistorySession {
     TransactionListScreen* screen = nullptr;
@@ -76,7 +87,7 @@ TEST(TransactionListScreen, AWalletsPageShowsItsMonthWithReceivedTransfersAsMone
     EXPECT_EQ(screen->incomeLines(), QStringList{"+21 000 MGA"});
     EXPECT_EQ(screen->spentLines(), QStringList{"0 MGA"});
 
-    // All wallets: the internal transfer counts only its fee.
+    // All wallets: the internal transfer counts only its fee, which its row shows under its amount.
     screen->selectWallet(std::nullopt);
     EXPECT_FALSE(screen->showsWalletCard());
     EXPECT_EQ(screen->incomeLines(), QStringList{"+20 000 MGA"});
@@ -84,7 +95,7 @@ TEST(TransactionListScreen, AWalletsPageShowsItsMonthWithReceivedTransfersAsMone
     EXPECT_EQ(s.lines().mid(0, 2), (QStringList{"# Aujourd'hui, 14 mars = " + kMinus + "5 000 MGA",
                                                 "Café | Alimentation • 08:00 | " + kMinus + "5 000 MGA"}));
     EXPECT_EQ(s.lines()[2], "# Hier, 13 mars = +19 900 MGA");
-    EXPECT_EQ(s.lines()[3], "Transfert interne | 12:00 | 1 000 MGA");
+    EXPECT_EQ(s.lines()[3], "Transfert interne | 12:00 | 1 000 MGA + 100 de frais");
 
     // The month picker: "All" shows every month, the uncategorised row as money out.
     screen->chooseMonth(std::nullopt);
@@ -312,6 +323,60 @@ TEST(TransactionListScreen, ASwipedRowComesBackWhenItsDeleteFails)
     runTask(s.screen->deleteTransaction(id));
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.screen->allTransactions().isEmpty(); }, 5000));
     EXPECT_EQ(ZelkSnackBar::current(s.screen)->text(), QStringLiteral("Transaction supprimée"));
+}
+
+// A first load that fails never reads as "nothing this month": with nothing kept, the failure takes the
+// list's place with a retry; the rows kept on disk show, and the failure passes by.
+TEST(TransactionListScreen, AFirstLoadThatFailsShowsTheErrorWithARetryOrTheRowsKept)
+{
+    ListSession s;
+    s.loadWallets();
+    const qint64 id = s.add(5000, "2026-03-14T08:00:00", 1, 1, "Café");
+    // A refusal, and an answer of which no row reads.
+    const QList<QJsonObject> failures = {
+        {{"method", "GET"}, {"path", "/transaction/user/1"}, {"status", 500}},
+        {{"method", "GET"}, {"path", "/transaction/user/1"}, {"status", 200}, {"body", "[null, 1]"}}};
+    for (const QJsonObject& failure : failures) {
+        SCOPED_TRACE(failure.value("status").toInt());
+        s.host.platform->preferences->values.remove(TransactionApiService::recentCacheKey(1));
+        TransactionApiService::clearMemoryCaches();
+        s.server.script(failure);
+        s.open(std::nullopt);
+        ASSERT_EQ(s.screen->bodyState(), QStringLiteral("error"));
+        EXPECT_FALSE(s.screen->loadError()->message()->text().isEmpty());
+        EXPECT_TRUE(s.screen->loadError()->isVisibleTo(s.screen));
+        QTest::mouseClick(s.screen->loadError()->retryButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.screen->bodyState() == QStringLiteral("list"); }, 10000));
+        EXPECT_GE(s.screen->entries()->rowOfId(id), 0);
+    }
+
+    // The last fetch left its newest rows on disk: a new run shows them when the server fails.
+    TransactionApiService::clearMemoryCaches();
+    s.server.script(failures.first());
+    s.open(std::nullopt);
+    EXPECT_EQ(s.screen->bodyState(), QStringLiteral("list"));
+    EXPECT_GE(s.screen->entries()->rowOfId(id), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ZelkSnackBar::current(s.screen) != nullptr; }, 10000));
+    EXPECT_FALSE(ZelkSnackBar::current(s.screen)->text().isEmpty());
+    EXPECT_EQ(s.screen->bodyState(), QStringLiteral("list"));
+}
+
+// A deletion that ends after the page closed still brings the history up to date.
+TEST(TransactionListScreen, ADeleteThatSucceedsAfterThePageClosedStillRefreshesTheHistory)
+{
+    ListSession s;
+    s.loadWallets();
+    const qint64 id = s.add(5000, "2026-03-14T08:00:00", 1, 1, "Café");
+    s.open(std::nullopt);
+    ASSERT_EQ(ids(TransactionApiService::cachedUserTransactions(1)), QList<qint64>{id});
+    s.server.script(
+        {{"method", "DELETE"}, {"path", QStringLiteral("/transaction/%1").arg(id)}, {"delayMs", 400}});
+    startDetached(s.screen->deleteTransaction(id));
+    QPointer<TransactionListScreen> closed = s.screen;
+    s.show<QWidget>([] { return new QWidget; });
+    ASSERT_TRUE(closed.isNull());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return ids(TransactionApiService::cachedUserTransactions(1)).isEmpty(); }, 10000));
 }
 
 TEST(TransactionListScreen, ChannelEventsUpdateRowsOfAnyMonth)

@@ -95,7 +95,8 @@ QByteArray fileJson(qint64 id, const QString& name)
 // What the budget feature will do, recorded.
 class RecordingBudgets : public BudgetLocalUpdate {
   public:
-    void applyExpense(qint64 categoryId, const QDateTime& date, qint64 walletId, double amount) override
+    void applyExpense(qint64, qint64 categoryId, const QDateTime& date, qint64 walletId,
+                      double amount) override
     {
         log << QStringLiteral("expense cat=%1 wallet=%2 amount=%3 day=%4")
                    .arg(categoryId)
@@ -103,6 +104,7 @@ class RecordingBudgets : public BudgetLocalUpdate {
                    .arg(amount)
                    .arg(date.date().toString(Qt::ISODate));
     }
+    void withdrawExpense(qint64) override { log << QStringLiteral("withdraw"); }
     void refreshSoon() override { log << QStringLiteral("refresh"); }
     QStringList log;
 };
@@ -358,6 +360,7 @@ TEST_F(OptimisticSubmission, AFailedCreateIsRolledBackVisiblyAndTheRetryPostsItA
         EXPECT_EQ(balance(kCash), 10000);
         EXPECT_TRUE(todayIds().isEmpty());
         EXPECT_TRUE(recentIds().isEmpty());
+        EXPECT_TRUE(budgets->log.contains("withdraw"));
         EXPECT_TRUE(budgets->log.contains("refresh"));
 
         AuthedHttp::setTimeout(30s);

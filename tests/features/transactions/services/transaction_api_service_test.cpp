@@ -158,6 +158,37 @@ TEST_F(TransactionApiAgainstPeer, ListsReadEveryRowOrFailWithTheirText)
     EXPECT_EQ(ids(runTask(service.getUserTransactions(7))), QList<qint64>{1});
 }
 
+// An answer of which no row reads (a field of another type, elements that are
+// no rows, dates that do not parse) is a failure: the history kept in memory
+// and on disk stays the last good one.
+TEST_F(TransactionApiAgainstPeer, AListOfWhichNoRowReadsFailsAndKeepsTheCaches)
+{
+    answerUserRows(7, {serverRow(1, 2), serverRow(2, 1)});
+    ASSERT_EQ(ids(runTask(service.getUserTransactions(7))), (QList<qint64>{1, 2}));
+    const QString disk = prefs().getString(TransactionApiService::recentCacheKey(7)).value_or(QString());
+    ASSERT_FALSE(disk.isEmpty());
+    QJsonObject textId = serverRow(3), badDate = serverRow(4), otherDate = serverRow(5);
+    textId.insert("montant", "beaucoup");
+    badDate.insert("dateTransaction", "14/03/2026");
+    otherDate.insert("dateTransaction", "");
+    const QByteArray garbled[] = {"[null,1]", arrayOf({textId, badDate}), arrayOf({badDate, otherDate})};
+    for (const QByteArray& body : garbled) {
+        SCOPED_TRACE(body.constData());
+        peer.on("GET", "/transaction/user/7", HttpPeer::json(200, body));
+        peer.on("GET", "/transaction/wallet/3", HttpPeer::json(200, body));
+        EXPECT_TRUE(messageOf(failureOf<AppException>(service.getUserTransactions(7)))
+                        .startsWith(QStringLiteral("Failed to load user transactions: ")));
+        EXPECT_TRUE(failureOf<AppException>(service.getWalletTransactions(3)));
+        EXPECT_EQ(ids(TransactionApiService::cachedUserTransactions(7)), (QList<qint64>{1, 2}));
+        EXPECT_EQ(ids(TransactionApiService::recentUserTransactions(7)), (QList<qint64>{1, 2}));
+        EXPECT_EQ(prefs().getString(TransactionApiService::recentCacheKey(7)).value_or(QString()), disk);
+    }
+    // One such row among good ones is left out, and the others load.
+    answerUserRows(7, {serverRow(1, 2), textId, serverRow(6, 3)});
+    EXPECT_EQ(ids(runTask(service.getUserTransactions(7))), (QList<qint64>{1, 6}));
+    EXPECT_EQ(ids(TransactionApiService::cachedUserTransactions(7)), (QList<qint64>{1, 6}));
+}
+
 TEST_F(TransactionApiAgainstPeer, CreateSendsCamelCaseAndTakesAny2xx)
 {
     NewTransaction draft = minimal(7);
@@ -294,9 +325,12 @@ TEST_F(TransactionApiAgainstPeer, CategoriesFallBackToThePlainPathOnAnyOtherStat
     peer.on("GET", "/transaction/categories", HttpPeer::json(200, R"({"id":1})"));
     EXPECT_TRUE(messageOf(failureOf<AppException>(service.getTransactionCategories()))
                     .startsWith("Failed to load transaction categories: "));
-    // A category that does not read is left out.
+    // A category that does not read is left out; a list of which none reads is a failure.
+    peer.on("GET", "/transaction/categories", HttpPeer::json(200, R"([{"id":2},)" + one.mid(1)));
+    EXPECT_EQ(runTask(service.getTransactionCategories()).size(), 1);
     peer.on("GET", "/transaction/categories", HttpPeer::json(200, R"([{"id":1}])"));
-    EXPECT_TRUE(runTask(service.getTransactionCategories()).isEmpty());
+    EXPECT_TRUE(messageOf(failureOf<AppException>(service.getTransactionCategories()))
+                    .startsWith("Failed to load transaction categories: "));
 }
 
 TEST_F(TransactionApiAgainstPeer, CategoryProvidersAskOnceWithTheirType)
@@ -467,9 +501,12 @@ TEST_F(TransactionApiAgainstPeer, RecentListUpsertsAndTheDiskCopy)
     // An unreadable or missing copy reads as nothing.
     prefs().setValue(TransactionApiService::recentCacheKey(8), QStringLiteral("{oops"));
     EXPECT_FALSE(TransactionApiService::loadCachedRecentTransactions(8));
-    // A row that does not read is left out of the copy.
-    prefs().setValue(TransactionApiService::recentCacheKey(8), QStringLiteral(R"([{"id":1}])"));
-    EXPECT_TRUE(TransactionApiService::loadCachedRecentTransactions(8).value().isEmpty());
+    // A row that does not read is left out of the copy; a copy of which no row reads is none.
+    prefs().setValue(TransactionApiService::recentCacheKey(8),
+                     QStringLiteral(R"([{"id":1},)") + QString::fromUtf8(arrayOf({serverRow(4)})).mid(1));
+    EXPECT_EQ(ids(TransactionApiService::loadCachedRecentTransactions(8)), QList<qint64>{4});
+    prefs().setValue(TransactionApiService::recentCacheKey(10), QStringLiteral(R"([{"id":1}])"));
+    EXPECT_FALSE(TransactionApiService::loadCachedRecentTransactions(10));
     EXPECT_FALSE(TransactionApiService::loadCachedRecentTransactions(9));
 
     // The server row replacing a pending entry leaves one row; without replacingId both stay.
@@ -642,12 +679,13 @@ TEST_F(TransactionApiAgainstPeer, TypesAreServedFromMemoryThenTheStoredCopyWhile
     peer.on("GET", "/transaction/types", HttpPeer::json(200, "[]"));
     EXPECT_TRUE(runTask(service.getTransactionTypes()).isEmpty());
     EXPECT_FALSE(prefs().contains(TransactionApiService::kTypesCacheKey));
-    // An answer that is no list is an error too; a type that does not read is left out.
+    // An answer that is no list is an error too, and so is a list of which no type reads.
     peer.on("GET", "/transaction/types", HttpPeer::json(200, R"({"id":1,"value":{"en":"Expense"}})"));
     EXPECT_TRUE(messageOf(failureOf<AppException>(service.getTransactionTypes()))
                     .startsWith("Failed to load transaction types: "));
     peer.on("GET", "/transaction/types", HttpPeer::json(200, R"([{"id":1,"value":{"en":"Expense"}}])"));
-    EXPECT_TRUE(runTask(service.getTransactionTypes()).isEmpty());
+    EXPECT_TRUE(messageOf(failureOf<AppException>(service.getTransactionTypes()))
+                    .startsWith("Failed to load transaction types: "));
     peer.on("GET", "/transaction/types", HttpPeer::json(200, "[]"));
     // An unreadable stored copy is ignored.
     prefs().setValue(TransactionApiService::kTypesCacheKey, QStringLiteral(R"([{"id":1}])"));

@@ -7,6 +7,7 @@
 #include "features/transactions/services/transaction_api_service.h"
 #include "features/transactions/services/transaction_file_service.h"
 #include "features/transactions/utils/attachment_error.h"
+#include "features/transactions/utils/picked_copies.h"
 #include "support/http_peer.h"
 #include "support/platform_doubles.h"
 #include "support/qt_printers.h"
@@ -215,6 +216,32 @@ TEST_F(AttachmentsAgainstPeer, UploadSendsOneFilePartAndRefusesABadMediaTypeBefo
         EXPECT_TRUE(failureOf<AppException>(service()->upload(5, picked(QStringLiteral("a.png"), "x", type))))
             << type.toStdString();
     EXPECT_TRUE(peer.requests().isEmpty());
+}
+
+// A picked photo's copy serves its one upload: it goes after it, sent or refused; a file of the user's stays.
+TEST_F(AttachmentsAgainstPeer, APickedCopyGoesAfterItsUploadAndOtherFilesStay)
+{
+    const auto copy = [](const QString& name) {
+        const QString path = PickedCopies::newFolder() + u'/' + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("jpg");
+        return LocalAttachment{path, name, 3, QStringLiteral("image/jpeg")};
+    };
+    peer.on("POST", "/transaction/5/files",
+            QList<HttpPeer::Reply>{
+                HttpPeer::json(201, R"({"id":41,"originalName":"a.jpg","mimeType":"image/jpeg"})"),
+                HttpPeer::json(500, "{}"),
+                HttpPeer::json(201, R"({"id":42,"originalName":"b.jpg","mimeType":"image/jpeg"})")});
+    const LocalAttachment sent = copy(QStringLiteral("a.jpg"));
+    runTask(service()->upload(5, sent));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(sent.path).path()));
+    const LocalAttachment refused = copy(QStringLiteral("a.jpg"));
+    EXPECT_TRUE(failureOf<HttpError>(service()->upload(5, refused)));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(refused.path).path()));
+    const LocalAttachment own = picked(QStringLiteral("b.jpg"), "jpg", QStringLiteral("image/jpeg"));
+    runTask(service()->upload(5, own));
+    EXPECT_TRUE(QFileInfo::exists(own.path));
 }
 
 TEST_F(AttachmentsAgainstPeer, ConcurrentCopiesShareOneDownloadAndAFinishedOneIsKept)

@@ -177,9 +177,14 @@ TEST_F(TemplatesAgainstPeer, AFailedLoadIsAnErrorNotAnEmptyList)
         peer.on("GET", "/transaction-template", HttpPeer::json(status, body));
         EXPECT_TRUE(failureOf<AppException>(service.getAllTemplates())) << status << " " << body.constData();
     }
-    // A template that does not read is left out.
+    // A template that does not read is left out; a list of which none reads is a failure too.
+    peer.on("GET", "/transaction-template",
+            HttpPeer::json(200, R"([{"id":1},{"id":2,"name":"Café","typeId":1}])"));
+    const QList<TransactionTemplate> kept = runTask(service.getAllTemplates());
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept[0].name, QStringLiteral("Café"));
     peer.on("GET", "/transaction-template", HttpPeer::json(200, R"([{"id":1}])"));
-    EXPECT_TRUE(runTask(service.getAllTemplates()).isEmpty());
+    EXPECT_TRUE(failureOf<AppException>(service.getAllTemplates()));
 }
 
 TEST_F(TemplatesAgainstPeer, WithoutAStoredUserNothingIsSent)

@@ -1,4 +1,5 @@
 #include "features/transactions/utils/desktop_history.h"
+#include "features/transactions/utils/search_query.h"
 #include "features/transactions/utils/transaction_search.h"
 #include "support/qt_printers.h"
 
@@ -120,6 +121,34 @@ TEST(DesktopHistory, KindsAndWalletFilterFollowTheNestedRecords)
     EXPECT_TRUE(historyInWallet(plainIds, std::nullopt));
 }
 
+// The history's search and the toolbar's find an amount however its digits
+// are typed: with or without the grouping blank, "." or "," before the cents,
+// with or without their last zero, and by the whole number.
+TEST(DesktopHistory, AnAmountIsFoundHoweverItIsTypedAsByTheToolbarSearch)
+{
+    const QList<Transaction> history{row(1, at(2026, 3, 10), 2300.5), row(2, at(2026, 3, 11), 2300),
+                                     row(3, at(2026, 3, 12), 12300.05)};
+    const struct {
+        const char* query;
+        QSet<qint64> found;
+    } cases[] = {
+        {"2 300.50", {1}}, {"2300.5", {1}},     {"2300.50", {1}},     {"2300,50", {1}},
+        {"2 300,5", {1}},  {"2300", {1, 2, 3}}, {"2 300", {1, 2, 3}}, {"12300.05", {3}},
+    };
+    for (const auto& c : cases) {
+        const QString query = QString::fromUtf8(c.query);
+        SCOPED_TRACE(query.toStdString());
+        QSet<qint64> inHistory, toolbar;
+        for (const Transaction& t :
+             filterHistory(history, {.query = query}, QStringLiteral("fr"), at(2026, 3, 14)))
+            inHistory.insert(t.id);
+        for (const Transaction& t : TransactionSearch::results(history, query))
+            toolbar.insert(t.id);
+        EXPECT_EQ(inHistory, c.found);
+        EXPECT_EQ(toolbar, c.found);
+    }
+}
+
 TEST(DesktopHistory, SearchJoinsTheTextsAndFoldsAccentsAsTheToolbarSearchDoes)
 {
     Transaction cafe = row(1, at(2026, 3, 10), 12500, category("expense", "Alimentation", "Food"));
@@ -239,11 +268,13 @@ TEST(DesktopHistory, TheIndexAgreesWithTheRowRulesAsTheUserTypesAndFilters)
     HistoryIndex index;
     const auto reference = [&](const HistoryFilter& f) {
         QList<qint64> ids;
-        const QString query = normalizeSearchText(f.query.trimmed());
+        const SearchQuery query(f.query);
         QList<Transaction> kept;
         for (const Transaction& t : history) {
             if (historyInWallet(t, f.walletId) && historyInPeriod(t.dateTransaction, f.period, now) &&
-                historyOfKind(t, f.kind) && historySearchText(t, QStringLiteral("fr")).contains(query))
+                historyOfKind(t, f.kind) &&
+                (query.isEmpty() ||
+                 query.matches(historySearchText(t, QStringLiteral("fr")), amountSearchDigits(t))))
                 kept.append(t);
         }
         std::stable_sort(kept.begin(), kept.end(), [](const Transaction& x, const Transaction& y) {
@@ -275,6 +306,13 @@ TEST(DesktopHistory, TheIndexAgreesWithTheRowRulesAsTheUserTypesAndFilters)
             f.query = "espèces mob";
         },
         [&] { f = HistoryFilter{}; },
+        // Typing an amount: its digits are looked for, whatever the marks between them.
+        [&] { f.query = "1"; },
+        [&] { f.query = "1 2"; },
+        [&] { f.query = "1 250,"; },
+        [&] { f.query = "."; },
+        [&] { f.query = ".5"; },
+        [&] { f.query = "taxi 1"; },
     };
     for (size_t step = 0; step < std::size(steps); ++step) {
         steps[step]();
@@ -347,7 +385,7 @@ TEST(DesktopHistory, ALongHistoryIsSearchedAsAShortOne)
         SCOPED_TRACE(query.toStdString());
         QSet<qint64> expected;
         for (const Transaction& t : history) {
-            if (historySearchText(t, QStringLiteral("fr")).contains(normalizeSearchText(query)))
+            if (SearchQuery(query).matches(historySearchText(t, QStringLiteral("fr")), amountSearchDigits(t)))
                 expected.insert(t.id);
         }
         QSet<qint64> found;

@@ -1,3 +1,4 @@
+#include "core/utils/private_directory.h"
 #include "features/transactions/widgets/attachment_image_viewer.h"
 #include "features/transactions/widgets/attachment_previews.h"
 #include "features/transactions/widgets/attachment_tile.h"
@@ -9,7 +10,10 @@
 #include "ui/widgets/zelk_sheet.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -82,6 +86,52 @@ TEST(AttachmentsField, APickFinishingAfterTheFormFilledUpChangesNothing)
     runTask(std::move(task));
     EXPECT_EQ(changes, 0);
     EXPECT_TRUE(field.errorText().isEmpty());
+}
+
+// A picked photo is sent as a copy of its own: taken out of the field, or picked when the field has filled
+// up meanwhile, the copy goes; the user's own file stays.
+TEST(AttachmentsField, APickedPhotosCopyGoesWithItsRemovalOrWhenItFindsNoRoom)
+{
+    LayerHost host;
+    QTemporaryDir dir;
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    const QString original = dir.filePath(QStringLiteral("ticket.png"));
+    ASSERT_TRUE(image.save(original, "PNG"));
+    QList<LocalAttachment> held;
+    AttachmentsField field({}, [&](const QList<LocalAttachment>& list) { held = list; });
+    field.setParent(&host.window);
+    field.show();
+    const auto pickPhoto = [&] {
+        host.platform->fileDialogs->nextOpen = {original};
+        auto task = field.add();
+        auto* sheet = qobject_cast<ZelkSheet*>(ModalLayer::openOn(&host.window).last());
+        QTest::mouseClick(sheet->content()->findChild<SheetOptionRow*>(QStringLiteral("source-1")),
+                          Qt::LeftButton);
+        return task;
+    };
+    runTask(pickPhoto());
+    ASSERT_EQ(held.size(), 1);
+    const QString copy = held.first().path;
+    ASSERT_TRUE(QFileInfo::exists(copy));
+    field.setAttachments(held);
+    QTest::mouseClick(fileTiles(field).first()->removeButton(), Qt::LeftButton);
+    EXPECT_TRUE(held.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(copy).path()));
+    EXPECT_TRUE(QFileInfo::exists(original));
+
+    const QList<LocalAttachment> three{pdf(dir, QStringLiteral("a.pdf")), pdf(dir, QStringLiteral("b.pdf")),
+                                       pdf(dir, QStringLiteral("c.pdf"))};
+    const QDir picked(PrivateDirectory::transactionFiles() + QStringLiteral("/picked"));
+    const QStringList before = picked.entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    auto late = pickPhoto();
+    field.setAttachments(three); // the form filled up during the pick
+    held.clear();
+    runTask(std::move(late));
+    EXPECT_TRUE(held.isEmpty());
+    EXPECT_EQ(picked.entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before);
+    for (const LocalAttachment& file : three)
+        EXPECT_TRUE(QFileInfo::exists(file.path));
 }
 
 TEST(AttachmentsField, OpensPhotosInTheViewerAndOnlyRealPdfsOutside)

@@ -29,6 +29,17 @@ struct TourHost : TourWindow {
     }
 
     bool seen(const QString& key) const { return platform->preferences->values.value(key).toBool(); }
+
+    // A field of the screen that has the focus, as a page's first field has it.
+    QLineEdit* focusedField()
+    {
+        auto* field = new QLineEdit(screen);
+        field->show();
+        QApplication::setActiveWindow(&window);
+        field->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+        return field;
+    }
 };
 
 TutorialTour tour(const QString& id, int steps = 2)
@@ -113,17 +124,38 @@ TEST(TutorialService, NothingPlaysForAScreenThatLeftOrATourWithNoDesktopSteps)
     EXPECT_FALSE(host.seen(QStringLiteral("tuto_seen_42_home")));
 }
 
+// The page goes while the tour reads who is signed in (a keyring over D-Bus
+// takes its time): the tour never showed, so it stays unseen for the next visit.
+TEST(TutorialService, ATourWhosePageWentBeforeItShowedStaysUnseen)
+{
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "closed" : "hidden");
+        TourHost host;
+        host.platform->secureStorage->readDelayMs = 50;
+        QCoro::Task<void> task = host.service.show(host.screen, tour(QStringLiteral("home")));
+        ASSERT_TRUE(host.service.isShowing());
+        if (closed)
+            delete host.screen;
+        else
+            host.screen->hide();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return task.isReady() || host.overlay(); }, 5000));
+        const bool shown = host.overlay() != nullptr;
+        if (shown)
+            QTest::keyClick(host.overlay(), Qt::Key_Escape);
+        runTask(std::move(task));
+        EXPECT_FALSE(shown);
+        EXPECT_FALSE(host.service.isShowing());
+        EXPECT_FALSE(host.seen(QStringLiteral("tuto_seen_42_home")));
+    }
+}
+
 // A key pressed on the page before the tour comes (a search typed right after
 // Ctrl+F) keeps the tour away: every key stays the field's, and the tour plays
 // at the next visit. A replay the user asked for plays all the same.
 TEST(TutorialService, AKeyPressedBeforeTheTourComesPutsItOffToTheNextVisit)
 {
     TourHost host;
-    auto* field = new QLineEdit(host.screen);
-    field->show();
-    QApplication::setActiveWindow(&host.window);
-    field->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+    QLineEdit* field = host.focusedField();
 
     const auto typedDuringTheWait = [&](const QString& text) {
         QCoro::Task<void> task = host.service.maybeShow(host.screen, tour(QStringLiteral("search")));
@@ -153,14 +185,34 @@ TEST(TutorialService, AKeyPressedBeforeTheTourComesPutsItOffToTheNextVisit)
     EXPECT_TRUE(typedDuringTheWait(QStringLiteral(" taxi")));
 }
 
+// A key typed while the tour shows puts it off: the tour stays unseen and
+// plays at the next visit, where a tour closed otherwise is seen.
+TEST(TutorialService, ATourTypedThroughStaysUnseenUntilTheNextVisit)
+{
+    TourHost host;
+    QLineEdit* field = host.focusedField();
+
+    QCoro::Task<void> task = host.service.maybeShow(host.screen, tour(QStringLiteral("add_expense")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.overlay() != nullptr; }, 5000));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+    if (!QTest::qWaitFor([&] { return task.isReady(); }, 5000)) {
+        ADD_FAILURE() << "the tour stayed on";
+        QTest::keyClick(host.overlay(), Qt::Key_Escape);
+    }
+    runTask(std::move(task));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+    EXPECT_EQ(field->text(), QStringLiteral("25"));
+    EXPECT_FALSE(host.service.isShowing());
+    EXPECT_FALSE(host.seen(QStringLiteral("tuto_seen_42_add_expense")));
+
+    EXPECT_TRUE(host.plays(tour(QStringLiteral("add_expense"))));
+    EXPECT_TRUE(host.seen(QStringLiteral("tuto_seen_42_add_expense")));
+}
+
 TEST(TutorialService, AFieldFocusedWhenThePageOpensDoesNotHoldTheTourBack)
 {
     TourHost host;
-    auto* field = new QLineEdit(host.screen);
-    field->show();
-    QApplication::setActiveWindow(&host.window);
-    field->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+    host.focusedField();
 
     QCoro::Task<void> task = host.service.maybeShow(host.screen, tour(QStringLiteral("add")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return host.overlay() != nullptr; }));

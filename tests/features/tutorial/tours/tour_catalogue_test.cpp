@@ -1,4 +1,3 @@
-#include "features/budget/screens/create_budget_screen.h"
 #include "features/tutorial/analytics_tutorial_keys.h"
 #include "features/tutorial/desk_tutorial_keys.h"
 #include "features/tutorial/goals_tutorial_keys.h"
@@ -83,9 +82,8 @@ const std::vector<TourCase>& tourCases()
                     "tuto-budget-refresh", "tuto-budget-create"}),
          7},
         {"create_budget",
-         withFrame({CreateBudgetScreen::kTourProgress, CreateBudgetScreen::kTourAmount,
-                    CreateBudgetScreen::kTourWallets, CreateBudgetScreen::kTourName,
-                    CreateBudgetScreen::kTourCategory, CreateBudgetScreen::kTourNext}),
+         withFrame({"tuto-create-budget-progress", "tuto-create-budget-amount", "tuto-create-budget-wallets",
+                    "tuto-create-budget-name", "tuto-create-budget-category", "tuto-create-budget-next"}),
          8},
         {"wallets", withFrame({"tuto-wallets-cards", "tuto-wallets-list", "tuto-wallets-add"}), 5},
         {"add_wallet",
@@ -234,13 +232,15 @@ TEST(TourCatalogue, EachTourPlaysOncePerUserWithItsControlsLit)
 TEST(TourCatalogue, NoDesktopTourTextSpeaksOfAPhone)
 {
     static const QRegularExpression phone(
-        QStringLiteral("\\b(touchez|appuyez|tap|tapping|swipe|balayez|menu du bas|bottom menu|téléphone|phone)\\b"),
+        QStringLiteral(
+            "\\b(touchez|appuyez|tap|tapping|swipe|balayez|menu du bas|bottom menu|téléphone|phone)\\b"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     for (const TutorialTour& tour : allTutorialTours()) {
         for (const TutorialStep& step : tour.stepsFor(true)) {
             for (const QString& text : {step.title.fr, step.title.en, step.body.fr, step.body.en}) {
                 const QString shown = tutorialDesktopWording(text);
-                EXPECT_FALSE(phone.match(shown).hasMatch()) << tour.id.toStdString() << ": " << shown.toStdString();
+                EXPECT_FALSE(phone.match(shown).hasMatch())
+                    << tour.id.toStdString() << ": " << shown.toStdString();
             }
         }
     }

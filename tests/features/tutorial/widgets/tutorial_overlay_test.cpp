@@ -1,5 +1,6 @@
 #include "features/tutorial/widgets/tutorial_card.h"
 #include "features/tutorial/widgets/tutorial_overlay.h"
+#include "support/keyboard_probe.h"
 #include "support/layer_host.h"
 #include "support/run_task.h"
 #include "ui/kit/desk_button.h"
@@ -267,5 +268,54 @@ TEST(TutorialOverlay, TheEndGivesThePageItsFirstFocus)
         OverlayHost::waitSettled(overlay);
         completed ? overlay->next() : overlay->close();
         EXPECT_EQ(QApplication::focusWidget(), search);
+    }
+}
+
+// A person typing while a tour shows: the first printable key or Backspace
+// closes the tour, which is put off, and reaches the page's field with the
+// keys after it; a key that types nothing (an arrow, a shortcut) leaves the tour on.
+TEST(TutorialOverlay, TypingPutsTheTourOffAndEveryKeyReachesThePagesField)
+{
+    OverlayHost host;
+    auto* page = new QWidget(&host.window);
+    DeskKeyboard::markScope(page, false);
+    auto* amount = new QLineEdit(page);
+    page->setGeometry(200, 0, 600, 300);
+    page->show();
+    host.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host.window));
+    amount->setFocus();
+    KeyboardProbe keys(&host.window);
+
+    const struct {
+        const char* name;
+        std::function<void()> typeFirst;
+        QString typedAfter;
+        QString field;
+    } cases[] = {
+        {"digits", [&] { keys.type(QStringLiteral("2")); }, QStringLiteral("5"), QStringLiteral("25")},
+        {"a word", [&] { keys.type(QStringLiteral("b")); }, QStringLiteral("onjour"),
+         QStringLiteral("25bonjour")},
+        {"Backspace", [&] { keys.press(Qt::Key_Backspace); }, QStringLiteral("!"),
+         QStringLiteral("25bonjou!")},
+        {"a space", [&] { keys.type(QStringLiteral(" ")); }, QStringLiteral("x"),
+         QStringLiteral("25bonjou! x")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<TutorialOverlay> overlay = host.open(
+            {step(QStringLiteral("Un"), QStringLiteral("tuto-test-top")), step(QStringLiteral("Deux"))});
+        ASSERT_NE(overlay, nullptr);
+        ASSERT_TRUE(keys.waitFocusInside(overlay)) << KeyboardProbe::focusName();
+        QCoro::Task<QVariant> result = overlay->result();
+        keys.press(Qt::Key_Down);
+        keys.press(Qt::Key_A, Qt::ControlModifier);
+        EXPECT_FALSE(overlay->isClosing()) << "a key that types nothing";
+        c.typeFirst();
+        EXPECT_TRUE(!overlay || overlay->isClosing());
+        EXPECT_EQ(TutorialOverlay::endingOf(runTask(std::move(result))), TutorialOverlay::Ending::putOff);
+        EXPECT_EQ(QApplication::focusWidget(), amount);
+        keys.type(c.typedAfter);
+        EXPECT_EQ(amount->text(), c.field);
     }
 }

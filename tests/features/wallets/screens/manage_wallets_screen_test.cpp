@@ -22,6 +22,7 @@
 #include "ui/widgets/dialog_layer.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -408,4 +409,54 @@ TEST(ManageWalletsScreen, WithoutTheAppsLinksTheInterestDeletionAndTransactionsE
     EXPECT_EQ(details->interestButton(), nullptr);
     EXPECT_EQ(details->deleteButton(), nullptr);
     EXPECT_EQ(details->transactionsButton(), nullptr);
+}
+
+// After the interest sheet: the balances come again from the server, then the page says what was done; a
+// sheet closed without saving does neither.
+TEST(ManageWalletsScreen, InterestRefreshesTheBalancesThenSaysWhatWasDoneAndNothingOnDismiss)
+{
+    PageHost host;
+    host.openLoaded();
+    std::optional<AddInterestResult> answer;
+    WalletLinks::current().addInterest =
+        [&answer](QWidget*, Wallet) -> QCoro::Task<std::optional<AddInterestResult>> { co_return answer; };
+    const auto unset = qScopeGuard([] { WalletLinks::current().addInterest = {}; });
+    const auto serverBalance = [&] {
+        for (const QJsonValue& wallet :
+             host.server.call("GET", "/wallet/user/1", {}, host.token).json().array())
+            if (wallet.toObject().value("id").toInteger() == 3)
+                return wallet.toObject().value("montant").toVariant().toDouble();
+        return -1.0;
+    };
+    const double before = host.listed(3).montant;
+    const auto earn = [&](double amount) {
+        const QJsonObject income{{"typeId", 2},
+                                 {"montant", amount},
+                                 {"walletId", 3},
+                                 {"categorieId", 6},
+                                 {"dateTransaction", "2026-03-14T07:00:00.000Z"}};
+        ASSERT_EQ(host.server.call("POST", "/transaction", income, host.token).status, 201);
+    };
+    earn(2500);
+    ASSERT_NE(serverBalance(), before);
+
+    runTask(host.screen->addInterest(host.listed(3)));
+    QTest::qWait(100);
+    EXPECT_EQ(host.listed(3).montant, before) << "dismissed: no refresh";
+    EXPECT_TRUE(host.messageText().isEmpty());
+
+    const struct {
+        AddInterestResult result;
+        const char* message;
+    } cases[] = {{AddInterestResult::recorded, "Intérêts enregistrés"},
+                 {AddInterestResult::scheduled, "Intérêts programmés"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        answer = c.result;
+        earn(1000);
+        runTask(host.screen->addInterest(host.listed(3)));
+        EXPECT_EQ(host.listed(3).montant, serverBalance());
+        EXPECT_EQ(host.messageText(), QString::fromUtf8(c.message));
+        EXPECT_FALSE(host.messageIsError());
+    }
 }

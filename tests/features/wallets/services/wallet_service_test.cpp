@@ -77,6 +77,13 @@ TEST_F(WalletServiceTest, AListThatDoesNotReadFailsWithItsCauseAndKeepsThePrevio
         {201, kWallets, "Error loading wallets: Exception: Failed to load wallets"},
         {200, R"({"id":3})", "Error loading wallets: Exception: Failed to load wallets"},
         {404, "{}", "Error loading wallets: Bad response: status 404"},
+        // A list of which no wallet reads: elements that are none, a field that changed type, a bad date.
+        {200, "[null,1]", "Error loading wallets: none of the 2 elements of a list of Wallet could be read"},
+        {200,
+         R"([{"id":"3","type":1,"name":"Cash","dateCreation":"2025-01-01T00:00:00Z","userId":1,"devise":"MGA",)"
+         R"("montant":1,"status":"active"},{"id":4,"type":1,"name":"Card","dateCreation":"hier","userId":1,)"
+         R"("devise":"MGA","montant":1,"status":"active"}])",
+         "Error loading wallets: none of the 2 elements of a list of Wallet could be read"},
     };
     platform->preferences->values.insert(QStringLiteral("wallets_cache_1"), QString::fromUtf8(kWallets));
     for (const Case& c : cases) {

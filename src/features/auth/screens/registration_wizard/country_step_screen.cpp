@@ -9,6 +9,7 @@
 #include "features/auth/widgets/load_error_retry.h"
 #include "ui/kit/desk_focus_ring.h"
 #include "ui/kit/desk_keyboard.h"
+#include "ui/kit/plain_label.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
 #include "ui/theme/app_fonts.h"
@@ -61,7 +62,7 @@ class CountryPicker : public QWidget {
             auto* flag = new CountryFlagIcon(country.code, 28);
             flag->setAttribute(Qt::WA_TransparentForMouseEvents);
             inside->addWidget(flag);
-            auto* name = new QLabel(country.name);
+            auto* name = new PlainLabel(country.name);
             name->setAttribute(Qt::WA_TransparentForMouseEvents);
             name->setFont(AppFonts::text(16, isChosen ? 700 : 400));
             name->setStyleSheet(QStringLiteral("color:%1;background:transparent;")
@@ -213,7 +214,7 @@ void CountryStepScreen::render()
         texts->addWidget(name);
         texts->addStretch();
         row->addLayout(texts, 1);
-        auto* arrow = new QLabel(MaterialIcons::glyph(QStringLiteral("keyboard_arrow_down")));
+        auto* arrow = new PlainLabel(MaterialIcons::glyph(QStringLiteral("keyboard_arrow_down")));
         arrow->setFont(MaterialIcons::font(24));
         arrow->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(css(colours.foreground)));
         row->addWidget(arrow);

@@ -3,6 +3,7 @@
 #include "features/auth/widgets/entry_button.h"
 #include "features/auth/widgets/entry_fields.h"
 #include "features/auth/widgets/entry_palette.h"
+#include "ui/kit/plain_label.h"
 #include "ui/theme/material_icons.h"
 
 #include <QHBoxLayout>
@@ -17,7 +18,7 @@ const char* const kCardKeys[3][2] = {{"stop_impulse_spending", "stop_impulse_des
 
 ZelkAiIntroScreen::ZelkAiIntroScreen(std::function<void()> onContinue, QWidget* parent)
     : RegistrationStep(QStringLiteral("zelkAiIntroScreen"), Buttons::NextOnly, false, std::nullopt, parent),
-      m_sample(new QWidget), m_sampleIcon(new QLabel), m_prompt(EntryFields::label(15, 400)),
+      m_sample(new QWidget), m_sampleIcon(new PlainLabel), m_prompt(EntryFields::label(15, 400)),
       m_heading(EntryFields::label(17, 700))
 {
     m_sample->setObjectName(QStringLiteral("sampleBubble"));

@@ -97,10 +97,22 @@ CreateTemplateSheet::CreateTemplateSheet(Spec spec, QWidget* parent)
     });
     connect(m_amount->input(), &QLineEdit::textEdited, this, [this] { m_amount->setError(QString()); });
     refresh();
+    m_openingInput = input();
     QTimer::singleShot(0, m_name->input(), [field = QPointer<QLineEdit>(m_name->input())] {
         if (field)
             field->setFocus();
     });
+}
+
+QVariantList CreateTemplateSheet::input() const
+{
+    return {m_name->input()->text(), m_description->input()->text(), m_amount->input()->text(),
+            m_type ? QVariant(*m_type) : QVariant(), m_category ? QVariant(*m_category) : QVariant()};
+}
+
+bool CreateTemplateSheet::holdsUnsavedInput() const
+{
+    return !m_saving && input() != m_openingInput;
 }
 
 QList<TransactionCategory> CreateTemplateSheet::offeredCategories() const

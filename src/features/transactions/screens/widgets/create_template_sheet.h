@@ -6,6 +6,7 @@
 #include "features/transactions/models/transaction_category.h"
 #include "features/transactions/models/transaction_template.h"
 #include "features/transactions/models/transaction_type.h"
+#include "ui/kit/unsaved_input.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -18,7 +19,7 @@ class DeskLabel;
 class FilledTextField;
 class QComboBox;
 
-class CreateTemplateSheet : public QWidget {
+class CreateTemplateSheet : public QWidget, public UnsavedInput {
     Q_OBJECT
   public:
     struct Spec {
@@ -39,6 +40,8 @@ class CreateTemplateSheet : public QWidget {
     // The categories the category list offers for the chosen type.
     QList<TransactionCategory> offeredCategories() const;
     bool isSaving() const { return m_saving; }
+    // A text typed, or a type or category other than the sheet's first, and not saved.
+    bool holdsUnsavedInput() const override;
 
     FilledTextField* nameField() const { return m_name; }
     FilledTextField* descriptionField() const { return m_description; }
@@ -52,12 +55,14 @@ class CreateTemplateSheet : public QWidget {
 
   private:
     void refresh();
+    QVariantList input() const;
 
     Spec m_spec;
     std::optional<qint64> m_type;
     std::optional<qint64> m_category;
     bool m_saving = false;
     bool m_refreshing = false;
+    QVariantList m_openingInput;
 
     DeskLabel* m_title;
     FilledTextField* m_name;

@@ -98,6 +98,7 @@ EditRecurringSheet::EditRecurringSheet(const RecurringTransaction& rule, QWidget
             [this](const std::optional<RecurrenceConfig>& rule) {
                 if (rule)
                     m_config = *rule;
+                m_repeatPicked = true;
             });
     column->addWidget(m_recurrence);
 
@@ -112,6 +113,13 @@ EditRecurringSheet::EditRecurringSheet(const RecurringTransaction& rule, QWidget
     column->addWidget(m_delete, 0, Qt::AlignHCenter);
     setBusy(false);
     refresh();
+    m_openingAmount = m_amount->input()->text();
+}
+
+bool EditRecurringSheet::holdsUnsavedInput() const
+{
+    return !m_busy &&
+           (m_repeatPicked || m_time != initialTime(m_rule) || m_amount->input()->text() != m_openingAmount);
 }
 
 QDateTime EditRecurringSheet::start() const

@@ -4,6 +4,7 @@
 // delete; the wallet, category, description, kind and start day stay as they
 // are.
 #include "features/transactions/models/recurring_transaction.h"
+#include "ui/kit/unsaved_input.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -16,7 +17,7 @@ class FilledTextField;
 class QAbstractButton;
 class RecurrenceField;
 
-class EditRecurringSheet : public QWidget {
+class EditRecurringSheet : public QWidget, public UnsavedInput {
     Q_OBJECT
   public:
     explicit EditRecurringSheet(const RecurringTransaction& rule, QWidget* parent = nullptr);
@@ -29,6 +30,8 @@ class EditRecurringSheet : public QWidget {
     void setTime(QTime time);
     const RecurrenceConfig& config() const { return m_config; }
     bool isBusy() const { return m_busy; }
+    // The amount, the time or the repeat changed and not saved.
+    bool holdsUnsavedInput() const override;
 
     DeskLabel* titleLabel() const { return m_title; }
     FilledTextField* amountField() const { return m_amount; }
@@ -53,6 +56,8 @@ class EditRecurringSheet : public QWidget {
     RecurrenceConfig m_config;
     QTime m_time;
     bool m_busy = false;
+    bool m_repeatPicked = false;
+    QString m_openingAmount;
 
     DeskLabel* m_title;
     FilledTextField* m_amount;
