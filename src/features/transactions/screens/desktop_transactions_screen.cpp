@@ -204,15 +204,21 @@ DesktopTransactionsScreen::DesktopTransactionsScreen(std::optional<qint64> walle
     // Each part joins the page before it is filled: a filled part moved into
     // place is restyled and re-fonted whole, the table's styled views included.
 
-    // Header.
+    // Header. Reset comes and goes at its right, lower than the title and count: the toolbar keeps its
+    // room and the filter buttons stay where the mouse left them.
+    auto* headerRow = new QHBoxLayout;
+    layout->addLayout(headerRow);
     auto* header = new QVBoxLayout;
     header->setSpacing(2);
-    layout->addLayout(header);
+    headerRow->addLayout(header, 1);
     m_title = new DeskLabel(QString(), DeskTextStyle(22, 700));
     m_count = new DeskLabel(QString(), DeskTextStyle(13, 400, DeskTextTone::muted));
     m_count->setObjectName(QStringLiteral("historyCount"));
     header->addWidget(m_title);
     header->addWidget(m_count);
+    m_reset = new DeskButton({.label = QString(), .onPressed = [this] { resetFilters(); }});
+    m_reset->setObjectName(QStringLiteral("historyReset"));
+    headerRow->addWidget(m_reset, 0, Qt::AlignBottom);
 
     // Toolbar.
     auto* toolbar = new QHBoxLayout;
@@ -254,11 +260,6 @@ DesktopTransactionsScreen::DesktopTransactionsScreen(std::optional<qint64> walle
     m_walletMenu = new HistoryFilterMenu(QStringLiteral("account_balance_wallet"));
     m_walletMenu->setObjectName(QStringLiteral("tuto-list-wallets"));
     m_walletMenu->onChosen = [this](qint64 value) { setWalletFilter(value); };
-    // Reset comes and goes between the search and the filters: the search gives it room, and the filter
-    // buttons stay where the mouse left them.
-    m_reset = new DeskButton({.label = QString(), .onPressed = [this] { resetFilters(); }});
-    m_reset->setObjectName(QStringLiteral("historyReset"));
-    toolbar->addWidget(m_reset);
     toolbar->addWidget(m_periodMenu);
     toolbar->addWidget(m_kindMenu);
     toolbar->addWidget(m_walletMenu);
