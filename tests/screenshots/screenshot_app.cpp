@@ -1,15 +1,19 @@
 #include "screenshots/screenshot_app.h"
 
+#include "app/desktop/sidebar.h"
+#include "app/desktop/toolbar.h"
 #include "app/feature_links.h"
 #include "app/main_app.h"
 #include "core/localization/localization_notifier.h"
 #include "core/platform/crash_hooks.h"
 #include "core/providers/theme_mode_notifier.h"
 #include "support/run_task.h"
+#include "ui/kit/desktop_backdrop.h"
 #include "ui/kit/drag_scrolling.h"
 #include "ui/navigation/router_provider.h"
 #include "ui/theme/theme_switch.h"
 
+#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QLocale>
 
@@ -49,4 +53,29 @@ QWidget* ScreenshotApp::at(const QString& location, const QStringList& pushed)
             co_await r->push(std::move(l));
         }(router, next));
     return app;
+}
+
+QWidget* ScreenshotApp::inFrame(QWidget* page, const QString& path)
+{
+    auto* root = new DesktopBackdrop;
+    auto* row = new QHBoxLayout(root);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* sidebar = new Sidebar;
+    const bool french = ProviderContainer::current().read(localizationProvider) == AppLanguage::french;
+    SidebarState state;
+    state.path = path;
+    state.french = french;
+    sidebar->setState(state);
+    row->addWidget(sidebar);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(0);
+    auto* toolbar = new Toolbar;
+    ToolbarState bar;
+    bar.french = french;
+    toolbar->setState(bar);
+    column->addWidget(toolbar);
+    column->addWidget(page, 1);
+    row->addLayout(column, 1);
+    return root;
 }

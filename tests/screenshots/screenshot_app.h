@@ -16,4 +16,7 @@ void prepare(const ScreenshotVariant& variant);
 void switchTheme(bool dark);
 // The root view (router, frame and gates) showing `location`; pushed locations follow, each on top.
 QWidget* at(const QString& location, const QStringList& pushed = {});
+// `page` where the desktop frame shows a page, beside the sidebar and under the toolbar (on `path`, which
+// the sidebar marks): at the window's minimum it has the width it has in the app.
+QWidget* inFrame(QWidget* page, const QString& path);
 } // namespace ScreenshotApp

@@ -48,9 +48,13 @@ QString outputFolder()
 void captureAndCheck(const QString& name, QWidget* widget, QSize size, const ScreenshotVariant& variant,
                      const QString& file)
 {
-    // A layout pass may ask for another (a row that changes direction with its width): a few, to settle.
-    for (int pass = 0; pass < 3; ++pass)
+    // What the screen did last may leave work to the event loop's next round (the widgets it just added to
+    // a shown page show then), and a layout pass may ask for another (a row that changes direction with its
+    // width): a few rounds, to settle.
+    for (int pass = 0; pass < 8; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
     const QImage image = widget->grab().toImage();
     EXPECT_TRUE(image.save(file)) << file.toStdString();
     const RenderedScreen screen{name, widget, image, size, variant.dark, variant.french};

@@ -1,10 +1,14 @@
 #include "ui/kit/desk_bare_input.h"
 
+#include "ui/kit/desk_focus_ring.h"
+
 #include <QLineEdit>
 
 void deskBareInput(QLineEdit* field, const QString& hint, const TextStyle& hintStyle)
 {
     field->setFrame(false);
+    // The box around it shows the keyboard's focus, not a second ring inside it over the text.
+    DeskFocusRing::ringParent(field);
     field->setPlaceholderText(hint);
     field->setTextMargins(0, 0, 0, 0);
     field->setContentsMargins(0, 0, 0, 0);

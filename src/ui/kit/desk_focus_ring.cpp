@@ -9,6 +9,7 @@
 namespace {
 const char* const kRadius = "deskFocusRadius";
 const char* const kColor = "deskFocusColor";
+const char* const kRingParent = "deskFocusRingParent";
 } // namespace
 
 QPointer<DeskFocusRing>& DeskFocusRing::instance()
@@ -37,11 +38,24 @@ QWidget* DeskFocusRing::ringed()
 
 bool DeskFocusRing::shows(const QWidget* control)
 {
-    return control && ringed() == control && instance()->isVisible();
+    return control && ringed() == ringedFor(const_cast<QWidget*>(control)) && instance()->isVisible();
+}
+
+void DeskFocusRing::ringParent(QWidget* field)
+{
+    field->setProperty(kRingParent, true);
+}
+
+QWidget* DeskFocusRing::ringedFor(QWidget* control)
+{
+    if (control && control->property(kRingParent).toBool() && control->parentWidget())
+        return control->parentWidget();
+    return control;
 }
 
 void DeskFocusRing::follow(QWidget* control)
 {
+    control = ringedFor(control);
     QPointer<DeskFocusRing>& ring = instance();
     if (ring && ring->parentWidget() == control)
         return;

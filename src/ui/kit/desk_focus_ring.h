@@ -18,6 +18,12 @@ class DeskFocusRing : public QWidget {
     // Puts the ring on `control` (none: takes it away).
     static void follow(QWidget* control);
 
+    // A field without a frame of its own (a bare input in a search box): its ring goes around the box
+    // that holds it, its parent, instead of inside that box over its text.
+    static void ringParent(QWidget* field);
+    // The widget the ring surrounds when `control` has the focus.
+    static QWidget* ringedFor(QWidget* control);
+
     // The corner radius of the ring on `control` (default: its height's half, at most 12).
     static void setRadius(QWidget* control, qreal radius);
     static qreal radiusOf(const QWidget* control);

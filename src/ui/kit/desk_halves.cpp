@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <algorithm>
 
 DeskHalves::DeskHalves(QWidget* first, QWidget* second, int gap, QWidget* between, QWidget* parent)
     : QWidget(parent), m_line(new QBoxLayout(QBoxLayout::LeftToRight, this)), m_first(first),
@@ -15,9 +16,24 @@ DeskHalves::DeskHalves(QWidget* first, QWidget* second, int gap, QWidget* betwee
     m_line->addWidget(second, 1);
 }
 
+void DeskHalves::setReadableHalf(int width)
+{
+    m_readableHalf = width;
+    place();
+}
+
 bool DeskHalves::isStacked() const
 {
     return m_line->direction() == QBoxLayout::TopToBottom;
+}
+
+QSize DeskHalves::minimumSizeHint() const
+{
+    const auto least = [](const QWidget* half) {
+        return half->isHidden() ? 0 : std::max(half->minimumSizeHint().width(), half->minimumWidth());
+    };
+    const int between = m_between && !m_between->isHidden() ? m_between->minimumSizeHint().width() : 0;
+    return {std::max({least(m_first), least(m_second), between}), QWidget::minimumSizeHint().height()};
 }
 
 bool DeskHalves::event(QEvent* event)
@@ -33,7 +49,10 @@ void DeskHalves::place()
     const int middle = between ? m_between->sizeHint().width() + m_line->spacing() : 0;
     const int half = (width() - m_line->spacing() - middle) / 2;
     const bool both = !m_first->isHidden() && !m_second->isHidden();
-    const bool fits = !both || (m_first->sizeHint().width() <= half && m_second->sizeHint().width() <= half);
+    // What a half needs at least, not what it shows now: a long name picked in a half is cut there (whole
+    // in its tooltip) rather than moving every field under the mouse.
+    const bool fits = !both || (std::max(m_readableHalf, m_first->minimumSizeHint().width()) <= half &&
+                                std::max(m_readableHalf, m_second->minimumSizeHint().width()) <= half);
     const QBoxLayout::Direction direction = fits ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     // Only a change: each setting lays the line out again, and its height changes with it.
     if (m_line->direction() == direction)

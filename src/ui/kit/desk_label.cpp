@@ -1,6 +1,7 @@
 #include "ui/kit/desk_label.h"
 
 #include "ui/kit/desk_palette.h"
+#include "ui/kit/figure_fit.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
 #include "ui/widgets/spoken_amount.h"
@@ -83,10 +84,17 @@ void DeskLabel::setAlignment(Qt::Alignment alignment)
 void DeskLabel::setWrap(bool wrap)
 {
     m_wrap = wrap;
-    // A wrapped text takes the width it is given and grows downwards.
-    QSizePolicy policy = wrap ? QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum)
-                              : QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    policy.setHeightForWidth(wrap);
+    updatePolicy();
+}
+
+void DeskLabel::updatePolicy()
+{
+    // A wrapped text takes the width it is given and grows downwards; a figure asks for its one line and
+    // grows downwards when it has to wrap.
+    QSizePolicy policy = m_wrap       ? QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum)
+                         : isFigure() ? QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum)
+                                      : QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(hasHeightForWidth());
     setSizePolicy(policy);
     updateGeometry();
 }
@@ -101,26 +109,24 @@ int DeskLabel::lineSpacing() const
 void DeskLabel::setShrinkToFit(qreal minSize)
 {
     m_shrinkTo = minSize;
+    updatePolicy();
     update();
 }
 
-QFont DeskLabel::shownFont() const
+FigureFit DeskLabel::figureFit(int width) const
 {
-    QFont shown = font();
-    if (m_wrap || m_shrinkTo <= 0 || width() <= 0)
-        return shown;
-    const qreal advance = QFontMetricsF(shown).horizontalAdvance(m_text);
-    if (advance <= width())
-        return shown;
-    shown.setPixelSize(qMax(1, int(std::floor(qMax(m_shrinkTo, m_style.size * width() / advance)))));
-    return shown;
+    return FigureLayout::fit(m_text, font(), m_shrinkTo, width);
 }
 
 QString DeskLabel::shownText() const
 {
     if (m_wrap)
         return m_text;
-    return QFontMetrics(shownFont()).elidedText(m_text, Qt::ElideRight, width());
+    if (isFigure()) {
+        const FigureFit fit = figureFit(width());
+        return fit.cut ? fit.lines.join(u' ') : m_text;
+    }
+    return QFontMetrics(font()).elidedText(m_text, Qt::ElideRight, width());
 }
 
 QSize DeskLabel::sizeHint() const
@@ -131,17 +137,29 @@ QSize DeskLabel::sizeHint() const
 
 QSize DeskLabel::minimumSizeHint() const
 {
-    return {0, m_wrap ? heightForWidth(width() > 0 ? width() : sizeHint().width()) : lineSpacing()};
+    if (m_wrap)
+        return {0, heightForWidth(width() > 0 ? width() : sizeHint().width())};
+    // A figure is never squeezed below its widest piece at its smallest size.
+    QFont smallest = font();
+    smallest.setPixelSize(qMax(1, int(m_shrinkTo)));
+    const int least = isFigure() ? int(std::ceil(FigureLayout::widestPiece(m_text, smallest))) + 1 : 0;
+    return {least, lineSpacing()};
 }
 
 int DeskLabel::heightForWidth(int width) const
 {
+    if (isFigure() && !m_wrap) {
+        const FigureFit fit = figureFit(width);
+        if (fit.lines.size() < 2)
+            return lineSpacing();
+        return int(std::ceil(fit.lines.size() * QFontMetricsF(fit.font).height()));
+    }
     if (!m_wrap)
         return lineSpacing();
     // A layout asks at its own width even when the label is capped narrower (an aligned label
     // with a maximum width): the lines are those of the width it will get.
     width = qMin(width, maximumWidth());
-    QTextLayout layout(m_text, font());
+    QTextLayout layout(FigureLayout::keepAmountsWhole(m_text), font());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -159,15 +177,35 @@ void DeskLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(shownFont());
     painter.setPen(m_style.colorFor(AppTheme::isDark(this)));
+    if (isFigure() && !m_wrap) {
+        const FigureFit fit = figureFit(width());
+        painter.setFont(fit.font);
+        const qreal line = QFontMetricsF(fit.font).height();
+        const qreal block = fit.lines.size() * line;
+        qreal y = (m_alignment & Qt::AlignTop)      ? 0
+                  : (m_alignment & Qt::AlignBottom) ? height() - block
+                                                    : (height() - block) / 2;
+        if (fit.lines.size() < 2) {
+            painter.drawText(rect(), int(m_alignment) | Qt::TextSingleLine, fit.lines.value(0));
+            return;
+        }
+        const Qt::Alignment across = m_alignment & Qt::AlignHorizontal_Mask;
+        for (const QString& text : fit.lines) {
+            painter.drawText(QRectF(0, y, width(), line), int(across | Qt::AlignVCenter) | Qt::TextSingleLine,
+                             text);
+            y += line;
+        }
+        return;
+    }
+    painter.setFont(font());
     if (!m_wrap) {
         painter.drawText(rect(), int(m_alignment) | Qt::TextSingleLine, shownText());
         return;
     }
     const int spacing = lineSpacing();
     const QFontMetricsF metrics(font());
-    QTextLayout layout(m_text, font());
+    QTextLayout layout(FigureLayout::keepAmountsWhole(m_text), font());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);

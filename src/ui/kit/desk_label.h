@@ -1,10 +1,13 @@
 #pragma once
 // A text of the desk kit in one of the palette's tones, read at paint time so
 // that it follows the theme: one line cut with an ellipsis, or wrapped with
-// the style's line height.
+// the style's line height (never inside an amount), or a figure that shrinks,
+// then wraps, before it is cut.
 #include <QColor>
 #include <QFont>
 #include <QWidget>
+
+struct FigureFit;
 
 enum class DeskTextTone { text, muted, accent, danger };
 
@@ -40,15 +43,17 @@ class DeskLabel : public QWidget {
     void setAlignment(Qt::Alignment alignment);
     // Wrapped over several lines instead of one line with an ellipsis.
     void setWrap(bool wrap);
-    // On one line, a text too long for the width is drawn smaller, down to `minSize`, before it is
-    // cut (an amount that should read whole); 0: cut at once.
+    // A figure (an amount, a count and its word) that should read whole: too long for its width it is
+    // drawn smaller, down to `minSize`, then on more lines broken outside its numbers (FigureLayout),
+    // before it is cut; it is never squeezed below its widest piece at `minSize`. 0: cut at once.
     void setShrinkToFit(qreal minSize);
+    bool isFigure() const { return m_shrinkTo > 0; }
     // The text as drawn now (elided when it does not fit).
     QString shownText() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return m_wrap; }
+    bool hasHeightForWidth() const override { return m_wrap || isFigure(); }
     int heightForWidth(int width) const override;
 
   protected:
@@ -57,7 +62,8 @@ class DeskLabel : public QWidget {
 
   private:
     int lineSpacing() const;
-    QFont shownFont() const;
+    void updatePolicy();
+    FigureFit figureFit(int width) const;
     QString m_text;
     DeskTextStyle m_style;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;

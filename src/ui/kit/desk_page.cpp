@@ -51,8 +51,9 @@ DeskPage::DeskPage(Spec spec, QWidget* parent)
     m_titleRow->addItem(m_backGap);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // Beside the page's actions in a narrow window, they take more lines rather than lose their end.
+    m_title->setWrap(true);
+    m_subtitle->setWrap(true);
     titles->addWidget(m_title);
     titles->addWidget(m_subtitle);
     m_subtitle->setVisible(!spec.subtitle.isEmpty());

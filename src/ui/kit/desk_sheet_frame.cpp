@@ -50,7 +50,7 @@ DeskSheetFrame::DeskSheetFrame(Spec spec, QWidget* parent) : QWidget(parent), m_
     if (spec.expand)
         column->addWidget(body, 1);
     else
-        column->addWidget(new PlainScrollArea(body, true), 1);
+        column->addWidget(new PlainScrollArea(body), 1);
     if (spec.footer) {
         auto* footer = new QWidget;
         auto* footerLayout = new QVBoxLayout(footer);

@@ -1,5 +1,7 @@
 #include "ui/kit/drag_scrolling.h"
 
+#include "ui/kit/scroll_cue.h"
+
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
@@ -86,6 +88,19 @@ bool DragScrolling::eventFilter(QObject* watched, QEvent* event)
                 view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
                 view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
             }
+            ScrollCue::attach(area);
+        }
+        break;
+    case QEvent::FocusIn:
+        // Focus the keyboard or the program moved; a click lands on what shows already.
+        switch (static_cast<QFocusEvent*>(event)->reason()) {
+        case Qt::MouseFocusReason:
+        case Qt::ActiveWindowFocusReason:
+        case Qt::PopupFocusReason:
+            break;
+        default:
+            if (watched->isWidgetType())
+                ScrollCue::reveal(static_cast<QWidget*>(watched));
         }
         break;
     case QEvent::MouseButtonPress:

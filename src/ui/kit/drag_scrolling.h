@@ -1,6 +1,8 @@
 #pragma once
 // The scrolling of the whole application: no scrollable shows a scroll bar,
-// and every one scrolls with a mouse drag as with the wheel and the keyboard.
+// every one scrolls with a mouse drag as with the wheel and the keyboard, and
+// every one gives its cue instead (ScrollCue: a faded edge where it hides
+// content, the keyboard's focus brought into view).
 // A drag that scrolls ends the press it started from as a release outside the
 // pressed view, so no click follows; a drag in a text field, a selectable
 // text or a slider stays theirs. Qt's own file dialogs are left as they are.

@@ -1,9 +1,10 @@
 #include "ui/kit/plain_scroll_area.h"
 
+#include "ui/kit/scroll_cue.h"
+
 #include <QResizeEvent>
 
-PlainScrollArea::PlainScrollArea(QWidget* content, bool fitContent, QWidget* parent)
-    : QScrollArea(parent), m_fitContent(fitContent)
+PlainScrollArea::PlainScrollArea(QWidget* content, QWidget* parent) : QScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
@@ -14,14 +15,14 @@ PlainScrollArea::PlainScrollArea(QWidget* content, bool fitContent, QWidget* par
         QSizePolicy policy = content->sizePolicy();
         policy.setVerticalPolicy(QSizePolicy::Minimum);
         content->setSizePolicy(policy);
+        content->installEventFilter(this);
     }
     setWidget(content);
+    ScrollCue::attach(this);
 }
 
 QSize PlainScrollArea::sizeHint() const
 {
-    if (!m_fitContent)
-        return QScrollArea::sizeHint();
     const QWidget* content = widget();
     if (!content)
         return {0, 2 * frameWidth()};
@@ -33,10 +34,22 @@ QSize PlainScrollArea::sizeHint() const
     return {hint.width(), hint.height() + 2 * frameWidth()};
 }
 
+bool PlainScrollArea::eventFilter(QObject* watched, QEvent* event)
+{
+    // The content laid itself out anew (a row added, a text grown): the layouts above hear of the height
+    // it now asks for, as they would of a child of their own.
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+        if (const QSize hint = sizeHint(); hint != m_askedFor) {
+            m_askedFor = hint;
+            updateGeometry();
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
 void PlainScrollArea::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
-    if (m_fitContent && event->size().width() != event->oldSize().width() && widget() &&
-        widget()->hasHeightForWidth())
+    if (event->size().width() != event->oldSize().width() && widget() && widget()->hasHeightForWidth())
         updateGeometry();
 }

@@ -3,11 +3,14 @@
 #include "core/providers/hide_amounts_notifier.h"
 
 #include <QEvent>
+#include <algorithm>
 
 AmountText::AmountText(const QString& text, const DeskTextStyle& style, QWidget* parent)
     : DeskLabel(QString(), style, parent), m_amount(text), m_mask(kAmountMask)
 {
     setObjectName(QStringLiteral("amountText"));
+    // An amount reads whole: smaller, then on two lines, before it is ever cut.
+    setShrinkToFit(std::max(11.0, style.size * 0.7));
     ProviderContainer& container = ProviderContainer::current();
     m_subscription = container.listen(hideAmountsProvider, [this](bool, bool hidden) { render(hidden); });
     render(container.read(hideAmountsProvider));

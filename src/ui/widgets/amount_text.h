@@ -2,7 +2,8 @@
 // An amount already formatted, shown as it is, or masked whatever its length
 // while the user hides amounts; screen readers then hear "Montant masqué" /
 // "Amount hidden". It follows the hide-amounts switch, the language and, as
-// every desk label, the theme.
+// every desk label, the theme. Where it does not fit it is drawn smaller, then
+// on two lines, before it is ever cut (DeskLabel::setShrinkToFit).
 #include "core/providers/subscription.h"
 #include "ui/kit/desk_label.h"
 #include "ui/widgets/spoken_amount.h"

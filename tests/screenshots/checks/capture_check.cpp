@@ -8,9 +8,13 @@
 #include "ui/widgets/zelk_sheet.h"
 #include "ui/widgets/zelk_snack_bar.h"
 
+#include <QScrollArea>
 #include <QWidget>
 
 namespace {
+// The least side of a scroll area that stands for a page, or for much of one.
+constexpr int kBlankAreaSide = 200;
+
 bool within(const QWidget* widget, const QWidget* ancestor)
 {
     for (const QWidget* w = widget; w; w = w->parentWidget())
@@ -45,6 +49,25 @@ QString spotlightFault(const TutorialOverlay* tour, const QWidget* root)
     return QStringLiteral("the tour's spotlight at %1 misses its control %2 at %3")
         .arg(text(frame), tour->step().target, text(QRectF(target)));
 }
+
+// A scroll area that fills much of the screen and shows none of its content: what shows is the frame
+// around it (an input bar, a border), and the page it holds is blank.
+QString blankArea(const QWidget* w, const QList<ShownText>& texts, const QRect& bounds, const QWidget* root)
+{
+    const auto* area = qobject_cast<const QScrollArea*>(w);
+    if (!area || !area->widget() || underLayer(area))
+        return {};
+    const QRect view = shownRect(area->viewport(), root) & bounds;
+    if (view.width() < kBlankAreaSide || view.height() < kBlankAreaSide)
+        return {};
+    const bool blank = std::none_of(texts.begin(), texts.end(), [&](const ShownText& t) {
+        return within(t.widget, area->widget()) && !(shownRect(t.widget, root) & view).isEmpty();
+    });
+    return blank ? QStringLiteral("blank: its %1 × %2 show no text of what it holds")
+                       .arg(view.width())
+                       .arg(view.height())
+                 : QString();
+}
 } // namespace
 
 QList<ScreenFinding> captureFindings(const RenderedScreen& screen, const QList<QWidget*>& widgets)
@@ -77,8 +100,12 @@ QList<ScreenFinding> captureFindings(const RenderedScreen& screen, const QList<Q
     // A page the router shows holds at least one text in sight.
     const QList<ShownText> texts = shownTexts(widgets, screen.dark);
     for (QWidget* w : widgets) {
+        if (loading)
+            break;
+        if (const QString blank = blankArea(w, texts, bounds, screen.root); !blank.isEmpty())
+            out.append({widgetPath(w, screen.root), blank});
         auto* view = qobject_cast<RouterView*>(w);
-        if (!view || loading || underLayer(view))
+        if (!view || underLayer(view))
             continue;
         const bool blank = std::none_of(texts.begin(), texts.end(), [&](const ShownText& t) {
             return within(t.widget, view) && !(shownRect(t.widget, screen.root) & bounds).isEmpty();

@@ -3,14 +3,18 @@
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_cell_text.h"
 #include "ui/kit/desk_elision.h"
+#include "ui/kit/desk_glass.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_sliding_track.h"
 #include "ui/kit/plain_scroll_area.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QAbstractScrollArea>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QStyleOptionButton>
 
@@ -27,12 +31,14 @@ QString cutText(QWidget* w)
             return {};
         if (label->hasHeightForWidth()) {
             const int needed = label->heightForWidth(label->width());
-            return needed > label->height()
-                       ? QStringLiteral("wrapped text \"%1\" needs %2 px of height, has %3")
-                             .arg(label->text())
-                             .arg(needed)
-                             .arg(label->height())
-                       : QString();
+            if (needed > label->height())
+                return QStringLiteral("wrapped text \"%1\" needs %2 px of height, has %3")
+                    .arg(label->text())
+                    .arg(needed)
+                    .arg(label->height());
+            // A wrapped text is never cut; a figure is, past its smallest size on its lines.
+            if (!label->isFigure())
+                return {};
         }
         if (label->shownText() == label->text())
             return {};
@@ -166,15 +172,14 @@ bool outsideParent(const QWidget* w)
     return !parent->rect().contains(box);
 }
 
-// Whether `viewport` hides what it cannot show by design: it scrolls. A scroll area that fits its
-// content, with the room it asks for, shows all of it.
+// Whether `viewport` hides what it cannot show by design: it scrolls. A kit scroll area, which asks for its
+// content's height, shows all of it while it has the room it asks for.
 bool scrollsByDesign(const QWidget* viewport)
 {
     const auto* area = qobject_cast<const QAbstractScrollArea*>(viewport->parentWidget());
     if (!area || area->viewport() != viewport)
         return false;
-    const auto* plain = qobject_cast<const PlainScrollArea*>(area);
-    return !plain || !plain->fitsContent() || area->height() < area->sizeHint().height();
+    return !qobject_cast<const PlainScrollArea*>(area) || area->height() < area->sizeHint().height();
 }
 
 // The part of `w` in sight, in the root's coordinates: what its ancestors leave of it. What a
@@ -219,6 +224,67 @@ QString noRoom(const QWidget* w, const QWidget* root)
                            : QStringLiteral("cut: %1 of its %2 in sight")
                                  .arg(sizeText(shown.size()), sizeText(w->size()));
 }
+
+// The height that `layout` leaves empty around `w` in the columns that hold it: its stretches, and the part
+// of the cell it was given and does not fill.
+int emptyAround(QLayout* layout, const QWidget* w)
+{
+    const auto* box = qobject_cast<QBoxLayout*>(layout);
+    const bool column =
+        box && (box->direction() == QBoxLayout::TopToBottom || box->direction() == QBoxLayout::BottomToTop);
+    int empty = 0;
+    QLayoutItem* holder = nullptr;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == w || (item->layout() && managedBy(item->layout(), w)))
+            holder = item;
+        else if (QSpacerItem* spacer = item->spacerItem();
+                 column && spacer && (spacer->sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag))
+            empty += spacer->geometry().height();
+    }
+    if (!holder)
+        return 0;
+    if (holder->layout())
+        return empty + emptyAround(holder->layout(), w);
+    return empty + std::max(0, holder->geometry().height() - w->height());
+}
+
+// The free height around `area` that it could grow into: what the layouts up to its window (or to the
+// content of a scroll area that holds it) leave empty, and the room a sheet has left below its cap.
+int freeRoom(const QWidget* area, const QWidget* root)
+{
+    int room = 0;
+    const QWidget* child = area;
+    for (const QWidget* p = area->parentWidget(); p && child != root; child = p, p = p->parentWidget()) {
+        if (p->layout() && managedBy(p->layout(), child))
+            room += emptyAround(p->layout(), child);
+        if (const auto* sheet = qobject_cast<const ZelkSheet*>(p);
+            sheet && child == static_cast<const QWidget*>(sheet->glass()))
+            room += std::max(0, ZelkSheet::heightCapFor(sheet->height()) - child->height());
+        const auto* outer = qobject_cast<const QAbstractScrollArea*>(p->parentWidget());
+        if (outer && outer->viewport() == p)
+            break;
+    }
+    return room;
+}
+
+// A scroll area that hides part of its content while the window has room to show it.
+QString cutWithRoom(const QWidget* w, const QWidget* root)
+{
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(w);
+    if (!area)
+        return {};
+    const QScrollBar* bar = area->verticalScrollBar();
+    const int cut = bar->maximum() - bar->minimum();
+    if (cut <= 4)
+        return {};
+    const int room = freeRoom(w, root);
+    return room > 8 ? QStringLiteral("scrolls to show %1 px of its content it hides while %2 px around it "
+                                     "stay empty")
+                          .arg(cut)
+                          .arg(room)
+                    : QString();
+}
 } // namespace
 
 QList<ScreenFinding> layoutFindings(const RenderedScreen& screen, const QList<QWidget*>& widgets)
@@ -242,6 +308,8 @@ QList<ScreenFinding> layoutFindings(const RenderedScreen& screen, const QList<QW
         }
         if (const QString lost = noRoom(w, screen.root); !lost.isEmpty())
             report(w, lost);
+        if (const QString cut = cutWithRoom(w, screen.root); !cut.isEmpty())
+            report(w, cut);
         if (outsideParent(w))
             report(w, QStringLiteral("at %1, %2 size %3 outside its parent's %4")
                           .arg(w->x())

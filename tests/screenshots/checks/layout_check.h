@@ -8,8 +8,11 @@
 // - no child outside its parent's rectangle (a widget of no size, the content of a scrolling viewport and the
 //   sides of a sliding track, DeskSlidingTrack::declare, aside);
 // - no widget its layout leaves with no room: given no size while it asks for some, or not wholly in sight
-//   (what a viewport scrolls into sight aside; a scroll area that fits its content and has the room it
-//   asks for shows all of it);
+//   (what a viewport scrolls into sight aside; a kit scroll area, which asks for its content's height,
+//   shows all of it while it has the room it asks for);
+// - no scroll area that hides part of its content while the window has room to show it: stretches of the
+//   layouts around it, or the part of its cell it leaves empty, up to its window (a sheet below its
+//   cap included) or the content of an outer scroll area;
 // - no widget of a layout smaller than its minimum as the layout reckons it (its minimum size, else its
 //   minimum size hint by its size policy, a text's height for its width), and no screen that cannot take the
 //   size asked of it: a container that cannot hold its content scrolls instead.

@@ -1,11 +1,13 @@
 #include "screenshots/checks/layout_check.h"
 #include "ui/kit/desk_sliding_track.h"
 #include "ui/kit/plain_scroll_area.h"
+#include "ui/widgets/zelk_sheet.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -77,7 +79,7 @@ TEST(LayoutCheck, ReportsWhatAScrollAreaFittingItsContentHidesButNotWhatAnAreaSc
 {
     const struct {
         const char* name;
-        bool fits;
+        bool fits;      // a kit scroll area, which asks for its content's height; else Qt's own
         int hintHeight; // of the content; the area is 60 high and the content 140
         bool found;
     } cases[] = {
@@ -92,7 +94,9 @@ TEST(LayoutCheck, ReportsWhatAScrollAreaFittingItsContentHidesButNotWhatAnAreaSc
         auto* content = new Content(c.hintHeight);
         auto* chip = new QWidget(content);
         chip->setGeometry(0, 100, 50, 30); // below the area's 60 px
-        auto* area = new PlainScrollArea(content, c.fits, &root);
+        QScrollArea* area = c.fits ? new PlainScrollArea(content, &root) : new QScrollArea(&root);
+        if (!c.fits)
+            area->setWidget(content);
         area->setGeometry(0, 0, 200, 60);
         root.show();
         const RenderedScreen screen{QStringLiteral("fixture"), &root, {}, root.size()};
@@ -122,5 +126,75 @@ TEST(LayoutCheck, ReportsAWidgetItsLayoutLeavesWithNoRoom)
     const QList<ScreenFinding> findings = layoutFindings(screen, {chip});
     ASSERT_EQ(findings.size(), 1);
     EXPECT_TRUE(findings.first().reason.contains(QStringLiteral("no room")));
+}
+
+// Content of a fixed height, taller than the areas that show it.
+struct TallContent : QWidget {
+    TallContent() { setMinimumHeight(400); }
+    QSize sizeHint() const override { return {200, 400}; }
+};
+
+TEST(LayoutCheck, ReportsAScrollAreaThatHidesItsContentWhileTheWindowHasRoomForIt)
+{
+    const struct {
+        const char* name;
+        bool stretchBelow; // the column leaves the rest of its height empty under the area
+        bool found;
+    } cases[] = {
+        {"a box held short over an empty stretch", true, true},
+        {"a box that takes the whole column", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget root;
+        auto* column = new QVBoxLayout(&root);
+        auto* area = new QScrollArea;
+        area->setWidget(new TallContent);
+        area->setWidgetResizable(true);
+        if (c.stretchBelow) {
+            area->setMaximumHeight(120);
+            column->addWidget(area);
+            column->addStretch(1);
+        } else {
+            column->addWidget(area, 1);
+        }
+        root.resize(300, 320);
+        root.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const RenderedScreen screen{QStringLiteral("fixture"), &root, {}, root.size()};
+        const QList<ScreenFinding> findings = layoutFindings(screen, {area});
+        ASSERT_EQ(findings.size(), c.found ? 1 : 0);
+        if (c.found) {
+            EXPECT_TRUE(findings.first().reason.contains(QStringLiteral("stay empty")));
+        }
+    }
+}
+
+// A sheet's content that asks for less than the scroll area inside it needs.
+struct ShortSheet : QWidget {
+    ShortSheet()
+    {
+        auto* area = new QScrollArea(this);
+        area->setObjectName(QStringLiteral("sheetList"));
+        area->setWidget(new TallContent);
+        area->setWidgetResizable(true);
+        (new QVBoxLayout(this))->addWidget(area);
+    }
+    QSize sizeHint() const override { return {400, 180}; }
+};
+
+TEST(LayoutCheck, ReportsASheetShorterThanItsContentWithRoomAroundIt)
+{
+    QWidget window;
+    window.resize(900, 820);
+    window.show();
+    ZelkSheet::open(new ShortSheet, &window);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    auto* area = window.findChild<QScrollArea*>(QStringLiteral("sheetList"));
+    ASSERT_NE(area, nullptr);
+    const RenderedScreen screen{QStringLiteral("fixture"), &window, {}, window.size()};
+    const QList<ScreenFinding> findings = layoutFindings(screen, {area});
+    ASSERT_EQ(findings.size(), 1);
+    EXPECT_TRUE(findings.first().reason.contains(QStringLiteral("stay empty")));
 }
 } // namespace

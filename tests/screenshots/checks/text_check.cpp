@@ -1,6 +1,8 @@
 #include "screenshots/checks/text_check.h"
 
 #include "screenshots/checks/shown_text.h"
+#include "ui/kit/desk_cell_text.h"
+#include "ui/kit/desk_label.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -106,13 +108,89 @@ QString frenchText(const QString& text)
     }
     return {};
 }
+
+// The amounts in `text`: a number grouped by three, with decimals or with a currency, its sign and its
+// currency with it.
+QList<QRegularExpressionMatch> amounts(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral(
+        "[+\\-\u2212]?\\d+(?:[ \u00A0\u202F]\\d{3})*(?:[.,]\\d+)?(?: ?(?:MGA|Ar|EUR|USDT|USD|€|\\$))?"));
+    static const QRegularExpression grouped(QStringLiteral("\\d[ \u00A0\u202F]\\d|[.,]\\d|\\D$"));
+    QList<QRegularExpressionMatch> out;
+    for (auto it = number.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (grouped.match(match.captured()).hasMatch())
+            out.append(match);
+    }
+    return out;
+}
+
+// An amount that a widget shows cut: the whole text and what shows of it, when they differ.
+QString cutAmount(const QString& whole, const QString& shown)
+{
+    if (shown == whole)
+        return {};
+    QString kept = shown;
+    if (kept.endsWith(QStringLiteral("…")))
+        kept.chop(1);
+    for (const QRegularExpressionMatch& amount : amounts(whole))
+        if (amount.capturedEnd() > kept.size() || !whole.startsWith(kept))
+            return amount.captured();
+    return {};
+}
+
+// Amounts shown cut: a kit label or a cell that shows less than its whole text, where the cut takes part
+// of an amount. An amount is drawn smaller, or on two lines, never cut.
+QList<ScreenFinding> elidedAmounts(const RenderedScreen& screen, const QList<QWidget*>& widgets)
+{
+    QList<ScreenFinding> out;
+    for (QWidget* w : widgets) {
+        QString whole;
+        QString shown;
+        if (auto* label = qobject_cast<DeskLabel*>(w)) {
+            whole = label->text();
+            shown = label->shownText();
+        } else if (auto* cell = qobject_cast<DeskCellText*>(w)) {
+            whole = cell->spec().text;
+            shown =
+                DeskCellText::measure({.text = whole, .strong = cell->spec().strong}).width() > cell->width()
+                    ? QString()
+                    : whole;
+        }
+        if (const QString amount = cutAmount(whole, shown); !amount.isEmpty())
+            out.append({widgetPath(w, screen.root),
+                        QStringLiteral("elided amount \"%1\" shown as \"%2\"").arg(amount, shown)});
+    }
+    return out;
+}
+
+// On an English screen, the French blank before a colon ("Out : 500 MGA").
+QList<ScreenFinding> frenchColons(const RenderedScreen& screen, const QList<ShownText>& texts)
+{
+    static const QRegularExpression blankColon(QStringLiteral("(?<=\\S) :(?=\\s|$)"));
+    QList<ScreenFinding> out;
+    if (screen.french)
+        return out;
+    for (const ShownText& shown : texts)
+        if (blankColon.match(shown.text).hasMatch())
+            out.append(
+                {widgetPath(shown.widget, screen.root),
+                 QStringLiteral("a blank before a colon on an English screen in \"%1\"").arg(shown.text)});
+    return out;
+}
 } // namespace
 
 QList<ScreenFinding> textFindings(const RenderedScreen& screen, const QList<QWidget*>& widgets)
 {
-    QList<ScreenFinding> out;
+    QList<ScreenFinding> out = elidedAmounts(screen, widgets);
     QSet<QString> seen;
-    for (const ShownText& shown : shownTexts(widgets, screen.dark)) {
+    const QList<ShownText> texts = shownTexts(widgets, screen.dark);
+    for (const ScreenFinding& finding : frenchColons(screen, texts))
+        if (!seen.contains(finding.widget + finding.reason)) {
+            seen.insert(finding.widget + finding.reason);
+            out.append(finding);
+        }
+    for (const ShownText& shown : texts) {
         QStringList reasons;
         if (const QString key = rawKey(shown.text); !key.isEmpty())
             reasons << QStringLiteral("raw text key \"%1\"").arg(key);

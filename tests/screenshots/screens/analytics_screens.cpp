@@ -1,6 +1,7 @@
 // The analytics page on a month of the demo user's rows, compared with the
 // month before.
 #include "features/analytics/screens/desktop_analytics_screen.h"
+#include "screenshots/screenshot_app.h"
 #include "screenshots/screenshot_registry.h"
 #include "support/signed_in.h"
 #include "support/stand_in_server.h"
@@ -56,11 +57,7 @@ void seedRows(const ScreenshotVariant& v)
 
 QWidget* onBackdrop(QWidget* screen)
 {
-    auto* root = new DesktopBackdrop;
-    auto* column = new QVBoxLayout(root);
-    column->setContentsMargins(0, 24, 0, 0);
-    column->addWidget(screen);
-    return root;
+    return ScreenshotApp::inFrame(screen, QStringLiteral("/analytics"));
 }
 } // namespace
 

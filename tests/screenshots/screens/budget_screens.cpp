@@ -10,6 +10,7 @@
 #include "features/planning/screens/desktop_budgets_view.h"
 #include "features/transactions/providers/transaction_category_providers.h"
 #include "features/wallets/providers/wallets_notifier.h"
+#include "screenshots/screenshot_app.h"
 #include "screenshots/screenshot_registry.h"
 #include "support/budget_samples.h"
 #include "support/platform_doubles.h"
@@ -271,7 +272,7 @@ ZELK_SCREENSHOT(
         auto* view = new DesktopBudgetsView;
         EXPECT_TRUE(QTest::qWaitFor(
             [view] { return view->findChildren<QWidget*>(QStringLiteral("budgetCard")).size() == 3; }, 5000));
-        return onBackdrop(view);
+        return ScreenshotApp::inFrame(view, QStringLiteral("/planning"));
     },
     [](QWidget* root, const ScreenshotVariant&) {
         EXPECT_EQ(root->findChildren<QWidget*>(QStringLiteral("budgetCard")).size(), 3);

@@ -2,6 +2,7 @@
 // card in its bubble (bars, changes, categories and facts), with their times.
 #include "features/ask_zelk/widgets/message_bubble.h"
 #include "features/ask_zelk/widgets/recap_card.h"
+#include "screenshots/screenshot_app.h"
 #include "screenshots/screenshot_registry.h"
 #include "ui/kit/desktop_backdrop.h"
 #include "ui/kit/plain_scroll_area.h"
@@ -47,12 +48,11 @@ ZelkMessage message(qint64 id, const QString& sender, qint64 ageSeconds)
 ZELK_SCREENSHOT(
     QStringLiteral("chat-recap"),
     [](const ScreenshotVariant& v) -> QWidget* {
-        // The bubbles in a scrolling column, as the chat's list holds them.
-        auto* root = new DesktopBackdrop;
+        // The bubbles in a scrolling column, as the chat's list holds them on the assistant's page.
         auto* list = new QWidget;
-        (new QVBoxLayout(root))->addWidget(new PlainScrollArea(list));
+        QWidget* root = ScreenshotApp::inFrame(new PlainScrollArea(list), QStringLiteral("/"));
         auto* column = new QVBoxLayout(list);
-        column->setContentsMargins(120, 32, 120, 32);
+        column->setContentsMargins(24, 16, 24, 16);
         column->setSpacing(0);
         ZelkMessage question = message(1, QStringLiteral("1"), 8 * 60);
         question.content =

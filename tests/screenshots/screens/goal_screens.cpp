@@ -86,11 +86,12 @@ qint64 seedGoals()
                                 {"targetAmount", 400},
                                 {"devise", "EUR"},
                                 {"deadline", "2027-03-01"}});
-    const int euros = server
-                          .call("POST", QStringLiteral("/wallet"),
-                                {{"type", 3}, {"name", "Compte EUR"}, {"devise", "EUR"}, {"montant", 800}}, token)
-                          .json()[QStringLiteral("id")]
-                          .toInt();
+    const int euros =
+        server
+            .call("POST", QStringLiteral("/wallet"),
+                  {{"type", 3}, {"name", "Compte EUR"}, {"devise", "EUR"}, {"montant", 800}}, token)
+            .json()[QStringLiteral("id")]
+            .toInt();
     allocate(server, token, bike, euros, 120);
 
     ProviderContainer& container = ProviderContainer::current();
@@ -227,9 +228,7 @@ ZELK_SCREENSHOT(
     QStringLiteral("planning-goals"),
     [](const ScreenshotVariant&) -> QWidget* {
         seedGoals();
-        auto* root = new DesktopBackdrop;
-        (new QVBoxLayout(root))->addWidget(new DesktopGoalsView);
-        return root;
+        return ScreenshotApp::inFrame(new DesktopGoalsView, QStringLiteral("/planning"));
     },
     [](QWidget* root, const ScreenshotVariant&) {
         EXPECT_EQ(root->findChildren<QWidget*>(QStringLiteral("goalCard")).size(), 4);

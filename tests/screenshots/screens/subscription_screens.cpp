@@ -240,11 +240,10 @@ ZELK_SCREENSHOT(
     QStringLiteral("planning-subscriptions"),
     [](const ScreenshotVariant&) -> QWidget* {
         seedSubscriptions(false);
-        auto* root = new DesktopBackdrop;
-        (new QVBoxLayout(root))->addWidget(new DesktopSubscriptionsView);
-        return root;
+        return ScreenshotApp::inFrame(new DesktopSubscriptionsView, QStringLiteral("/planning"));
     },
     [](QWidget* root, const ScreenshotVariant&) {
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return root->findChildren<QWidget*>(QStringLiteral("subscriptionRow")).size() == 5; }, 5000));
+            [&] { return root->findChildren<QWidget*>(QStringLiteral("subscriptionRow")).size() == 5; },
+            5000));
     });

@@ -15,6 +15,7 @@
 #include "features/transactions/widgets/transaction_entries_model.h"
 #include "features/wallets/providers/wallets_notifier.h"
 #include "screenshots/checks/markup_check.h"
+#include "screenshots/screenshot_app.h"
 #include "screenshots/screenshot_registry.h"
 #include "support/http_peer.h"
 #include "support/signed_in.h"
@@ -84,6 +85,7 @@ void fillHistory(bool euroCard = false)
         {14, 7, 3000, OutsideMarkup::kNote, transport, cash, {}, expense},
         {13, 18, 50000, "", {}, cash, mvola, transfer},
         {13, 8, 1250000, "Salaire de mars", salary, mvola, {}, expense},
+        {12, 10, 20708219.25, "Vente du terrain", salary, mvola, {}, expense},
         {11, 12, 12500, "Café Le Glacier", food, cash, {}, expense},
         {9, 17, 25000, "Essence", transport, mvola, {}, expense},
         {2, 10, 4500, "Pain et lait", food, cash, {}, expense},
@@ -97,7 +99,7 @@ void fillHistory(bool euroCard = false)
     }();
     std::vector<std::decay_t<decltype(rows[0])>> all(std::begin(rows), std::end(rows));
     if (euroCard)
-        all.push_back({14, 12, 18.5, "Librairie", food, card, {}, expense});
+        all.push_back({14, 12, 2300.5, "Librairie", food, card, {}, expense});
     for (const auto& r : all) {
         const QString date =
             QDateTime(QDate(2026, 3, r.day), QTime(r.hour, 15), QTimeZone("Indian/Antananarivo"))
@@ -151,13 +153,13 @@ ZELK_SCREENSHOT(
     QStringLiteral("transactions-history"),
     [](const ScreenshotVariant&) -> QWidget* {
         fillHistory();
-        return onBackdrop(new DesktopTransactionsScreen);
+        return ScreenshotApp::inFrame(new DesktopTransactionsScreen, QStringLiteral("/transactions"));
     },
     [](QWidget* root, const ScreenshotVariant&) {
         auto* screen = root->findChild<DesktopTransactionsScreen*>();
         ASSERT_NE(screen, nullptr);
-        EXPECT_EQ(screen->countText(), QStringLiteral("8"));
-        EXPECT_EQ(screen->moneyInText(), QStringLiteral("1 250 000 MGA"));
+        EXPECT_EQ(screen->countText(), QStringLiteral("9"));
+        EXPECT_EQ(screen->moneyInText(), QStringLiteral("21 958 219.25 MGA"));
     });
 
 // Filtered on the cash wallet: the transfer out of it shows its fee under its amount.
@@ -165,7 +167,7 @@ ZELK_SCREENSHOT(
     QStringLiteral("transactions-history-wallet"),
     [](const ScreenshotVariant&) -> QWidget* {
         fillHistory();
-        return onBackdrop(new DesktopTransactionsScreen(1));
+        return ScreenshotApp::inFrame(new DesktopTransactionsScreen(1), QStringLiteral("/transactions"));
     },
     [](QWidget* root, const ScreenshotVariant& v) {
         auto* screen = root->findChild<DesktopTransactionsScreen*>();

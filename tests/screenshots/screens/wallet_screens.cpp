@@ -88,8 +88,9 @@ QList<Wallet> samples(bool french)
             sample(2, 2, QStringLiteral("MVola"), "MGA", 48500),
             sample(3, 3, QStringLiteral("Orange Money"), "MGA", -1500, false, true),
             sample(4, 4, QStringLiteral("BNI Madagascar"), "EUR", 820.5),
+            // A large balance with cents: the figures that show it read whole at the window's minimum.
             sample(5, 5, french ? QStringLiteral("Épargne maison") : QStringLiteral("House savings"), "MGA",
-                   10000, true)};
+                   46933083.25, true)};
 }
 
 QWidget* walletsPage(const ScreenshotVariant& v, bool withWallets)
@@ -156,7 +157,7 @@ ZELK_SCREENSHOT(
         EXPECT_EQ(page->savingsRowIds(), QList<qint64>{5});
         EXPECT_EQ(page->rowTexts(3).value(4), QStringLiteral("\u22121 500 MGA"));
         EXPECT_TRUE(page->rowShowsHiddenMarker(3));
-        EXPECT_EQ(page->keyFigures().value(3).second, QStringLiteral("182 000 MGA"));
+        EXPECT_EQ(page->keyFigures().value(3).second, QStringLiteral("47 105 083.25 MGA"));
         EXPECT_EQ(page->subtitle(), v.french ? QStringLiteral("5 portefeuilles · 4 courants · 1 épargne")
                                              : QStringLiteral("5 wallets · 4 everyday · 1 savings"));
     });

@@ -5,11 +5,14 @@
 // destructive control, the ring follows the keyboard only, Tab stays in the
 // top layer, and a list drawn anew keeps its focused row.
 #include "support/keyboard_probe.h"
+#include "ui/kit/desk_bare_input.h"
 #include "ui/kit/desk_focus_ring.h"
 #include "ui/kit/desk_keyboard.h"
 #include "ui/kit/layout_rebuild.h"
 #include "ui/theme/app_theme.h"
 
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -598,4 +601,26 @@ TEST(DeskKeyboard, EnterOnAFormThatCannotBeSentAsksItToSayWhatIsMissing)
     keys.press(Qt::Key_Return);
     EXPECT_EQ(explained, 1);
     EXPECT_EQ(pressed.size(), 1);
+}
+
+// A search field without a frame of its own sits in a box that its parent draws: the keyboard's ring goes
+// around the box, not inside it over the first letter.
+TEST(DeskKeyboard, TheRingOfABareSearchFieldSurroundsItsBox)
+{
+    Form form;
+    auto* box = new QWidget;
+    auto* line = new QHBoxLayout(box);
+    line->setContentsMargins(10, 0, 6, 0);
+    auto* search = new QLineEdit;
+    deskBareInput(search, QStringLiteral("Rechercher"), TextStyle{14, 400, {}});
+    line->addWidget(search);
+    form.column->insertWidget(0, box);
+    QWidget::setTabOrder(search, form.field);
+    ASSERT_TRUE(form.show());
+    KeyboardProbe keys(&form.window);
+    ASSERT_TRUE(keys.waitFocusOn(form.field));
+    keys.press(Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), search);
+    EXPECT_EQ(DeskFocusRing::ringed(), box);
+    EXPECT_TRUE(DeskFocusRing::shows(search));
 }

@@ -1,5 +1,6 @@
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_empty.h"
+#include "ui/kit/desk_halves.h"
 #include "ui/kit/desk_icon_button.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_menu.h"
@@ -10,6 +11,7 @@
 #include "ui/kit/desk_segmented.h"
 #include "ui/kit/desk_settings_row.h"
 #include "ui/kit/desk_switch.h"
+#include "ui/kit/figure_fit.h"
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_view.h"
 #include "ui/theme/motion.h"
@@ -17,10 +19,12 @@
 #include "ui/widgets/page_navigator.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -310,6 +314,67 @@ TEST(DeskLabel, AnAmountThatShrinksToFitReadsWholeWhereAPlainLabelIsCut)
     // Below its smallest size it is cut after all.
     fitting.resize(40, 30);
     EXPECT_NE(fitting.shownText(), amount);
+}
+
+// Too long for its width even at its smallest size, a figure puts its code under its number, and is cut
+// only when its number does not fit; in running text an amount keeps its digits and its code together.
+TEST(DeskLabel, AFigureWrapsOutsideItsNumberAndRunningTextKeepsItsAmountsWhole)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(20);
+    QFont floor = font;
+    floor.setPixelSize(13);
+    const QString amount = QStringLiteral("47 105 083.25 MGA");
+    const qreal number = QFontMetricsF(floor).horizontalAdvance(QStringLiteral("47 105 083.25"));
+
+    const FigureFit wrapped = FigureLayout::fit(amount, font, 13, std::ceil(number) + 1);
+    EXPECT_EQ(wrapped.lines, (QStringList{"47 105 083.25", "MGA"}));
+    EXPECT_FALSE(wrapped.cut);
+    EXPECT_EQ(wrapped.font.pixelSize(), 13);
+
+    const FigureFit cut = FigureLayout::fit(amount, font, 13, number - 10);
+    EXPECT_TRUE(cut.cut);
+
+    EXPECT_EQ(FigureLayout::keepAmountsWhole(QStringLiteral("Il reste 1 000 000 EUR à réserver.")),
+              QStringLiteral("Il reste 1\u00A0000\u00A0000\u00A0EUR à réserver."));
+}
+
+// A half that shows a value (a wallet's name): it asks for the value's width, and needs 80 px at least.
+struct ValueHalf : QWidget {
+    int valueWidth = 120;
+    QSize sizeHint() const override { return {valueWidth, 40}; }
+    QSize minimumSizeHint() const override { return {80, 40}; }
+};
+
+TEST(DeskHalves, TheHalvesFollowTheWidthTheyAreGivenNotTheValueAHalfShows)
+{
+    QWidget form;
+    auto* column = new QVBoxLayout(&form);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* first = new ValueHalf;
+    auto* second = new ValueHalf;
+    auto* halves = new DeskHalves(first, second, 10);
+    halves->setReadableHalf(200);
+    column->addWidget(halves);
+    form.resize(500, 100);
+    form.show();
+    QApplication::processEvents();
+    ASSERT_FALSE(halves->isStacked());
+    const QRect secondBefore = second->geometry();
+
+    // A long value picked in the first half moves nothing.
+    first->valueWidth = 600;
+    first->updateGeometry();
+    QApplication::processEvents();
+    EXPECT_FALSE(halves->isStacked());
+    EXPECT_EQ(second->geometry(), secondBefore);
+
+    // A form narrower than both halves need side by side gets them stacked, each as wide as the form.
+    form.resize(150, 100);
+    QApplication::processEvents();
+    EXPECT_TRUE(halves->isStacked());
+    EXPECT_EQ(halves->width(), 150);
+    EXPECT_EQ(second->width(), 150);
 }
 
 TEST(DeskMenu, AMenuAtTheWindowsRightEdgeOpensInsideTheWindow)

@@ -283,7 +283,9 @@ QWidget* DesktopAnalyticsScreen::kpis(const AnalyticsStats& current, const Analy
     for (const Card& card : cards) {
         auto* content = new QWidget;
         auto* lines = column(content, 6);
-        lines->addWidget(new DeskLabel(card.label, DeskTextStyle(12, 400, DeskTextTone::muted, secondary)));
+        auto* caption = new DeskLabel(card.label, DeskTextStyle(12, 400, DeskTextTone::muted, secondary));
+        caption->setWrap(true); // a narrow card puts a long caption on two lines
+        lines->addWidget(caption);
         auto* value = new DeskLabel(card.value, DeskTextStyle(22, 600, DeskTextTone::text, card.color));
         value->setShrinkToFit(13);
         lines->addWidget(value);

@@ -1,5 +1,6 @@
 #include "features/analytics/widgets/analytics_flows_chart.h"
 
+#include "core/localization/app_locale.h"
 #include "core/localization/text_tables.h"
 #include "features/analytics/utils/analytics_format.h"
 #include "features/analytics/widgets/analytics_colors.h"
@@ -159,9 +160,9 @@ std::optional<QStringList> AnalyticsFlowsChart::tooltipAt(const QPointF& pos) co
                               m_series.perDay ? zelkText(m_french, QStringLiteral("eeee_mmmm_d"))
                                               : QStringLiteral("MMMM y"),
                               m_french);
-            return QStringList{date, zelkText(m_french, out ? QStringLiteral("out") : QStringLiteral("in")) +
-                                         QStringLiteral(" : ") +
-                                         analyticsMoney(out ? b.out : b.in, m_currency, false)};
+            return QStringList{
+                date, withColon(zelkText(m_french, out ? QStringLiteral("out") : QStringLiteral("in")),
+                                analyticsMoney(out ? b.out : b.in, m_currency, false), m_french)};
         }
     }
     return std::nullopt;

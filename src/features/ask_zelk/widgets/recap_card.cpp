@@ -120,45 +120,35 @@ class BarTrack : public QWidget {
 };
 
 // One bar of the card: the name, the track, the money and the last column
-// (a change or a share). The name and money columns follow the row's width,
-// which is the card's; the money shrinks to fit its column.
+// (a change or a share). The card gives every bar the same name and money
+// columns, so that the tracks line up.
 class RecapBar : public QWidget {
   public:
     static constexpr qreal kMoneySize = 12.5;
+    static constexpr int kGap = 8;
+    static constexpr int kLastWidth = 38;
 
     RecapBar(QWidget* name, QWidget* track, DeskLabel* money, QWidget* last) : m_name(name), m_money(money)
     {
         setObjectName(QStringLiteral("recapBar"));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
+        row->setSpacing(kGap);
         row->addWidget(name);
         row->addWidget(track, 1);
         row->addWidget(money);
         row->addWidget(last);
-        fitColumns();
     }
 
-  protected:
-    void resizeEvent(QResizeEvent* event) override
+    int nameNeed() const { return m_name->sizeHint().width(); }
+    int moneyNeed() const { return m_money->sizeHint().width(); }
+    void setColumns(int name, int money)
     {
-        QWidget::resizeEvent(event);
-        fitColumns();
+        m_name->setFixedWidth(name);
+        m_money->setFixedWidth(money);
     }
 
   private:
-    void fitColumns()
-    {
-        m_name->setFixedWidth(std::clamp(static_cast<int>(width() * 0.27), 62, 112));
-        const int moneyWidth = std::clamp(static_cast<int>(width() * 0.29), 78, 112);
-        m_money->setFixedWidth(moneyWidth);
-        DeskTextStyle style = m_money->textStyle();
-        style.size = kMoneySize;
-        while (style.size > 8 && QFontMetricsF(style.font()).horizontalAdvance(m_money->text()) > moneyWidth)
-            style.size -= 0.5;
-        m_money->setTextStyle(style);
-    }
-
     QWidget* m_name;
     DeskLabel* m_money;
 };
@@ -189,6 +179,7 @@ RecapCard::RecapCard(QJsonObject data, bool french, QWidget* parent)
                                                              [this](const bool& previous, const bool& next) {
                                                                  if (previous != next) {
                                                                      rebuild();
+                                                                     fitColumns();
                                                                      fitHeight();
                                                                  }
                                                              });
@@ -227,7 +218,31 @@ QString RecapCard::changeText(int change, bool french)
 void RecapCard::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    fitColumns();
     fitHeight();
+}
+
+// The names and amounts whole where the card has the room; in a narrow card the amounts first (drawn
+// smaller, then on two lines, never cut), and a name cut at its column shows whole in its tooltip.
+void RecapCard::fitColumns()
+{
+    constexpr int kLeastTrack = 36;
+    constexpr int kLeastName = 62;
+    QList<RecapBar*> bars;
+    for (QWidget* child : findChildren<QWidget*>(QStringLiteral("recapBar"), Qt::FindDirectChildrenOnly))
+        if (auto* bar = dynamic_cast<RecapBar*>(child))
+            bars.append(bar);
+    int names = 0;
+    int amounts = 0;
+    for (const RecapBar* bar : bars) {
+        names = std::max(names, bar->nameNeed());
+        amounts = std::max(amounts, bar->moneyNeed());
+    }
+    const int room = width() - 3 * RecapBar::kGap - RecapBar::kLastWidth - kLeastTrack;
+    amounts = std::max(0, std::min(amounts, room - kLeastName));
+    names = std::max(kLeastName, std::min(names, room - amounts));
+    for (RecapBar* bar : bars)
+        bar->setColumns(names, amounts);
 }
 
 // The bubble is narrower than the chat's column, yet the layouts above ask the
@@ -297,7 +312,7 @@ void RecapCard::rebuild()
             label(last, 11, 600, lastColor.isValid() ? DeskTextTone::text : DeskTextTone::muted, lastColor);
         lastLabel->setObjectName(QStringLiteral("recapChange"));
         lastLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        lastLabel->setFixedWidth(38);
+        lastLabel->setFixedWidth(RecapBar::kLastWidth);
         m_layout->addWidget(new RecapBar(nameLabel, new BarTrack(fraction, color), amountLabel, lastLabel));
     };
 
@@ -388,7 +403,7 @@ void RecapCard::rebuild()
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
         row->addWidget(new DeskGlyph(icon, 14, DeskTextTone::muted), 0, Qt::AlignTop);
-        auto* text = label(name + QStringLiteral(" : ") + value, 12.5, 400, DeskTextTone::text);
+        auto* text = label(withColon(name, value, french), 12.5, 400, DeskTextTone::text);
         text->setObjectName(QStringLiteral("recapFact"));
         text->setWrap(true);
         row->addWidget(text, 1);

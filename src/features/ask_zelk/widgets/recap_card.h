@@ -30,6 +30,7 @@ class RecapCard : public QWidget {
 
   private:
     void rebuild();
+    void fitColumns();
     void fitHeight();
 
     QJsonObject m_data;

@@ -113,7 +113,13 @@ HomeScreen::HomeScreen(QWidget* parent) : QWidget(parent), m_scroll(new QScrollA
     const auto follow = [this](const auto&, const auto&) { scheduleRedraw(); };
     m_subscriptions.push_back(c.listen(walletsProvider, follow));
     m_subscriptions.push_back(c.listen(todayTransactionsProvider, follow));
-    m_subscriptions.push_back(c.listen(goalsProvider, follow));
+    // Of the goals, home shows the money set aside per wallet; their loads (the goals strip asks for one
+    // each time it is built) change nothing here, and following them would build home again and again.
+    m_subscriptions.push_back(
+        c.listen(goalsProvider, [this](const GoalsState& before, const GoalsState& after) {
+            if (before.reservedByWallet() != after.reservedByWallet())
+                scheduleRedraw();
+        }));
     m_subscriptions.push_back(c.listen(deskRangeProvider, follow));
     m_subscriptions.push_back(c.listen(localizationProvider, follow));
     m_subscriptions.push_back(c.listen(hideAmountsProvider, follow));

@@ -94,9 +94,10 @@ QString ManagePlacesScreen::countText(int count)
             .arg(count)
             .arg(plural ? QStringLiteral("x") : QString())
             .arg(plural ? QStringLiteral("s") : QString());
+    // English counts none in the plural: "0 places".
     return QStringLiteral("%1 place%2 saved with your expenses")
         .arg(count)
-        .arg(plural ? QStringLiteral("s") : QString());
+        .arg(count != 1 ? QStringLiteral("s") : QString());
 }
 
 ManagePlacesScreen::ManagePlacesScreen(QWidget* parent) : QWidget(parent)

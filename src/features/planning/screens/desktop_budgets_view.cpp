@@ -408,7 +408,7 @@ QWidget* DesktopBudgetsView::budgetCard(const BudgetStatus& status, bool french)
         used += QStringLiteral(" · ") + planningMoney(currency, status.montantPrevu) + u' ' + text("planned");
     auto* usedLabel = new DeskLabel(used, DeskTextStyle(12, 400, DeskTextTone::muted));
     usedLabel->setObjectName(QStringLiteral("budgetUsed"));
-    usedLabel->setMinimumWidth(0);
+    usedLabel->setWrap(true); // a narrow card puts what is planned on a second line
     footer->addWidget(usedLabel, 1);
     const qint64 percent = limit > 0 ? roundWhole(spent / limit * 100) : 0;
     DeskTextStyle percentStyle(12, 600);

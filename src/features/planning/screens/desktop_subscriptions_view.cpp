@@ -12,6 +12,7 @@
 #include "features/subscriptions/utils/subscription_status_color.h"
 #include "features/subscriptions/utils/subscriptions_tutorial_keys.h"
 #include "ui/kit/desk_button.h"
+#include "ui/kit/desk_elision.h"
 #include "ui/kit/desk_empty.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_page.h"
@@ -232,6 +233,7 @@ QWidget* DesktopSubscriptionsView::row(const DetectedSubscription& subscription,
     auto* name = new DeskLabel(subscription.name(language), DeskTextStyle(14, 500));
     name->setObjectName(QStringLiteral("subscriptionName"));
     name->setMinimumWidth(0);
+    DeskElision::declare(name); // a long name is cut at its column, whole in its tooltip
     names->addWidget(name);
     const qsizetype payments = subscription.payments.size();
     auto* count = new DeskLabel(QString::number(payments) + u' ' + text("payment") +

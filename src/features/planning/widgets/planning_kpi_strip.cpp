@@ -3,44 +3,12 @@
 #include "ui/kit/desk_label.h"
 #include "ui/kit/hairline.h"
 
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace {
 constexpr qreal kValueSize = 20;
 constexpr qreal kSmallestValueSize = 13;
-
-// A value that does not fit its cell is drawn smaller, down to a floor, before
-// it is cut: a longer value (two counts side by side) stays readable at the
-// default window size.
-class KpiValue : public DeskLabel {
-  public:
-    KpiValue(const QString& text, const DeskTextStyle& style) : DeskLabel(text, style), m_base(style) {}
-
-    // The line keeps the height of the full size: a smaller drawing never moves the cell's layout, which
-    // would resize the value again a step later.
-    QSize sizeHint() const override { return {DeskLabel::sizeHint().width(), baseHeight()}; }
-    QSize minimumSizeHint() const override { return {0, baseHeight()}; }
-
-  protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        DeskLabel::resizeEvent(event);
-        DeskTextStyle style = m_base;
-        const qreal natural = QFontMetricsF(m_base.font()).horizontalAdvance(text());
-        if (natural > width() && width() > 0)
-            style.size = std::max(kSmallestValueSize, std::floor(m_base.size * width() / natural));
-        if (style.size != textStyle().size)
-            setTextStyle(style);
-    }
-
-  private:
-    int baseHeight() const { return int(std::ceil(QFontMetricsF(m_base.font()).height())); }
-
-    DeskTextStyle m_base;
-};
 } // namespace
 
 PlanningKpiStrip::PlanningKpiStrip(QList<PlanningKpi> entries, QWidget* parent)
@@ -64,9 +32,10 @@ PlanningKpiStrip::PlanningKpiStrip(QList<PlanningKpi> entries, QWidget* parent)
         DeskTextStyle valueStyle(kValueSize, 600);
         if (entry.color)
             valueStyle.color = *entry.color;
-        auto* value = new KpiValue(entry.value, valueStyle);
+        auto* value = new DeskLabel(entry.value, valueStyle);
         value->setObjectName(QStringLiteral("kpiValue%1").arg(i));
-        value->setMinimumWidth(0);
+        // A longer value (two counts side by side) is drawn smaller, then on two lines, never cut.
+        value->setShrinkToFit(kSmallestValueSize);
         column->addWidget(value);
         if (entry.hint) {
             auto* hint = new DeskLabel(*entry.hint, DeskTextStyle(12, 400, DeskTextTone::muted));

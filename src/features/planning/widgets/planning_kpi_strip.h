@@ -1,8 +1,8 @@
 #pragma once
 // The key-figure strip of the desktop planning views: one panel with the
 // figures side by side in equal cells, thin rules between them; each cell
-// shows its label, its value on one line (drawn smaller, then cut with an
-// ellipsis, when it does not fit) and its hint.
+// shows its label, its value (drawn smaller, then on two lines, when it does
+// not fit: never cut) and its hint.
 #include "ui/kit/glass_panel.h"
 
 #include <QColor>

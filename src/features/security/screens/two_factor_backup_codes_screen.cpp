@@ -3,6 +3,7 @@
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/plain_label.h"
+#include "ui/kit/plain_scroll_area.h"
 #include "ui/navigation/router.h"
 #include "ui/navigation/router_provider.h"
 #include "ui/theme/material_icons.h"
@@ -15,7 +16,6 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,7 +32,12 @@ TwoFactorBackupCodesScreen::TwoFactorBackupCodesScreen(QStringList codes, QWidge
       m_continue(new DeskButton({.label = text("continue"), .primary = true}))
 {
     setObjectName(QStringLiteral("twoFactorBackupCodesScreen"));
-    auto* column = new QVBoxLayout(this);
+    // The page scrolls as a whole in a short window; the codes are always shown together.
+    auto* body = new QWidget;
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(new PlainScrollArea(body));
+    auto* column = new QVBoxLayout(body);
     column->setContentsMargins(32, 32, 32, 24);
     column->setSpacing(0);
     auto* key = new PlainLabel(MaterialIcons::glyph(QStringLiteral("vpn_key")));
@@ -49,7 +54,10 @@ TwoFactorBackupCodesScreen::TwoFactorBackupCodesScreen(QStringList codes, QWidge
     column->addSpacing(16);
 
     auto* list = new QWidget;
-    list->setObjectName(QStringLiteral("backupCodesList"));
+    list->setObjectName(QStringLiteral("backupCodesBox"));
+    list->setAttribute(Qt::WA_StyledBackground);
+    list->setStyleSheet(
+        QStringLiteral("#backupCodesBox{border-radius:12px;background:rgba(127,127,127,0.10);}"));
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(16, 16, 16, 16);
     rows->setSpacing(12);
@@ -66,18 +74,7 @@ TwoFactorBackupCodesScreen::TwoFactorBackupCodesScreen(QStringList codes, QWidge
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         rows->addWidget(label);
     }
-    rows->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("backupCodesBox"));
-    scroll->setWidget(list);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(
-        QStringLiteral("#backupCodesBox{border-radius:12px;background:rgba(127,127,127,0.10);}"
-                       "#backupCodesList{background:transparent;}"));
-    // As tall as the codes (it scrolls only when the window is too short), the actions right under it.
-    scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    column->addWidget(scroll);
+    column->addWidget(list);
     column->addSpacing(16);
     m_copy->setObjectName(QStringLiteral("copyAllCodes"));
     m_copy->setOnPressed([this] { copyAll(); });

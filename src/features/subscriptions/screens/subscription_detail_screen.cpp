@@ -372,8 +372,8 @@ QWidget* SubscriptionDetailScreen::referenceCard(const DetectedSubscription& s)
     texts->addLayout(titleRow);
     if (s.referencePrice) {
         if (const std::optional<PaymentRate> rate = s.lastRate()) {
-            QString line = pick(french, "Dernier taux", "Last rate") + QStringLiteral(" : ") +
-                           formatRate(*rate, *s.referencePrice, s.devise);
+            QString line = withColon(pick(french, "Dernier taux", "Last rate"),
+                                     formatRate(*rate, *s.referencePrice, s.devise), french);
             auto* lineRow = new QHBoxLayout;
             lineRow->setSpacing(0);
             lineRow->addWidget(

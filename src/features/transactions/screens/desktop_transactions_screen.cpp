@@ -106,10 +106,14 @@ QString HistoryFilterMenu::label() const
     return {};
 }
 
+// As wide as its widest option: picking another one never moves the buttons beside it.
 QSize HistoryFilterMenu::sizeHint() const
 {
     const QFontMetricsF metrics(TransactionEntryPainter::font(13, 500));
-    const qreal text = std::min<qreal>(180, metrics.horizontalAdvance(label()) + 2);
+    qreal widest = metrics.horizontalAdvance(label());
+    for (const auto& option : m_options)
+        widest = std::max(widest, metrics.horizontalAdvance(option.second));
+    const qreal text = std::min<qreal>(180, widest + 2);
     return {int(12 + 18 + 6 + text + 6 + 16 + 10), 36};
 }
 
@@ -203,15 +207,21 @@ DesktopTransactionsScreen::DesktopTransactionsScreen(std::optional<qint64> walle
     // Each part joins the page before it is filled: a filled part moved into
     // place is restyled and re-fonted whole, the table's styled views included.
 
-    // Header.
+    // Header. Reset comes and goes at its right, lower than the title and count: the toolbar keeps its
+    // room and the filter buttons stay where the mouse left them.
+    auto* headerRow = new QHBoxLayout;
+    layout->addLayout(headerRow);
     auto* header = new QVBoxLayout;
     header->setSpacing(2);
-    layout->addLayout(header);
+    headerRow->addLayout(header, 1);
     m_title = new DeskLabel(QString(), DeskTextStyle(22, 700));
     m_count = new DeskLabel(QString(), DeskTextStyle(13, 400, DeskTextTone::muted));
     m_count->setObjectName(QStringLiteral("historyCount"));
     header->addWidget(m_title);
     header->addWidget(m_count);
+    m_reset = new DeskButton({.label = QString(), .onPressed = [this] { resetFilters(); }});
+    m_reset->setObjectName(QStringLiteral("historyReset"));
+    headerRow->addWidget(m_reset, 0, Qt::AlignBottom);
 
     // Toolbar.
     auto* toolbar = new QHBoxLayout;
@@ -256,9 +266,6 @@ DesktopTransactionsScreen::DesktopTransactionsScreen(std::optional<qint64> walle
     toolbar->addWidget(m_periodMenu);
     toolbar->addWidget(m_kindMenu);
     toolbar->addWidget(m_walletMenu);
-    m_reset = new DeskButton({.label = QString(), .onPressed = [this] { resetFilters(); }});
-    m_reset->setObjectName(QStringLiteral("historyReset"));
-    toolbar->addWidget(m_reset);
 
     // Totals.
     auto* totalsHost = new QWidget;

@@ -58,10 +58,11 @@ QString typeName(const TransactionType& type, const QString& code)
     return type.value.value(QStringLiteral("en"));
 }
 
-QWidget* halves(QWidget* left, QWidget* right, const QString& name)
+QWidget* halves(QWidget* left, QWidget* right, const QString& name, int readable = 0)
 {
     auto* line = new DeskHalves(left, right, 10);
     line->setObjectName(name);
+    line->setReadableHalf(readable);
     return line;
 }
 } // namespace
@@ -119,7 +120,7 @@ EditTransactionScreen::EditTransactionScreen(Transaction transaction, QWidget* p
     QWidget* walletType =
         halves(EntryFormBase::labelled(fieldLabel("Portefeuille", "Wallet"), m_walletSelector),
                EntryFormBase::labelled(fieldLabel("Type", "Type"), m_typeSelector),
-               QStringLiteral("tuto-edit-wallet-type"));
+               QStringLiteral("tuto-edit-wallet-type"), EntryFormBase::kReadableField);
     m_internalChip = new TransferKindChip(QStringLiteral("sync_alt"),
                                           [this] { chooseTransferKind(QStringLiteral("internal")); });
     m_internalChip->setObjectName(QStringLiteral("internalChip"));

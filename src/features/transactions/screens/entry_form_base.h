@@ -65,6 +65,8 @@ class EntryFormBase : public QWidget, public UnsavedInput {
     QCoro::Task<void> showDateDialog();
 
     // The pieces the edit page shares with the forms.
+    // A selector narrower than this would cut a usual wallet name or a date: two side by side stack first.
+    static constexpr int kReadableField = 200;
     // A small grey label over a field, in one widget carrying `anchor` as its name.
     static QWidget* labelled(QWidget* label, QWidget* field, const QString& anchor = {});
     static QWidget* sectionLabel(const QString& text, const QString& name = {});

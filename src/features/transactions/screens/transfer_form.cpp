@@ -95,6 +95,7 @@ TransferForm::TransferForm(QWidget* parent)
         new DeskHalves(labelled(sectionLabel(QString(), QStringLiteral("fromLabel")), m_sourceSelector),
                        m_destinationColumn, 10, m_destinationArrow);
     walletRow->setObjectName(QStringLiteral("tuto-transfer-wallets"));
+    walletRow->setReadableHalf(kReadableField);
     connect(walletRow, &DeskHalves::stackedChanged, m_destinationArrow,
             [arrow = static_cast<ArrowBadge*>(m_destinationArrow)](bool down) { arrow->setDown(down); });
 
@@ -105,6 +106,7 @@ TransferForm::TransferForm(QWidget* parent)
                  QStringLiteral("tuto-transfer-fee")),
         labelled(sectionLabel(QStringLiteral("Date")), m_dateSelector, QStringLiteral("tuto-transfer-date")),
         12);
+    feeAndDate->setReadableHalf(kReadableField);
 
     QWidget* description = labelled(sectionLabel(QStringLiteral("Description")), m_description);
     auto* columns = new DesktopFormColumns(

@@ -5,6 +5,7 @@
 #include "features/transactions/widgets/transaction_entry_painter.h"
 #include "ui/kit/desk_focus_ring.h"
 #include "ui/kit/desk_palette.h"
+#include "ui/kit/figure_fit.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
 
@@ -20,6 +21,9 @@
 #include <utility>
 
 namespace {
+// The smallest size an amount of a row is drawn at before it takes two lines.
+constexpr qreal kSmallestAmount = 12;
+
 // The left edge and width of each column within `width`.
 std::array<std::pair<qreal, qreal>, 5> columnSpans(qreal left, qreal width)
 {
@@ -198,16 +202,23 @@ void HistoryTable::paintRow(QPainter& painter, const QRect& rect, const Transact
     if (!entry.trailing.isEmpty()) {
         const QColor color =
             entry.trailingColors.value(0).isValid() ? entry.trailingColors.value(0) : DeskPalette::text(dark);
-        // A second line (a fee counted apart) stands under the amount, small and muted.
+        // The amount reads whole: smaller, then the number over its currency, before it is cut. A second
+        // line (a fee counted apart) stands under it, small and muted.
         const bool noted = entry.trailing.size() > 1;
-        const QRectF amount = noted ? QRectF(spans[4].first, mid - 19, spans[4].second, 20)
-                                    : QRectF(spans[4].first, rect.top(), spans[4].second, rect.height());
-        TransactionEntryPainter::paintText(painter, amount, entry.trailing.first(), m_strong, color,
-                                           Qt::AlignRight | Qt::AlignVCenter);
+        const FigureFit fit =
+            FigureLayout::fit(entry.trailing.first(), m_strong, kSmallestAmount, spans[4].second, 2);
+        const qreal line = QFontMetricsF(fit.font).height();
+        const qreal noteHeight = noted ? 18 : 0;
+        qreal y = mid - (fit.lines.size() * line + noteHeight) / 2;
+        for (const QString& text : fit.lines) {
+            TransactionEntryPainter::paintText(painter, QRectF(spans[4].first, y, spans[4].second, line),
+                                               text, fit.font, color, Qt::AlignRight | Qt::AlignVCenter);
+            y += line;
+        }
         if (noted)
-            TransactionEntryPainter::paintText(painter, QRectF(spans[4].first, mid + 1, spans[4].second, 18),
-                                               entry.trailing[1], m_small, DeskPalette::muted(dark),
-                                               Qt::AlignRight | Qt::AlignVCenter);
+            TransactionEntryPainter::paintText(
+                painter, QRectF(spans[4].first, y, spans[4].second, noteHeight), entry.trailing[1], m_small,
+                DeskPalette::muted(dark), Qt::AlignRight | Qt::AlignVCenter);
     }
 }
 

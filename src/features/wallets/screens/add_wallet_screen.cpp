@@ -22,6 +22,7 @@
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/layout_rebuild.h"
+#include "ui/kit/plain_scroll_area.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/floating_message_bar.h"
@@ -102,14 +103,9 @@ template <typename T> QCoro::Task<std::optional<T>> settled(QCoro::Task<T> task)
 
 QScrollArea* scrolling(QWidget* content)
 {
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setAttribute(Qt::WA_TranslucentBackground);
-    scroll->viewport()->setAutoFillBackground(false);
     content->setAttribute(Qt::WA_TranslucentBackground);
-    scroll->setWidget(content);
+    auto* scroll = new PlainScrollArea(content);
+    scroll->setAttribute(Qt::WA_TranslucentBackground);
     return scroll;
 }
 } // namespace

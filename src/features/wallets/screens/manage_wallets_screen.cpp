@@ -20,7 +20,6 @@
 #include "features/wallets/widgets/wallet_details_sheet.h"
 #include "features/wallets/widgets/wallet_type_image.h"
 #include "ui/kit/desk_button.h"
-#include "ui/kit/desk_elision.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_hoverable.h"
 #include "ui/kit/desk_label.h"
@@ -299,8 +298,7 @@ QWidget* ManageWalletsScreen::buildFigures(const QList<Wallet>& wallets,
             valueStyle.color = kSavingsGreen;
         auto* value = new DeskLabel(m_figures[i].second, valueStyle);
         value->setObjectName(QStringLiteral("figure%1").arg(i));
-        DeskElision::declare(value); // one line, cut when too long: the whole amount in its tooltip
-        QFont tabular = value->font();
+        value->setShrinkToFit(13); // smaller, then on two lines, never cut
         figure->addWidget(value);
         row->addLayout(figure, 1);
     }
@@ -407,11 +405,13 @@ QWidget* ManageWalletsScreen::buildRow(const Wallet& wallet, double reserved)
                       DeskTextStyle(13, 500, DeskTextTone::muted));
     reservedLabel->setObjectName(QStringLiteral("rowReserved"));
     reservedLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    reservedLabel->setShrinkToFit(11);
     line->addWidget(reservedLabel, kFlex[2]);
     auto* balance =
         new DeskLabel(walletDeskMoney(wallet.devise, wallet.montant, hidden), DeskTextStyle(14, 700));
     balance->setObjectName(QStringLiteral("rowBalance"));
     balance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    balance->setShrinkToFit(11);
     line->addWidget(balance, kFlex[3]);
 
     auto* toggle = new DeskPlainIconButton(

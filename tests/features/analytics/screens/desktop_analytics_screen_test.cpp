@@ -203,9 +203,9 @@ TEST_F(DesktopAnalyticsScreenTest, TheLanguageRenamesTextsAndDatesAtOnce)
     // The chart's tooltip on the bars of 12 February.
     AnalyticsFlowsChart* chart = screen->chart();
     EXPECT_EQ(chart->tooltipAt(chart->barRect(11, true).center()),
-              (QStringList{"Thursday, February 12", "Out : 40 000 MGA"}));
+              (QStringList{"Thursday, February 12", "Out: 40 000 MGA"}));
     EXPECT_EQ(chart->tooltipAt(chart->barRect(9, false).center()),
-              (QStringList{"Tuesday, February 10", "In : 80 000 MGA"}));
+              (QStringList{"Tuesday, February 10", "In: 80 000 MGA"}));
     QList<int> labelled;
     for (const auto& [index, label] : chart->dateLabels())
         labelled.append(index);

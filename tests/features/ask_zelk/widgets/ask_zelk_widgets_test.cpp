@@ -281,32 +281,44 @@ TEST_F(AskZelkWidgets, TheAssistantsBubbleIsAsWideAsItsTextNeedsAndFollowsTheWin
     EXPECT_LT(shortOne.findChild<ChatMarkdownView*>()->sizeHint().width(), 100);
 }
 
-TEST_F(AskZelkWidgets, RecapColumnsFollowTheCardsLaidOutWidth)
+TEST_F(AskZelkWidgets, RecapBarsLineUpAndShowTheirNamesAndAmountsWholeWhereTheCardHasRoom)
 {
     const QJsonObject data = json(R"({"v":1,"devise":"MGA",
-        "totals":{"expense":1250000,"income":150,"transfer":0,"net":-1249850,"count":3}})");
+        "totals":{"expense":1250000,"income":150,"transfer":0,"net":-1249850,"count":3},
+        "expenseCategories":[{"name":{"fr":"Abonnements","en":"Subscriptions"},"amount":1200000,"share":96},
+                             {"name":{"fr":"Virements sortants","en":"Outgoing transfers"},"amount":50000,
+                              "share":4}]})");
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* card = new RecapCard(data, true);
+    auto* card = new RecapCard(data, false);
     layout->addWidget(card);
     for (const int width : {300, 420}) {
         SCOPED_TRACE(width);
-        window.resize(width, 400);
+        window.resize(width, 600);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QCoreApplication::processEvents();
-        const int moneyColumn = std::clamp(int(card->width() * 0.29), 78, 112);
-        const int labelColumn = std::clamp(int(card->width() * 0.27), 62, 112);
         const QList<QWidget*> bars = card->findChildren<QWidget*>(QStringLiteral("recapBar"));
-        ASSERT_EQ(bars.size(), 3);
+        ASSERT_EQ(bars.size(), 5);
+        int nameColumn = -1;
+        int moneyColumn = -1;
         for (QWidget* bar : bars) {
             const QList<DeskLabel*> texts = bar->findChildren<DeskLabel*>(Qt::FindDirectChildrenOnly);
             ASSERT_FALSE(texts.isEmpty());
-            EXPECT_EQ(texts.first()->width(), labelColumn);
+            DeskLabel* name = texts.first();
             auto* money = bar->findChild<DeskLabel*>(QStringLiteral("recapAmount"));
-            EXPECT_EQ(money->width(), moneyColumn);
-            EXPECT_EQ(money->shownText(), money->text()) << "the money shrinks instead of being cut";
+            // The tracks line up: every bar has the same columns.
+            EXPECT_EQ(name->width(), nameColumn < 0 ? name->width() : nameColumn);
+            EXPECT_EQ(money->width(), moneyColumn < 0 ? money->width() : moneyColumn);
+            nameColumn = name->width();
+            moneyColumn = money->width();
+            EXPECT_EQ(money->shownText(), money->text()) << "an amount is never cut";
+            if (width == 420) {
+                EXPECT_EQ(name->shownText(), name->text()) << "a roomy card shows whole names";
+            } else if (name->shownText() != name->text()) {
+                EXPECT_EQ(name->toolTip(), name->text());
+            }
         }
     }
 }

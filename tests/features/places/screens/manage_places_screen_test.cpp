@@ -98,7 +98,7 @@ TEST(ManagePlacesScreen, UsageAndCountTextsInBothLanguages)
         {QLocale::French, 1, "Utilisé 1 fois", 1, "1 lieu enregistré avec vos dépenses"},
         {QLocale::French, 5, "Utilisé 5 fois", 3, "3 lieux enregistrés avec vos dépenses"},
         {QLocale::English, -1, "Not used yet", 1, "1 place saved with your expenses"},
-        {QLocale::English, 1, "Used once", 0, "0 place saved with your expenses"},
+        {QLocale::English, 1, "Used once", 0, "0 places saved with your expenses"},
         {QLocale::English, 5, "Used 5 times", 3, "3 places saved with your expenses"},
     };
     const QLocale before;

@@ -113,6 +113,47 @@ TEST(DesktopTransactionsScreen, FiltersNarrowTheTableAndTheTotals)
     EXPECT_EQ(s.rowTitled(QStringLiteral("Café"))->trailing, QStringList{"•••• MGA"});
 }
 
+// Picking a filter shows "Réinitialiser" and a new label on the picked button: the filter buttons stay
+// where they were, so the next click lands on what the mouse points at.
+TEST(DesktopTransactionsScreen, TheFilterButtonsStayPutWhenAFilterIsPicked)
+{
+    HistoryScreen s;
+    s.loadWallets();
+    s.add(5000, "2026-03-14T08:00:00", 1, 1, "Café");
+    s.open();
+    DesktopTransactionsScreen* screen = s.screen;
+    screen->window()->resize(960, 640);
+    const auto settle = [] {
+        for (int pass = 0; pass < 4; ++pass)
+            QCoreApplication::sendPostedEvents();
+    };
+    const auto places = [&] {
+        QList<QRect> rects;
+        for (const QWidget* menu :
+             {static_cast<QWidget*>(screen->periodMenu()), static_cast<QWidget*>(screen->kindMenu()),
+              static_cast<QWidget*>(screen->walletMenu())})
+            rects.append(QRect(menu->mapTo(screen, QPoint()), menu->size()));
+        return rects;
+    };
+    settle();
+    const QList<QRect> before = places();
+    const struct {
+        const char* name;
+        std::function<void()> pick;
+    } picks[] = {
+        {"a period", [&] { screen->setPeriod(HistoryPeriod::lastMonth); }},
+        {"a kind", [&] { screen->setKind(HistoryKind::expense); }},
+        {"a wallet", [&] { screen->setWalletFilter(2); }},
+    };
+    for (const auto& pick : picks) {
+        SCOPED_TRACE(pick.name);
+        pick.pick();
+        settle();
+        EXPECT_TRUE(screen->resetButton()->isVisible());
+        EXPECT_EQ(places(), before);
+    }
+}
+
 namespace {
 QHash<qint64, double> balances()
 {

@@ -399,5 +399,5 @@ TEST(RecurrencePicker, EndDateIsKeptApartFromThePresetAndLimitsTheFirstOccurrenc
     EXPECT_FALSE(picker->result()->endDate.has_value());
     QLocale::setDefault(QLocale(QLocale::English));
     sendLanguageChange(picker);
-    EXPECT_EQ(picker->firstOccurrenceText(), QStringLiteral("First occurrence : Friday 20 March, 23:30"));
+    EXPECT_EQ(picker->firstOccurrenceText(), QStringLiteral("First occurrence: Friday 20 March, 23:30"));
 }

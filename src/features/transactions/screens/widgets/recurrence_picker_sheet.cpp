@@ -1,5 +1,6 @@
 #include "features/transactions/screens/widgets/recurrence_picker_sheet.h"
 
+#include "core/localization/app_locale.h"
 #include "core/platform/crash_hooks.h"
 #include "core/utils/date_pattern.h"
 #include "features/transactions/screens/widgets/custom_recurrence_sheet.h"
@@ -377,8 +378,8 @@ void RecurrencePickerSheet::refresh()
             const QString label =
                 once ? (french ? QStringLiteral("Enregistrée le") : QStringLiteral("Recorded on"))
                      : (french ? QStringLiteral("Première échéance") : QStringLiteral("First occurrence"));
-            m_firstText->setText(label + QStringLiteral(" : ") +
-                                 formatDateTimePattern(*first, QStringLiteral("EEEE d MMMM, HH:mm"), locale));
+            m_firstText->setText(withColon(
+                label, formatDateTimePattern(*first, QStringLiteral("EEEE d MMMM, HH:mm"), locale), french));
         }
     }
 }

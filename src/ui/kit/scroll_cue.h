@@ -1,0 +1,39 @@
+#pragma once
+// What stands for the hidden scroll bars: a scrollable that hides part of its
+// content fades out its edge on the side where more lies (its content turns
+// transparent over a short band, so that whatever surface is under it shows),
+// and the fade goes once that end is reached. Keyboard focus that moves to a
+// widget out of sight scrolls it into view, clear of the fade.
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+
+class QAbstractScrollArea;
+class QGraphicsOpacityEffect;
+class QWidget;
+
+class ScrollCue : public QObject {
+    Q_OBJECT
+  public:
+    static constexpr int kDepth = 28;
+
+    // Gives `area` its cue; a second call changes nothing.
+    static void attach(QAbstractScrollArea* area);
+    // The edges of `area` that fade now.
+    static Qt::Edges fadedEdges(const QAbstractScrollArea* area);
+    // Scrolls every scroll area around `focused`, innermost first, until it is in view.
+    static void reveal(QWidget* focused);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    explicit ScrollCue(QAbstractScrollArea* area);
+    void refresh();
+
+    QAbstractScrollArea* m_area;
+    QPointer<QWidget> m_viewport;
+    QPointer<QGraphicsOpacityEffect> m_fade;
+    Qt::Edges m_edges;
+    QSize m_size;
+};
