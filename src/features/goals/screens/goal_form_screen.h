@@ -18,6 +18,7 @@
 class DeskButton;
 class DeskLabel;
 class DeskPlainIconButton;
+class DeskStepBars;
 class GoalAmountField;
 class QLineEdit;
 class QStackedWidget;
@@ -122,7 +123,7 @@ class GoalFormScreen : public QWidget {
     DeskLabel* m_title;
     DeskPlainIconButton* m_back;
     DeskPlainIconButton* m_backArrow;
-    QWidget* m_strip;
+    DeskStepBars* m_strip;
     QStackedWidget* m_pages;
     QList<DeskLabel*> m_stepTitles;
     QList<DeskLabel*> m_stepSubtitles;
