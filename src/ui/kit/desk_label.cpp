@@ -61,6 +61,12 @@ void DeskLabel::changeEvent(QEvent* event)
     // A masked amount is read in the new language.
     if (event->type() == QEvent::LanguageChange && holdsMask(m_text))
         setAccessibleName(spokenText(m_text));
+    // A style sheet set again (a switch of theme) gives back the font the label had when first polished,
+    // not the one of its style: the style's holds.
+    if (event->type() == QEvent::FontChange && font() != m_style.font()) {
+        setFont(m_style.font());
+        updateGeometry();
+    }
     QWidget::changeEvent(event);
 }
 
