@@ -111,6 +111,10 @@ void MaterialIcons::paint(QPainter& painter, const QRectF& rect, const QString& 
 
 QIcon MaterialIcons::icon(const QString& name, const QColor& color, int pixelSize)
 {
+    // A glyph in the brand blue changes colour with the theme (see paint): drawn when shown, not now.
+    if (color.rgb() == AppTheme::brand().rgb())
+        return icon(
+            name, [color](bool) { return color; }, pixelSize);
     QIcon result;
     for (const qreal ratio : {1.0, 2.0}) {
         QPixmap pixmap(QSize(pixelSize, pixelSize) * ratio);
