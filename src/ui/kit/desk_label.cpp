@@ -1,5 +1,6 @@
 #include "ui/kit/desk_label.h"
 
+#include "ui/kit/desk_fixed_surface.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
@@ -166,7 +167,10 @@ void DeskLabel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(shownFont());
-    painter.setPen(m_style.colorFor(AppTheme::isDark(this)));
+    // A colour chosen for a surface fixed by design (a gold card) reads as given in both themes.
+    painter.setPen(m_style.color.isValid() && DeskFixedSurface::declared(this)
+                       ? m_style.color
+                       : m_style.colorFor(AppTheme::isDark(this)));
     if (!m_wrap) {
         painter.drawText(rect(), int(m_alignment) | Qt::TextSingleLine, shownText());
         return;
