@@ -54,6 +54,9 @@ const Refused kSwitchRefused[] = {
     {"frame-splash", "the splash animates: two frames of its motion"},
     {"wallets-page", "the toolbar's offline notice comes in when the page's fetches fail, at another moment"},
     {"wallet-details-savings", "the toolbar's offline notice under the sheet comes in at another moment"},
+    {"wallet-interest-sheet", "the toolbar's offline notice under the sheet comes in at another moment"},
+    {"wallets-page-empty",
+     "the toolbar's offline notice comes in when the page's fetches fail, at another moment"},
     {"tutorial-overlay-toolbar",
      "the toolbar's offline notice comes in when the fetches fail, at another moment"},
 };
