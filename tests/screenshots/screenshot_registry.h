@@ -6,6 +6,7 @@
 // light and dark, French and English, into <build>/screenshots/<name>-<theme>-<lang>.png.
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -31,6 +32,10 @@ class ScreenshotRegistry {
     static std::vector<ScreenshotCase>& cases();
     static bool add(const QString& name, std::function<QWidget*(const ScreenshotVariant&)> build,
                     std::function<void(QWidget*, const ScreenshotVariant&)> check = {});
+    // Declares widgets (by object name) of the screen `name` that show new data at each build: the switch
+    // check lets them differ.
+    static bool varies(const QString& name, const QStringList& widgets);
+    static QStringList varying(const QString& name);
 };
 
 #define ZELK_SCREENSHOT_CONCAT2(a, b) a##b

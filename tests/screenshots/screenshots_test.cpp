@@ -1,14 +1,16 @@
 // The screenshot tool: renders every registered screen in light and dark,
 // French and English, into <build>/screenshots/, runs each screen's own
-// checks, then the checks of every screen (capture, text, theme, layout) at
-// the window's default size and again at its minimum, 960 × 640 (saved as
-// <screen>-<theme>-<lang>-min.png), then once more after a switch to the
-// other theme with the screen open (the theme check alone, on
-// <screen>-switched-<theme>-<lang>.png). Run one screen with --gtest_filter=*<name>*.
+// checks, then the checks of every screen (capture, text, markup, theme, dark-stroke, layout) at
+// the window's default size; switches to the other theme with the screen open
+// (<screen>-switched-<theme>-<lang>.png: the theme check, and the switch check
+// against the image built in that theme); switches back and runs the checks
+// again at the window's minimum, 960 × 640 (<screen>-<theme>-<lang>-min.png).
+// Run one screen with --gtest_filter=*<name>*.
 #include "core/providers/provider_container.h"
 #include "screenshots/checks/capture_check.h"
 #include "screenshots/checks/layout_check.h"
 #include "screenshots/checks/markup_check.h"
+#include "screenshots/checks/switch_check.h"
 #include "screenshots/checks/text_check.h"
 #include "screenshots/checks/theme_check.h"
 #include "screenshots/screenshot_app.h"
@@ -17,10 +19,12 @@
 #include "ui/kit/desktop_theme.h"
 #include "ui/theme/motion.h"
 #include "ui/theme/theme_switch.h"
+#include "ui/widgets/zelk_sheet.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -28,6 +32,64 @@
 
 namespace {
 const QSize kMinimumSize(960, 640);
+
+// The screens that a check still refuses, each with why; the check passes over them until they are mended.
+// Every other screen passes every check.
+struct Refused {
+    const char* screen;
+    const char* reason;
+};
+// The switch check: the image switched to a theme against the one built in it.
+const Refused kSwitchRefused[] = {
+    {"recurring-custom-sheet", "the summary banner is laid out for two lines at build, one after a switch"},
+    {"subscription-reference-price-sheet", "the subtitle and the chips are laid out again after a switch"},
+    {"tour-home-balance", "captured at once (below): the built image is the home still loading"},
+    {"ask-zelk-welcome", "the welcome's suggestions are not all drawn in the built image"},
+    {"setup-banks", "the setup's glass surfaces keep tints read at build"},
+    {"setup-cash", "the setup's glass surfaces keep tints read at build"},
+    {"setup-mobile-money", "the setup's glass surfaces keep tints read at build"},
+    {"setup-mobile-money-amounts", "the setup's glass surfaces keep tints read at build"},
+    {"add-wallet-type", "a wallet type's logo and name come in after the built image"},
+    {"add-wallet-amount", "a wallet type's logo comes in after the built image"},
+    {"budget-detail", "a date in the header is drawn a pixel apart after a switch"},
+    {"frame-splash", "the splash animates: two frames of its motion"},
+    {"wallets-page", "the toolbar's offline notice comes in when the page's fetches fail, at another moment"},
+    {"wallet-details-savings", "the toolbar's offline notice under the sheet comes in at another moment"},
+    {"wallet-interest-sheet", "the toolbar's offline notice under the sheet comes in at another moment"},
+    {"wallets-page-empty",
+     "the toolbar's offline notice comes in when the page's fetches fail, at another moment"},
+    {"tutorial-overlay-toolbar",
+     "the toolbar's offline notice comes in when the fetches fail, at another moment"},
+};
+// The dark-stroke check: a text or icon in the light theme's accent over a dark image.
+const Refused kDarkStrokeRefused[] = {
+    {"home-dashboard", "a category icon of the recent operations, in a blue next to the accent"},
+    {"expense-suggestions-panel", "the suggestions' category icons, in a blue next to the accent"},
+    {"planning-goals", "the goal's progress ring"},
+    {"transactions-history", "an icon of the history table"},
+    {"transactions-history-wallet", "an icon of the history table"},
+    {"setup-savings", "the savings place tile and the Zelk avatar's ring"},
+    {"setup-banks", "the Zelk avatar's ring"},
+    {"setup-cash", "the Zelk avatar's ring"},
+    {"setup-done", "the Zelk avatar's ring"},
+    {"setup-intro", "the Zelk avatar's ring"},
+    {"setup-intro-other", "the Zelk avatar's ring"},
+    {"setup-mobile-money", "the Zelk avatar's ring"},
+    {"setup-mobile-money-amounts", "the Zelk avatar's ring"},
+    {"setup-others-search", "the Zelk avatar's ring"},
+    {"setup-recap", "the Zelk avatar's ring"},
+};
+// Captured at once after the screen's own steps, not once it stopped changing.
+const Refused kCapturedAtOnce[] = {
+    {"tour-home-balance", "the tour loses its spotlight when the home shows its balance card again after its "
+                          "fetches failed"},
+};
+
+template <size_t N> bool listed(const Refused (&list)[N], const QString& name)
+{
+    return std::any_of(std::begin(list), std::end(list),
+                       [&name](const Refused& r) { return name == r.screen; });
+}
 
 std::vector<std::string> screenNames()
 {
@@ -44,10 +106,21 @@ QString outputFolder()
     return folder;
 }
 
-// Grabs the screen as it stands, saves it, and runs the checks of every screen on it.
-void captureAndCheck(const QString& name, QWidget* widget, QSize size, const ScreenshotVariant& variant,
-                     const QString& file)
+void report(const char* kind, const QString& file, const QList<ScreenFinding>& findings)
 {
+    for (const ScreenFinding& finding : findings)
+        ADD_FAILURE() << kind << " check, " << QFileInfo(file).fileName().toStdString() << ", "
+                      << finding.widget.toStdString() << ": " << finding.reason.toStdString();
+}
+
+// Grabs the screen as it stands. With `freshBackdrops`, its sheets first picture the window below them anew:
+// a sheet's backdrop is the window as it was when the sheet opened, often before the screen loaded what it
+// shows.
+QImage grabScreen(QWidget* widget, bool freshBackdrops)
+{
+    if (freshBackdrops)
+        for (ZelkSheet* sheet : widget->findChildren<ZelkSheet*>())
+            sheet->refreshBackdrop();
     // What the screen did last may leave work to the event loop's next round (the widgets it just added to
     // a shown page show then), and a layout pass may ask for another (a row that changes direction with its
     // width): a few rounds, to settle.
@@ -55,7 +128,32 @@ void captureAndCheck(const QString& name, QWidget* widget, QSize size, const Scr
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     }
-    const QImage image = widget->grab().toImage();
+    return widget->grab().toImage();
+}
+
+// The screen once it stopped changing: what it loads or lays out after it was shown (a fetch that fails, a
+// logo) comes in a few frames. Grabbed until two grabs some frames apart are the same to the switch check,
+// for at most half a second.
+QImage settledScreen(const QString& name, QWidget* widget, bool freshBackdrops)
+{
+    QImage image = grabScreen(widget, freshBackdrops);
+    if (listed(kCapturedAtOnce, name))
+        return image;
+    for (int frame = 0; frame < 10; ++frame) {
+        QTest::qWait(40);
+        QImage next = grabScreen(widget, freshBackdrops);
+        const bool same = switchFindings(image, next, widget, ScreenshotRegistry::varying(name)).isEmpty();
+        image = std::move(next);
+        if (same)
+            break;
+    }
+    return image;
+}
+
+// Saves the image of the screen, runs the checks of every screen on it and gives it back.
+QImage captureAndCheck(const QString& name, QWidget* widget, QSize size, const ScreenshotVariant& variant,
+                       const QString& file, const QImage& image)
+{
     EXPECT_TRUE(image.save(file)) << file.toStdString();
     const RenderedScreen screen{name, widget, image, size, variant.dark, variant.french};
     const QList<QWidget*> widgets = shownWidgets(widget);
@@ -66,28 +164,30 @@ void captureAndCheck(const QString& name, QWidget* widget, QSize size, const Scr
                   {"text", textFindings(screen, widgets)},
                   {"text", markupFindings(screen, widgets)},
                   {"theme", themeFindings(screen, widgets)},
+                  {"dark-stroke",
+                   listed(kDarkStrokeRefused, name) ? QList<ScreenFinding>{} : darkStrokeFindings(screen)},
                   {"layout", layoutFindings(screen, widgets)}};
     for (const auto& check : checks)
-        for (const ScreenFinding& finding : check.findings)
-            ADD_FAILURE() << check.kind << " check, " << QFileInfo(file).fileName().toStdString() << ", "
-                          << finding.widget.toStdString() << ": " << finding.reason.toStdString();
+        report(check.kind, file, check.findings);
+    return image;
 }
 
 // Switches the theme with the screen open, as the profile's setting does, and runs the theme check on what
-// the screen then shows, saved as <screen>-switched-<theme>-<lang>.png after the theme switched to.
-void switchAndCheck(const QString& name, QWidget* widget, QSize size, const ScreenshotVariant& variant)
+// the screen then shows, saved as <screen>-switched-<theme>-<lang>.png after the theme switched to; gives
+// the image.
+QImage switchAndCheck(const QString& name, QWidget* widget, QSize size, const ScreenshotVariant& variant)
 {
     const ScreenshotVariant switched{!variant.dark, variant.french};
     ScreenshotApp::switchTheme(switched.dark);
-    widget->resize(size);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const QImage image = widget->grab().toImage();
+    // The switch shows in the next frames, with no help: the sheets take their backdrops again themselves.
+    const QImage image = settledScreen(name, widget, false);
     const QString file = QStringLiteral("%1/%2-switched-%3.png").arg(outputFolder(), name, switched.suffix());
     EXPECT_TRUE(image.save(file)) << file.toStdString();
     const RenderedScreen screen{name, widget, image, size, switched.dark, switched.french};
-    for (const ScreenFinding& finding : themeFindings(screen, shownWidgets(widget)))
-        ADD_FAILURE() << "theme check, " << QFileInfo(file).fileName().toStdString() << ", "
-                      << finding.widget.toStdString() << ": " << finding.reason.toStdString();
+    report("theme", file, themeFindings(screen, shownWidgets(widget)));
+    if (!listed(kDarkStrokeRefused, name))
+        report("dark-stroke", file, darkStrokeFindings(screen));
+    return image;
 }
 
 class Screenshots : public testing::TestWithParam<std::string> {};
@@ -100,6 +200,16 @@ TEST_P(Screenshots, RendersInBothThemesAndLanguages)
         if (c.name == name)
             screen = &c;
     ASSERT_NE(screen, nullptr);
+    // By variant, the images at the default size built in its theme and switched to it: the two are
+    // compared once both exist, on the screen shown at that moment.
+    QHash<QString, QImage> built;
+    QHash<QString, QImage> switched;
+    const auto compare = [&](const QString& suffix, QWidget* shown) {
+        if (!listed(kSwitchRefused, name))
+            report("switch", QStringLiteral("%1-switched-%2.png").arg(name, suffix),
+                   switchFindings(built.value(suffix), switched.value(suffix), shown,
+                                  ScreenshotRegistry::varying(name)));
+    };
     for (const bool dark : {false, true}) {
         for (const bool french : {true, false}) {
             const ScreenshotVariant variant{dark, french};
@@ -113,15 +223,27 @@ TEST_P(Screenshots, RendersInBothThemesAndLanguages)
             ASSERT_NE(widget, nullptr);
             widget->resize(screen->size);
             widget->show();
+            // Active at once, as the app's window is: what the screen does next moves the focus for real.
+            QApplication::setActiveWindow(widget.get());
             QTest::qWait(50);
             // The screen reaches the state its name says before it is captured.
             if (screen->check)
                 screen->check(widget.get(), variant);
             const QString file = QStringLiteral("%1/%2-%3").arg(outputFolder(), name, variant.suffix());
-            captureAndCheck(name, widget.get(), screen->size, variant, file + QStringLiteral(".png"));
+            built.insert(variant.suffix(), captureAndCheck(name, widget.get(), screen->size, variant,
+                                                           file + QStringLiteral(".png"),
+                                                           settledScreen(name, widget.get(), true)));
+            if (switched.contains(variant.suffix()))
+                compare(variant.suffix(), widget.get());
+            const ScreenshotVariant other{!dark, french};
+            switched.insert(other.suffix(), switchAndCheck(name, widget.get(), screen->size, variant));
+            if (built.contains(other.suffix()))
+                compare(other.suffix(), widget.get());
+            // Back in the variant's theme, at the window's minimum.
+            ScreenshotApp::switchTheme(dark);
             widget->resize(kMinimumSize);
-            captureAndCheck(name, widget.get(), kMinimumSize, variant, file + QStringLiteral("-min.png"));
-            switchAndCheck(name, widget.get(), screen->size, variant);
+            captureAndCheck(name, widget.get(), kMinimumSize, variant, file + QStringLiteral("-min.png"),
+                            settledScreen(name, widget.get(), true));
             widget.reset();
             ProviderContainer::setCurrent(nullptr);
             // What the screen left waiting ends with it, before the next one starts.

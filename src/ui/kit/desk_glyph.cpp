@@ -1,5 +1,6 @@
 #include "ui/kit/desk_glyph.h"
 
+#include "ui/kit/desk_fixed_surface.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
 
@@ -34,6 +35,9 @@ void DeskGlyph::setColor(const QColor& color)
 
 QColor DeskGlyph::colorFor(bool dark) const
 {
+    // A colour chosen for a surface fixed by design reads as given in both themes.
+    if (m_color.isValid() && DeskFixedSurface::declared(this))
+        return m_color;
     return DeskTextStyle(m_size, 400, m_tone, m_color).colorFor(dark);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/kit/desk_label.h"
 
+#include "ui/kit/desk_fixed_surface.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/figure_fit.h"
 #include "ui/theme/app_fonts.h"
@@ -62,6 +63,12 @@ void DeskLabel::changeEvent(QEvent* event)
     // A masked amount is read in the new language.
     if (event->type() == QEvent::LanguageChange && holdsMask(m_text))
         setAccessibleName(spokenText(m_text));
+    // A style sheet set again (a switch of theme) gives back the font the label had when first polished,
+    // not the one of its style: the style's holds.
+    if (event->type() == QEvent::FontChange && font() != m_style.font()) {
+        setFont(m_style.font());
+        updateGeometry();
+    }
     QWidget::changeEvent(event);
 }
 
@@ -177,7 +184,10 @@ void DeskLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setPen(m_style.colorFor(AppTheme::isDark(this)));
+    // A colour chosen for a surface fixed by design (a gold card) reads as given in both themes.
+    painter.setPen(m_style.color.isValid() && DeskFixedSurface::declared(this)
+                       ? m_style.color
+                       : m_style.colorFor(AppTheme::isDark(this)));
     if (isFigure() && !m_wrap) {
         const FigureFit fit = figureFit(width());
         painter.setFont(fit.font);

@@ -9,7 +9,7 @@
 struct DeskPalette {
     static QColor text(bool dark) { return DeskTone::text(dark); }
     static QColor muted(bool dark) { return DeskTone::muted(dark); }
-    static QColor accent() { return QColor(0xFF0A66C2); }
+    static QColor accent() { return AppTheme::brand(); }
     // Texts and icons in the accent: the accent itself reads at 3:1 on the dark surfaces, this at 4.5:1 and
     // more.
     static QColor accentText(bool dark) { return AppTheme::accentText(dark); }

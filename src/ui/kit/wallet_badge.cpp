@@ -1,6 +1,7 @@
 #include "ui/kit/wallet_badge.h"
 
 #include "core/utils/asset_name.h"
+#include "ui/kit/desk_palette.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/color_opacity.h"
 #include "ui/widgets/remote_wallet_logo.h"
@@ -11,8 +12,6 @@
 namespace {
 constexpr int kSide = 18;
 constexpr qreal kRadius = 5;
-const QColor kBrand(0xFF0A66C2);
-
 // The initial on the tinted square.
 class LetterForm : public QWidget {
   public:
@@ -29,8 +28,8 @@ class LetterForm : public QWidget {
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath square;
         square.addRoundedRect(QRectF(rect()), kRadius, kRadius);
-        p.fillPath(square, withOpacity(kBrand, 0.15));
-        p.setPen(kBrand);
+        p.fillPath(square, withOpacity(DeskPalette::accent(), 0.15));
+        p.setPen(DeskPalette::accentText(AppTheme::isDark(this)));
         p.setFont(AppFonts::text(10, 700));
         p.drawText(rect(), Qt::AlignCenter, m_initial);
     }

@@ -217,6 +217,11 @@ QString ThemeData::styleSheet() const
     return css;
 }
 
+QColor AppTheme::brand()
+{
+    return kBrand;
+}
+
 QColor AppTheme::accentText(bool dark)
 {
     return dark ? QColor(0xFF7DBBFF) : kBrand;

@@ -87,6 +87,8 @@ struct ActionIconTheme {
 };
 const ActionIconTheme& actionIconTheme();
 
+// The brand blue, the light theme's accent: the fill of the main buttons in both themes.
+QColor brand();
 // The accent as the colour of texts and icons: the brand blue reads at 3:1 on the dark surfaces, this lighter
 // blue at 4.5:1 and more.
 QColor accentText(bool dark);

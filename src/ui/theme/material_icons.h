@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QRectF>
 #include <QString>
+#include <functional>
 
 class QPainter;
 
@@ -22,4 +23,7 @@ QFont font(qreal pixelSize);
 void paint(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color, qreal pixelSize);
 // A QIcon of the glyph for buttons and actions.
 QIcon icon(const QString& name, const QColor& color, int pixelSize);
+// A QIcon of the glyph whose colour is read each time it is drawn, from whether the theme in force is dark:
+// the icon follows a switch of theme.
+QIcon icon(const QString& name, std::function<QColor(bool dark)> color, int pixelSize);
 } // namespace MaterialIcons

@@ -69,7 +69,7 @@ QColor CalendarDayCell::numberColor(bool dark) const
     if (m_state.isDisabled)
         return withOpacity(DeskPalette::text(dark), 0.22);
     if (m_state.isToday || m_state.isRangeStart)
-        return DeskPalette::accent();
+        return DeskPalette::accentText(dark);
     return DeskPalette::text(dark);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/widgets/category_glyph.h"
 
 #include "ui/theme/app_fonts.h"
+#include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
 
 #include <QHash>
@@ -48,7 +49,8 @@ void CategoryGlyph::paint(QPainter& painter, const QPointF& center, const Catego
     } else if (visual.initial && !visual.initial->isEmpty()) {
         QFont font = AppFonts::text(size * 0.82, 800);
         painter.setFont(font);
-        painter.setPen(visual.color);
+        // As the theme reads it: a deep colour is lightened on the dark surfaces, as icons are.
+        painter.setPen(AppTheme::textTone(visual.color, AppTheme::isDark()));
         const QRectF box(center.x() - size, center.y() - size, size * 2, size * 2);
         painter.drawText(box, Qt::AlignCenter, *visual.initial);
     } else {

@@ -176,8 +176,8 @@ void WheelPicker::paintEvent(QPaintEvent*)
         const bool selected = item == centreItem;
         const QColor fallback = DeskPalette::text(dark);
         QColor color = selected ? m_look.selectedColor : m_look.otherColor;
-        if (!color.isValid())
-            color = fallback;
+        // A colour given at build reads as the theme in force asks (the accent's text tone on dark).
+        color = color.isValid() ? AppTheme::textTone(color, dark) : fallback;
         painter.save();
         painter.setOpacity(selected ? 1 : m_look.offCentreOpacity);
         painter.translate(width() / 2.0, centreY + y);

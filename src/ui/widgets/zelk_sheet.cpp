@@ -6,11 +6,13 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_opacity.h"
 #include "ui/theme/motion.h"
+#include "ui/theme/theme_follow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <cmath>
 
@@ -90,6 +92,8 @@ ZelkSheet::ZelkSheet(QWidget* content, QWidget* context, ZelkSheetConstraints co
     m_animation->setDuration(kDurationMs);
     m_animation->setStartValue(0.0);
     m_animation->setEndValue(1.0);
+    // The page below takes the new theme's colours: what shows through the glass is taken again.
+    ThemeFollow::track(this, [this](bool) { scheduleBackdrop(); });
 }
 
 int ZelkSheet::widthFor(std::optional<qreal> maxWidth)
@@ -107,8 +111,7 @@ void ZelkSheet::placePanel()
 {
     if (m_backdrop->geometry() != rect()) {
         m_backdrop->setGeometry(rect());
-        if (isVisible())
-            takeBackdrop();
+        scheduleBackdrop();
     }
     const int width = widthFor(m_constraints.maxWidth);
     const int cap = heightCapFor(height());
@@ -124,9 +127,26 @@ void ZelkSheet::placePanel()
         m_glass->setGeometry(box);
 }
 
-void ZelkSheet::takeBackdrop()
+void ZelkSheet::refreshBackdrop()
 {
+    m_backdropDue = false;
+    // The window as it shows next: the layouts it still owes are done first (one may ask for another).
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     m_backdrop->setSnapshot(snapshotBelow());
+    m_glass->refreshBackdrop();
+}
+
+void ZelkSheet::scheduleBackdrop()
+{
+    // Once the window below has laid itself out again and taken its new look, not before.
+    if (m_backdropDue || !isVisible())
+        return;
+    m_backdropDue = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_backdropDue && isVisible())
+            refreshBackdrop();
+    });
 }
 
 QImage ZelkSheet::panelSnapshot() const
@@ -162,11 +182,12 @@ void ZelkSheet::setProgress(qreal linear, bool opening)
 
 void ZelkSheet::animateIn()
 {
-    takeBackdrop();
     // The panel is drawn from a picture taken over the finished backdrop, so
-    // that the live panel looks the same when it takes over.
+    // that the live panel looks the same when it takes over; its glass shows
+    // that backdrop too.
     m_backdrop->setLevel(1);
     m_glass->show();
+    refreshBackdrop();
     m_panelShot = panelSnapshot();
     if (Motion::reduced()) {
         setProgress(1, true);

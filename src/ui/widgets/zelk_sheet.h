@@ -44,6 +44,9 @@ class ZelkSheet : public ModalLayer {
     DeskGlass* glass() const { return m_glass; }
     // The entrance (0 → 1) or exit (1 → 0) progress through its curve.
     qreal progress() const { return m_t; }
+    // Takes a new picture of the window below (after it changed under the sheet), for the backdrop and the
+    // glass.
+    void refreshBackdrop();
 
   protected:
     void placePanel() override;
@@ -57,7 +60,7 @@ class ZelkSheet : public ModalLayer {
     void setProgress(qreal linear, bool opening);
     QImage panelSnapshot() const;
     void paintPanelShot(QPainter& painter) const;
-    void takeBackdrop();
+    void scheduleBackdrop();
 
     class Backdrop;
     QWidget* m_content;
@@ -68,6 +71,7 @@ class ZelkSheet : public ModalLayer {
     QImage m_panelShot;
     QPointer<QWidget> m_pendingFocus;
     bool m_entering = false;
+    bool m_backdropDue = false;
     qreal m_linear = 1;
     qreal m_t = 1;
 };

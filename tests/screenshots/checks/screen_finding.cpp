@@ -61,3 +61,23 @@ bool underLayer(const QWidget* widget)
     }
     return false;
 }
+
+QWidget* shownWidgetAt(QWidget* root, QPoint point)
+{
+    QWidget* found = root;
+    for (bool deeper = true; deeper;) {
+        deeper = false;
+        const QObjectList& children = found->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            auto* child = qobject_cast<QWidget*>(*it);
+            if (!child || child->isWindow() || child->isHidden())
+                continue;
+            if (QRect(child->mapTo(root, QPoint(0, 0)), child->size()).contains(point)) {
+                found = child;
+                deeper = true;
+                break;
+            }
+        }
+    }
+    return found;
+}

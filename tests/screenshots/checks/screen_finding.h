@@ -2,8 +2,8 @@
 // What a check of the screenshot tool finds on a rendered screen: the widget
 // (its path of class and object names from the screen's root) and the reason.
 #include <QImage>
-#include <QSize>
 #include <QList>
+#include <QSize>
 #include <QString>
 
 class QWidget;
@@ -29,5 +29,7 @@ QString widgetPath(const QWidget* widget, const QWidget* root);
 QList<QWidget*> shownWidgets(QWidget* root);
 // The part of `widget` not clipped by its parents, in the root's (and the image's) coordinates.
 QRect shownRect(const QWidget* widget, const QWidget* root);
+// The deepest shown widget at `point` of the root, whether or not it takes the mouse.
+QWidget* shownWidgetAt(QWidget* root, QPoint point);
 // Whether a sheet or picker layer covers `widget`: what shows is the layer.
 bool underLayer(const QWidget* widget);

@@ -3,9 +3,12 @@
 #include "screenshots/checks/shown_text.h"
 #include "ui/kit/desk_fixed_surface.h"
 #include "ui/kit/desk_glyph.h"
+#include "ui/kit/desk_palette.h"
+#include "ui/widgets/progress_spinner.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QMap>
 #include <QWidget>
 #include <cmath>
 #include <vector>
@@ -16,27 +19,6 @@ constexpr int kSide = 64;
 // kDark.
 constexpr int kLight = 224;
 constexpr int kDark = 40;
-
-// The deepest shown widget at `point` of the root, whether or not it takes the mouse.
-QWidget* widgetAt(QWidget* root, QPoint point)
-{
-    QWidget* found = root;
-    for (bool deeper = true; deeper;) {
-        deeper = false;
-        const QObjectList& children = found->children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            auto* child = qobject_cast<QWidget*>(*it);
-            if (!child || child->isWindow() || child->isHidden())
-                continue;
-            if (QRect(child->mapTo(root, QPoint(0, 0)), child->size()).contains(point)) {
-                found = child;
-                deeper = true;
-                break;
-            }
-        }
-    }
-    return found;
-}
 
 // The large surfaces of the other theme: light ones in the dark theme, dark ones in the light theme.
 QList<ScreenFinding> foreignSurfaces(const RenderedScreen& screen)
@@ -92,7 +74,7 @@ QList<ScreenFinding> foreignSurfaces(const RenderedScreen& screen)
                     {{p.x() + 1, p.y()}, {p.x() - 1, p.y()}, {p.x(), p.y() + 1}, {p.x(), p.y() - 1}});
             }
             reported.append(box);
-            QWidget* under = widgetAt(screen.root, square.center());
+            QWidget* under = shownWidgetAt(screen.root, square.center());
             if (DeskFixedSurface::declared(under))
                 continue;
             out.append({widgetPath(under, screen.root),
@@ -137,6 +119,141 @@ QColor around(const QImage& image, const QRect& rect)
     std::nth_element(pixels.begin(), pixels.begin() + pixels.size() / 2, pixels.end(),
                      [](QRgb a, QRgb b) { return qGray(a) < qGray(b); });
     return QColor::fromRgb(pixels.at(pixels.size() / 2) | 0xff000000u);
+}
+
+// The share of a ring 2 px outside `rect` that is a dark surface: a stroke of text has one around it, the gap
+// between two white letters on a button of the accent has the accent and the letters.
+double darkShareAround(const QImage& image, const QRect& rect)
+{
+    const QRect ring = rect.adjusted(-2, -2, 2, 2) & image.rect();
+    int dark = 0;
+    int all = 0;
+    const auto count = [&](int x, int y) {
+        ++all;
+        dark += qGray(image.pixel(x, y)) < 72;
+    };
+    for (int x = ring.left(); x <= ring.right(); ++x) {
+        count(x, ring.top());
+        count(x, ring.bottom());
+    }
+    for (int y = ring.top() + 1; y < ring.bottom(); ++y) {
+        count(ring.left(), y);
+        count(ring.right(), y);
+    }
+    return all == 0 ? 0.0 : double(dark) / all;
+}
+
+// The light theme's accent drawn as a text or an icon over a dark surface: its strokes are the pixels of that
+// very colour that no solid 4 × 4 square of it holds (a fill: a button, chip, badge, bar or switch), grouped
+// by touching pixels; a straight line (a border, a progress line), a ring round a box and the edge of a fill
+// are no text.
+// Reported by widget.
+QList<ScreenFinding> accentStrokes(const RenderedScreen& screen, const QImage& image)
+{
+    constexpr int kFill = 4;
+    constexpr int kNear = 8;
+    const QColor accent = DeskPalette::accent();
+    const int w = image.width();
+    const int h = image.height();
+    std::vector<unsigned char> inAccent(size_t(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            inAccent[size_t(y) * w + x] = std::abs(qRed(line[x]) - accent.red()) <= kNear &&
+                                          std::abs(qGreen(line[x]) - accent.green()) <= kNear &&
+                                          std::abs(qBlue(line[x]) - accent.blue()) <= kNear;
+    }
+    // Sums over the rectangle from the origin, of the accent pixels and then of the solid squares' corners.
+    const auto sums = [w, h](const std::vector<unsigned char>& mask) {
+        std::vector<int> sum(size_t(w + 1) * (h + 1), 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                sum[size_t(y + 1) * (w + 1) + x + 1] =
+                    mask[size_t(y) * w + x] + sum[size_t(y) * (w + 1) + x + 1] +
+                    sum[size_t(y + 1) * (w + 1) + x] - sum[size_t(y) * (w + 1) + x];
+        return sum;
+    };
+    const auto boxSum = [w, h](const std::vector<int>& sum, int x0, int y0, int x1, int y1) {
+        x0 = std::clamp(x0, 0, w);
+        y0 = std::clamp(y0, 0, h);
+        x1 = std::clamp(x1, 0, w);
+        y1 = std::clamp(y1, 0, h);
+        const auto at = [&](int xx, int yy) { return sum[size_t(yy) * (w + 1) + xx]; };
+        return at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0);
+    };
+    const std::vector<int> accentSum = sums(inAccent);
+    std::vector<unsigned char> corner(size_t(w) * h, 0);
+    for (int y = 0; y + kFill <= h; ++y)
+        for (int x = 0; x + kFill <= w; ++x)
+            corner[size_t(y) * w + x] = boxSum(accentSum, x, y, x + kFill, y + kFill) == kFill * kFill;
+    const std::vector<int> cornerSum = sums(corner);
+    std::vector<unsigned char> stroke(size_t(w) * h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            stroke[size_t(y) * w + x] = inAccent[size_t(y) * w + x] &&
+                                        boxSum(cornerSum, x - kFill + 1, y - kFill + 1, x + 1, y + 1) == 0;
+    struct Found {
+        QRect first;
+        int pixels = 0;
+    };
+    QMap<QString, Found> byWidget;
+    // Each group of touching accent pixels: one that a square holds a share of is a fill with its edges (a
+    // pill, a switch's track round its knob), not text.
+    std::vector<unsigned char> open = inAccent;
+    for (int start = 0; start < w * h; ++start) {
+        if (!open[size_t(start)])
+            continue;
+        QRect box;
+        int pixels = 0;
+        int strokes = 0;
+        std::vector<int> stack{start};
+        open[size_t(start)] = 0;
+        while (!stack.empty()) {
+            const int i = stack.back();
+            stack.pop_back();
+            const int px = i % w;
+            const int py = i / w;
+            ++pixels;
+            if (stroke[size_t(i)]) {
+                box |= QRect(px, py, 1, 1);
+                ++strokes;
+            }
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = px + dx;
+                    const int ny = py + dy;
+                    if (nx >= 0 && ny >= 0 && nx < w && ny < h && open[size_t(ny) * w + nx]) {
+                        open[size_t(ny) * w + nx] = 0;
+                        stack.push_back(ny * w + nx);
+                    }
+                }
+        }
+        if (strokes < 6 || strokes < 0.7 * pixels)
+            continue;
+        const int longSide = std::max(box.width(), box.height());
+        const bool line = std::min(box.width(), box.height()) <= 2 && longSide >= 16;
+        const bool ring = longSide >= 24 && strokes < 0.15 * box.width() * box.height();
+        if (line || ring || darkShareAround(image, box) < 0.4)
+            continue;
+        QWidget* under = shownWidgetAt(screen.root, box.center());
+        // A spinner turns: no text to read.
+        if (qobject_cast<ProgressSpinner*>(under))
+            continue;
+        Found& found = byWidget[widgetPath(under, screen.root)];
+        if (found.pixels == 0)
+            found.first = box;
+        found.pixels += strokes;
+    }
+    QList<ScreenFinding> out;
+    for (auto it = byWidget.cbegin(); it != byWidget.cend(); ++it)
+        out.append(
+            {it.key(), QStringLiteral("a text or icon in the light theme's accent (%1) on a dark surface: "
+                                      "%2 px of its strokes, the first at (%3, %4)")
+                           .arg(accent.name())
+                           .arg(it->pixels)
+                           .arg(it->first.x())
+                           .arg(it->first.y())});
+    return out;
 }
 
 QColor over(const QColor& top, const QColor& bottom)
@@ -233,4 +350,11 @@ QList<ScreenFinding> themeFindings(const RenderedScreen& screen, const QList<QWi
                             .arg(needed, 0, 'f', 1)});
     }
     return out;
+}
+
+QList<ScreenFinding> darkStrokeFindings(const RenderedScreen& screen)
+{
+    if (!screen.dark)
+        return {};
+    return accentStrokes(screen, screen.image.convertToFormat(QImage::Format_RGB32));
 }

@@ -21,3 +21,10 @@ double ratio(const QColor& a, const QColor& b);
 } // namespace ThemeContrast
 
 QList<ScreenFinding> themeFindings(const RenderedScreen& screen, const QList<QWidget*>& widgets);
+
+// The dark-stroke check: over a dark image, no text or icon is drawn in the light theme's accent (#0A66C2),
+// which reads at under 3:1 there. A stroke is a group of touching pixels of that colour that no solid 4 × 4
+// square of it holds (a fill: a button, chip, badge, bar or switch), with a dark surface around it (not the
+// gap between two white letters on a filled button); a straight line and a ring round a box are no text, nor
+// a spinner. Findings are grouped by widget.
+QList<ScreenFinding> darkStrokeFindings(const RenderedScreen& screen);

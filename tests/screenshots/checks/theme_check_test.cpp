@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QWidget>
@@ -136,6 +137,83 @@ TEST(ThemeCheck, RefusesALargeLightSurfaceInTheDarkThemeUnlessFixedByDesign)
         if (c.fixed)
             DeskFixedSurface::declare(panel);
         EXPECT_EQ(fixture.findings(true).size(), c.found ? 1 : 0);
+    }
+}
+
+// What a widget paints itself (a delegate, a chip, a tile), over the dark surface.
+class Painted : public QWidget {
+  public:
+    explicit Painted(std::function<void(QPainter&)> paint, QWidget* parent) : QWidget(parent), m_paint(paint)
+    {
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        m_paint(painter);
+    }
+
+  private:
+    std::function<void(QPainter&)> m_paint;
+};
+
+TEST(ThemeCheck, SeesTextPaintedInTheLightAccentOnDark)
+{
+    const QColor accent(0xFF0A66C2);
+    const auto text = [](QColor ink) {
+        return [ink](QPainter& p) {
+            p.setPen(ink);
+            p.setFont(DeskTextStyle(15, 600).font());
+            p.drawText(QRect(10, 10, 280, 30), Qt::AlignLeft, QStringLiteral("Choisir sur la carte"));
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void(QPainter&)> paint;
+        bool dark;
+        bool found;
+    } cases[] = {
+        {"a text in the light accent", text(accent), true, true},
+        {"the same text in the light theme", text(accent), false, false},
+        {"a text in the accent's dark tone", text(AppTheme::accentText(true)), true, false},
+        {"white text on a button filled with the accent",
+         [](QPainter& p) {
+             p.fillRect(10, 10, 200, 40, QColor(0xFF0A66C2));
+             p.setPen(Qt::white);
+             p.setFont(DeskTextStyle(15, 600).font());
+             p.drawText(QRect(10, 10, 200, 40), Qt::AlignCenter, QStringLiteral("Nouvelle opération"));
+         },
+         true, false},
+        {"a count in a pill of the accent",
+         [](QPainter& p) {
+             p.setRenderHint(QPainter::Antialiasing);
+             p.setPen(Qt::NoPen);
+             p.setBrush(QColor(0xFF0A66C2));
+             p.drawRoundedRect(QRectF(10, 10, 24, 18), 9, 9);
+             p.setPen(Qt::white);
+             p.setFont(DeskTextStyle(11, 700).font());
+             p.drawText(QRectF(10, 10, 24, 18), Qt::AlignCenter, QStringLiteral("3"));
+         },
+         true, false},
+        {"a progress bar in the accent",
+         [](QPainter& p) {
+             p.setRenderHint(QPainter::Antialiasing);
+             p.setPen(Qt::NoPen);
+             p.setBrush(QColor(0xFF0A66C2));
+             p.drawRoundedRect(QRectF(10, 20, 200, 4), 2, 2);
+         },
+         true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture fixture(QColor(0xFF1C1C1E));
+        new Painted(c.paint, &fixture.root);
+        fixture.root.findChild<Painted*>()->setGeometry(fixture.root.rect());
+        fixture.root.show();
+        const RenderedScreen screen{QStringLiteral("fixture"), &fixture.root, fixture.root.grab().toImage(),
+                                    fixture.root.size(), c.dark};
+        EXPECT_EQ(!darkStrokeFindings(screen).isEmpty(), c.found);
     }
 }
 } // namespace

@@ -128,6 +128,9 @@ ZELK_SCREENSHOT(
         EXPECT_EQ(screen->stage(), TwoFactorSetupScreen::Stage::Ready);
         EXPECT_FALSE(screen->secret().isEmpty());
     });
+// The server makes a new key, and so a new QR code, at each set-up.
+static const bool twoFactorKeyVaries = ScreenshotRegistry::varies(
+    QStringLiteral("account-two-factor-setup"), {QStringLiteral("qrImage"), QStringLiteral("secretText")});
 
 ZELK_SCREENSHOT(
     QStringLiteral("account-two-factor-backup-codes"),

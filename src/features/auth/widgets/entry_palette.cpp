@@ -21,7 +21,8 @@ EntryPalette EntryPalette::onBlueSurface()
     p.onAccent = kBrandBlue;
     p.disabledBackground = whiteAt(0.22);
     p.disabledForeground = whiteAt(0.7);
-    p.error = QColor(0xFFFFD6D6);
+    // A pale pink reads at 3.5:1 on the blue; white at 4.5:1 and more, the message says it is an error.
+    p.error = Qt::white;
     return p;
 }
 

@@ -28,6 +28,7 @@
 #include "ui/kit/desk_icon_button.h"
 #include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/desk_step_bars.h"
 #include "ui/kit/layout_rebuild.h"
 #include "ui/kit/plain_scroll_area.h"
 #include "ui/kit/skeleton.h"
@@ -125,20 +126,9 @@ CreateBudgetScreen::CreateBudgetScreen(std::optional<Budget> budget, QWidget* pa
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(14);
     column->addWidget(buildHeader());
-    auto* progress = new QWidget;
-    progress->setObjectName(QStringLiteral("budgetProgress"));
-    auto* segments = new QHBoxLayout(progress);
-    segments->setContentsMargins(0, 0, 0, 0);
-    segments->setSpacing(6);
-    for (int i = 0; i < 3; ++i) {
-        auto* segment = new QWidget;
-        segment->setFixedHeight(4);
-        // Filled by a style sheet of its own: the app's sheet would override a palette set after polish.
-        segment->setAttribute(Qt::WA_StyledBackground);
-        segments->addWidget(segment, 1);
-        m_segments.append(segment);
-    }
-    column->addWidget(progress);
+    m_progress = new DeskStepBars(3, 6);
+    m_progress->setObjectName(QStringLiteral("budgetProgress"));
+    column->addWidget(m_progress);
 
     m_body = new QStackedWidget;
     m_body->addWidget(buildSkeleton());
@@ -167,7 +157,7 @@ CreateBudgetScreen::CreateBudgetScreen(std::optional<Budget> budget, QWidget* pa
         g_tourOwner = this;
         m_ownsTour = true;
         // Only the tour's owner carries its anchors.
-        progress->setObjectName(CreateBudgetTutorialKeys::progress);
+        m_progress->setObjectName(CreateBudgetTutorialKeys::progress);
         m_main->setObjectName(CreateBudgetTutorialKeys::next);
         findChild<QWidget*>(QStringLiteral("budgetAmountRow"))
             ->setObjectName(CreateBudgetTutorialKeys::amount);
@@ -668,11 +658,7 @@ void CreateBudgetScreen::refreshChrome()
 {
     m_mode->setText(modeText());
     m_title->setText(stepTitle());
-    const bool dark = AppTheme::isDark(this);
-    for (int i = 0; i < m_segments.size(); ++i) {
-        const QColor fill = i <= m_step ? kAccent : (dark ? QColor(255, 255, 255, 40) : QColor(0, 0, 0, 30));
-        m_segments.at(i)->setStyleSheet(QStringLiteral("background: %1;").arg(fill.name(QColor::HexArgb)));
-    }
+    m_progress->setStep(m_step);
     m_stepPill->setText(stepPill());
     if (m_busy)
         m_main->setLabel(text("creating"));

@@ -16,6 +16,7 @@
 
 class DeskButton;
 class DeskLabel;
+class DeskStepBars;
 class QLineEdit;
 class QSlider;
 class QStackedWidget;
@@ -125,7 +126,7 @@ class CreateBudgetScreen : public QWidget, public UnsavedInput {
 
     DeskLabel* m_mode = nullptr;
     DeskLabel* m_title = nullptr;
-    QList<QWidget*> m_segments;
+    DeskStepBars* m_progress = nullptr;
     QStackedWidget* m_body = nullptr;
     DeskLabel* m_categoriesError = nullptr;
     QStackedWidget* m_pages = nullptr;

@@ -17,6 +17,7 @@
 #include "features/tutorial/services/screen_tour.h"
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_empty.h"
+#include "ui/kit/desk_fixed_surface.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_menu.h"
@@ -422,11 +423,14 @@ QWidget* GoalDetailScreen::achievedCard(const Goal& goal)
     done->setObjectName(QStringLiteral("markDone"));
     buttons->addWidget(done, 1);
     column->addLayout(buttons);
-    return tinted(
+    // Gold in both themes, with its brown texts.
+    QWidget* card = tinted(
         QStringLiteral("achievedCard"),
         QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #F7C948, stop:1 #E0A800); "
                        "border-radius: 20px;"),
         column);
+    DeskFixedSurface::declare(card);
+    return card;
 }
 
 QString GoalDetailScreen::uncoveredWalletNames(const Goal& goal,

@@ -22,6 +22,7 @@
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_plain_icon_button.h"
 #include "ui/kit/desk_settings_group.h"
+#include "ui/kit/desk_step_bars.h"
 #include "ui/kit/plain_scroll_area.h"
 #include "ui/kit/skeleton.h"
 #include "ui/kit/skeleton_shapes.h"
@@ -198,35 +199,6 @@ class IconTile : public QWidget {
     std::function<void()> m_onTap;
 };
 
-// The five segments under the title.
-class StepStrip : public QWidget {
-  public:
-    StepStrip() { setFixedHeight(4); }
-    void setStep(int step)
-    {
-        m_step = step;
-        update();
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal gap = 6;
-        const qreal width = (this->width() - gap * (GoalFormScreen::kSteps - 1)) / GoalFormScreen::kSteps;
-        const QColor later = withAlpha(DeskPalette::text(AppTheme::isDark(this)), 0.10);
-        for (int i = 0; i < GoalFormScreen::kSteps; ++i) {
-            QPainterPath path;
-            path.addRoundedRect(QRectF(i * (width + gap), 0, width, 4), 2, 2);
-            painter.fillPath(path, i <= m_step ? kBlue : later);
-        }
-    }
-
-  private:
-    int m_step = 0;
-};
-
 QLineEdit* plainField(qreal size, int weight)
 {
     auto* field = new QLineEdit;
@@ -310,7 +282,7 @@ GoalFormScreen::GoalFormScreen(std::optional<Goal> initial, QWidget* parent)
     top->addWidget(m_title, 1);
     top->addSpacing(32);
     column->addLayout(top);
-    auto* strip = new StepStrip;
+    auto* strip = new DeskStepBars(kSteps, 6);
     m_strip = strip;
     column->addWidget(strip);
 
@@ -576,7 +548,7 @@ void GoalFormScreen::render()
     m_backArrow->setVisible(m_step != 0);
     m_back->setEnabled(!m_busy);
     m_backArrow->setEnabled(!m_busy);
-    static_cast<StepStrip*>(m_strip)->setStep(m_step);
+    m_strip->setStep(m_step);
     m_pages->setCurrentIndex(m_step);
     const GoalKind effective = m_kind.value_or(GoalKind::Other);
     const QString example = pick(french, kindText(effective).exampleFr, kindText(effective).exampleEn);

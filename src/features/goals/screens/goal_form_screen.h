@@ -19,6 +19,7 @@
 class DeskButton;
 class DeskLabel;
 class DeskPlainIconButton;
+class DeskStepBars;
 class GoalAmountField;
 class QLineEdit;
 class QStackedWidget;
@@ -127,7 +128,7 @@ class GoalFormScreen : public QWidget, public UnsavedInput {
     DeskLabel* m_title;
     DeskPlainIconButton* m_back;
     DeskPlainIconButton* m_backArrow;
-    QWidget* m_strip;
+    DeskStepBars* m_strip;
     QStackedWidget* m_pages;
     QList<DeskLabel*> m_stepTitles;
     QList<DeskLabel*> m_stepSubtitles;

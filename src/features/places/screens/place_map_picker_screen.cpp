@@ -11,6 +11,7 @@
 #include "ui/kit/plain_label.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
+#include "ui/theme/theme_follow.h"
 #include "ui/widgets/page_navigator.h"
 #include "ui/widgets/progress_spinner.h"
 #include "ui/widgets/tile_map_view.h"
@@ -75,8 +76,14 @@ PlaceMapPickerScreen::PlaceMapPickerScreen(std::optional<GeoPosition> start, std
         locate->setFixedSize(40, 40);
         locate->setIcon(MaterialIcons::icon(QStringLiteral("my_location"), DeskPalette::accent(), 22));
         locate->setIconSize(QSize(22, 22));
-        locate->setStyleSheet(QStringLiteral("QToolButton{background:white;border:none;border-radius:20px;}"
-                                             "QToolButton:hover{background:#F0F4FA;}"));
+        // On the map, in the theme's surface: its glyph takes the accent as the theme reads it.
+        ThemeFollow::track(locate, [locate](bool dark) {
+            const ThemeData theme = AppTheme::theme(dark);
+            locate->setStyleSheet(
+                QStringLiteral("QToolButton{background:%1;border:none;border-radius:20px;}"
+                               "QToolButton:hover{background:%2;}")
+                    .arg(theme.colorScheme.surface.name(), theme.colorScheme.surfaceContainerHighest.name()));
+        });
         connect(locate, &QToolButton::clicked, this, [this] { m_map->moveTo(*m_reference, kStartZoom); });
         m_myLocation = locate;
     }

@@ -102,9 +102,8 @@ PlacePickerScreen::PlacePickerScreen(std::optional<Place> current, std::function
     m_search->setObjectName(QStringLiteral("placeSearchField"));
     m_search->setPlaceholderText(text("place_search_hint"));
     m_search->setClearButtonEnabled(true);
-    m_search->addAction(
-        MaterialIcons::icon(QStringLiteral("search"), DeskPalette::muted(AppTheme::isDark(this)), 18),
-        QLineEdit::LeadingPosition);
+    m_search->addAction(MaterialIcons::icon(QStringLiteral("search"), &DeskPalette::muted, 18),
+                        QLineEdit::LeadingPosition);
     m_search->setMinimumHeight(40);
     auto* searchRow = new QHBoxLayout;
     searchRow->setContentsMargins(16, 4, 16, 8);
@@ -383,19 +382,18 @@ void PlacePickerScreen::render()
 
     if (mapPicker()) {
         auto* map = new PlacePickerRow({.icon = QStringLiteral("map"),
-                                        .tint = DeskPalette::accent(),
+                                        .tone = DeskTextTone::accent,
                                         .title = text("place_choose_on_map"),
-                                        .titleColor = DeskPalette::accent()});
+                                        .titleTone = DeskTextTone::accent});
         map->setObjectName(QStringLiteral("placeMapAction"));
         connect(map, &QAbstractButton::clicked, this, [this] { openMap(); });
         list->addWidget(map);
     }
     if (m_current) {
-        const QColor red = DeskPalette::danger(AppTheme::isDark(this));
         auto* remove = new PlacePickerRow({.icon = QStringLiteral("location_off"),
-                                           .tint = red,
+                                           .tone = DeskTextTone::danger,
                                            .title = text("place_remove"),
-                                           .titleColor = red});
+                                           .titleTone = DeskTextTone::danger});
         remove->setObjectName(QStringLiteral("placeRemoveAction"));
         connect(remove, &QAbstractButton::clicked, this, [this] { finish(PlaceSelection{std::nullopt}); });
         list->addWidget(remove);
@@ -472,11 +470,11 @@ PlacePickerRow* PlacePickerScreen::placeTile(const Place& place, bool withDistan
 {
     const bool selected = m_current && m_current->id == place.id;
     PlacePickerRow::Spec spec{.icon = QStringLiteral("place"),
-                              .tint = DeskPalette::accent(),
+                              .tone = DeskTextTone::accent,
                               .title = place.name,
                               .subtitle = place.address.value_or(QString()),
                               .checked = selected,
-                              .titleColor = selected ? DeskPalette::accent() : QColor()};
+                              .titleTone = selected ? std::optional(DeskTextTone::accent) : std::nullopt};
     if (withDistance && place.distance)
         spec.trailing = formatPlaceDistance(languageCode(), *place.distance);
     auto* row = new PlacePickerRow(spec);
@@ -495,12 +493,12 @@ PlacePickerRow* PlacePickerScreen::osmTile(const OsmPlace& hit)
     if (hit.address)
         parts.append(*hit.address);
     PlacePickerRow::Spec spec{.icon = QStringLiteral("storefront"),
-                              .tint = DeskPalette::muted(AppTheme::isDark(this)),
+                              .tone = DeskTextTone::muted,
                               .title = hit.name,
                               .subtitle = parts.join(QStringLiteral(" \u2022 ")),
                               .checked = selected,
                               .busy = m_savingOsmId && *m_savingOsmId == hit.osmId,
-                              .titleColor = selected ? DeskPalette::accent() : QColor()};
+                              .titleTone = selected ? std::optional(DeskTextTone::accent) : std::nullopt};
     if (hit.distance)
         spec.trailing = formatPlaceDistance(languageCode(), *hit.distance);
     auto* row = new PlacePickerRow(spec);

@@ -59,24 +59,26 @@ void PlacePickerRow::paintEvent(QPaintEvent*)
     }
 
     const QRectF leading(16, (height() - 40) / 2.0, 40, 40);
-    QColor fill = m_spec.tint;
+    const QColor tint = DeskTextStyle(22, 400, m_spec.tone).colorFor(dark);
+    QColor fill = tint;
     fill.setAlphaF(0.12);
     QPainterPath square;
     square.addRoundedRect(leading, 10, 10);
     painter.fillPath(square, fill);
-    MaterialIcons::paint(painter, leading, m_spec.icon, m_spec.tint, 22);
+    MaterialIcons::paint(painter, leading, m_spec.icon, tint, 22);
+    const QColor accent = DeskPalette::accentText(dark);
 
     // The end slot first, so the texts know how much room is left.
     qreal right = width() - 16;
     const QColor muted = DeskPalette::muted(dark);
     if (m_spec.busy) {
         const QRectF ring(right - 18, (height() - 18) / 2.0, 18, 18);
-        painter.setPen(QPen(DeskPalette::accent(), 2, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(QPen(accent, 2, Qt::SolidLine, Qt::RoundCap));
         painter.drawArc(ring, -m_spin * 16, 270 * 16);
         right -= 30;
     } else if (m_spec.checked) {
         MaterialIcons::paint(painter, QRectF(right - 22, (height() - 22) / 2.0, 22, 22),
-                             QStringLiteral("check"), DeskPalette::accent(), 22);
+                             QStringLiteral("check"), accent, 22);
         right -= 34;
     } else if (!m_spec.trailing.isEmpty()) {
         QFont font = this->font();
@@ -102,7 +104,7 @@ void PlacePickerRow::paintEvent(QPaintEvent*)
     const qreal block = titleMetrics.height() + (twoLines ? 2 + subMetrics.height() : 0);
     qreal y = (height() - block) / 2;
     painter.setFont(title);
-    painter.setPen(m_spec.titleColor.isValid() ? m_spec.titleColor : DeskPalette::text(dark));
+    painter.setPen(DeskTextStyle(14, 600, m_spec.titleTone.value_or(DeskTextTone::text)).colorFor(dark));
     painter.drawText(QRectF(left, y, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      titleMetrics.elidedText(m_spec.title, Qt::ElideRight, textWidth));
     if (twoLines) {

@@ -2,8 +2,10 @@
 // One row of the place picker: a tinted rounded square with a glyph, a title
 // on one line, an optional muted subtitle, and at the end a check mark, a
 // small progress ring or a short text. A click (or Space) runs the row.
+#include "ui/kit/desk_label.h"
+
 #include <QAbstractButton>
-#include <QColor>
+#include <optional>
 
 class QTimer;
 
@@ -12,13 +14,14 @@ class PlacePickerRow : public QAbstractButton {
   public:
     struct Spec {
         QString icon = {};
-        QColor tint = {};
+        // The glyph's tone, and its square's tint; the colours are the theme's when painted.
+        DeskTextTone tone = DeskTextTone::accent;
         QString title = {};
         QString subtitle = {}; // empty: none
         QString trailing = {}; // text at the end when neither checked nor busy
         bool checked = false;
         bool busy = false;
-        QColor titleColor = {}; // invalid: the main text colour
+        std::optional<DeskTextTone> titleTone = {}; // none: the main text
     };
     static constexpr int kHeight = 60;
 

@@ -1,5 +1,6 @@
 #include "features/security/widgets/pin_dots.h"
 
+#include "ui/theme/app_theme.h"
 #include "ui/theme/motion.h"
 
 #include <QPainter>
@@ -65,7 +66,10 @@ void PinDots::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = mix(PinDots::colour(m_previousError), PinDots::colour(m_error), m_t);
+    // As the theme reads them: the brand blue and the red read under 3:1 on the dark surface.
+    const bool dark = AppTheme::isDark(this);
+    const QColor colour = mix(AppTheme::textTone(PinDots::colour(m_previousError), dark),
+                              AppTheme::textTone(PinDots::colour(m_error), dark), m_t);
     const int total = m_length * (kDot + 2 * kMargin);
     qreal x = (width() - total) / 2.0 + kMargin;
     for (int i = 0; i < m_length; ++i) {

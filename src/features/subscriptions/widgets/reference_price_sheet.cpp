@@ -12,6 +12,7 @@
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_sheet_close_button.h"
 #include "ui/kit/layout_rebuild.h"
 #include "ui/kit/plain_scroll_area.h"
@@ -75,7 +76,8 @@ class Chip : public QAbstractButton {
         else
             painter.setPen(Qt::NoPen);
         painter.drawPath(path);
-        const QColor ink = m_selected ? kBlue : (dark ? QColor(0xFFE5E7EB) : QColor(0xFF111827));
+        const QColor ink =
+            m_selected ? DeskPalette::accentText(dark) : (dark ? QColor(0xFFE5E7EB) : QColor(0xFF111827));
         qreal x = 14;
         if (!m_icon.isEmpty()) {
             MaterialIcons::paint(painter, QRectF(x, 0, 16, height()), m_icon, ink, 16);

@@ -18,8 +18,8 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_opacity.h"
 #include "ui/theme/material_icons.h"
-#include "ui/widgets/amount_text.h"
 #include "ui/theme/theme_follow.h"
+#include "ui/widgets/amount_text.h"
 #include "ui/widgets/page_navigator.h"
 
 #include <QApplication>
@@ -88,7 +88,8 @@ class CalendarSheetDay : public QWidget {
         const QRectF box(QRectF(rect()).center().x() - side / 2, QRectF(rect()).center().y() - side / 2, side,
                          side);
         QColor number = DeskPalette::text(dark);
-        QColor dot = kBlue;
+        // On the dark surface, the accent's text tone: the brand blue reads under 3:1 there.
+        QColor dot = DeskPalette::accentText(dark);
         if (m_selected) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(kBlue);
@@ -98,7 +99,7 @@ class CalendarSheetDay : public QWidget {
             painter.setPen(QPen(kBlue, 1));
             painter.setBrush(withOpacity(kBlue, 0.10));
             painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-            number = kBlue;
+            number = DeskPalette::accentText(dark);
         }
         painter.setFont(AppFonts::text(14, m_selected || m_today ? 700 : 500));
         painter.setPen(number);

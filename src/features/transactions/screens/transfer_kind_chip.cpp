@@ -39,13 +39,14 @@ void TransferKindChip::paintEvent(QPaintEvent*)
     painter.setPen(border);
     painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
-    const QColor tone = m_selected ? accent : DeskPalette::muted(dark);
+    const QColor ink = DeskPalette::accentText(dark);
+    const QColor tone = m_selected ? ink : DeskPalette::muted(dark);
     const QFont font = DeskTextStyle(14, m_selected ? 700 : 500).font();
     const int textWidth = QFontMetrics(font).horizontalAdvance(m_label);
     const qreal start = (width() - (18 + 8 + textWidth)) / 2.0;
     MaterialIcons::paint(painter, QRectF(start, (height() - 18) / 2.0, 18, 18), m_icon, tone, 18);
     painter.setFont(font);
-    painter.setPen(m_selected ? accent : DeskPalette::text(dark));
+    painter.setPen(m_selected ? ink : DeskPalette::text(dark));
     painter.drawText(QRectF(start + 26, 0, textWidth + 2, height()), Qt::AlignVCenter | Qt::AlignLeft,
                      m_label);
 }

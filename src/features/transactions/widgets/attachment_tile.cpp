@@ -2,6 +2,7 @@
 
 #include "ui/kit/desk_focus_ring.h"
 #include "ui/kit/desk_keyboard.h"
+#include "ui/kit/desk_palette.h"
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
@@ -195,7 +196,7 @@ void AddAttachmentTile::paintEvent(QPaintEvent*)
     }
     MaterialIcons::paint(painter, QRectF(0, 18, width(), 32), QStringLiteral("add"), kAccent, 28);
     painter.setFont(AppFonts::text(12, 600));
-    painter.setPen(kAccent);
+    painter.setPen(DeskPalette::accentText(AppTheme::isDark(this)));
     painter.drawText(QRectF(4, 52, width() - 8, 20), Qt::AlignCenter,
                      painter.fontMetrics().elidedText(text(), Qt::ElideRight, width() - 8));
 }

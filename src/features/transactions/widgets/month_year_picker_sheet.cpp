@@ -43,7 +43,7 @@ class MonthPickerRow : public DeskHoverable {
             painter.setBrush(fill);
             painter.drawRoundedRect(QRectF(rect()).adjusted(0, 2, 0, -2), 10, 10);
         }
-        const QColor color = m_selected ? DeskPalette::accent() : DeskPalette::text(dark);
+        const QColor color = m_selected ? DeskPalette::accentText(dark) : DeskPalette::text(dark);
         painter.setFont(AppFonts::text(15, m_selected ? 700 : 400));
         painter.setPen(color);
         const QRect text = rect().adjusted(12, 0, m_selected ? -40 : -12, 0);

@@ -81,9 +81,8 @@ HelpCenterScreen::HelpCenterScreen(QWidget* parent) : QWidget(parent), m_guides(
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("helpSearchField"));
     m_search->setFixedHeight(32);
-    m_search->addAction(
-        MaterialIcons::icon(QStringLiteral("search"), DeskPalette::muted(AppTheme::isDark(this)), 18),
-        QLineEdit::LeadingPosition);
+    m_search->addAction(MaterialIcons::icon(QStringLiteral("search"), &DeskPalette::muted, 18),
+                        QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& typed) {
         m_query = typed;
         render();

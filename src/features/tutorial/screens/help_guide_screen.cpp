@@ -9,8 +9,8 @@
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_window_header.h"
 #include "ui/kit/glass_panel.h"
-#include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
+#include "ui/theme/theme_follow.h"
 #include "ui/widgets/ui_language.h"
 
 #include <QFrame>
@@ -31,7 +31,6 @@ HelpGuideScreen::HelpGuideScreen(HelpGuide guide, bool embedded, QWidget* parent
 {
     setObjectName(QStringLiteral("helpGuideScreen"));
     const bool french = UiLanguage::isFrench();
-    const bool dark = AppTheme::isDark(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -93,14 +92,14 @@ HelpGuideScreen::HelpGuideScreen(HelpGuide guide, bool embedded, QWidget* parent
 
     for (const HelpSection& section : m_guide.sections) {
         column->addSpacing(16);
-        column->addWidget(buildSection(section, french, dark));
+        column->addWidget(buildSection(section, french));
     }
     column->addStretch(1);
     scroll->setWidget(body);
     layout->addWidget(scroll, 1);
 }
 
-QWidget* HelpGuideScreen::buildSection(const HelpSection& section, bool french, bool dark)
+QWidget* HelpGuideScreen::buildSection(const HelpSection& section, bool french)
 {
     auto* card = new GlassPanel(16, QMargins(20, 18, 20, 18));
     card->setObjectName(QStringLiteral("helpSection"));
@@ -142,10 +141,12 @@ QWidget* HelpGuideScreen::buildSection(const HelpSection& section, bool french, 
     for (const L& tip : section.tips) {
         auto* box = new QFrame;
         box->setObjectName(QStringLiteral("helpTip"));
-        QColor tint = DeskPalette::accent();
-        tint.setAlphaF(dark ? 0.16 : 0.07);
-        box->setStyleSheet(QStringLiteral("QFrame#helpTip{background:%1;border-radius:12px;}")
-                               .arg(tint.name(QColor::HexArgb)));
+        ThemeFollow::track(box, [box](bool dark) {
+            QColor tint = DeskPalette::accent();
+            tint.setAlphaF(dark ? 0.16 : 0.07);
+            box->setStyleSheet(QStringLiteral("QFrame#helpTip{background:%1;border-radius:12px;}")
+                                   .arg(tint.name(QColor::HexArgb)));
+        });
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(12, 10, 12, 10);
         row->setSpacing(10);

@@ -21,7 +21,7 @@ class HelpGuideScreen : public QWidget {
     QStringList texts() const;
 
   private:
-    QWidget* buildSection(const HelpSection& section, bool french, bool dark);
+    QWidget* buildSection(const HelpSection& section, bool french);
 
     HelpGuide m_guide;
     QPushButton* m_showMe = nullptr;

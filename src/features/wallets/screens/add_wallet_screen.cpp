@@ -21,6 +21,7 @@
 #include "ui/kit/desk_keyboard.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
+#include "ui/kit/desk_step_bars.h"
 #include "ui/kit/layout_rebuild.h"
 #include "ui/kit/plain_scroll_area.h"
 #include "ui/theme/app_theme.h"
@@ -44,30 +45,6 @@
 
 namespace {
 const QColor kGrey(0xFF8A8A8A);
-
-// Three bars, one per step: the past and current ones in the accent.
-class StepBars : public QWidget {
-  public:
-    explicit StepBars(const int* step) : m_step(step) { setFixedHeight(4); }
-
-  protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal gap = 8;
-        const qreal width = (this->width() - 2 * gap) / 3;
-        QColor later = AppTheme::isDark(this) ? QColor(0xFF3A3A3A) : QColor(0xFFE0E0E0);
-        for (int i = 0; i < 3; ++i) {
-            QPainterPath bar;
-            bar.addRoundedRect(QRectF(i * (width + gap), 0, width, 4), 2, 2);
-            painter.fillPath(bar, i <= *m_step ? DeskPalette::accent() : later);
-        }
-    }
-
-  private:
-    const int* m_step;
-};
 
 // Grey tiles while no wallet type is known.
 class TypePlaceholderGrid : public QWidget {
@@ -154,7 +131,7 @@ AddWalletScreen::AddWalletScreen(QWidget* parent)
     header->addLayout(titles, 1);
     column->addLayout(header);
 
-    m_progress = new StepBars(&m_step);
+    m_progress = new DeskStepBars(3, 8);
     attachTourKey(m_progress, "tuto-add-wallet-progress");
     column->addWidget(m_progress);
 
@@ -383,7 +360,7 @@ void AddWalletScreen::refresh()
         check->setName(m_savings ? QStringLiteral("check_circle") : QStringLiteral("radio_button_unchecked"));
         check->setTone(m_savings ? DeskTextTone::accent : DeskTextTone::muted);
     }
-    m_progress->update();
+    m_progress->setStep(m_step);
 }
 
 void AddWalletScreen::onAmountEdited(const QString& text)

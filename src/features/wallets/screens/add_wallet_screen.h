@@ -19,6 +19,7 @@
 class DeskButton;
 class DeskIconButton;
 class DeskLabel;
+class DeskStepBars;
 class QGridLayout;
 class QLineEdit;
 class QStackedWidget;
@@ -123,7 +124,7 @@ class AddWalletScreen : public QWidget, public UnsavedInput {
 
     DeskIconButton* m_back = nullptr;
     DeskLabel* m_stepTitle = nullptr;
-    QWidget* m_progress = nullptr;
+    DeskStepBars* m_progress = nullptr;
     QStackedWidget* m_pages = nullptr;
     QLineEdit* m_amount = nullptr;
     DeskLabel* m_currencyTag = nullptr;

@@ -283,8 +283,8 @@ void RepeatChip::paintEvent(QPaintEvent*)
         ink = Qt::white;
     } else if (m_selected) {
         fill = accentAt(dark ? 0.22 : 0.12);
-        border = DeskPalette::accent();
-        ink = DeskPalette::accent();
+        border = DeskPalette::accentText(dark);
+        ink = DeskPalette::accentText(dark);
     } else {
         const DeskDecoration control = glassControlDecoration(dark, radius);
         fill = control.fill;
