@@ -60,6 +60,9 @@ const Refused kSwitchRefused[] = {
      "the toolbar's offline notice comes in when the page's fetches fail, at another moment"},
     {"tutorial-overlay-toolbar",
      "the toolbar's offline notice comes in when the fetches fail, at another moment"},
+    {"tutorial-overlay-sidebar",
+     "the toolbar's offline notice comes in when the fetches fail, at another moment"},
+    {"add-wallet-options", "the sheet grows to its steps' tallest content only once a switch lays it out again"},
 };
 // The dark-stroke check: a text or icon in the light theme's accent over a dark image.
 const Refused kDarkStrokeRefused[] = {
