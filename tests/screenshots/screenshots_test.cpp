@@ -53,16 +53,8 @@ const Refused kSwitchRefused[] = {
     {"add-wallet-amount", "a wallet type's logo comes in after the built image"},
     {"budget-detail", "a date in the header is drawn a pixel apart after a switch"},
     {"frame-splash", "the splash animates: two frames of its motion"},
-    {"wallets-page", "the toolbar's offline notice comes in when the page's fetches fail, at another moment"},
-    {"wallet-details-savings", "the toolbar's offline notice under the sheet comes in at another moment"},
-    {"wallet-interest-sheet", "the toolbar's offline notice under the sheet comes in at another moment"},
-    {"wallets-page-empty",
-     "the toolbar's offline notice comes in when the page's fetches fail, at another moment"},
-    {"tutorial-overlay-toolbar",
-     "the toolbar's offline notice comes in when the fetches fail, at another moment"},
-    {"tutorial-overlay-sidebar",
-     "the toolbar's offline notice comes in when the fetches fail, at another moment"},
-    {"add-wallet-options", "the sheet grows to its steps' tallest content only once a switch lays it out again"},
+    {"add-wallet-options",
+     "the sheet grows to its steps' tallest content only once a switch lays it out again"},
 };
 // The dark-stroke check: a text or icon in the light theme's accent over a dark image.
 const Refused kDarkStrokeRefused[] = {

@@ -85,6 +85,9 @@ bool caretSized(const Region& region)
 {
     return region.box.width() <= kCaretWidth && region.box.height() <= kCaretHeight;
 }
+// The widest the toolbar's offline notice gets, with its gap to the search.
+constexpr int kOfflineNoticeRoom = 240;
+constexpr int kBlurSpread = 8;
 } // namespace
 
 QList<ScreenFinding> switchFindings(const QImage& built, const QImage& switched, QWidget* root,
@@ -100,9 +103,22 @@ QList<ScreenFinding> switchFindings(const QImage& built, const QImage& switched,
     std::vector<Region> regions = differingRegions(built.convertToFormat(QImage::Format_RGB32),
                                                    switched.convertToFormat(QImage::Format_RGB32));
     QList<QRect> free;
-    for (QWidget* w : shownWidgets(root))
+    for (QWidget* w : shownWidgets(root)) {
         if (qobject_cast<ProgressSpinner*>(w) || varying.contains(w->objectName()))
             free.append(shownRect(w, root));
+    }
+    // The toolbar's offline notice comes when the screen's fetches fail, at a moment the two grabs do not
+    // share (also in the picture of the window behind a sheet, where the toolbar is hidden): its place, left
+    // of the search, is free.
+    for (const QWidget* toolbar : root->findChildren<QWidget*>(QStringLiteral("toolbar")))
+        if (const QWidget* search = toolbar->findChild<QWidget*>(QStringLiteral("tuto-desk-search"))) {
+            const QPoint origin = toolbar->mapTo(root, QPoint(0, 0));
+            const int right = search->mapTo(root, QPoint(0, 0)).x();
+            // The blur of a sheet's picture spreads the notice a few px past the toolbar.
+            free.append(QRect(QPoint(std::max(origin.x(), right - kOfflineNoticeRoom), origin.y()),
+                              QPoint(right, origin.y() + toolbar->height()))
+                            .adjusted(0, -kBlurSpread, kBlurSpread, kBlurSpread));
+        }
     std::erase_if(regions, [&free](const Region& r) {
         return caretSized(r) ||
                std::any_of(free.begin(), free.end(), [&r](const QRect& f) { return f.contains(r.box); });
