@@ -621,7 +621,7 @@ QCoro::Task<void> EditTransactionScreen::pickWallet(bool receiver)
     for (const Wallet& wallet : shown) {
         choices.append({.leading = [wallet] { return EntryFormBase::walletLeading(wallet, 36); },
                         .title = wallet.name,
-                        .subtitle = formatAmount(wallet.montant) + u' ' + wallet.devise,
+                        .subtitle = EntryFormBase::walletBalanceLine(wallet),
                         .selected = selected && wallet.id == selected->id});
     }
     const QString title = receiver ? pair("Portefeuille destinataire", "Receiver Wallet")
