@@ -224,10 +224,12 @@ TEST_F(HomeScreenTest, AmountsAreNeverCutAtTheDefaultWindowSize)
     // The width the home gets in the default window, beside the sidebar.
     screen->resize(1280 - 232, 820);
     ASSERT_TRUE(settle([&] { return screen->summary().monthIn > 0; }));
-    QTest::qWait(10);
-    QWidget* row = card(QStringLiteral("transactions"))
-                       ->findChild<QWidget*>(QStringLiteral("homeTransaction%1").arg(salary));
-    ASSERT_NE(row, nullptr);
+    QWidget* row = nullptr;
+    ASSERT_TRUE(settle([&] {
+        row = card(QStringLiteral("transactions"))
+                  ->findChild<QWidget*>(QStringLiteral("homeTransaction%1").arg(salary));
+        return row != nullptr;
+    }));
     auto* amount = row->findChild<DeskLabel*>(QStringLiteral("amount"));
     ASSERT_NE(amount, nullptr);
     EXPECT_EQ(amount->text(), QStringLiteral("+300 000 MGA"));
@@ -484,9 +486,11 @@ TEST_F(HomeScreenTest, ASavedEditReloadsTheRowsAndTheBalances)
         return server.call("PATCH", QStringLiteral("/transaction/%1").arg(taxi), {{"montant", 4000}}, token)
                    .status == 200;
     };
-    QWidget* row = card(QStringLiteral("transactions"))
-                       ->findChild<QWidget*>(QStringLiteral("homeTransaction%1").arg(taxi));
-    ASSERT_NE(row, nullptr);
+    // The balances and the day's rows come from two answers: the row may follow the balances.
+    ASSERT_TRUE(settle([&] {
+        return card(QStringLiteral("transactions"))
+                   ->findChild<QWidget*>(QStringLiteral("homeTransaction%1").arg(taxi)) != nullptr;
+    }));
     Transaction shown;
     for (const Transaction& t : ProviderContainer::current().read(todayTransactionsProvider).transactions)
         if (t.id == taxi)
