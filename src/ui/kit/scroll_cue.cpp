@@ -64,9 +64,10 @@ Qt::Edges ScrollCue::fadedEdges(const QAbstractScrollArea* area)
 
 bool ScrollCue::eventFilter(QObject* watched, QEvent* event)
 {
-    // The viewport changed: a new size or a new viewport asks for a new mask.
-    if ((watched == m_area->viewport() && event->type() == QEvent::Resize) ||
-        (watched == m_area && event->type() == QEvent::ChildAdded))
+    // The viewport changed: a new size or a new viewport asks for a new mask. The event's type is read
+    // first: the area still sends events while it is destroyed, when it is no scroll area any more.
+    if ((event->type() == QEvent::Resize && watched == m_viewport.data()) ||
+        (event->type() == QEvent::ChildAdded && watched == m_area))
         refresh();
     return QObject::eventFilter(watched, event);
 }
