@@ -41,8 +41,6 @@ struct Refused {
 };
 // The switch check: the image switched to a theme against the one built in it.
 const Refused kSwitchRefused[] = {
-    {"recurring-custom-sheet", "the summary banner is laid out for two lines at build, one after a switch"},
-    {"subscription-reference-price-sheet", "the subtitle and the chips are laid out again after a switch"},
     {"tour-home-balance", "captured at once (below): the built image is the home still loading"},
     {"ask-zelk-welcome", "the welcome's suggestions are not all drawn in the built image"},
     {"setup-banks", "the setup's glass surfaces keep tints read at build"},
