@@ -49,7 +49,6 @@ const Refused kSwitchRefused[] = {
     {"setup-mobile-money-amounts", "the setup's glass surfaces keep tints read at build"},
     {"add-wallet-type", "a wallet type's logo and name come in after the built image"},
     {"add-wallet-amount", "a wallet type's logo comes in after the built image"},
-    {"budget-detail", "a date in the header is drawn a pixel apart after a switch"},
     {"frame-splash", "the splash animates: two frames of its motion"},
     {"tutorial-overlay-toolbar",
      "the failed fetches' notice at the foot of the page comes in at another moment"},

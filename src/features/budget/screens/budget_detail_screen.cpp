@@ -65,14 +65,14 @@ class UsageBar : public QWidget {
     QColor m_color;
 };
 
-QWidget* factRow(const QString& label, const QString& value, const QColor& color = {})
+QWidget* factRow(const QString& label, const QString& value, DeskTextTone tone = DeskTextTone::text)
 {
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 4, 0, 4);
     line->setSpacing(12);
     line->addWidget(new DeskLabel(label, DeskTextStyle(13, 400, DeskTextTone::muted)));
-    auto* shown = new DeskLabel(value, DeskTextStyle(13, 500, DeskTextTone::text, color));
+    auto* shown = new DeskLabel(value, DeskTextStyle(13, 500, tone));
     shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     line->addWidget(shown, 1);
     return row;
@@ -164,11 +164,9 @@ QString BudgetDetailScreen::headline() const
     return money(std::fabs(m_status.montantRestant), currency(), hidden);
 }
 
-QColor BudgetDetailScreen::headlineColor() const
+DeskTextTone BudgetDetailScreen::headlineTone() const
 {
-    if (m_status.montantRestant >= 0)
-        return {};
-    return AppTheme::isDark(this) ? QColor(0xFFFFAEA7) : QColor(0xFFC0262C);
+    return m_status.montantRestant >= 0 ? DeskTextTone::text : DeskTextTone::danger;
 }
 
 QString BudgetDetailScreen::usageCaption() const
@@ -206,19 +204,19 @@ QWidget* BudgetDetailScreen::usagePanel()
     const double amount = m_status.budget.montant;
     const double remaining = m_status.montantRestant;
     const double spent = amount - remaining;
-    const QColor red = AppTheme::isDark(this) ? QColor(0xFFFFAEA7) : QColor(0xFFC0262C);
     auto* panel = new GlassPanel(16, QMargins(20, 18, 20, 18));
     auto* inner = new QWidget;
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     column->addWidget(new DeskLabel(caption(), DeskTextStyle(12, 500, DeskTextTone::muted)));
-    auto* big = new DeskLabel(headline(), DeskTextStyle(30, 600, DeskTextTone::text, headlineColor()));
+    auto* big = new DeskLabel(headline(), DeskTextStyle(30, 600, headlineTone()));
     big->setObjectName(QStringLiteral("budgetHeadline"));
     column->addWidget(big);
     column->addWidget(new UsageBar(backFill(), frontFill(), statusColor()));
-    // In the status's colour as a text colour: the accent's and the red's lighter tones on dark.
-    const DeskTextStyle usageStyle = m_status.estDepasse ? DeskTextStyle(13, 600, DeskTextTone::text, red)
+    // In the status's colour as a text colour: the accent's and the red's lighter tones on dark, taken when
+    // painted.
+    const DeskTextStyle usageStyle = m_status.estDepasse ? DeskTextStyle(13, 600, DeskTextTone::danger)
                                      : m_status.estEnAlerte
                                          ? DeskTextStyle(13, 600, DeskTextTone::text, statusColor())
                                          : DeskTextStyle(13, 600, DeskTextTone::accent);
@@ -236,8 +234,8 @@ QWidget* BudgetDetailScreen::usagePanel()
             {text("left_after_planned"), money(remaining - m_status.montantPrevu, cur, hidden)});
     }
     for (int i = 0; i < m_usageRows.size(); ++i)
-        column->addWidget(
-            factRow(m_usageRows.at(i).first, m_usageRows.at(i).second, i == 1 ? red : QColor()));
+        column->addWidget(factRow(m_usageRows.at(i).first, m_usageRows.at(i).second,
+                                  i == 1 ? DeskTextTone::danger : DeskTextTone::text));
     panel->setChild(inner);
     return panel;
 }

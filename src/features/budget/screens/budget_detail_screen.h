@@ -5,6 +5,7 @@
 // closes itself with true after a delete.
 #include "core/providers/subscription.h"
 #include "features/budget/models/budget_status.h"
+#include "ui/kit/desk_label.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
@@ -28,7 +29,8 @@ class BudgetDetailScreen : public QWidget {
     QString subtitle() const;
     QString caption() const;
     QString headline() const;
-    QColor headlineColor() const;
+    // The danger tone while the budget is overspent.
+    DeskTextTone headlineTone() const;
     QString usageCaption() const;
     QColor statusColor() const;
     // Label and value of each row of the usage panel, then of the facts panel.
