@@ -54,8 +54,6 @@ const Refused kSwitchRefused[] = {
      "the failed fetches' notice at the foot of the page comes in at another moment"},
     {"tutorial-overlay-sidebar",
      "the failed fetches' notice at the foot of the page comes in at another moment"},
-    {"add-wallet-options",
-     "the sheet grows to its steps' tallest content only once a switch lays it out again"},
 };
 // The dark-stroke check: a text or icon in the light theme's accent over a dark image.
 const Refused kDarkStrokeRefused[] = {

@@ -31,6 +31,7 @@
 #include "ui/widgets/ui_language.h"
 #include "ui/widgets/zelk_sheet.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -89,7 +90,26 @@ QScrollArea* scrolling(QWidget* content)
 
 QSize AddWalletScreen::sizeHint() const
 {
-    return QWidget::sizeHint().expandedTo({0, kSheetHeight});
+    // Each step at the width it will have, the hidden ones too: the stack lays out only the step shown, so
+    // what a hidden one asks for follows whatever width it had last.
+    const QMargins margins = layout()->contentsMargins();
+    const int stepWidth = kSheetWidth - margins.left() - margins.right();
+    int tallest = 0;
+    for (int i = 0; i < m_pages->count(); ++i) {
+        const QWidget* step = static_cast<const QScrollArea*>(m_pages->widget(i))->widget();
+        tallest = std::max(tallest, step->hasHeightForWidth() ? step->heightForWidth(stepWidth)
+                                                              : step->sizeHint().height());
+    }
+    const QSize hint = QWidget::sizeHint();
+    const int around = hint.height() - layout()->itemAt(layout()->indexOf(m_pages))->sizeHint().height();
+    return {hint.width(), std::max(around + tallest, kSheetHeight)};
+}
+
+bool AddWalletScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QWidget::eventFilter(watched, event);
 }
 
 TutorialKeyOwner& AddWalletScreen::tourKeyOwner()
@@ -139,6 +159,10 @@ AddWalletScreen::AddWalletScreen(QWidget* parent)
     m_pages->addWidget(scrolling(buildAmountStep()));
     m_pages->addWidget(scrolling(buildTypeStep()));
     m_pages->addWidget(scrolling(buildOptionsStep()));
+    // A hidden step that lays itself out again (tiles it shows once the event loop turns) tells no layout
+    // above it: the wizard, as tall as its tallest step, asks again itself.
+    for (int i = 0; i < m_pages->count(); ++i)
+        static_cast<QScrollArea*>(m_pages->widget(i))->widget()->installEventFilter(this);
     column->addWidget(m_pages, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -419,6 +443,9 @@ QCoro::Task<void> AddWalletScreen::loadData()
 
 void AddWalletScreen::renderTypes()
 {
+    // The wizard's height is its tallest step's, and the type step may be hidden, never laid out yet: no
+    // layout above hears of what it asks for.
+    updateGeometry();
     clearLayout(m_typeLayout);
     m_tiles.clear();
     m_addSearched = nullptr;

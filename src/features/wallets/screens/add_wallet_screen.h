@@ -85,8 +85,10 @@ class AddWalletScreen : public QWidget, public UnsavedInput {
     QCoro::Task<void> addCustomCategory(QString initialText);
     QCoro::Task<void> createWallet();
 
-    // The same height at every step, less on a shorter window: the steps scroll.
+    // The same height at every step, the tallest one's at the sheet's width, less on a shorter window: the
+    // steps scroll.
     QSize sizeHint() const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   protected:
     void showEvent(QShowEvent* event) override;
