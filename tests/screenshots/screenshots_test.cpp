@@ -67,16 +67,6 @@ const Refused kDarkStrokeRefused[] = {
     {"planning-goals", "the goal's progress ring"},
     {"transactions-history", "an icon of the history table"},
     {"transactions-history-wallet", "an icon of the history table"},
-    {"setup-savings", "the savings place tile and the Zelk avatar's ring"},
-    {"setup-banks", "the Zelk avatar's ring"},
-    {"setup-cash", "the Zelk avatar's ring"},
-    {"setup-done", "the Zelk avatar's ring"},
-    {"setup-intro", "the Zelk avatar's ring"},
-    {"setup-intro-other", "the Zelk avatar's ring"},
-    {"setup-mobile-money", "the Zelk avatar's ring"},
-    {"setup-mobile-money-amounts", "the Zelk avatar's ring"},
-    {"setup-others-search", "the Zelk avatar's ring"},
-    {"setup-recap", "the Zelk avatar's ring"},
 };
 // Captured at once after the screen's own steps, not once it stopped changing.
 const Refused kCapturedAtOnce[] = {
