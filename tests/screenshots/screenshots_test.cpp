@@ -45,8 +45,6 @@ const Refused kSwitchRefused[] = {
     {"subscription-reference-price-sheet", "the subtitle and the chips are laid out again after a switch"},
     {"tour-home-balance", "captured at once (below): the built image is the home still loading"},
     {"ask-zelk-welcome", "the welcome's suggestions are not all drawn in the built image"},
-    {"setup-banks", "the setup's glass surfaces keep tints read at build"},
-    {"setup-mobile-money", "the setup's glass surfaces keep tints read at build"},
     {"add-wallet-type", "a wallet type's logo and name come in after the built image"},
     {"add-wallet-amount", "a wallet type's logo comes in after the built image"},
     {"budget-detail", "a date in the header is drawn a pixel apart after a switch"},
