@@ -43,7 +43,6 @@ struct Refused {
 const Refused kSwitchRefused[] = {
     {"recurring-custom-sheet", "the summary banner is laid out for two lines at build, one after a switch"},
     {"subscription-reference-price-sheet", "the subtitle and the chips are laid out again after a switch"},
-    {"tour-home-balance", "captured at once (below): the built image is the home still loading"},
     {"ask-zelk-welcome", "the welcome's suggestions are not all drawn in the built image"},
     {"setup-banks", "the setup's glass surfaces keep tints read at build"},
     {"setup-cash", "the setup's glass surfaces keep tints read at build"},
@@ -77,11 +76,6 @@ const Refused kDarkStrokeRefused[] = {
     {"setup-mobile-money-amounts", "the Zelk avatar's ring"},
     {"setup-others-search", "the Zelk avatar's ring"},
     {"setup-recap", "the Zelk avatar's ring"},
-};
-// Captured at once after the screen's own steps, not once it stopped changing.
-const Refused kCapturedAtOnce[] = {
-    {"tour-home-balance", "the tour loses its spotlight when the home shows its balance card again after its "
-                          "fetches failed"},
 };
 
 template <size_t N> bool listed(const Refused (&list)[N], const QString& name)
@@ -136,8 +130,6 @@ QImage grabScreen(QWidget* widget, bool freshBackdrops)
 QImage settledScreen(const QString& name, QWidget* widget, bool freshBackdrops)
 {
     QImage image = grabScreen(widget, freshBackdrops);
-    if (listed(kCapturedAtOnce, name))
-        return image;
     for (int frame = 0; frame < 10; ++frame) {
         QTest::qWait(40);
         QImage next = grabScreen(widget, freshBackdrops);
