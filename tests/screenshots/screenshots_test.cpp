@@ -52,10 +52,6 @@ const Refused kSwitchRefused[] = {
     {"add-wallet-amount", "a wallet type's logo comes in after the built image"},
     {"budget-detail", "a date in the header is drawn a pixel apart after a switch"},
     {"frame-splash", "the splash animates: two frames of its motion"},
-    {"tutorial-overlay-toolbar",
-     "the failed fetches' notice at the foot of the page comes in at another moment"},
-    {"tutorial-overlay-sidebar",
-     "the failed fetches' notice at the foot of the page comes in at another moment"},
     {"add-wallet-options",
      "the sheet grows to its steps' tallest content only once a switch lays it out again"},
 };
