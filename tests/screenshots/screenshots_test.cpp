@@ -51,7 +51,6 @@ const Refused kSwitchRefused[] = {
     {"add-wallet-type", "a wallet type's logo and name come in after the built image"},
     {"add-wallet-amount", "a wallet type's logo comes in after the built image"},
     {"budget-detail", "a date in the header is drawn a pixel apart after a switch"},
-    {"frame-splash", "the splash animates: two frames of its motion"},
     {"add-wallet-options",
      "the sheet grows to its steps' tallest content only once a switch lays it out again"},
 };
