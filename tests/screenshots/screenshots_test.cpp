@@ -43,7 +43,6 @@ struct Refused {
 const Refused kSwitchRefused[] = {
     {"recurring-custom-sheet", "the summary banner is laid out for two lines at build, one after a switch"},
     {"subscription-reference-price-sheet", "the subtitle and the chips are laid out again after a switch"},
-    {"ask-zelk-welcome", "the welcome's suggestions are not all drawn in the built image"},
     {"setup-banks", "the setup's glass surfaces keep tints read at build"},
     {"setup-cash", "the setup's glass surfaces keep tints read at build"},
     {"setup-mobile-money", "the setup's glass surfaces keep tints read at build"},
