@@ -43,16 +43,9 @@ struct Refused {
 const Refused kSwitchRefused[] = {
     {"recurring-custom-sheet", "the summary banner is laid out for two lines at build, one after a switch"},
     {"subscription-reference-price-sheet", "the subtitle and the chips are laid out again after a switch"},
-    {"tour-home-balance", "captured at once (below): the built image is the home still loading"},
-    {"ask-zelk-welcome", "the welcome's suggestions are not all drawn in the built image"},
     {"add-wallet-type", "a wallet type's logo and name come in after the built image"},
     {"add-wallet-amount", "a wallet type's logo comes in after the built image"},
     {"budget-detail", "a date in the header is drawn a pixel apart after a switch"},
-    {"frame-splash", "the splash animates: two frames of its motion"},
-    {"tutorial-overlay-toolbar",
-     "the failed fetches' notice at the foot of the page comes in at another moment"},
-    {"tutorial-overlay-sidebar",
-     "the failed fetches' notice at the foot of the page comes in at another moment"},
     {"add-wallet-options",
      "the sheet grows to its steps' tallest content only once a switch lays it out again"},
 };
@@ -63,11 +56,6 @@ const Refused kDarkStrokeRefused[] = {
     {"planning-goals", "the goal's progress ring"},
     {"transactions-history", "an icon of the history table"},
     {"transactions-history-wallet", "an icon of the history table"},
-};
-// Captured at once after the screen's own steps, not once it stopped changing.
-const Refused kCapturedAtOnce[] = {
-    {"tour-home-balance", "the tour loses its spotlight when the home shows its balance card again after its "
-                          "fetches failed"},
 };
 
 template <size_t N> bool listed(const Refused (&list)[N], const QString& name)
@@ -122,8 +110,6 @@ QImage grabScreen(QWidget* widget, bool freshBackdrops)
 QImage settledScreen(const QString& name, QWidget* widget, bool freshBackdrops)
 {
     QImage image = grabScreen(widget, freshBackdrops);
-    if (listed(kCapturedAtOnce, name))
-        return image;
     for (int frame = 0; frame < 10; ++frame) {
         QTest::qWait(40);
         QImage next = grabScreen(widget, freshBackdrops);
