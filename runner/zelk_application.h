@@ -5,18 +5,12 @@
 
 #include <QApplication>
 
-// Set before anything of Qt starts a thread.
-class HeapArenas {
-  protected:
-    HeapArenas();
-};
-
-class ZelkApplication : private HeapArenas, public QApplication {
-  public:
+class ZelkApplication : public QApplication {
+public:
     ZelkApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
     void setUncaughtErrorHandler(UncaughtErrorHandler handler) { m_handler = std::move(handler); }
 
-  private:
+private:
     UncaughtErrorHandler m_handler;
 };
