@@ -41,19 +41,8 @@ struct Refused {
 };
 // The switch check: the image switched to a theme against the one built in it.
 const Refused kSwitchRefused[] = {
-    {"tour-home-balance", "captured at once (below): the built image is the home still loading"},
-    {"ask-zelk-welcome", "the welcome's suggestions are not all drawn in the built image"},
-    {"setup-banks", "the setup's glass surfaces keep tints read at build"},
-    {"setup-cash", "the setup's glass surfaces keep tints read at build"},
-    {"setup-mobile-money", "the setup's glass surfaces keep tints read at build"},
-    {"setup-mobile-money-amounts", "the setup's glass surfaces keep tints read at build"},
     {"add-wallet-type", "a wallet type's logo and name come in after the built image"},
     {"add-wallet-amount", "a wallet type's logo comes in after the built image"},
-    {"frame-splash", "the splash animates: two frames of its motion"},
-    {"tutorial-overlay-toolbar",
-     "the failed fetches' notice at the foot of the page comes in at another moment"},
-    {"tutorial-overlay-sidebar",
-     "the failed fetches' notice at the foot of the page comes in at another moment"},
 };
 // The dark-stroke check: a text or icon in the light theme's accent over a dark image.
 const Refused kDarkStrokeRefused[] = {
@@ -62,21 +51,6 @@ const Refused kDarkStrokeRefused[] = {
     {"planning-goals", "the goal's progress ring"},
     {"transactions-history", "an icon of the history table"},
     {"transactions-history-wallet", "an icon of the history table"},
-    {"setup-savings", "the savings place tile and the Zelk avatar's ring"},
-    {"setup-banks", "the Zelk avatar's ring"},
-    {"setup-cash", "the Zelk avatar's ring"},
-    {"setup-done", "the Zelk avatar's ring"},
-    {"setup-intro", "the Zelk avatar's ring"},
-    {"setup-intro-other", "the Zelk avatar's ring"},
-    {"setup-mobile-money", "the Zelk avatar's ring"},
-    {"setup-mobile-money-amounts", "the Zelk avatar's ring"},
-    {"setup-others-search", "the Zelk avatar's ring"},
-    {"setup-recap", "the Zelk avatar's ring"},
-};
-// Captured at once after the screen's own steps, not once it stopped changing.
-const Refused kCapturedAtOnce[] = {
-    {"tour-home-balance", "the tour loses its spotlight when the home shows its balance card again after its "
-                          "fetches failed"},
 };
 
 template <size_t N> bool listed(const Refused (&list)[N], const QString& name)
@@ -131,8 +105,6 @@ QImage grabScreen(QWidget* widget, bool freshBackdrops)
 QImage settledScreen(const QString& name, QWidget* widget, bool freshBackdrops)
 {
     QImage image = grabScreen(widget, freshBackdrops);
-    if (listed(kCapturedAtOnce, name))
-        return image;
     for (int frame = 0; frame < 10; ++frame) {
         QTest::qWait(40);
         QImage next = grabScreen(widget, freshBackdrops);
