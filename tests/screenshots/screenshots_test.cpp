@@ -39,11 +39,6 @@ struct Refused {
     const char* screen;
     const char* reason;
 };
-// The switch check: the image switched to a theme against the one built in it.
-const Refused kSwitchRefused[] = {
-    {"add-wallet-type", "a wallet type's logo and name come in after the built image"},
-    {"add-wallet-amount", "a wallet type's logo comes in after the built image"},
-};
 // The dark-stroke check: a text or icon in the light theme's accent over a dark image.
 const Refused kDarkStrokeRefused[] = {
     {"home-dashboard", "a category icon of the recent operations, in a blue next to the accent"},
@@ -171,10 +166,9 @@ TEST_P(Screenshots, RendersInBothThemesAndLanguages)
     QHash<QString, QImage> built;
     QHash<QString, QImage> switched;
     const auto compare = [&](const QString& suffix, QWidget* shown) {
-        if (!listed(kSwitchRefused, name))
-            report("switch", QStringLiteral("%1-switched-%2.png").arg(name, suffix),
-                   switchFindings(built.value(suffix), switched.value(suffix), shown,
-                                  ScreenshotRegistry::varying(name)));
+        report("switch", QStringLiteral("%1-switched-%2.png").arg(name, suffix),
+               switchFindings(built.value(suffix), switched.value(suffix), shown,
+                              ScreenshotRegistry::varying(name)));
     };
     for (const bool dark : {false, true}) {
         for (const bool french : {true, false}) {

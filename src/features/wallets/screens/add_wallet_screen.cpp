@@ -488,9 +488,8 @@ void AddWalletScreen::renderTypes()
         const bool chosen = m_typeId == type.id;
         auto* tile = new WalletChoiceTile([this, id = type.id] { chooseType(id); });
         tile->setObjectName(QStringLiteral("walletType%1").arg(type.id));
-        tile->setAspect(0.9 * 1.6);
         tile->setSelected(chosen);
-        auto* column = new QVBoxLayout(tile);
+        QVBoxLayout* column = tile->setAspectColumn(0.9 * 1.6);
         column->setContentsMargins(8, 12, 8, 10);
         column->setSpacing(8);
         column->addStretch(1);

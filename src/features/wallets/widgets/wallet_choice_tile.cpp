@@ -5,7 +5,29 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QResizeEvent>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+// A column at least as tall as its width ÷ the aspect. A layout asks a widget that has a layout for its
+// layout's height for a width, never for the widget's own: the aspect is the layout's, so that a tile laid
+// out nowhere yet (in a hidden step) already asks for its height.
+class AspectColumn : public QVBoxLayout {
+  public:
+    AspectColumn(QWidget* parent, qreal aspect) : QVBoxLayout(parent), m_aspect(aspect) {}
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const int content =
+            QVBoxLayout::hasHeightForWidth() ? QVBoxLayout::heightForWidth(width) : sizeHint().height();
+        return std::max(content, int(width / m_aspect));
+    }
+
+  private:
+    qreal m_aspect;
+};
+} // namespace
 
 WalletChoiceTile::WalletChoiceTile(std::function<void()> onTap, QWidget* parent) : DeskHoverable(120, parent)
 {
@@ -20,18 +42,9 @@ void WalletChoiceTile::setSelected(bool selected)
     update();
 }
 
-int WalletChoiceTile::heightForWidth(int width) const
+QVBoxLayout* WalletChoiceTile::setAspectColumn(qreal aspect)
 {
-    return m_aspect > 0 ? int(width / m_aspect) : -1;
-}
-
-// A layout asks a widget with a layout of its own for its layout's height for a width, never
-// for the tile's: the aspect's height becomes the tile's minimum for the width it was given.
-void WalletChoiceTile::resizeEvent(QResizeEvent* event)
-{
-    DeskHoverable::resizeEvent(event);
-    if (m_aspect > 0)
-        setMinimumHeight(heightForWidth(width()));
+    return new AspectColumn(this, aspect);
 }
 
 void WalletChoiceTile::paintEvent(QPaintEvent*)

@@ -4,6 +4,8 @@
 // pointer, and the accent's frame and tint while selected.
 #include "ui/kit/desk_hoverable.h"
 
+class QVBoxLayout;
+
 class WalletChoiceTile : public DeskHoverable {
     Q_OBJECT
   public:
@@ -11,17 +13,12 @@ class WalletChoiceTile : public DeskHoverable {
 
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
-    // Width ÷ height of the tile; 0 lets the layout decide the height.
-    void setAspect(qreal aspect) { m_aspect = aspect; }
-
-    bool hasHeightForWidth() const override { return m_aspect > 0; }
-    int heightForWidth(int width) const override;
+    // Lays the tile's content out in a column at least as tall as the tile's width ÷ `aspect`.
+    QVBoxLayout* setAspectColumn(qreal aspect);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
   private:
     bool m_selected = false;
-    qreal m_aspect = 0;
 };

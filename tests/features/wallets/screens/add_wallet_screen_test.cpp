@@ -10,6 +10,7 @@
 #include "ui/kit/desk_icon_button.h"
 #include "ui/kit/desk_label.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -142,6 +143,29 @@ TEST(AddWalletScreen, CreatesTheWalletThroughTheThreeStepsAndClosesWithIt)
     EXPECT_EQ(stored.value("montant").toString(), QStringLiteral("1500.75"));
     EXPECT_TRUE(stored.value("isEpargne").toBool());
     EXPECT_EQ(stored.value("status").toString(), QStringLiteral("active"));
+}
+
+// The type step, hidden while the first one shows, counts with the tiles it got from the server from the
+// start: the sheet keeps one height from one step to the next.
+TEST(AddWalletScreen, TheSheetKeepsOneHeightThroughTheSteps)
+{
+    WizardHost host;
+    host.open();
+    AddWalletScreen* wizard = host.wizard;
+    const auto settledHeight = [&] {
+        for (int pass = 0; pass < 4; ++pass)
+            QApplication::sendPostedEvents();
+        return wizard->height();
+    };
+    const int first = settledHeight();
+    host.fillFirstStep(QStringLiteral("1500"), QStringLiteral("Poche"), QStringLiteral("MGA"));
+    wizard->pressMain();
+    ASSERT_EQ(wizard->step(), 1);
+    EXPECT_EQ(settledHeight(), first);
+    wizard->chooseType(wizard->typeTiles().first().first);
+    wizard->pressMain();
+    ASSERT_EQ(wizard->step(), 2);
+    EXPECT_EQ(settledHeight(), first);
 }
 
 TEST(AddWalletScreen, EnterGoesOnThroughEachStepAndCreatesTheWallet)
