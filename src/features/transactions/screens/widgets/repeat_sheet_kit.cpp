@@ -7,7 +7,6 @@
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/desk_plain_icon_button.h"
-#include "ui/kit/plain_scroll_area.h"
 #include "ui/theme/app_theme.h"
 
 #include <QFontMetrics>
@@ -15,9 +14,23 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
+// A scroll area as high as its content, so that the sheet takes the height it
+// needs and scrolls only when the window is too short.
+class FittingScrollArea : public QScrollArea {
+  public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        const QWidget* inner = widget();
+        return inner ? inner->sizeHint() : QScrollArea::sizeHint();
+    }
+    QSize minimumSizeHint() const override { return QSize(0, 80); }
+};
+
 QColor accentAt(qreal alpha)
 {
     QColor color = DeskPalette::accent();
@@ -69,14 +82,18 @@ RepeatSheetScaffold::RepeatSheetScaffold(QWidget* parent)
     column->addWidget(m_subtitle);
     column->addSpacing(14);
 
-    // As high as its content, which it follows when that content lays itself out again (a summary that
-    // takes fewer lines at its real width): the sheet scrolls only when the window is too short.
+    auto* scroll = new FittingScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget;
     body->setAutoFillBackground(false);
     m_body = new QVBoxLayout(body);
     m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(14);
-    column->addWidget(new PlainScrollArea(body), 1);
+    scroll->setWidget(body);
+    scroll->viewport()->setAutoFillBackground(false);
+    column->addWidget(scroll, 1);
     column->addSpacing(16);
     m_confirm->setObjectName(QStringLiteral("repeatSheetConfirm"));
     m_confirm->setMinimumHeight(40);
