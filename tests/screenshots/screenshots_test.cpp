@@ -62,11 +62,6 @@ const Refused kSwitchRefused[] = {
 };
 // The dark-stroke check: a text or icon in the light theme's accent over a dark image.
 const Refused kDarkStrokeRefused[] = {
-    {"home-dashboard", "a category icon of the recent operations, in a blue next to the accent"},
-    {"expense-suggestions-panel", "the suggestions' category icons, in a blue next to the accent"},
-    {"planning-goals", "the goal's progress ring"},
-    {"transactions-history", "an icon of the history table"},
-    {"transactions-history-wallet", "an icon of the history table"},
     {"setup-savings", "the savings place tile and the Zelk avatar's ring"},
     {"setup-banks", "the Zelk avatar's ring"},
     {"setup-cash", "the Zelk avatar's ring"},
