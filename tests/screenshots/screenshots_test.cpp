@@ -43,40 +43,11 @@ struct Refused {
 const Refused kSwitchRefused[] = {
     {"recurring-custom-sheet", "the summary banner is laid out for two lines at build, one after a switch"},
     {"subscription-reference-price-sheet", "the subtitle and the chips are laid out again after a switch"},
-    {"tour-home-balance", "captured at once (below): the built image is the home still loading"},
-    {"ask-zelk-welcome", "the welcome's suggestions are not all drawn in the built image"},
-    {"setup-banks", "the setup's glass surfaces keep tints read at build"},
-    {"setup-cash", "the setup's glass surfaces keep tints read at build"},
-    {"setup-mobile-money", "the setup's glass surfaces keep tints read at build"},
-    {"setup-mobile-money-amounts", "the setup's glass surfaces keep tints read at build"},
     {"add-wallet-type", "a wallet type's logo and name come in after the built image"},
     {"add-wallet-amount", "a wallet type's logo comes in after the built image"},
     {"budget-detail", "a date in the header is drawn a pixel apart after a switch"},
-    {"frame-splash", "the splash animates: two frames of its motion"},
-    {"tutorial-overlay-toolbar",
-     "the failed fetches' notice at the foot of the page comes in at another moment"},
-    {"tutorial-overlay-sidebar",
-     "the failed fetches' notice at the foot of the page comes in at another moment"},
     {"add-wallet-options",
      "the sheet grows to its steps' tallest content only once a switch lays it out again"},
-};
-// The dark-stroke check: a text or icon in the light theme's accent over a dark image.
-const Refused kDarkStrokeRefused[] = {
-    {"setup-savings", "the savings place tile and the Zelk avatar's ring"},
-    {"setup-banks", "the Zelk avatar's ring"},
-    {"setup-cash", "the Zelk avatar's ring"},
-    {"setup-done", "the Zelk avatar's ring"},
-    {"setup-intro", "the Zelk avatar's ring"},
-    {"setup-intro-other", "the Zelk avatar's ring"},
-    {"setup-mobile-money", "the Zelk avatar's ring"},
-    {"setup-mobile-money-amounts", "the Zelk avatar's ring"},
-    {"setup-others-search", "the Zelk avatar's ring"},
-    {"setup-recap", "the Zelk avatar's ring"},
-};
-// Captured at once after the screen's own steps, not once it stopped changing.
-const Refused kCapturedAtOnce[] = {
-    {"tour-home-balance", "the tour loses its spotlight when the home shows its balance card again after its "
-                          "fetches failed"},
 };
 
 template <size_t N> bool listed(const Refused (&list)[N], const QString& name)
@@ -131,8 +102,6 @@ QImage grabScreen(QWidget* widget, bool freshBackdrops)
 QImage settledScreen(const QString& name, QWidget* widget, bool freshBackdrops)
 {
     QImage image = grabScreen(widget, freshBackdrops);
-    if (listed(kCapturedAtOnce, name))
-        return image;
     for (int frame = 0; frame < 10; ++frame) {
         QTest::qWait(40);
         QImage next = grabScreen(widget, freshBackdrops);
@@ -154,13 +123,9 @@ QImage captureAndCheck(const QString& name, QWidget* widget, QSize size, const S
     const struct {
         const char* kind;
         QList<ScreenFinding> findings;
-    } checks[] = {{"capture", captureFindings(screen, widgets)},
-                  {"text", textFindings(screen, widgets)},
-                  {"text", markupFindings(screen, widgets)},
-                  {"theme", themeFindings(screen, widgets)},
-                  {"dark-stroke",
-                   listed(kDarkStrokeRefused, name) ? QList<ScreenFinding>{} : darkStrokeFindings(screen)},
-                  {"layout", layoutFindings(screen, widgets)}};
+    } checks[] = {{"capture", captureFindings(screen, widgets)}, {"text", textFindings(screen, widgets)},
+                  {"text", markupFindings(screen, widgets)},     {"theme", themeFindings(screen, widgets)},
+                  {"dark-stroke", darkStrokeFindings(screen)},   {"layout", layoutFindings(screen, widgets)}};
     for (const auto& check : checks)
         report(check.kind, file, check.findings);
     return image;
@@ -179,8 +144,7 @@ QImage switchAndCheck(const QString& name, QWidget* widget, QSize size, const Sc
     EXPECT_TRUE(image.save(file)) << file.toStdString();
     const RenderedScreen screen{name, widget, image, size, switched.dark, switched.french};
     report("theme", file, themeFindings(screen, shownWidgets(widget)));
-    if (!listed(kDarkStrokeRefused, name))
-        report("dark-stroke", file, darkStrokeFindings(screen));
+    report("dark-stroke", file, darkStrokeFindings(screen));
     return image;
 }
 

@@ -8,6 +8,11 @@ bool UiLanguage::isFrench()
     return QLocale().language() == QLocale::French;
 }
 
+bool UiLanguage::takesPlural(qsizetype count)
+{
+    return isFrench() ? count >= 2 : count != 1;
+}
+
 QLocale UiLanguage::locale()
 {
     return appLocale(isFrench());

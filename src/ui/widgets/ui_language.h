@@ -7,6 +7,8 @@
 
 namespace UiLanguage {
 bool isFrench();
+// Whether a count takes the plural: French from 2 on, English for all but 1 ("0 budgets").
+bool takesPlural(qsizetype count);
 // French or English, for dates and numbers.
 QLocale locale();
 // The text of `key` in the current language.

@@ -14,6 +14,7 @@
 #include "screenshots/screenshot_registry.h"
 #include "support/http_peer.h"
 #include "support/signed_in.h"
+#include "support/stand_in_server.h"
 #include "ui/kit/desk_skeletons.h"
 #include "ui/kit/desktop_backdrop.h"
 #include "ui/kit/plain_scroll_area.h"
@@ -67,7 +68,15 @@ QString profilePhotoUrl()
 
 ZELK_SCREENSHOT(
     QStringLiteral("frame-splash"),
-    [](const ScreenshotVariant&) { return ScreenshotApp::at(QStringLiteral("/splash")); },
+    [](const ScreenshotVariant&) {
+        // The splash leaves for the next page once the server has checked the app's version: a check
+        // that answers after the screen has gone keeps it deciding, on its placeholder, for every capture.
+        const StandInServer& server = StandInServer::shared();
+        pointAt(server.baseUrl());
+        server.script(
+            {{"method", "POST"}, {"path", "/version-check"}, {"delayMs", 20000}, {"replace", true}});
+        return ScreenshotApp::at(QStringLiteral("/splash"));
+    },
     [](QWidget* app, const ScreenshotVariant&) {
         ASSERT_NE(frameOf(app), nullptr);
         EXPECT_EQ(frameOf(app)->mode(), DesktopFrame::Mode::Startup);

@@ -1,10 +1,14 @@
 // The tour overlay over the main view: a step on a sidebar entry (card on its
 // right) and a later step on the toolbar bell (card under it).
+#include "app/desktop/desktop_frame.h"
+#include "app/desktop/toolbar.h"
+#include "features/home/screens/home_screen.h"
 #include "features/tutorial/desk_tutorial_keys.h"
 #include "features/tutorial/widgets/tutorial_card.h"
 #include "features/tutorial/widgets/tutorial_overlay.h"
 #include "screenshots/screenshot_app.h"
 #include "screenshots/screenshot_registry.h"
+#include "support/signed_in.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -32,13 +36,23 @@ QList<TutorialStep> sampleSteps()
     };
 }
 
-// The main view, laid out, with the tour settled on step `index`.
+// The main view of the stand-in server's demo user, laid out with their home, with the tour settled on
+// step `index`.
 QWidget* homeWithTour(int index)
 {
+    signInToStandIn();
     QWidget* app = ScreenshotApp::at(QStringLiteral("/"));
     app->resize(1280, 820);
     app->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(app));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [app] {
+            const auto* home = app->findChild<HomeScreen*>();
+            const auto* frame = app->findChild<DesktopFrame*>();
+            return home && home->content() == HomeScreen::Content::dashboard && frame &&
+                   !frame->toolbar()->state().firstName.isEmpty();
+        },
+        10000));
     QWidget* anchor = app->findChild<QWidget*>(DeskTutorialKeys::navHome);
     TutorialOverlay* overlay = TutorialOverlay::open(anchor ? anchor : app, sampleSteps(), true);
     for (int i = 0; i <= index; ++i) {

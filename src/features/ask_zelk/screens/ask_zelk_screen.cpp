@@ -156,6 +156,14 @@ class ChatInput : public QPlainTextEdit {
         QPlainTextEdit::resizeEvent(event);
         fitLines();
     }
+    // The app's style sheet gives the input its font once shown, and again with a theme: the height is
+    // measured when the font comes, before the bar is laid out for the font the input was built with.
+    void changeEvent(QEvent* event) override
+    {
+        QPlainTextEdit::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            fitLines();
+    }
 };
 
 // The placeholder bubbles shown while the conversation loads.

@@ -88,16 +88,15 @@ QString ManagePlacesScreen::usageText(const Place& place)
 
 QString ManagePlacesScreen::countText(int count)
 {
-    const bool plural = count >= 2;
+    const bool plural = UiLanguage::takesPlural(count);
     if (UiLanguage::isFrench())
         return QStringLiteral("%1 lieu%2 enregistré%3 avec vos dépenses")
             .arg(count)
             .arg(plural ? QStringLiteral("x") : QString())
             .arg(plural ? QStringLiteral("s") : QString());
-    // English counts none in the plural: "0 places".
     return QStringLiteral("%1 place%2 saved with your expenses")
         .arg(count)
-        .arg(count != 1 ? QStringLiteral("s") : QString());
+        .arg(plural ? QStringLiteral("s") : QString());
 }
 
 ManagePlacesScreen::ManagePlacesScreen(QWidget* parent) : QWidget(parent)

@@ -33,6 +33,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/color_opacity.h"
 #include "ui/widgets/category_icon.h"
+#include "ui/widgets/ui_language.h"
 #include "ui/widgets/zelk_snack_bar.h"
 
 #include <QHBoxLayout>
@@ -163,12 +164,6 @@ class BudgetGauge : public QWidget {
     QColor m_color;
 };
 
-QString budgetCount(int count)
-{
-    return QString::number(count) + QStringLiteral(" budget") +
-           (count >= 2 ? QStringLiteral("s") : QString());
-}
-
 QCoro::Task<void> connectChannel()
 {
     try {
@@ -181,6 +176,12 @@ QCoro::Task<void> connectChannel()
     }
 }
 } // namespace
+
+QString DesktopBudgetsView::countText(int count)
+{
+    return QString::number(count) + QStringLiteral(" budget") +
+           (UiLanguage::takesPlural(count) ? QStringLiteral("s") : QString());
+}
 
 DesktopBudgetsView::DesktopBudgetsView(QWidget* parent)
     : DeskRenderedPage({.name = QStringLiteral("planning"), .maxWidth = 1180}, parent)
@@ -230,7 +231,7 @@ void DesktopBudgetsView::render()
     QString month = appLocale(french).toString(now().date(), QStringLiteral("MMMM yyyy"));
     if (!month.isEmpty())
         month[0] = month[0].toUpper();
-    page()->setSubtitle(month + QStringLiteral(" · ") + budgetCount(count));
+    page()->setSubtitle(month + QStringLiteral(" · ") + countText(count));
     for (QWidget* button : page()->findChildren<DeskButton*>()) {
         if (button->objectName() == BudgetTutorialKeys::history)
             static_cast<DeskButton*>(button)->setLabel(text("history"));

@@ -15,6 +15,9 @@ class DesktopBudgetsView : public DeskRenderedPage {
     explicit DesktopBudgetsView(QWidget* parent = nullptr);
     ~DesktopBudgetsView() override;
 
+    // "3 budgets" in the subtitle, in the current language.
+    static QString countText(int count);
+
     PlanningFigures::BudgetFilter filter() const { return m_filter; }
     void setFilter(PlanningFigures::BudgetFilter filter);
     bool isRefreshing() const { return m_refreshing; }

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QVariantAnimation>
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int kSettleMs = 60;
@@ -223,28 +224,52 @@ void TutorialOverlay::remeasure()
     showState();
 }
 
+void TutorialOverlay::remeasureSoon()
+{
+    if (std::exchange(m_remeasurePending, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_remeasurePending = false;
+            remeasure();
+        },
+        Qt::QueuedConnection);
+}
+
 void TutorialOverlay::follow(QWidget* control)
 {
     for (const QPointer<QWidget>& w : std::as_const(m_followed))
-        if (w)
+        if (w) {
             w->removeEventFilter(this);
+            disconnect(w, &QObject::destroyed, this, nullptr);
+        }
     m_followed.clear();
     for (QWidget* w = control; w && w != parentWidget(); w = w->parentWidget()) {
         w->installEventFilter(this);
+        connect(w, &QObject::destroyed, this, &TutorialOverlay::remeasureSoon);
         m_followed.append(w);
     }
 }
 
 bool TutorialOverlay::eventFilter(QObject* watched, QEvent* event)
 {
+    switch (event->type()) {
     // The control moved with its layout (a resized window, a row that wrapped): the spotlight
     // follows at once, not at the next measure.
-    switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
-    case QEvent::Hide:
         remeasure();
+        break;
+    // The control or a holder went, or a holder's children changed: the page may be rebuilding it, and
+    // the control found again by its key once laid out. The layout runs first, as the request is queued
+    // now.
+    case QEvent::Hide:
+    case QEvent::ChildAdded:
+    case QEvent::ChildRemoved:
+    case QEvent::LayoutRequest:
+        remeasureSoon();
         break;
     default:
         break;

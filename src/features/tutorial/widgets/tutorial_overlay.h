@@ -3,8 +3,10 @@
 // spotlight around the step's control, a pulsing ring on it, and the step's
 // card beside it. The control is found by its tour key (object name), brought
 // into view in its scrolling areas, and followed while it moves: as its
-// layout or the window places it, and every 400 ms for one built later. Escape or
-// skip stops; Right/Return/Next go on (the last step ends the tour); Left goes back.
+// layout or the window places it, found again by its key as soon as the page
+// rebuilds it (its holders lay out again), and every 400 ms for one built
+// later. Escape or skip stops; Right/Return/Next go on (the last step ends the
+// tour); Left goes back.
 // A user who types (a printable key, Backspace) puts the tour off: it closes
 // and the key goes on to the page's field.
 #include "features/tutorial/models/tutorial_step.h"
@@ -70,6 +72,9 @@ class TutorialOverlay : public ModalLayer {
     QWidget* finish(Ending ending);
     QCoro::Task<void> goTo(int index);
     void remeasure();
+    // Measures once the events queued now have run: a page that rebuilds the control hides the old one
+    // and lays the new one out in the same turn.
+    void remeasureSoon();
     // Watches the step's control and the widgets that hold it, whose moves move it.
     void follow(QWidget* control);
     void showState();
@@ -90,6 +95,7 @@ class TutorialOverlay : public ModalLayer {
     QVariantAnimation* m_pulseAnimation;
     QVariantAnimation* m_cardFade;
     QList<QPointer<QWidget>> m_followed;
+    bool m_remeasurePending = false;
     // What places the card: the step, whether it has a spotlight, and whether that lies in the upper half.
     std::tuple<int, bool, bool> m_cardKey{-1, false, false};
 };

@@ -17,6 +17,7 @@
 #include "support/stand_in_server.h"
 #include "support/widget_queries.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/desktop_theme.h"
 #include "ui/navigation/selected_bottom_nav_index_provider.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/motion.h"
@@ -244,6 +245,32 @@ TEST_F(AskZelkScreenTest, ASwitchOfThemeRedrawsTheBubblesTheInputBarAndTheRecapB
     QCoreApplication::processEvents();
     EXPECT_EQ(fills(), std::pair(QColor(Qt::white), QColor(Qt::white)));
     EXPECT_EQ(recapInk(), QColor(Qt::black));
+}
+
+TEST_F(AskZelkScreenTest, TheInputBarIsLaidOutAtOnceForTheFontItsInputShows)
+{
+    // The app's look is in force before the screen is built, as at start; its style sheet gives the
+    // input its font only once shown.
+    installDesktopStyle();
+    ThemeSwitch::apply(AppTheme::lightTheme());
+    const auto back = qScopeGuard([] {
+        ThemeSwitch::apply(AppTheme::lightTheme());
+        qApp->setStyleSheet({});
+    });
+    open();
+    QPlainTextEdit* input = screen->input();
+    auto* bar = screen->findChild<QWidget*>(AskZelkTutorialKeys::input);
+    ASSERT_NE(bar, nullptr);
+    const int built = bar->height();
+    EXPECT_EQ(input->height(), input->fontMetrics().lineSpacing() + 10);
+    // A switch of theme lays the bar out again: it must not change its height.
+    for (const ThemeData& theme : {AppTheme::darkTheme(), AppTheme::lightTheme()}) {
+        SCOPED_TRACE(theme.isDark() ? "dark" : "light");
+        ThemeSwitch::apply(theme);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(input->height(), input->fontMetrics().lineSpacing() + 10);
+        EXPECT_EQ(bar->height(), built);
+    }
 }
 
 TEST_F(AskZelkScreenTest, EnterSendsShiftEnterBreaksTheLineAndBlanksSendNothing)

@@ -302,6 +302,26 @@ TEST_F(PlanningViews, BudgetsShowTheFiguresCardsAndUpcomingBudgets)
     EXPECT_TRUE(waitFor([&] { return qobject_cast<BudgetDetailScreen*>(view->currentPage()) != nullptr; }));
 }
 
+TEST(BudgetsCount, TakesThePluralOfEachLanguage)
+{
+    struct Case {
+        QLocale::Language language;
+        int count;
+        const char* text;
+    };
+    const Case cases[] = {
+        {QLocale::French, 0, "0 budget"},  {QLocale::French, 1, "1 budget"},
+        {QLocale::French, 2, "2 budgets"}, {QLocale::English, 0, "0 budgets"},
+        {QLocale::English, 1, "1 budget"}, {QLocale::English, 2, "2 budgets"},
+    };
+    const QLocale before;
+    for (const Case& c : cases) {
+        QLocale::setDefault(QLocale(c.language));
+        EXPECT_EQ(DesktopBudgetsView::countText(c.count), QString::fromUtf8(c.text));
+    }
+    QLocale::setDefault(before);
+}
+
 TEST_F(PlanningViews, BudgetFilterNarrowsTheCardsAndSaysWhenNoneMatch)
 {
     serveBudgets();

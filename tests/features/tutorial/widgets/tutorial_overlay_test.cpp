@@ -176,6 +176,60 @@ TEST(TutorialOverlay, TheSpotlightFollowsItsControlAsItsLayoutMovesIt)
     }
 }
 
+TEST(TutorialOverlay, TheSpotlightFindsItsControlAgainWhenThePageRebuildsIt)
+{
+    OverlayHost host;
+    auto* holder = new QWidget(&host.window);
+    holder->setGeometry(100, 100, 400, 300);
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    // The page as it is built afresh: the control under `above` pixels of other content.
+    const auto page = [](int above) {
+        auto* page = new QWidget;
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addSpacing(above);
+        auto* control = new QWidget;
+        control->setObjectName(QStringLiteral("tuto-test-card"));
+        control->setFixedSize(120, 40);
+        layout->addWidget(control, 0, Qt::AlignLeft);
+        layout->addStretch(1);
+        return page;
+    };
+    QPointer<QWidget> shown = page(10);
+    column->addWidget(shown);
+    holder->show();
+    TutorialOverlay* overlay = host.open({step(QStringLiteral("A"), QStringLiteral("tuto-test-card"))});
+    ASSERT_EQ(overlay->spotlight(), QRectF(92, 102, 136, 56));
+
+    const struct {
+        const char* name;
+        std::function<void(QWidget*)> drop;
+    } cases[] = {
+        {"the old page hidden, deleted later",
+         [](QWidget* old) {
+             old->hide();
+             old->deleteLater();
+         }},
+        {"the old page deleted at once", [](QWidget* old) { delete old; }},
+    };
+    int above = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        above += 50;
+        QWidget* next = page(above);
+        column->removeWidget(shown);
+        c.drop(shown);
+        column->insertWidget(0, next);
+        next->show();
+        shown = next;
+        // In the turns of the loop that lay the new page out, long before the next timed measure.
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(overlay->spotlight(), QRectF(92, 92 + above, 136, 56));
+    }
+}
+
 TEST(TutorialOverlay, OnlyATapInsideTheHoleGoesOn)
 {
     OverlayHost host;
