@@ -17,7 +17,7 @@ void show(HistoryIndex& index, const HistoryFilter& filter)
 {
     const QList<int> shown = index.filter(filter, HistorySample::now());
     benchmark::DoNotOptimize(index.totals(shown, std::nullopt));
-    benchmark::DoNotOptimize(index.lines(shown, std::nullopt));
+    benchmark::DoNotOptimize(index.days(shown, std::nullopt));
 }
 
 // The page opened on rows already in memory.

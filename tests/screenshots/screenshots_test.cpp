@@ -43,10 +43,6 @@ struct Refused {
 const Refused kSwitchRefused[] = {
     {"recurring-custom-sheet", "the summary banner is laid out for two lines at build, one after a switch"},
     {"subscription-reference-price-sheet", "the subtitle and the chips are laid out again after a switch"},
-    {"setup-banks", "the setup's glass surfaces keep tints read at build"},
-    {"setup-cash", "the setup's glass surfaces keep tints read at build"},
-    {"setup-mobile-money", "the setup's glass surfaces keep tints read at build"},
-    {"setup-mobile-money-amounts", "the setup's glass surfaces keep tints read at build"},
     {"add-wallet-type", "a wallet type's logo and name come in after the built image"},
     {"add-wallet-amount", "a wallet type's logo comes in after the built image"},
     {"budget-detail", "a date in the header is drawn a pixel apart after a switch"},
@@ -60,16 +56,6 @@ const Refused kDarkStrokeRefused[] = {
     {"planning-goals", "the goal's progress ring"},
     {"transactions-history", "an icon of the history table"},
     {"transactions-history-wallet", "an icon of the history table"},
-    {"setup-savings", "the savings place tile and the Zelk avatar's ring"},
-    {"setup-banks", "the Zelk avatar's ring"},
-    {"setup-cash", "the Zelk avatar's ring"},
-    {"setup-done", "the Zelk avatar's ring"},
-    {"setup-intro", "the Zelk avatar's ring"},
-    {"setup-intro-other", "the Zelk avatar's ring"},
-    {"setup-mobile-money", "the Zelk avatar's ring"},
-    {"setup-mobile-money-amounts", "the Zelk avatar's ring"},
-    {"setup-others-search", "the Zelk avatar's ring"},
-    {"setup-recap", "the Zelk avatar's ring"},
 };
 
 template <size_t N> bool listed(const Refused (&list)[N], const QString& name)

@@ -14,6 +14,10 @@ void install()
     // of the heap is kept rather than trimmed.
     mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    // The history's search texts are built on the pool's threads: with one
+    // heap per thread, what each keeps stays apart and the peak grows with the
+    // number of cores. Two heaps keep it flat.
+    mallopt(M_ARENA_MAX, 2);
 #endif
 }
 } // namespace KeepFreedMemory

@@ -3,7 +3,6 @@
 #include "features/guided_setup/widgets/category_logo.h"
 #include "features/guided_setup/widgets/setup_motion.h"
 #include "ui/kit/desk_label.h"
-#include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
 
 #include <QGraphicsOpacityEffect>
@@ -32,7 +31,8 @@ class CategoryTile::CheckBadge : public QWidget {
             update();
         });
     }
-    QColor color;
+    // Owned: the badge is grey, read from the theme when painted.
+    bool owned = false;
 
     void showBadge(bool shown)
     {
@@ -61,7 +61,7 @@ class CategoryTile::CheckBadge : public QWidget {
         painter.scale(m_scale, m_scale);
         const QRectF circle(-kBadge / 2.0, -kBadge / 2.0, kBadge, kBadge);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(color);
+        painter.setBrush(owned ? SetupColors::of(this).secondary() : SetupColors::accent());
         painter.drawEllipse(circle);
         MaterialIcons::paint(painter, circle, QStringLiteral("check"), Qt::white, 15);
     }
@@ -108,13 +108,12 @@ void CategoryTile::setState(bool selected, bool owned)
     } else {
         setLook(SetupSurface::card);
     }
-    // The accent reads on the light tint only: on the dark one the name keeps the text colour.
-    const bool accentName = m_selected && !AppTheme::isDark(this);
+    // The label takes the accent in the theme's reading tone when it paints.
     m_name->setTextStyle(DeskTextStyle(12, m_selected ? 700 : 600,
-                                       accentName ? DeskTextTone::accent : DeskTextTone::text, {}, 0, 1.2));
+                                       m_selected ? DeskTextTone::accent : DeskTextTone::text, {}, 0, 1.2));
     m_ownedLabel->setVisible(m_owned);
     applyOpacity();
-    m_check->color = m_owned ? SetupColors::of(this).secondary() : SetupColors::accent();
+    m_check->owned = m_owned;
     m_check->showBadge(m_selected || m_owned);
     setOnTap(m_owned ? std::function<void()>() : m_onTap);
     update();

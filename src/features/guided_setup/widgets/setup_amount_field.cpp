@@ -19,14 +19,21 @@ SetupAmountField::SetupAmountField(Spec spec, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 10, 10, 10);
     row->setSpacing(8);
-    QFont font = AppFonts::text(m_spec.large ? 32 : 22, 800);
+    const int size = m_spec.large ? 32 : 22;
+    QFont font = AppFonts::text(size, 800);
     font.setLetterSpacing(QFont::AbsoluteSpacing, -0.5);
     m_edit->setFont(font);
     m_edit->setFrame(false);
     m_edit->setPlaceholderText(QStringLiteral("0"));
     m_edit->setText(m_spec.initialText);
     m_edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    // Beats the theme's field rule in every state: its padding, which focus changes, and its body size.
+    m_edit->setStyleSheet(
+        QStringLiteral("QLineEdit,QLineEdit:focus,QLineEdit:disabled{background:transparent;"
+                       "border:none;padding:0px;margin:0px;font-family:'%1';font-size:%2px;"
+                       "font-weight:800;}")
+            .arg(AppFonts::textFamily())
+            .arg(size));
     row->addWidget(m_edit, 1);
     row->addWidget(m_chip, 0, Qt::AlignVCenter);
     connect(m_edit, &QLineEdit::textEdited, this, &SetupAmountField::edited);

@@ -11,6 +11,11 @@ SetupColors SetupColors::of(const QWidget* widget)
     return {AppTheme::isDark(widget)};
 }
 
+QColor SetupColors::tone(const QColor& color) const
+{
+    return AppTheme::textTone(color, dark);
+}
+
 QColor SetupColors::text() const
 {
     return dark ? QColor(Qt::white) : QColor(Qt::black);

@@ -16,6 +16,9 @@ struct SetupColors {
     static QColor success() { return QColor(0xFF22C55E); }
     static QColor error() { return QColor(0xFFEF4444); }
 
+    // A setup colour drawn as a line, ring or text over the setup's surfaces: as given in the light variant,
+    // in the theme's reading tone in the dark one (the accent becomes the accent-text blue).
+    QColor tone(const QColor& color) const;
     QColor text() const;
     QColor secondary() const;
     QColor border() const;

@@ -51,7 +51,7 @@ bool SetupSearchField::eventFilter(QObject* watched, QEvent* event)
         setLook([focused](const SetupColors& colors) {
             Look look = SetupSurface::card(colors);
             if (focused) {
-                look.border = SetupColors::accent();
+                look.border = colors.tone(SetupColors::accent());
                 look.borderWidth = 1.5;
             }
             return look;

@@ -42,7 +42,7 @@ SetupSurface::Look SetupSurface::card(const SetupColors& colors)
 
 SetupSurface::Look SetupSurface::selected(const SetupColors& colors)
 {
-    return {colors.selectedFill(), SetupColors::accent(), 2, false};
+    return {colors.selectedFill(), colors.tone(SetupColors::accent()), 2, false};
 }
 
 SetupSurface::Look SetupSurface::field(const SetupColors& colors)

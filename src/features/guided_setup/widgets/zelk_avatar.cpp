@@ -30,8 +30,8 @@ void ZelkAvatar::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF box(0, 0, m_size, m_size);
     QLinearGradient ring(box.topLeft(), box.bottomRight());
-    ring.setColorAt(0, SetupColors::accent());
-    ring.setColorAt(1, SetupColors::accentEnd());
+    ring.setColorAt(0, colors.tone(SetupColors::accent()));
+    ring.setColorAt(1, colors.tone(SetupColors::accentEnd()));
     painter.setPen(Qt::NoPen);
     painter.setBrush(ring);
     painter.drawEllipse(box);

@@ -1,6 +1,7 @@
 #pragma once
-// The assistant's avatar: a circle with a 2 px accent gradient ring around the
-// application's logo on white (near black in the dark theme).
+// The assistant's avatar: a circle with a 2 px accent gradient ring (in the
+// accent's reading tone in the dark theme) around the application's logo on
+// white (near black in the dark theme).
 #include <QWidget>
 
 class ZelkAvatar : public QWidget {

@@ -1117,10 +1117,11 @@ TransactionRows TransactionRowsReader::finish()
         std::rethrow_exception(state.failure);
     state.parser.parse(state.pending.constData(), state.pending.constData() + state.pending.size(),
                        state.consumed, true, state);
+    // The list of records grew in place without knowing the answer's length;
+    // its unused end is never written, so it costs address space, not memory.
+    // Giving it back would copy every record into fresh memory at the moment
+    // the rows are awaited.
     TransactionRows result = std::move(state.result);
-    // Grown without knowing the answer's length: the room left at its end
-    // is given back.
-    result.m_rows.squeeze();
     std::sort(state.kept.begin(), state.kept.end(),
               [](const State::Kept& a, const State::Kept& b) { return a.index < b.index; });
     for (const State::Kept& kept : state.kept) {

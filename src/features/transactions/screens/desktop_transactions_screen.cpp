@@ -629,43 +629,44 @@ void DesktopTransactionsScreen::render()
 
 void DesktopTransactionsScreen::renderEntries()
 {
-    const QList<HistoryLine> lines = m_index.lines(m_shown, m_wallet);
+    // One line per heading and row, 16 bytes each: a heading's source is its
+    // day, a row's its position among the shown rows.
+    const QList<HistoryDay> days = m_index.days(m_shown, m_wallet);
     QList<TransactionLine> layout;
-    layout.reserve(lines.size());
-    bool first = true;
-    for (int i = 0; i < lines.size(); ++i) {
-        const HistoryLine& line = lines[i];
-        if (line.row < 0) {
-            layout.append({TransactionEntry::Kind::heading, i, false, false, 1, 0});
-            first = true;
-            continue;
+    layout.reserve(days.size() + m_shown.size());
+    for (int d = 0; d < days.size(); ++d) {
+        const HistoryDay& day = days[d];
+        layout.append({.kind = TransactionEntry::Kind::heading, .source = d});
+        for (int position = day.first; position < day.first + day.count; ++position) {
+            // The id from the index: no walk over the records themselves.
+            layout.append({.kind = TransactionEntry::Kind::row,
+                           .firstInGroup = position == day.first,
+                           .source = position,
+                           .id = m_index.idOf(m_shown[position])});
         }
-        // The id from the index: no walk over the records themselves.
-        layout.append({TransactionEntry::Kind::row, i, first, false, 1, line.id});
-        first = false;
     }
     const int scroll = m_table->verticalScrollBar()->value();
-    m_model->setLines(std::move(layout), [lines, history = m_history, shown = m_shown, hidden = m_hidden,
+    m_model->setLines(std::move(layout), [days, history = m_history, shown = m_shown, hidden = m_hidden,
                                           fr = isFrench(), walletView = WalletMonthTotals(m_wallet),
                                           filtered = m_wallet.has_value(), code = languageCode(),
                                           dark = AppTheme::isDark(this),
-                                          today = historyNow().date()](const TransactionLine& layoutLine) {
+                                          today = historyNow().date()](const TransactionLine& line) {
         const auto t = [fr](const char* key) { return zelkText(fr, QString::fromLatin1(key)); };
-        const HistoryLine& line = lines[layoutLine.source];
         TransactionEntry entry;
         entry.amountsHidden = hidden;
-        if (line.row < 0) {
-            entry.title = historyDayLabel(line.day, today, fr);
-            if (std::abs(line.dayNet) >= 0.005) {
-                entry.trailing.append(
-                    hidden ? QStringLiteral("•••• MGA")
-                           : (line.dayNet > 0 ? QStringLiteral("+") : kMinus) +
-                                 formatZelkAmount(QStringLiteral("MGA"), std::abs(line.dayNet)) +
-                                 QStringLiteral(" MGA"));
+        if (line.kind == TransactionEntry::Kind::heading) {
+            const HistoryDay& day = days[line.source];
+            entry.title = historyDayLabel(day.day, today, fr);
+            if (std::abs(day.net) >= 0.005) {
+                entry.trailing.append(hidden
+                                          ? QStringLiteral("•••• MGA")
+                                          : (day.net > 0 ? QStringLiteral("+") : kMinus) +
+                                                formatZelkAmount(QStringLiteral("MGA"), std::abs(day.net)) +
+                                                QStringLiteral(" MGA"));
             }
             return entry;
         }
-        const Transaction& row = history[shown[line.row]];
+        const Transaction& row = history[shown[line.source]];
         const bool transfer = historyIsTransfer(row);
         const bool internal = transfer && row.isFeeInternal.value_or(false);
         if (transfer) {

@@ -1174,17 +1174,22 @@ void TransactionListScreen::renderEntries()
     QList<QList<int>> dayRows;
     const bool upcoming = showsUpcomingCard();
     if (upcoming)
-        lines.append({TransactionEntry::Kind::widget, -1, false, false, 0, 0});
+        lines.append({.kind = TransactionEntry::Kind::widget, .trailingCount = 0});
     for (int d = 0; d < days.size(); ++d) {
         const QList<int>& rows = groups[days[d]];
         QSet<QString> currencies;
         for (int i : rows)
             currencies.insert(WalletMonthTotals::currencyOf(m_visible[i]));
-        lines.append({TransactionEntry::Kind::heading, d, false, false, int(currencies.size()), 0});
+        lines.append({.kind = TransactionEntry::Kind::heading,
+                      .trailingCount = quint8(std::min<qsizetype>(currencies.size(), 255)),
+                      .source = d});
         dayRows.append(rows);
         for (int k = 0; k < rows.size(); ++k)
-            lines.append({TransactionEntry::Kind::row, rows[k], k == 0, k == rows.size() - 1, 1,
-                          m_visible[rows[k]].id});
+            lines.append({.kind = TransactionEntry::Kind::row,
+                          .firstInGroup = k == 0,
+                          .lastInGroup = k == rows.size() - 1,
+                          .source = rows[k],
+                          .id = m_visible[rows[k]].id});
     }
     const QLocale locale(isFrench() ? QLocale::French : QLocale::English);
     m_model->setLines(

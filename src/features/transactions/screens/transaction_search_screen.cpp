@@ -431,11 +431,14 @@ void TransactionSearchScreen::render()
     }
     QList<TransactionLine> lines;
     for (int d = 0; d < days.size(); ++d) {
-        lines.append({TransactionEntry::Kind::heading, d, false, false, 0, 0});
+        lines.append({.kind = TransactionEntry::Kind::heading, .trailingCount = 0, .source = d});
         const QList<int>& rows = groups[days[d]];
         for (int k = 0; k < rows.size(); ++k)
-            lines.append({TransactionEntry::Kind::row, rows[k], k == 0, k == rows.size() - 1, 1,
-                          m_results[rows[k]].id});
+            lines.append({.kind = TransactionEntry::Kind::row,
+                          .firstInGroup = k == 0,
+                          .lastInGroup = k == rows.size() - 1,
+                          .source = rows[k],
+                          .id = m_results[rows[k]].id});
     }
     m_model->setLines(std::move(lines), [days, results = m_results, hidden = m_hidden, fr,
                                          dark = AppTheme::isDark(this),

@@ -50,6 +50,21 @@ enum KindBits : quint8 { kTransfer = 1, kExpenseCategory = 2, kIncomeCategory = 
 constexpr qint64 kNoWallet = std::numeric_limits<qint64>::min();
 
 // The first and the day after the last calendar day of the period (Julian days).
+// A row's day as the index keeps it: its Julian day in 32 bits, the lowest
+// value for no date (never inside a period, as an invalid date's day is not).
+constexpr qint32 kNoDay = std::numeric_limits<qint32>::min();
+
+qint32 packedDay(const QDate& date)
+{
+    const qint64 day = date.isValid() ? date.toJulianDay() : kNoDay;
+    return qint32(std::clamp<qint64>(day, kNoDay, std::numeric_limits<qint32>::max()));
+}
+
+QDate unpackedDay(qint32 day)
+{
+    return day == kNoDay ? QDate() : QDate::fromJulianDay(day);
+}
+
 std::pair<qint64, qint64> periodDays(HistoryPeriod period, const QDate& today)
 {
     constexpr qint64 kOpen = std::numeric_limits<qint64>::max();
@@ -192,25 +207,22 @@ class CurrencySums {
     QStringList m_outCurrencies;
 };
 
-// Day headings before each new day; `dayOf(i)`, `flowOf(i)`, `isMga(i)` and
-// `idOf(i)` describe the i-th shown row.
-template <typename Day, typename Flow, typename IsMga, typename Id>
-QList<HistoryLine> groupByDay(qsizetype count, Day dayOf, Flow flowOf, IsMga isMga, Id idOf)
+// The days of the shown rows in order; `dayOf(i)`, `flowOf(i)` and `isMga(i)`
+// describe the i-th shown row.
+template <typename Day, typename Flow, typename IsMga>
+QList<HistoryDay> groupByDay(qsizetype count, Day dayOf, Flow flowOf, IsMga isMga)
 {
-    QList<HistoryLine> lines;
-    lines.reserve(count + count / 4 + 1);
-    qsizetype heading = -1;
+    QList<HistoryDay> days;
     for (qsizetype i = 0; i < count; ++i) {
         const QDate day = dayOf(i);
-        if (heading < 0 || lines[heading].day != day) {
-            lines.append({day, -1, 0});
-            heading = lines.size() - 1;
-        }
+        if (days.isEmpty() || days.last().day != day)
+            days.append({day, 0, int(i), 0});
+        HistoryDay& current = days.last();
         if (isMga(i))
-            lines[heading].dayNet += flowOf(i);
-        lines.append({day, int(i), 0, idOf(i)});
+            current.net += flowOf(i);
+        ++current.count;
     }
-    return lines;
+    return days;
 }
 
 bool sameFiltersButQuery(const HistoryFilter& a, const HistoryFilter& b)
@@ -233,13 +245,12 @@ HistoryTotals historyTotals(const QList<Transaction>& rows, std::optional<qint64
     return sums.totals();
 }
 
-QList<HistoryLine> historyLines(const QList<Transaction>& rows, std::optional<qint64> walletId)
+QList<HistoryDay> historyDays(const QList<Transaction>& rows, std::optional<qint64> walletId)
 {
     return groupByDay(
         rows.size(), [&](qsizetype i) { return rows[i].dateTransaction.date(); },
         [&](qsizetype i) { return historyFlow(rows[i], walletId); },
-        [&](qsizetype i) { return historyCurrencyOf(rows[i]) == u"MGA"; },
-        [&](qsizetype i) { return rows[i].id; });
+        [&](qsizetype i) { return historyCurrencyOf(rows[i]) == u"MGA"; });
 }
 
 HistoryIndex::~HistoryIndex()
@@ -277,16 +288,17 @@ void HistoryIndex::prepare(const QList<Transaction>& rows, const QString& langua
         Facts& facts = m_facts[size_t(i)];
         facts.id = row.id;
         instants[size_t(i)] = row.dateTransaction.toMSecsSinceEpoch();
-        facts.day = row.dateTransaction.date().toJulianDay();
+        facts.day = packedDay(row.dateTransaction.date());
         facts.wallet = row.wallet ? row.wallet->id : kNoWallet;
         facts.receiver = row.walletReceiver ? row.walletReceiver->id : kNoWallet;
         facts.flow = transactionFlowWithFee(row);
         const QString currency = historyCurrencyOf(row);
-        facts.currency = int(m_currencies.indexOf(currency));
-        if (facts.currency < 0) {
-            facts.currency = int(m_currencies.size());
+        qsizetype currencyAt = m_currencies.indexOf(currency);
+        if (currencyAt < 0) {
+            currencyAt = m_currencies.size();
             m_currencies.append(currency);
         }
+        facts.currency = quint16(currencyAt);
         const QString categoryType = row.categorie ? row.categorie->type : QString();
         facts.kind = quint8((historyIsTransfer(row) ? kTransfer : 0) |
                             (categoryType == u"expense" ? kExpenseCategory : 0) |
@@ -476,14 +488,13 @@ HistoryTotals HistoryIndex::totals(const QList<int>& shown, std::optional<qint64
     return sums.totals();
 }
 
-QList<HistoryLine> HistoryIndex::lines(const QList<int>& shown, std::optional<qint64> walletId) const
+QList<HistoryDay> HistoryIndex::days(const QList<int>& shown, std::optional<qint64> walletId) const
 {
     const int mga = int(m_currencies.indexOf(QStringLiteral("MGA")));
     return groupByDay(
-        shown.size(), [&](qsizetype i) { return QDate::fromJulianDay(m_facts[size_t(shown[i])].day); },
+        shown.size(), [&](qsizetype i) { return unpackedDay(m_facts[size_t(shown[i])].day); },
         [&](qsizetype i) { return flowOf(shown[i], walletId); },
-        [&](qsizetype i) { return m_facts[size_t(shown[i])].currency == mga; },
-        [&](qsizetype i) { return m_facts[size_t(shown[i])].id; });
+        [&](qsizetype i) { return m_facts[size_t(shown[i])].currency == mga; });
 }
 
 QString historyDayLabel(const QDate& day, const QDate& today, bool french)

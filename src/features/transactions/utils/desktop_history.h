@@ -60,14 +60,15 @@ double historyFlow(const Transaction& transaction, std::optional<qint64> walletI
 // The totals of the first currency ("MGA" first, then by code).
 HistoryTotals historyTotals(const QList<Transaction>& rows, std::optional<qint64> walletId);
 
-// An entry of the table: a day heading or a row.
-struct HistoryLine {
-    QDate day;         // the heading's day, or the row's
-    int row = -1;      // index into the shown rows; -1 for a heading
-    double dayNet = 0; // headings: the sum of the day's MGA effects
-    qint64 id = 0;     // rows: the operation's id
+// A day of the shown rows, newest first: its heading comes before its rows,
+// which are the shown rows first .. first + count - 1.
+struct HistoryDay {
+    QDate day;
+    double net = 0; // the sum of the day's MGA effects
+    int first = 0;
+    int count = 0;
 };
-QList<HistoryLine> historyLines(const QList<Transaction>& rows, std::optional<qint64> walletId);
+QList<HistoryDay> historyDays(const QList<Transaction>& rows, std::optional<qint64> walletId);
 
 // The history made ready for filtering: the rows in display order (newest
 // operation first, rows of the same instant in history order) and what the
@@ -89,20 +90,22 @@ class HistoryIndex {
     ~HistoryIndex();
     // The numbers (into the prepared rows) of the rows that pass, display order.
     QList<int> filter(const HistoryFilter& filter, const QDateTime& now);
-    // As historyTotals and historyLines over those rows (a line's `row` is a
-    // position in `shown`).
+    // As historyTotals and historyDays over those rows (a day's rows are positions in `shown`).
     HistoryTotals totals(const QList<int>& shown, std::optional<qint64> walletId) const;
-    QList<HistoryLine> lines(const QList<int>& shown, std::optional<qint64> walletId) const;
+    QList<HistoryDay> days(const QList<int>& shown, std::optional<qint64> walletId) const;
+    // The operation's id of a prepared row.
+    qint64 idOf(int row) const { return m_facts[size_t(row)].id; }
 
   private:
     static constexpr size_t kSearchRun = 4096;
+    // Kept per row of a long history: packed into 40 bytes.
     struct Facts {
         qint64 id = 0;
-        qint64 day = 0; // the operation's calendar day in its own time zone (Julian day)
         qint64 wallet = 0;
         qint64 receiver = 0;
-        double flow = 0;  // with the fee that left with it
-        int currency = 0; // into m_currencies
+        double flow = 0;      // with the fee that left with it
+        qint32 day = 0;       // the operation's calendar day in its own time zone (Julian day)
+        quint16 currency = 0; // into m_currencies
         quint8 kind = 0;
     };
     // The folded search texts of a run of rows in display order, one

@@ -19,8 +19,12 @@ void TransactionEntriesModel::setEntries(QList<TransactionEntry> entries)
     lines.reserve(entries.size());
     for (int i = 0; i < entries.size(); ++i) {
         const TransactionEntry& entry = entries[i];
-        lines.append({entry.kind, i, entry.firstInGroup, entry.lastInGroup, int(entry.trailing.size()),
-                      entry.transaction ? entry.transaction->id : 0});
+        lines.append({.kind = entry.kind,
+                      .firstInGroup = entry.firstInGroup,
+                      .lastInGroup = entry.lastInGroup,
+                      .trailingCount = quint8(std::min<qsizetype>(entry.trailing.size(), 255)),
+                      .source = i,
+                      .id = entry.transaction ? entry.transaction->id : 0});
     }
     setLines(std::move(lines),
              [entries = std::move(entries)](const TransactionLine& line) { return entries[line.source]; });

@@ -15,7 +15,7 @@
 
 struct TransactionEntry {
     // `widget`: a line that holds a widget of the view (the list's planned operations).
-    enum class Kind { heading, row, widget };
+    enum class Kind : quint8 { heading, row, widget };
     Kind kind = Kind::row;
     QString title;                // heading label, or row title
     QString subtitle;             // row detail line
@@ -37,12 +37,14 @@ struct TransactionEntry {
 // What a view needs to lay a line out, known without composing it.
 struct TransactionLine {
     TransactionEntry::Kind kind = TransactionEntry::Kind::row;
-    int source = -1; // the screen's index of the row or heading
     bool firstInGroup = false;
     bool lastInGroup = false;
-    int trailingCount = 1;
-    qint64 id = 0; // rows: the operation's id
+    quint8 trailingCount = 1;
+    int source = -1; // the screen's index of the row or heading
+    qint64 id = 0;   // rows: the operation's id
 };
+// One per line of a list of any length: kept to 16 bytes.
+static_assert(sizeof(TransactionLine) == 16);
 
 class TransactionEntriesModel : public QAbstractListModel {
     Q_OBJECT

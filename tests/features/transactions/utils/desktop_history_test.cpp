@@ -219,7 +219,7 @@ TEST(DesktopHistory, TotalsShowTheFirstCurrencyOnly)
     EXPECT_EQ(totals.moneyOut, 300);
 }
 
-TEST(DesktopHistory, LinesGroupByDayWithTheMgaNet)
+TEST(DesktopHistory, DaysGroupTheRowsWithTheMgaNet)
 {
     const auto expense = category("expense", "Alimentation", "Food");
     const auto income = category("income", "Salaire", "Salary");
@@ -227,12 +227,16 @@ TEST(DesktopHistory, LinesGroupByDayWithTheMgaNet)
     const QList<Transaction> rows{row(1, at(2026, 3, 14, 0, 1), 5000, expense),
                                   row(2, at(2026, 3, 14, 0, 0), 20, income, eur),
                                   row(3, at(2026, 3, 13, 23, 59), 20, income, eur)};
-    const QList<HistoryLine> lines = historyLines(rows, std::nullopt);
-    ASSERT_EQ(lines.size(), 5);
-    EXPECT_EQ(lines[0].row, -1);
-    EXPECT_EQ(lines[0].dayNet, -5000);
-    EXPECT_EQ(lines[3].row, -1);
-    EXPECT_EQ(lines[3].dayNet, 0);
+    const QList<HistoryDay> days = historyDays(rows, std::nullopt);
+    ASSERT_EQ(days.size(), 2);
+    EXPECT_EQ(days[0].day, QDate(2026, 3, 14));
+    EXPECT_EQ(days[0].net, -5000);
+    EXPECT_EQ(days[0].first, 0);
+    EXPECT_EQ(days[0].count, 2);
+    EXPECT_EQ(days[1].day, QDate(2026, 3, 13));
+    EXPECT_EQ(days[1].net, 0);
+    EXPECT_EQ(days[1].first, 2);
+    EXPECT_EQ(days[1].count, 1);
 
     const QDate today(2026, 3, 14);
     EXPECT_EQ(historyDayLabel(today, today, true), QStringLiteral("Aujourd'hui"));
@@ -332,15 +336,17 @@ TEST(DesktopHistory, TheIndexAgreesWithTheRowRulesAsTheUserTypesAndFilters)
         EXPECT_EQ(totals.currency, expectedTotals.currency);
         EXPECT_DOUBLE_EQ(totals.moneyIn, expectedTotals.moneyIn);
         EXPECT_DOUBLE_EQ(totals.moneyOut, expectedTotals.moneyOut);
-        const QList<HistoryLine> lines = index.lines(shown, f.walletId);
-        const QList<HistoryLine> expectedLines = historyLines(expectedRows, f.walletId);
-        ASSERT_EQ(lines.size(), expectedLines.size());
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            EXPECT_EQ(lines[i].day, expectedLines[i].day);
-            EXPECT_EQ(lines[i].row, expectedLines[i].row);
-            EXPECT_DOUBLE_EQ(lines[i].dayNet, expectedLines[i].dayNet);
-            EXPECT_EQ(lines[i].id, expectedLines[i].id);
+        const QList<HistoryDay> days = index.days(shown, f.walletId);
+        const QList<HistoryDay> expectedDays = historyDays(expectedRows, f.walletId);
+        ASSERT_EQ(days.size(), expectedDays.size());
+        for (qsizetype i = 0; i < days.size(); ++i) {
+            EXPECT_EQ(days[i].day, expectedDays[i].day);
+            EXPECT_EQ(days[i].first, expectedDays[i].first);
+            EXPECT_EQ(days[i].count, expectedDays[i].count);
+            EXPECT_DOUBLE_EQ(days[i].net, expectedDays[i].net);
         }
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            EXPECT_EQ(index.idOf(shown[i]), expectedIds[i]);
     }
     // Another list, or the same one grown, is indexed again.
     QList<Transaction> grown = history;

@@ -29,8 +29,11 @@ struct Table {
         QList<TransactionLine> lines;
         for (int i = 0; i < rows; ++i) {
             if (i % perDay == 0)
-                lines.append({TransactionEntry::Kind::heading, int(lines.size()), false, false, 1, 0});
-            lines.append({TransactionEntry::Kind::row, int(lines.size()), i % perDay == 0, false, 1, i + 1});
+                lines.append({.kind = TransactionEntry::Kind::heading, .source = int(lines.size())});
+            lines.append({.kind = TransactionEntry::Kind::row,
+                          .firstInGroup = i % perDay == 0,
+                          .source = int(lines.size()),
+                          .id = i + 1});
         }
         table.model()->setLines(lines, [this](const TransactionLine& line) {
             ++composed;

@@ -9,7 +9,7 @@ TEST(TransactionEntriesModel, ALongListComposesOnlyTheLinesItShows)
 {
     QList<TransactionLine> lines;
     for (int i = 0; i < 100000; ++i)
-        lines.append({TransactionEntry::Kind::row, i, false, false, 1, qint64(i + 1)});
+        lines.append({.kind = TransactionEntry::Kind::row, .source = i, .id = qint64(i + 1)});
     int composed = 0;
     TransactionEntriesModel model;
     model.setLines(lines, [&composed](const TransactionLine& line) {

@@ -61,7 +61,7 @@ SetupSurface* placeChip(const std::optional<WalletCategory>& category, const QSt
 {
     auto* chip = new SetupSurface(14, [selected](const SetupColors& colors) {
         if (selected)
-            return SetupSurface::Look{colors.selectedFill(), SetupColors::accent(), 1.5, false};
+            return SetupSurface::Look{colors.selectedFill(), colors.tone(SetupColors::accent()), 1.5, false};
         return SetupSurface::Look{colors.card(), colors.border(), 1, false};
     });
     chip->setObjectName(QStringLiteral("savingsPlace"));
