@@ -6,6 +6,7 @@
 // own count of what is in use, before and after each step; the time is not
 // the figure here. A per-row structure added to the history's path shows as
 // a rise of one of these counters.
+#include "core/utils/keep_freed_memory.h"
 #include "features/transactions/models/transaction_rows.h"
 #include "features/transactions/services/transaction_api_service.h"
 #include "features/transactions/utils/desktop_history.h"
@@ -20,9 +21,12 @@
 namespace {
 const QString kFr = QStringLiteral("fr");
 
-// The search texts are built on the pool's threads: one arena for every
-// thread, so that the count covers them.
-const bool kOneArena = mallopt(M_ARENA_MAX, 1) == 1;
+// The heap as the App sets it; then one arena for every thread (the search
+// texts are built on the pool's threads), so that the count covers them.
+const bool kOneArena = [] {
+    KeepFreedMemory::install();
+    return mallopt(M_ARENA_MAX, 1) == 1;
+}();
 
 // Large blocks are mapped apart from the heap: counted too.
 qint64 heapInUse()

@@ -43,14 +43,6 @@ struct Refused {
 const Refused kSwitchRefused[] = {
     {"recurring-custom-sheet", "the summary banner is laid out for two lines at build, one after a switch"},
 };
-// The dark-stroke check: a text or icon in the light theme's accent over a dark image.
-const Refused kDarkStrokeRefused[] = {
-    {"home-dashboard", "a category icon of the recent operations, in a blue next to the accent"},
-    {"expense-suggestions-panel", "the suggestions' category icons, in a blue next to the accent"},
-    {"planning-goals", "the goal's progress ring"},
-    {"transactions-history", "an icon of the history table"},
-    {"transactions-history-wallet", "an icon of the history table"},
-};
 
 template <size_t N> bool listed(const Refused (&list)[N], const QString& name)
 {
@@ -125,13 +117,9 @@ QImage captureAndCheck(const QString& name, QWidget* widget, QSize size, const S
     const struct {
         const char* kind;
         QList<ScreenFinding> findings;
-    } checks[] = {{"capture", captureFindings(screen, widgets)},
-                  {"text", textFindings(screen, widgets)},
-                  {"text", markupFindings(screen, widgets)},
-                  {"theme", themeFindings(screen, widgets)},
-                  {"dark-stroke",
-                   listed(kDarkStrokeRefused, name) ? QList<ScreenFinding>{} : darkStrokeFindings(screen)},
-                  {"layout", layoutFindings(screen, widgets)}};
+    } checks[] = {{"capture", captureFindings(screen, widgets)}, {"text", textFindings(screen, widgets)},
+                  {"text", markupFindings(screen, widgets)},     {"theme", themeFindings(screen, widgets)},
+                  {"dark-stroke", darkStrokeFindings(screen)},   {"layout", layoutFindings(screen, widgets)}};
     for (const auto& check : checks)
         report(check.kind, file, check.findings);
     return image;
@@ -150,8 +138,7 @@ QImage switchAndCheck(const QString& name, QWidget* widget, QSize size, const Sc
     EXPECT_TRUE(image.save(file)) << file.toStdString();
     const RenderedScreen screen{name, widget, image, size, switched.dark, switched.french};
     report("theme", file, themeFindings(screen, shownWidgets(widget)));
-    if (!listed(kDarkStrokeRefused, name))
-        report("dark-stroke", file, darkStrokeFindings(screen));
+    report("dark-stroke", file, darkStrokeFindings(screen));
     return image;
 }
 

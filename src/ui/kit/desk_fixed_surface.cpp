@@ -18,3 +18,8 @@ bool DeskFixedSurface::declared(const QWidget* widget)
             return true;
     return false;
 }
+
+QColor DeskFixedSurface::shownColor(const QWidget* widget, const QColor& chosen, const QColor& themed)
+{
+    return chosen.isValid() && declared(widget) ? chosen : themed;
+}

@@ -35,10 +35,8 @@ void DeskGlyph::setColor(const QColor& color)
 
 QColor DeskGlyph::colorFor(bool dark) const
 {
-    // A colour chosen for a surface fixed by design reads as given in both themes.
-    if (m_color.isValid() && DeskFixedSurface::declared(this))
-        return m_color;
-    return DeskTextStyle(m_size, 400, m_tone, m_color).colorFor(dark);
+    return DeskFixedSurface::shownColor(this, m_color,
+                                        DeskTextStyle(m_size, 400, m_tone, m_color).colorFor(dark));
 }
 
 void DeskGlyph::paintEvent(QPaintEvent*)

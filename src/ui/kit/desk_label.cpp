@@ -184,10 +184,8 @@ void DeskLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    // A colour chosen for a surface fixed by design (a gold card) reads as given in both themes.
-    painter.setPen(m_style.color.isValid() && DeskFixedSurface::declared(this)
-                       ? m_style.color
-                       : m_style.colorFor(AppTheme::isDark(this)));
+    painter.setPen(
+        DeskFixedSurface::shownColor(this, m_style.color, m_style.colorFor(AppTheme::isDark(this))));
     if (isFigure() && !m_wrap) {
         const FigureFit fit = figureFit(width());
         painter.setFont(fit.font);

@@ -60,12 +60,14 @@ class KpiRow : public QWidget {
     }
 };
 
+// A row of a table's shares; a line that fills its share still stops a gutter short of the next column,
+// in a narrow window as in a wide one.
 QWidget* row(const QList<QPair<QWidget*, int>>& shares, QMargins margins)
 {
     auto* box = new QWidget;
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(margins);
-    layout->setSpacing(0);
+    layout->setSpacing(16);
     for (const auto& [widget, stretch] : shares)
         layout->addWidget(widget, stretch);
     return box;

@@ -1,6 +1,7 @@
 #include "ui/theme/app_theme.h"
 
 #include "ui/theme/app_fonts.h"
+#include "ui/theme/color_contrast.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -232,14 +233,8 @@ QColor AppTheme::textTone(const QColor& color, bool dark)
     if (!dark || !color.isValid() || color.hslSaturationF() < 0.3)
         return color;
     QColor tone = color.rgb() == kBrand.rgb() ? accentText(true) : color;
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) {
-            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-    };
     // 0.36 reads at 4.5:1 and more on the dark surfaces and their tints.
-    for (int step = 0; step < 20 && luminance(tone) < 0.36; ++step)
+    for (int step = 0; step < 20 && ColorContrast::luminance(tone) < 0.36; ++step)
         tone = QColor::fromRgbF(float(tone.redF() * 0.9 + 0.1), float(tone.greenF() * 0.9 + 0.1),
                                 float(tone.blueF() * 0.9 + 0.1));
     tone.setAlpha(color.alpha());

@@ -2,11 +2,13 @@
 
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/color_contrast.h"
 #include "ui/theme/material_icons.h"
 
 #include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -32,6 +34,19 @@ CategoryGlyph::CategoryGlyph(const CategoryVisual& visual, qreal size, QWidget* 
     setFixedSize(edge, edge);
 }
 
+QColor CategoryGlyph::ink(const QColor& color, bool dark)
+{
+    if (!dark || !color.isValid())
+        return color;
+    // 0.4 reads at 4.5:1 on the dark surfaces and on the category's own tint over them (its tile, its chip);
+    // greys and browns are lifted too, which the theme's text tones leave as they are.
+    QColor tone = color.toHsl();
+    while (ColorContrast::luminance(tone) < 0.4 && tone.lightnessF() < 1)
+        tone.setHslF(tone.hslHueF(), tone.hslSaturationF(), std::min(1.0f, tone.lightnessF() + 0.02f),
+                     tone.alphaF());
+    return tone.toRgb();
+}
+
 bool CategoryGlyph::hasDrawableLogo(const CategoryVisual& visual)
 {
     return visual.logoAsset && logoRenderer(*visual.logoAsset);
@@ -49,13 +64,12 @@ void CategoryGlyph::paint(QPainter& painter, const QPointF& center, const Catego
     } else if (visual.initial && !visual.initial->isEmpty()) {
         QFont font = AppFonts::text(size * 0.82, 800);
         painter.setFont(font);
-        // As the theme reads it: a deep colour is lightened on the dark surfaces, as icons are.
-        painter.setPen(AppTheme::textTone(visual.color, AppTheme::isDark()));
+        painter.setPen(ink(visual.color, AppTheme::isDark()));
         const QRectF box(center.x() - size, center.y() - size, size * 2, size * 2);
         painter.drawText(box, Qt::AlignCenter, *visual.initial);
     } else {
         const QRectF box(center.x() - size, center.y() - size, size * 2, size * 2);
-        MaterialIcons::paint(painter, box, visual.icon, visual.color, size);
+        MaterialIcons::paint(painter, box, visual.icon, ink(visual.color, AppTheme::isDark()), size);
     }
     painter.restore();
 }

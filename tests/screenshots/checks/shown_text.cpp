@@ -2,6 +2,7 @@
 
 #include "ui/kit/desk_button.h"
 #include "ui/kit/desk_cell_text.h"
+#include "ui/kit/desk_fixed_surface.h"
 #include "ui/kit/desk_label.h"
 
 #include <QAbstractButton>
@@ -31,7 +32,8 @@ QList<ShownText> shownTexts(const QList<QWidget*>& widgets, bool dark)
     };
     for (QWidget* w : widgets) {
         if (auto* label = qobject_cast<DeskLabel*>(w)) {
-            add(w, label->text(), label->textStyle().colorFor(dark));
+            add(w, label->text(),
+                DeskFixedSurface::shownColor(w, label->textStyle().color, label->textStyle().colorFor(dark)));
         } else if (auto* cell = qobject_cast<DeskCellText*>(w)) {
             add(w, cell->spec().text, DeskCellText::textColor(cell->spec(), dark));
             add(w, cell->spec().secondary);

@@ -4,6 +4,7 @@
 #include "ui/kit/desk_fixed_surface.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_palette.h"
+#include "ui/theme/color_contrast.h"
 #include "ui/widgets/progress_spinner.h"
 
 #include <QAbstractButton>
@@ -264,13 +265,23 @@ QColor over(const QColor& top, const QColor& bottom)
                             float(top.blueF() * a + bottom.blueF() * (1 - a)));
 }
 
-// What a text or icon needs on dark: 3:1 for an icon and for large text (bold from 18 px, any weight from 24
-// px), 4.5:1 for the rest. On light, 1.4:1 for now, which a text left in the other theme's colours misses:
-// the status colours of figures (greens, golds, oranges) read at 1.5 to 4:1 on white until they get darker
-// tones.
-double neededContrast(const QWidget* widget, bool icon, bool dark)
+// A coloured surface (a gold card, a filled banner, a button): a strong hue, not a page's white or grey, the
+// glass over the backdrop's blue, nor the pale wash of a status pill, which keep the light pages' rule for
+// now.
+bool coloured(const QColor& surface)
 {
-    if (!dark)
+    const int chroma = std::max({surface.red(), surface.green(), surface.blue()}) -
+                       std::min({surface.red(), surface.green(), surface.blue()});
+    return chroma >= 80;
+}
+
+// What a text or icon needs on dark, and on a coloured surface in either theme: 3:1 for an icon and for large
+// text (bold from 18 px, any weight from 24 px), 4.5:1 for the rest. On the light pages, 1.4:1 for now,
+// which a text left in the other theme's colours misses: the status colours of figures (greens, golds,
+// oranges) read at 1.5 to 4:1 on white until they get darker tones.
+double neededContrast(const QWidget* widget, bool icon, bool dark, const QColor& surface)
+{
+    if (!dark && !coloured(surface))
         return 1.4;
     if (icon)
         return 3.0;
@@ -299,18 +310,12 @@ QColor paletteColor(QWidget* widget)
 
 double ThemeContrast::luminance(const QColor& color)
 {
-    const auto channel = [](double c) {
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
-           0.0722 * channel(color.blueF());
+    return ColorContrast::luminance(color);
 }
 
 double ThemeContrast::ratio(const QColor& a, const QColor& b)
 {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return ColorContrast::ratio(a, b);
 }
 
 QList<ScreenFinding> themeFindings(const RenderedScreen& screen, const QList<QWidget*>& widgets)
@@ -341,7 +346,7 @@ QList<ScreenFinding> themeFindings(const RenderedScreen& screen, const QList<QWi
             const QColor outside = around(image, rect);
             ratio = std::max(ratio, ThemeContrast::ratio(over(shown.color, outside), outside));
         }
-        const double needed = neededContrast(shown.widget, icon, screen.dark);
+        const double needed = neededContrast(shown.widget, icon, screen.dark, back);
         if (ratio < needed)
             out.append({widgetPath(shown.widget, screen.root),
                         QStringLiteral("\"%1\" in %2 on %3 reads at %4:1, under %5:1")

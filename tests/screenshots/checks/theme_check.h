@@ -8,8 +8,8 @@
 //   the one its style sheet leaves in its palette), blended over the background under it (the median colour
 //   of its rectangle; for an icon, of a ring just outside its box) by its opacity, has a contrast with that
 //   background of 4.5:1 at least in the dark theme, 3:1 for large text (bold from 18 px, any weight from
-//   24 px) and the kit's icons; of 1.4:1 in the light theme. Texts under a sheet layer and disabled controls
-//   aside.
+//   24 px) and the kit's icons; so on a coloured surface (a gold card, a filled banner or button) in the
+//   light theme too, elsewhere in it 1.4:1. Texts under a sheet layer and disabled controls aside.
 #include "screenshots/checks/screen_finding.h"
 
 #include <QColor>

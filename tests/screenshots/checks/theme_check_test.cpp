@@ -69,6 +69,15 @@ TEST(ThemeCheck, RefusesTextAndIconsThatReadUnderTheirContrast)
         // A dark card left in the light theme after a switch, with the light theme's muted text on it.
         {"the light theme's text on a dark card", QColor(0xFF262626), QColor(0xFF1F2937), 13, 400, false,
          true, true},
+        // A coloured card asks the same in the light theme as on dark.
+        {"white text on a gold card in the light theme", QColor(0xFFD4AF37), Qt::white, 13, 500, false, true,
+         true},
+        {"brown text on the gold card in the light theme", QColor(0xFFD4AF37), QColor(0xFF3D2E00), 13, 500,
+         false, false, true},
+        {"white text on a button of the accent in the light theme", QColor(0xFF0A66C2), Qt::white, 14, 600,
+         false, false, true},
+        {"a gold figure on a white page in the light theme", Qt::white, QColor(0xFFD4AF37), 14, 600, false,
+         false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,6 +104,19 @@ TEST(ThemeCheck, RefusesTextAndIconsThatReadUnderTheirContrast)
             [](const ScreenFinding& f) { return !f.reason.contains(QStringLiteral("reads at")); });
         EXPECT_EQ(findings.size(), c.found ? 1 : 0);
     }
+}
+
+TEST(ThemeCheck, ReadsTheColourChosenForACardFixedByDesignAsGiven)
+{
+    // A gold card keeps its brown text in the dark theme: the theme's lighter tone of the brown would not
+    // read on the gold, the brown does.
+    Fixture fixture(QColor(0xFFE0A800));
+    DeskFixedSurface::declare(&fixture.root);
+    auto* label =
+        new DeskLabel(QStringLiteral("Objectif atteint !"),
+                      DeskTextStyle(13.5, 500, DeskTextTone::text, QColor(0xFF3D2E00)), &fixture.root);
+    label->setGeometry(20, 20, 200, 40);
+    EXPECT_TRUE(fixture.findings(true).isEmpty());
 }
 
 TEST(ThemeCheck, ReadsTheTextColourThatAStyleSheetLeavesOnAButton)

@@ -7,7 +7,9 @@
 
 #include <QHBoxLayout>
 #include <QLocale>
+#include <QMap>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,6 +126,32 @@ TEST(DeskSkeletons, RowsShowPanelAndHeaderOnlyWhenAsked)
     EXPECT_EQ(bare.findChild<GlassPanel*>(), nullptr);
     EXPECT_EQ(bare.findChildren<Hairline*>().size(), 4);
     EXPECT_EQ(DeskSkeletonRows::nameWidth(6), DeskSkeletonRows::nameWidth(0));
+}
+
+// The longest name line fills its share in a narrow window: it stays apart from the next column's line.
+TEST(DeskSkeletons, RowLinesStayInTheirColumnsAtAnyWidth)
+{
+    for (const int width : {420, 660, 1200}) {
+        SCOPED_TRACE(width);
+        DeskSkeletonRows rows(6, true, true);
+        rows.resize(width, rows.sizeHint().height());
+        rows.show();
+        QTest::qWait(1);
+        // The lines of one row, whose heights differ, share their middle give or take a pixel.
+        QMap<int, QList<QRect>> linesByRow;
+        for (SkeletonLine* line : rows.findChildren<SkeletonLine*>()) {
+            const QRect rect(line->mapTo(&rows, QPoint()), line->size());
+            linesByRow[rect.center().y() / 8].append(rect);
+        }
+        ASSERT_EQ(linesByRow.size(), 7); // the header and six rows
+        for (QList<QRect>& lines : linesByRow) {
+            std::sort(lines.begin(), lines.end(),
+                      [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
+            for (qsizetype i = 1; i < lines.size(); ++i)
+                EXPECT_GE(lines[i].left() - lines[i - 1].right() - 1, 12)
+                    << "row at " << lines[i].center().y();
+        }
+    }
 }
 
 TEST(DeskSkeletons, EachPlaceholderRunsOneShimmer)

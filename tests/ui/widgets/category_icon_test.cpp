@@ -2,6 +2,7 @@
 #include "features/transactions/utils/category_visuals.h"
 #include "support/http_peer.h"
 #include "support/platform_doubles.h"
+#include "ui/theme/color_contrast.h"
 #include "ui/widgets/category_glyph.h"
 #include "ui/widgets/category_icon.h"
 
@@ -108,4 +109,27 @@ TEST(CategoryIcon, DrawsALogoOnWhiteAndAChildInsteadOfTheTile)
     withChild.show();
     EXPECT_TRUE(child->isVisible());
     EXPECT_EQ(withChild.size(), QSize(20, 20));
+}
+
+TEST(CategoryIcon, ACategorysColourReadsOnItsDarkTileWithItsHueKept)
+{
+    const auto over = [](const QColor& top, const QColor& bottom) {
+        const qreal a = top.alphaF();
+        return QColor::fromRgbF(float(top.redF() * a + bottom.redF() * (1 - a)),
+                                float(top.greenF() * a + bottom.greenF() * (1 - a)),
+                                float(top.blueF() * a + bottom.blueF() * (1 - a)));
+    };
+    const QColor darkCard(0xFF1C1C1E);
+    // Transport's blue next to the accent, a deep indigo, a red, a brown, and a grey left as it is.
+    for (const QRgb rgb : {0xFF0A84FFu, 0xFF5856D6u, 0xFFFF3B30u, 0xFF8E6E53u, 0xFF8E8E93u}) {
+        CategoryVisual visual;
+        visual.icon = QStringLiteral("category");
+        visual.color = QColor::fromRgba(rgb);
+        SCOPED_TRACE(visual.color.name().toStdString());
+        const QColor ink = CategoryGlyph::ink(visual.color, true);
+        const QColor tile = over(CategoryIcon::tileColor(visual, true), darkCard);
+        EXPECT_GE(ColorContrast::ratio(ink, tile), 3.0);
+        EXPECT_NEAR(ink.hslHueF(), visual.color.hslHueF(), 0.01);
+        EXPECT_EQ(CategoryGlyph::ink(visual.color, false), visual.color);
+    }
 }

@@ -136,7 +136,9 @@ class ChatInput : public QPlainTextEdit {
         QFont f = font();
         f.setPixelSize(15);
         setFont(f);
-        setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"));
+        // Beats the theme's field look in every state: its padding would leave the text no room in the bar.
+        setStyleSheet(QStringLiteral("QPlainTextEdit,QPlainTextEdit:focus,QPlainTextEdit:disabled{"
+                                     "background:transparent;border:none;padding:0px;margin:0px;}"));
         document()->setDocumentMargin(2);
         connect(this, &QPlainTextEdit::textChanged, this, [this] { fitLines(); });
         fitLines();

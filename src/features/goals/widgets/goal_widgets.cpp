@@ -216,9 +216,11 @@ void GoalProgressRing::paintEvent(QPaintEvent*)
         return;
     // Qt's conical gradient turns counter-clockwise from its angle: start at
     // 12 o'clock and run the colours backwards so that they grow clockwise.
+    // A thin arc reads as an icon does: its colour as the theme reads it (the accent is lightened on dark).
+    const QColor color = AppTheme::textTone(m_color, dark);
     QConicalGradient gradient(circle.center(), 90);
-    gradient.setColorAt(0, m_color);
-    gradient.setColorAt(1, withAlpha(m_color, 0.65));
+    gradient.setColorAt(0, color);
+    gradient.setColorAt(1, withAlpha(color, 0.65));
     QPen arc(QBrush(gradient), m_stroke, Qt::SolidLine, Qt::RoundCap);
     painter.setPen(arc);
     painter.drawArc(circle, 90 * 16, -int(std::round(fraction * 360 * 16)));

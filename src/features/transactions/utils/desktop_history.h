@@ -2,6 +2,7 @@
 // The filters, totals and day grouping of the desktop history: pure functions
 // over the rows, and `HistoryIndex`, which keeps what they need of a long
 // history so that a keystroke or a filter change is one walk over numbers.
+#include "core/utils/large_block_allocator.h"
 #include "features/transactions/models/transaction.h"
 
 #include <QDate>
@@ -122,9 +123,9 @@ class HistoryIndex {
     QList<Transaction> m_rows; // shared, so that its buffer cannot be reused by another list
     bool m_prepared = false;
     QString m_language;
-    std::vector<int> m_order;      // display position -> row
-    std::vector<int> m_positionOf; // row -> display position
-    std::vector<Facts> m_facts;    // by row
+    std::vector<int> m_order;                               // display position -> row
+    std::vector<int> m_positionOf;                          // row -> display position
+    std::vector<Facts, LargeBlockAllocator<Facts>> m_facts; // by row
     QStringList m_currencies;
     // Every row's search text in display order, kSearchRun rows per run; empty until built.
     std::vector<SearchTexts> m_search;

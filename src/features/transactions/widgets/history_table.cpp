@@ -8,6 +8,7 @@
 #include "ui/kit/figure_fit.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
+#include "ui/widgets/category_glyph.h"
 
 #include <QAccessible>
 #include <QCursor>
@@ -191,7 +192,7 @@ void HistoryTable::paintRow(QPainter& painter, const QRect& rect, const Transact
         tint.setAlphaF(dark ? 0.22 : 0.12);
         TransactionEntryPainter::paintChip(painter, chip, tint);
         TransactionEntryPainter::paintText(painter, chip.adjusted(10, 0, -10, 0), entry.category, m_small,
-                                           entry.visual.color);
+                                           CategoryGlyph::ink(entry.visual.color, dark));
     }
     TransactionEntryPainter::paintText(painter,
                                        QRectF(spans[2].first, rect.top(), spans[2].second, rect.height()),

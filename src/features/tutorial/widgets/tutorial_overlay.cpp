@@ -344,22 +344,64 @@ void TutorialOverlay::animateSpotlightTo(const QRectF& target)
 
 QRect TutorialOverlay::desktopCardRect(QSize size, std::optional<QRectF> spot, int cardHeight)
 {
+    constexpr int kMargin = 16;
+    constexpr int kGap = 14;
     const int W = size.width();
     const int H = size.height();
-    const int w = std::clamp(380, std::min(240, W - 32), std::max(240, W - 32));
+    const int w = std::clamp(380, std::min(240, W - 2 * kMargin), std::max(240, W - 2 * kMargin));
     if (!spot)
         return {(W - w) / 2, (H - cardHeight) / 2, w, cardHeight};
-    if (spot->right() <= 244 && spot->right() + 14 + w <= W - 16) {
-        const int top = std::clamp(qRound(spot->top() - 8), 16, std::max(16, H - 280));
-        return {qRound(spot->right() + 14), top, w, cardHeight};
+
+    const int minLeft = kMargin;
+    const int maxLeft = std::max(kMargin, W - w - kMargin);
+    const int minTop = kMargin;
+    const int maxTop = std::max(kMargin, H - cardHeight - kMargin);
+    const auto inWindow = [&](qreal left, qreal top) {
+        return QRect(std::clamp(qRound(left), minLeft, maxLeft), std::clamp(qRound(top), minTop, maxTop), w,
+                     cardHeight);
+    };
+    const auto overlap = [&](const QRect& card) {
+        const QRectF common = QRectF(card).intersected(*spot);
+        return common.isEmpty() ? 0.0 : common.width() * common.height();
+    };
+
+    // A card below or above the control slides along the width of the window, one beside it along its height.
+    struct Side {
+        QRect card;
+        bool across;
+    };
+    const qreal centred = spot->center().x() - w / 2.0;
+    const qreal level = spot->top() - 8;
+    const Side below{inWindow(centred, spot->bottom() + kGap), true};
+    const Side above{inWindow(centred, spot->top() - kGap - cardHeight), true};
+    const Side right{inWindow(spot->right() + kGap, level), false};
+    const Side left{inWindow(spot->left() - kGap - w, level), false};
+    // A sidebar entry gets the card on its right; another control gets it
+    // under it in the upper half of the window, over it in the lower half.
+    const bool upper = spot->center().y() < H / 2.0;
+    const Side& first = upper ? below : above;
+    const Side& second = upper ? above : below;
+    const QList<Side> sides = spot->right() <= 244 ? QList<Side>{right, first, second, left}
+                                                   : QList<Side>{first, second, right, left};
+    // A side without room is pushed over the control by the window's edge:
+    // the first side that stays clear of it wins.
+    for (const Side& side : sides)
+        if (overlap(side.card) == 0)
+            return side.card;
+
+    // No side has room: the card covers as little of the control as it can,
+    // along its side up to the window's edges.
+    QRect best = sides.first().card;
+    for (const Side& side : sides) {
+        const QPoint at = side.card.topLeft();
+        for (const QPoint& to : {at, side.across ? QPoint(minLeft, at.y()) : QPoint(at.x(), minTop),
+                                 side.across ? QPoint(maxLeft, at.y()) : QPoint(at.x(), maxTop)}) {
+            const QRect card(to, side.card.size());
+            if (overlap(card) < overlap(best))
+                best = card;
+        }
     }
-    const int left = std::clamp(qRound(spot->center().x() - w / 2.0), 16, std::max(16, W - w - 16));
-    const int high = std::max(16, H - 260);
-    if (spot->center().y() >= H / 2.0) {
-        const int fromBottom = std::clamp(qRound(H - spot->top() + 14), 16, high);
-        return {left, H - fromBottom - cardHeight, w, cardHeight};
-    }
-    return {left, std::clamp(qRound(spot->bottom() + 14), 16, high), w, cardHeight};
+    return best;
 }
 
 void TutorialOverlay::placePanel()

@@ -120,8 +120,9 @@ std::pair<QColor, QColor> walletCardGradient(const Wallet& wallet)
         colour.setAlphaF(0.8);
         return colour;
     };
+    // The savings gold is the same on every surface: its lighter stop is the gold at 80 % over white.
     if (wallet.isEpargne)
-        return {QColor(0xFFD4AF37), faded(QColor(0xFFD4AF37))};
+        return {QColor(0xFFD4AF37), QColor(0xFFDDBF5F)};
     if (isWalletOfBrand(wallet, WalletBrand::redotPay))
         return {QColor(0xFFD62828), QColor(0xFFFF5A5F)};
     if (isWalletOfBrand(wallet, WalletBrand::mvola))

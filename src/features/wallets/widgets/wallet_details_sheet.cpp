@@ -6,6 +6,8 @@
 #include "features/wallets/utils/wallet_display.h"
 #include "features/wallets/widgets/wallet_type_image.h"
 #include "ui/kit/desk_button.h"
+#include "ui/kit/desk_fill_ink.h"
+#include "ui/kit/desk_fixed_surface.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
 #include "ui/kit/desk_window_header.h"
@@ -24,10 +26,11 @@
 namespace {
 const QColor kGold(0xFFD4AF37);
 
-// The balance card: a rounded box with a diagonal gradient.
+// The balance card: a rounded box with a diagonal gradient, veiled under white texts or bare under texts of
+// its own deep tone.
 class BalanceCard : public QWidget {
   public:
-    BalanceCard(QColor from, QColor to) : m_from(from), m_to(to) {}
+    BalanceCard(QColor from, QColor to, bool veiled) : m_from(from), m_to(to), m_veiled(veiled) {}
     QColor from() const { return m_from; }
     QColor to() const { return m_to; }
 
@@ -42,13 +45,15 @@ class BalanceCard : public QWidget {
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), 18, 18);
         painter.fillPath(path, gradient);
-        // A veil under the white texts: a light wallet colour (gold, sky) would leave them unread.
-        painter.fillPath(path, QColor(0, 0, 0, 90));
+        // A veil under the white texts: a light wallet colour (sky) would leave them unread.
+        if (m_veiled)
+            painter.fillPath(path, QColor(0, 0, 0, 90));
     }
 
   private:
     QColor m_from;
     QColor m_to;
+    bool m_veiled;
 };
 
 // A tile tinted with the wallet's colour around its type image.
@@ -172,7 +177,8 @@ class WalletActionButton : public QAbstractButton {
             painter.setPen(QPen(m_colour, 1.5));
             painter.drawPath(path);
         }
-        const QColor ink = m_filled ? QColor(Qt::white) : m_colour;
+        // White on a deep fill, the fill's own deep tone on a light one (the savings gold).
+        const QColor ink = m_filled ? DeskFillInk::on({m_colour}) : m_colour;
         const QFont font = DeskTextStyle(14, 600).font();
         const qreal textWidth = QFontMetricsF(font).horizontalAdvance(text());
         const qreal start = (width() - (18 + 8 + textWidth)) / 2;
@@ -240,20 +246,27 @@ WalletDetailsSheet::WalletDetailsSheet(Wallet wallet, double reserved, bool fren
     body->addLayout(heading);
 
     // Balance card.
+    // The savings gold stays gold in both themes, with texts of its own deep brown; a white text would
+    // read at 2:1 on it.
     const auto [from, to] = walletCardGradient(m_wallet);
-    auto* card = new BalanceCard(from, to);
+    auto* card = new BalanceCard(from, to, !savings);
     card->setObjectName(QStringLiteral("balanceCard"));
+    if (savings)
+        DeskFixedSurface::declare(card);
     m_card = card;
+    const QColor ink = savings ? DeskFillInk::on({from, to}) : QColor(Qt::white);
     auto* cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(20, 18, 20, 18);
     cardColumn->setSpacing(6);
-    cardColumn->addWidget(new DeskLabel(
-        text("total_balance"), DeskTextStyle(13, 500, DeskTextTone::text, withAlpha(Qt::white, 0.9))));
-    m_balance = new DeskLabel(QString(), DeskTextStyle(28, 800, DeskTextTone::text, Qt::white));
+    cardColumn->addWidget(
+        new DeskLabel(text("total_balance"),
+                      DeskTextStyle(13, 500, DeskTextTone::text, savings ? ink : withAlpha(ink, 0.9))));
+    m_balance = new DeskLabel(QString(), DeskTextStyle(28, 800, DeskTextTone::text, ink));
     m_balance->setObjectName(QStringLiteral("balance"));
     cardColumn->addWidget(m_balance);
     if (m_reserved > 0) {
-        m_reservedLine = new ReservedLineView(withAlpha(Qt::white, 0.8), QColor(0xFFFFB4A8), 13);
+        m_reservedLine = new ReservedLineView(savings ? ink : withAlpha(ink, 0.8),
+                                              savings ? QColor(0xFF8B0000) : QColor(0xFFFFB4A8), 13);
         m_reservedLine->setObjectName(QStringLiteral("reservedLine"));
         cardColumn->addWidget(m_reservedLine);
     }

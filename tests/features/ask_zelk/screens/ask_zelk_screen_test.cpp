@@ -13,6 +13,7 @@
 #include "features/ask_zelk/widgets/recap_menu.h"
 #include "support/keyboard_probe.h"
 #include "support/platform_doubles.h"
+#include "support/run_task.h"
 #include "support/signed_in.h"
 #include "support/stand_in_server.h"
 #include "support/widget_queries.h"
@@ -511,4 +512,43 @@ TEST_F(AskZelkScreenTest, TheInputTakesTheFocusEachTimeTheScreenAppears)
     ProviderContainer::current().notifier(selectedBottomNavIndexProvider)->set(0);
     ProviderContainer::current().notifier(selectedBottomNavIndexProvider)->set(1);
     EXPECT_TRUE(keys.waitFocusOn(screen->input())) << KeyboardProbe::focusName();
+}
+
+// The empty input shows its hint, in the app's look and language, light and dark.
+TEST_F(AskZelkScreenTest, TheEmptyInputShowsItsHint)
+{
+    installDesktopStyle();
+    const auto back = qScopeGuard([] {
+        ThemeSwitch::apply(AppTheme::lightTheme());
+        qApp->setStyleSheet({});
+    });
+    open();
+    QPlainTextEdit* input = screen->input();
+    // The ink where the input lies in the window: pixels that differ from the bar's fill.
+    const auto inkPixels = [&] {
+        QCoreApplication::processEvents();
+        const QImage image =
+            window->grab(QRect(input->viewport()->mapTo(window.get(), QPoint()), input->viewport()->size()))
+                .toImage();
+        const QColor fill = image.pixelColor(image.width() - 2, image.height() - 2);
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ink += std::abs(image.pixelColor(x, y).lightness() - fill.lightness()) > 40;
+        return ink;
+    };
+    const struct {
+        AppLanguage language;
+        QString hint;
+    } languages[] = {{AppLanguage::french, QStringLiteral("Posez votre question à Zelk…")},
+                     {AppLanguage::english, QStringLiteral("Ask Zelk anything…")}};
+    for (const auto& language : languages) {
+        runTask(ProviderContainer::current().notifier(localizationProvider)->setLanguage(language.language));
+        for (const ThemeData& theme : {AppTheme::lightTheme(), AppTheme::darkTheme()}) {
+            SCOPED_TRACE((language.hint + (theme.isDark() ? " dark" : " light")).toStdString());
+            ThemeSwitch::apply(theme);
+            ASSERT_TRUE(waitFor([&] { return input->placeholderText() == language.hint; }));
+            EXPECT_GT(inkPixels(), 150); // more than a caret
+        }
+    }
 }

@@ -298,6 +298,50 @@ TEST(TutorialOverlay, DesktopCardPlacement)
     for (const auto& c : cases)
         EXPECT_EQ(TutorialOverlay::desktopCardRect(window, c.spot, 200), c.card) << c.spot.left();
     EXPECT_EQ(TutorialOverlay::desktopCardRect(window, std::nullopt, 200), QRect(450, 310, 380, 200));
+
+    // The smallest window: a side without room is skipped for the next one.
+    const QSize small(960, 640);
+    const struct {
+        const char* name;
+        QRectF spot;
+        int height;
+        QRect card;
+    } tight[] = {
+        {"room left below a large control", QRectF(252, 117, 686, 280), 200, QRect(405, 411, 380, 200)},
+        {"a tall control with room on its right", QRectF(200, 100, 300, 440), 200, QRect(514, 92, 380, 200)},
+        {"a tall control with room on its left", QRectF(600, 100, 300, 440), 200, QRect(206, 92, 380, 200)},
+        // No room anywhere: the least of the control covered, at the window's corner below it.
+        {"a control as high as the window", QRectF(252, 117, 686, 315), 226, QRect(16, 398, 380, 226)},
+    };
+    for (const auto& c : tight) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TutorialOverlay::desktopCardRect(small, c.spot, c.height), c.card);
+    }
+}
+
+// The card sits beside its control, never over it, at the window's smallest size too.
+TEST(TutorialOverlay, TheCardKeepsClearOfItsControl)
+{
+    OverlayHost host;
+    host.window.resize(960, 640);
+    auto* control = new QWidget(&host.window);
+    control->setObjectName(QStringLiteral("tuto-test-control"));
+    control->show();
+    TutorialOverlay* overlay = host.open({step(QStringLiteral("A"), QStringLiteral("tuto-test-control"))});
+    const QRect places[] = {
+        QRect(260, 125, 670, 270), // a balance card in the upper half
+        QRect(260, 300, 670, 240), // a block in the lower half
+        QRect(208, 108, 284, 424), // a tall column
+        QRect(16, 560, 200, 32),   // the last sidebar entry
+    };
+    for (const QRect& place : places) {
+        SCOPED_TRACE(place.top());
+        control->setGeometry(place);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return overlay->spotlight() == QRectF(place).adjusted(-8, -8, 8, 8); }));
+        EXPECT_FALSE(QRectF(overlay->card()->geometry()).intersects(*overlay->spotlight()))
+            << overlay->card()->geometry().y() << " " << overlay->card()->geometry().height();
+    }
 }
 
 // When the tour ends, the page under it goes on from its first focus, not
