@@ -33,23 +33,6 @@
 namespace {
 const QSize kMinimumSize(960, 640);
 
-// The screens that a check still refuses, each with why; the check passes over them until they are mended.
-// Every other screen passes every check.
-struct Refused {
-    const char* screen;
-    const char* reason;
-};
-// The switch check: the image switched to a theme against the one built in it.
-const Refused kSwitchRefused[] = {
-    {"recurring-custom-sheet", "the summary banner is laid out for two lines at build, one after a switch"},
-};
-
-template <size_t N> bool listed(const Refused (&list)[N], const QString& name)
-{
-    return std::any_of(std::begin(list), std::end(list),
-                       [&name](const Refused& r) { return name == r.screen; });
-}
-
 std::vector<std::string> screenNames()
 {
     std::vector<std::string> names;
@@ -157,10 +140,9 @@ TEST_P(Screenshots, RendersInBothThemesAndLanguages)
     QHash<QString, QImage> built;
     QHash<QString, QImage> switched;
     const auto compare = [&](const QString& suffix, QWidget* shown) {
-        if (!listed(kSwitchRefused, name))
-            report("switch", QStringLiteral("%1-switched-%2.png").arg(name, suffix),
-                   switchFindings(built.value(suffix), switched.value(suffix), shown,
-                                  ScreenshotRegistry::varying(name)));
+        report("switch", QStringLiteral("%1-switched-%2.png").arg(name, suffix),
+               switchFindings(built.value(suffix), switched.value(suffix), shown,
+                              ScreenshotRegistry::varying(name)));
     };
     for (const bool dark : {false, true}) {
         for (const bool french : {true, false}) {

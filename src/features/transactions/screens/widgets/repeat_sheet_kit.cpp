@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -26,9 +27,24 @@ class FittingScrollArea : public QScrollArea {
     QSize sizeHint() const override
     {
         const QWidget* inner = widget();
-        return inner ? inner->sizeHint() : QScrollArea::sizeHint();
+        if (!inner)
+            return QScrollArea::sizeHint();
+        QSize hint = inner->sizeHint();
+        // Wrapped texts take the lines of the width they are given, not of
+        // their preferred width.
+        if (inner->hasHeightForWidth() && viewport()->width() > 0)
+            hint.setHeight(inner->heightForWidth(viewport()->width()));
+        return hint;
     }
     QSize minimumSizeHint() const override { return QSize(0, 80); }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QScrollArea::resizeEvent(event);
+        if (event->size().width() != event->oldSize().width())
+            updateGeometry();
+    }
 };
 
 QColor accentAt(qreal alpha)
