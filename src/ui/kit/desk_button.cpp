@@ -58,8 +58,7 @@ QColor DeskButton::fillColor() const
         return dark ? QColor(0xFF262626) : QColor(Qt::white);
     if (!isEnabled())
         return withOpacity(DeskPalette::text(dark), 0.12);
-    // The light theme's deep red under the white label: the dark theme's pale one is for texts.
-    return m_spec.danger ? DeskPalette::danger(false) : DeskPalette::accent();
+    return m_spec.danger ? DeskPalette::dangerFill() : DeskPalette::accent();
 }
 
 QColor DeskButton::labelColor() const

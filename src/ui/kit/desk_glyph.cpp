@@ -30,13 +30,23 @@ void DeskGlyph::setTone(DeskTextTone tone)
 void DeskGlyph::setColor(const QColor& color)
 {
     m_color = color;
+    m_onOwnWash = false;
     update();
+}
+
+void DeskGlyph::setColorOnOwnWash(const QColor& color)
+{
+    setColor(color);
+    m_onOwnWash = true;
 }
 
 QColor DeskGlyph::colorFor(bool dark) const
 {
-    return DeskFixedSurface::shownColor(this, m_color,
-                                        DeskTextStyle(m_size, 400, m_tone, m_color).colorFor(dark));
+    DeskTextStyle style(m_size, 400, m_tone, m_color);
+    style.onOwnWash = m_onOwnWash;
+    const QColor themed =
+        m_color.isValid() && !m_onOwnWash ? AppTheme::iconTone(m_color, dark) : style.colorFor(dark);
+    return DeskFixedSurface::shownColor(this, m_color, themed);
 }
 
 void DeskGlyph::paintEvent(QPaintEvent*)

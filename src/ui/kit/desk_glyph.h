@@ -15,6 +15,8 @@ class DeskGlyph : public QWidget {
     DeskTextTone tone() const { return m_tone; }
     // A fixed colour instead of the tone (an invalid colour goes back to the tone).
     void setColor(const QColor& color);
+    // The fixed colour, on a pale wash of itself (a status pill, a tinted tile).
+    void setColorOnOwnWash(const QColor& color);
     QColor colorFor(bool dark) const;
 
   protected:
@@ -25,4 +27,5 @@ class DeskGlyph : public QWidget {
     qreal m_size;
     DeskTextTone m_tone;
     QColor m_color;
+    bool m_onOwnWash = false;
 };

@@ -23,7 +23,7 @@ QFont DeskTextStyle::font() const
 QColor DeskTextStyle::colorFor(bool dark) const
 {
     if (color.isValid())
-        return AppTheme::textTone(color, dark);
+        return onOwnWash ? AppTheme::toneOnOwnWash(color, dark) : AppTheme::textTone(color, dark);
     switch (tone) {
     case DeskTextTone::muted:
         return DeskPalette::muted(dark);

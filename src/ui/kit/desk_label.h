@@ -22,7 +22,8 @@ struct DeskTextStyle {
     qreal size = 14;
     int weight = 400;
     DeskTextTone tone = DeskTextTone::text;
-    QColor color; // beats the tone when valid
+    QColor color;           // beats the tone when valid
+    bool onOwnWash = false; // the colour lies on a pale wash of itself (a status pill)
     qreal letterSpacing = 0;
     qreal lineHeight = 0; // a multiple of the size; 0: the font's own
 

@@ -13,6 +13,9 @@ struct DeskPalette {
     // Texts and icons in the accent: the accent itself reads at 3:1 on the dark surfaces, this at 4.5:1 and
     // more.
     static QColor accentText(bool dark) { return AppTheme::accentText(dark); }
-    static QColor danger(bool dark) { return dark ? QColor(0xFFFFAEA7) : QColor(0xFFC0262C); }
+    // The light tone reads at 4.5:1 on the glass too, whose grey-blue over the backdrop is far from white.
+    static QColor danger(bool dark) { return dark ? QColor(0xFFFFAEA7) : QColor(0xFF961A1F); }
+    // The red of a destructive filled button under its white label, in both themes.
+    static QColor dangerFill() { return QColor(0xFFC0262C); }
     static QColor hairline(bool dark) { return Hairline::color(dark); }
 };

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -225,7 +226,9 @@ QColor AppTheme::brand()
 
 QColor AppTheme::accentText(bool dark)
 {
-    return dark ? QColor(0xFF7DBBFF) : kBrand;
+    // The light tone is the brand blue a little deeper: the brand itself reads under 4.5:1 on the glass over
+    // the backdrop and on the accent's own wash (a chosen tile).
+    return dark ? QColor(0xFF7DBBFF) : QColor(0xFF0857A5);
 }
 
 QColor AppTheme::textTone(const QColor& color, bool dark)
@@ -239,6 +242,40 @@ QColor AppTheme::textTone(const QColor& color, bool dark)
                                 float(tone.blueF() * 0.9 + 0.1));
     tone.setAlpha(color.alpha());
     return tone;
+}
+
+namespace {
+// The glass at its deepest grey-blue, where the backdrop shows most: the deepest of the light pages.
+const QColor kLightGlass(0xFFC8D4E1);
+
+// A colour made darker, hue and saturation kept, until it reads at `ratio` on `surface`.
+QColor deepenedOn(const QColor& color, const QColor& surface, double ratio)
+{
+    QColor tone = color.toHsl();
+    while (ColorContrast::ratio(tone, surface) < ratio && tone.lightnessF() > 0)
+        tone.setHslF(tone.hslHueF(), tone.hslSaturationF(), std::max(0.0f, tone.lightnessF() - 0.02f),
+                     tone.alphaF());
+    return tone.toRgb();
+}
+} // namespace
+
+QColor AppTheme::toneOnOwnWash(const QColor& color, bool dark)
+{
+    if (dark || !color.isValid())
+        return textTone(color, dark);
+    // The deepest wash the kit lays under such a text: the colour at 16 % over the glass.
+    const auto over = [](float c, float page) { return c * 0.16f + page * 0.84f; };
+    const QColor wash =
+        QColor::fromRgbF(over(color.redF(), kLightGlass.redF()), over(color.greenF(), kLightGlass.greenF()),
+                         over(color.blueF(), kLightGlass.blueF()));
+    return deepenedOn(color, wash, 4.5);
+}
+
+QColor AppTheme::iconTone(const QColor& color, bool dark)
+{
+    if (dark || !color.isValid() || color.hslSaturationF() < 0.3)
+        return textTone(color, dark);
+    return deepenedOn(color, kLightGlass, 3.0);
 }
 
 const AppTheme::ActionIconTheme& AppTheme::actionIconTheme()

@@ -90,11 +90,17 @@ const ActionIconTheme& actionIconTheme();
 // The brand blue, the light theme's accent: the fill of the main buttons in both themes.
 QColor brand();
 // The accent as the colour of texts and icons: the brand blue reads at 3:1 on the dark surfaces, this lighter
-// blue at 4.5:1 and more.
+// blue at 4.5:1 and more; in light, a deeper blue that reads at 4.5:1 on the glass.
 QColor accentText(bool dark);
 // A coloured text or icon (a status's red or green, a goal's colour) as it reads in the theme: on dark, the
 // accent becomes accentText and a colour too deep for 4.5:1 is lightened towards white; greys stay as given.
 QColor textTone(const QColor& color, bool dark);
+// The same on a pale wash of its own colour (a status pill, a tinted tile): in light, the colour deepened,
+// hue kept, until it reads at 4.5:1 on that wash; on dark, textTone.
+QColor toneOnOwnWash(const QColor& color, bool dark);
+// A coloured icon as it reads in the theme: in light, a colour under 3:1 on the glass deepened, hue kept,
+// until it reaches it (a gold, a pale green); on dark, textTone.
+QColor iconTone(const QColor& color, bool dark);
 
 // Whether the theme in force is dark (the widget is where the question comes from).
 bool isDark(const QWidget* widget = nullptr);

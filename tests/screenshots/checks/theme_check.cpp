@@ -4,10 +4,12 @@
 #include "ui/kit/desk_fixed_surface.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_palette.h"
+#include "ui/kit/scroll_cue.h"
 #include "ui/theme/color_contrast.h"
 #include "ui/widgets/progress_spinner.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QLabel>
 #include <QMap>
 #include <QWidget>
@@ -257,6 +259,27 @@ QList<ScreenFinding> accentStrokes(const RenderedScreen& screen, const QImage& i
     return out;
 }
 
+// A text whose middle lies in the band where a scroll area fades out its cut edge: it fades into the surface
+// by design, to show that more lies beyond, and reads once scrolled into view.
+bool inFadedBand(const QWidget* widget, const QRect& rect, const QWidget* root)
+{
+    for (const QWidget* p = widget->parentWidget(); p && p != root; p = p->parentWidget()) {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(p);
+        const Qt::Edges edges = ScrollCue::fadedEdges(area);
+        if (!edges)
+            continue;
+        const QRect view(area->viewport()->mapTo(root, QPoint(0, 0)), area->viewport()->size());
+        const QPoint middle = rect.center();
+        const int depth = ScrollCue::kDepth;
+        if (((edges & Qt::TopEdge) && middle.y() < view.top() + depth) ||
+            ((edges & Qt::BottomEdge) && middle.y() > view.bottom() - depth) ||
+            ((edges & Qt::LeftEdge) && middle.x() < view.left() + depth) ||
+            ((edges & Qt::RightEdge) && middle.x() > view.right() - depth))
+            return true;
+    }
+    return false;
+}
+
 QColor over(const QColor& top, const QColor& bottom)
 {
     const qreal a = top.alphaF();
@@ -265,14 +288,13 @@ QColor over(const QColor& top, const QColor& bottom)
                             float(top.blueF() * a + bottom.blueF() * (1 - a)));
 }
 
-// A coloured surface (a gold card, a filled banner, a button): a strong hue, not a page's white or grey, the
-// glass over the backdrop's blue, nor the pale wash of a status pill, which keep the light pages' rule for
-// now.
+// A coloured surface: a gold card, a filled banner, a button, and the pale ones too, the wash of a status
+// pill or a tinted tile and the glass where the backdrop's blue shows through; not a page's white or grey.
 bool coloured(const QColor& surface)
 {
     const int chroma = std::max({surface.red(), surface.green(), surface.blue()}) -
                        std::min({surface.red(), surface.green(), surface.blue()});
-    return chroma >= 80;
+    return chroma >= 20;
 }
 
 // What a text or icon needs on dark, and on a coloured surface in either theme: 3:1 for an icon and for large
@@ -336,7 +358,7 @@ QList<ScreenFinding> themeFindings(const RenderedScreen& screen, const QList<QWi
         if (!shown.color.isValid() || shown.color.alpha() == 0)
             continue;
         const QRect rect = shownRect(shown.widget, screen.root) & bounds;
-        if (rect.width() < 4 || rect.height() < 4)
+        if (rect.width() < 4 || rect.height() < 4 || inFadedBand(shown.widget, rect, screen.root))
             continue;
         const bool icon = qobject_cast<DeskGlyph*>(shown.widget);
         // An icon lies on its own box (a tinted circle) or on what is around it: the better of the two.

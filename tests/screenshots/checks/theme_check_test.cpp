@@ -2,6 +2,7 @@
 #include "ui/kit/desk_fixed_surface.h"
 #include "ui/kit/desk_glyph.h"
 #include "ui/kit/desk_label.h"
+#include "ui/kit/scroll_cue.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/theme_switch.h"
 
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -78,6 +80,15 @@ TEST(ThemeCheck, RefusesTextAndIconsThatReadUnderTheirContrast)
          false, false, true},
         {"a gold figure on a white page in the light theme", Qt::white, QColor(0xFFD4AF37), 14, 600, false,
          false, true},
+        // A pale wash of a colour asks it too: a status pill's red, the glass over the backdrop's blue.
+        {"the status red on its pale wash in the light theme", QColor(0xFFFDE8E6), QColor(0xFFF44336), 11,
+         600, false, true, true},
+        {"the red's tone for its wash on it", QColor(0xFFFDE8E6),
+         AppTheme::toneOnOwnWash(QColor(0xFFF44336), false), 11, 600, false, false, true},
+        {"the brand blue on the glass over the backdrop", QColor(0xFFC8D4E1), QColor(0xFF0A66C2), 13, 500,
+         false, true, true},
+        {"the light accent text on the glass", QColor(0xFFC8D4E1), AppTheme::accentText(false), 13, 500,
+         false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,6 +143,28 @@ TEST(ThemeCheck, ReadsTheTextColourThatAStyleSheetLeavesOnAButton)
                                   .arg(coloured ? QStringLiteral("color:#111;") : QString()));
         button->setGeometry(20, 20, 120, 36);
         EXPECT_EQ(fixture.findings(false).size(), coloured ? 0 : 1);
+    }
+}
+
+TEST(ThemeCheck, LeavesATextInAScrollAreasFadingEdgeUntilItIsScrolledIntoView)
+{
+    // A button cut by the bottom edge fades into the page with its white label, which reads at 2:1 there.
+    for (const bool inView : {false, true}) {
+        SCOPED_TRACE(inView ? "scrolled into view" : "in the fading edge");
+        Fixture fixture(Qt::white, {320, 200});
+        auto* area = new QScrollArea(&fixture.root);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setGeometry(fixture.root.rect());
+        auto* content = new QWidget;
+        content->setFixedSize(300, 400);
+        auto* label = new QLabel(QStringLiteral("Activer"), content);
+        label->setStyleSheet(QStringLiteral("color:white;background:#94b9de;font-size:14px;"));
+        label->setGeometry(20, inView ? 80 : 186, 200, 40);
+        area->setWidget(content);
+        ScrollCue::attach(area);
+        fixture.root.show();
+        ASSERT_TRUE(ScrollCue::fadedEdges(area) & Qt::BottomEdge);
+        EXPECT_EQ(fixture.findings(false).size(), inView ? 1 : 0);
     }
 }
 

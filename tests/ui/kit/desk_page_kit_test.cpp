@@ -186,7 +186,7 @@ TEST(DeskButton, LooksAndClicksByItsFlags)
         {.label = QStringLiteral("Supprimer"), .onPressed = [&] { ++presses; }, .danger = true});
     redFilled.show();
     redOutlined.show();
-    EXPECT_EQ(redFilled.fillColor(), DeskPalette::danger(false));
+    EXPECT_EQ(redFilled.fillColor(), DeskPalette::dangerFill());
     EXPECT_EQ(redFilled.labelColor(), QColor(Qt::white));
     EXPECT_EQ(redOutlined.fillColor(), QColor(Qt::white));
     EXPECT_EQ(redOutlined.labelColor(), DeskPalette::danger(false));

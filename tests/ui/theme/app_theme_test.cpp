@@ -1,5 +1,6 @@
 #include "ui/theme/app_fonts.h"
 #include "ui/theme/app_theme.h"
+#include "ui/theme/color_contrast.h"
 #include "ui/theme/material_icons.h"
 #include "ui/theme/theme_follow.h"
 #include "ui/theme/theme_switch.h"
@@ -93,7 +94,7 @@ TEST(AppTheme, LinksAndTextButtonsWriteInTheLighterAccentOnDark)
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
         const ThemeData theme = AppTheme::theme(dark);
-        const QColor ink = dark ? QColor(0xFF7DBBFF) : QColor(0xFF0A66C2);
+        const QColor ink = dark ? QColor(0xFF7DBBFF) : QColor(0xFF0857A5);
         EXPECT_EQ(AppTheme::accentText(dark), ink);
         EXPECT_EQ(theme.palette().color(QPalette::Link), ink);
         EXPECT_EQ(theme.textButton.foreground, ink);
@@ -101,6 +102,32 @@ TEST(AppTheme, LinksAndTextButtonsWriteInTheLighterAccentOnDark)
         // Filled buttons keep the brand blue under their white label.
         EXPECT_EQ(theme.elevatedButton.background, QColor(0xFF0A66C2));
     }
+}
+
+TEST(AppTheme, StatusColoursReadOnTheirWashAndAsIconsInLightAndStayAsTheyAreOnDark)
+{
+    const QColor glass(0xFFC8D4E1);
+    const auto washOf = [&glass](const QColor& c) {
+        return QColor::fromRgbF(float(c.redF() * 0.16 + glass.redF() * 0.84),
+                                float(c.greenF() * 0.16 + glass.greenF() * 0.84),
+                                float(c.blueF() * 0.16 + glass.blueF() * 0.84));
+    };
+    // Red, green, the list's green, the brand blue, the savings gold.
+    for (const QRgb rgb : {0xFFF44336u, 0xFF4CAF50u, 0xFF34C759u, 0xFF0A66C2u, 0xFFD4AF37u}) {
+        const QColor colour = QColor::fromRgb(rgb);
+        SCOPED_TRACE(colour.name().toStdString());
+        const QColor onWash = AppTheme::toneOnOwnWash(colour, false);
+        const QColor icon = AppTheme::iconTone(colour, false);
+        EXPECT_GE(ColorContrast::ratio(onWash, washOf(colour)), 4.5);
+        EXPECT_GE(ColorContrast::ratio(icon, glass), 3.0);
+        // The hue is the colour's own.
+        EXPECT_NEAR(onWash.hslHueF(), colour.hslHueF(), 0.01);
+        EXPECT_NEAR(icon.hslHueF(), colour.hslHueF(), 0.01);
+        EXPECT_EQ(AppTheme::toneOnOwnWash(colour, true), AppTheme::textTone(colour, true));
+        EXPECT_EQ(AppTheme::iconTone(colour, true), AppTheme::textTone(colour, true));
+    }
+    // A grey icon is the theme's to choose.
+    EXPECT_EQ(AppTheme::iconTone(QColor(0xFF8E8E93), false), QColor(0xFF8E8E93));
 }
 
 TEST(AppFontsAndIcons, PackagedFamiliesAreFoundAndIconsResolveByName)

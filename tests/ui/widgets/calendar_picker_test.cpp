@@ -1,6 +1,7 @@
 #include "support/keyboard_probe.h"
 #include "support/layer_host.h"
 #include "support/run_task.h"
+#include "ui/kit/desk_palette.h"
 #include "ui/theme/motion.h"
 #include "ui/widgets/calendar_day_cell.h"
 #include "ui/widgets/calendar_picker_dialog.h"
@@ -129,7 +130,7 @@ TEST(CalendarPicker, ClickOutsideGivesNothingAndTodayHasARingUnlessPicked)
     const CalendarDayCell::State today = dialog->cellFor(QDate(2026, 3, 14))->state();
     EXPECT_TRUE(today.isToday);
     EXPECT_FALSE(today.isPicked);
-    EXPECT_EQ(dialog->cellFor(QDate(2026, 3, 14))->numberColor(false), QColor(0xFF0A66C2));
+    EXPECT_EQ(dialog->cellFor(QDate(2026, 3, 14))->numberColor(false), DeskPalette::accentText(false));
     s.tap(14);
     EXPECT_TRUE(dialog->cellFor(QDate(2026, 3, 14))->state().isPicked);
     EXPECT_EQ(dialog->cellFor(QDate(2026, 3, 14))->numberColor(false), QColor(Qt::white));

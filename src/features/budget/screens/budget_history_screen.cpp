@@ -328,9 +328,11 @@ QWidget* BudgetHistoryScreen::card(const BudgetStatus& s)
     pillLine->setContentsMargins(8, 2, 8, 2);
     pillLine->setSpacing(4);
     auto* glyph = new DeskGlyph(badgeIcon, badgeIcon == u"circle" ? 8 : 12, DeskTextTone::text);
-    glyph->setColor(badgeColor);
+    glyph->setColorOnOwnWash(badgeColor);
     pillLine->addWidget(glyph);
-    pillLine->addWidget(new DeskLabel(badge, DeskTextStyle(11, 600, DeskTextTone::text, badgeColor)));
+    DeskTextStyle badgeStyle(11, 600, DeskTextTone::text, badgeColor);
+    badgeStyle.onOwnWash = true;
+    pillLine->addWidget(new DeskLabel(badge, badgeStyle));
     QColor tint = badgeColor;
     tint.setAlphaF(0.12);
     pill->setAutoFillBackground(true);
@@ -550,8 +552,9 @@ void BudgetHistoryScreen::renderBody()
         headerLine->setSpacing(8);
         headerLine->addWidget(new DeskGlyph(QStringLiteral("calendar_today"), 16, DeskTextTone::muted));
         headerLine->addWidget(new DeskLabel(label, DeskTextStyle(14, 700)));
-        auto* count = new DeskLabel(QString::number(groups.value(label).size()),
-                                    DeskTextStyle(11, 700, DeskTextTone::text, kBlue));
+        DeskTextStyle countStyle(11, 700, DeskTextTone::text, kBlue);
+        countStyle.onOwnWash = true;
+        auto* count = new DeskLabel(QString::number(groups.value(label).size()), countStyle);
         QColor tint = kBlue;
         tint.setAlphaF(0.15);
         count->setAutoFillBackground(true);

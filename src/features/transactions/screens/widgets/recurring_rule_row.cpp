@@ -36,7 +36,7 @@ class KindTile : public QWidget {
     {
         m_color = look.color;
         m_glyph->setName(look.icon);
-        m_glyph->setColor(look.color);
+        m_glyph->setColorOnOwnWash(look.color);
         update();
     }
 
