@@ -6,25 +6,10 @@
 #include "core/network/session_expiry.h"
 #include "core/services/auth_storage_service.h"
 
-#include <QCoreApplication>
-#include <QNetworkAccessManager>
-
 namespace {
 using namespace std::chrono_literals;
 
 std::chrono::milliseconds g_timeout = 30s;
-
-std::shared_ptr<QNetworkAccessManager>& sharedManager()
-{
-    static std::shared_ptr<QNetworkAccessManager> manager;
-    if (!manager) {
-        manager = HttpTransport::newManager();
-        // Released before the application object goes, while Qt still runs
-        // (the transport then carries out the deletion).
-        qAddPostRoutine([] { sharedManager().reset(); });
-    }
-    return manager;
-}
 
 QCoro::Task<HttpResponse> send(QByteArray method, QUrl url, HttpHeaders headers,
                                std::optional<QByteArray> body,
@@ -48,7 +33,8 @@ QCoro::Task<HttpResponse> send(QByteArray method, QUrl url, HttpHeaders headers,
     transfer.body = std::move(body);
     transfer.timeouts.total = g_timeout;
     transfer.onSuccessBody = std::move(onSuccessBody);
-    HttpResponse response = co_await HttpTransport::perform(sharedManager(), std::move(transfer));
+    HttpResponse response =
+        co_await HttpTransport::perform(HttpTransport::sharedManager(), std::move(transfer));
 
     // Only a 401 can carry the rejection: a long history is never decoded to text.
     if (response.statusCode == 401 && SessionExpiry::isTokenRejected(response.statusCode, response.text()))

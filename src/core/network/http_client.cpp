@@ -15,7 +15,7 @@ bool isAbsolute(const QString& path)
 } // namespace
 
 HttpClient::HttpClient(HttpClientOptions options)
-    : m_options(std::move(options)), m_manager(HttpTransport::newManager())
+    : m_options(std::move(options)), m_manager(HttpTransport::sharedManager())
 {
 }
 

@@ -9,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <utility>
 
@@ -178,6 +179,20 @@ std::shared_ptr<QNetworkAccessManager> HttpTransport::newManager()
     auto* manager = new QNetworkAccessManager;
     made.append(manager);
     return std::shared_ptr<QNetworkAccessManager>(manager, DeleteLater());
+}
+
+std::shared_ptr<QNetworkAccessManager> HttpTransport::sharedManager()
+{
+    if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread())
+        return newManager();
+    static std::shared_ptr<QNetworkAccessManager> manager;
+    if (!manager) {
+        manager = newManager();
+        // Released before the application object goes, while Qt still runs
+        // (newManager's routine then carries out the deletion).
+        qAddPostRoutine([] { manager.reset(); });
+    }
+    return manager;
 }
 
 QCoro::Task<HttpResponse> HttpTransport::perform(std::shared_ptr<QNetworkAccessManager> manager,

@@ -41,6 +41,12 @@ namespace HttpTransport {
 // A manager that is deleted only from the event loop, so that a reply never
 // outlives it in the middle of its own signal.
 std::shared_ptr<QNetworkAccessManager> newManager();
+// The manager the application's requests share, kept until the application
+// ends: a manager runs a network thread of its own, which starts with it and
+// is joined when it is deleted (milliseconds of the thread that deletes it),
+// and the connections it holds serve the next requests. Another thread than
+// the application's gets a manager of its own.
+std::shared_ptr<QNetworkAccessManager> sharedManager();
 
 QCoro::Task<HttpResponse> perform(std::shared_ptr<QNetworkAccessManager> manager, HttpTransfer transfer);
 } // namespace HttpTransport
