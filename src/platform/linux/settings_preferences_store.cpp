@@ -1,16 +1,33 @@
 #include "platform/linux/settings_preferences_store.h"
 
-SettingsPreferencesStore::SettingsPreferencesStore(const QString& filePath)
-    : m_settings(filePath, QSettings::IniFormat)
+#include <QEvent>
+
+SettingsPreferencesStore::File::File(const QString& path) : QSettings(path, QSettings::IniFormat)
 {
+    m_write.setSingleShot(true);
+    m_write.setInterval(0);
+    QObject::connect(&m_write, &QTimer::timeout, this, [this] { sync(); });
 }
+
+bool SettingsPreferencesStore::File::event(QEvent* event)
+{
+    if (event->type() == QEvent::UpdateRequest) {
+        m_write.start();
+        return true;
+    }
+    return QSettings::event(event);
+}
+
+SettingsPreferencesStore::SettingsPreferencesStore(const QString& filePath) : m_settings(filePath) {}
 
 // Keys may hold "/" (QSettings would read it as a group), so they are stored
 // under a flat escaped form.
 static QString storedKey(const QString& key)
 {
     QString escaped = key;
-    escaped.replace(u'%', QStringLiteral("%25")).replace(u'/', QStringLiteral("%2F")).replace(u'\\', QStringLiteral("%5C"));
+    escaped.replace(u'%', QStringLiteral("%25"))
+        .replace(u'/', QStringLiteral("%2F"))
+        .replace(u'\\', QStringLiteral("%5C"));
     return escaped;
 }
 
@@ -29,7 +46,8 @@ QVariant SettingsPreferencesStore::value(const QString& key) const
 void SettingsPreferencesStore::setValue(const QString& key, const QVariant& value)
 {
     if (value.typeId() == QMetaType::Bool)
-        m_settings.setValue(storedKey(key), value.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
+        m_settings.setValue(storedKey(key),
+                            value.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
     else
         m_settings.setValue(storedKey(key), value);
 }

@@ -3,9 +3,10 @@
 #include "core/platform/preferences_store.h"
 
 #include <QSettings>
+#include <QTimer>
 
 class SettingsPreferencesStore : public PreferencesStore {
-public:
+  public:
     explicit SettingsPreferencesStore(const QString& filePath);
     QVariant value(const QString& key) const override;
     void setValue(const QString& key, const QVariant& value) override;
@@ -13,6 +14,19 @@ public:
     QStringList keys() const override;
     bool sync() override;
 
-private:
-    mutable QSettings m_settings;
+  private:
+    // QSettings writes its file from the event loop as soon as a value
+    // changes, ahead of the paints already asked for (a page's new rows wait
+    // for the cache file). This one writes on the loop's next turn, after them.
+    class File : public QSettings {
+      public:
+        explicit File(const QString& path);
+
+      protected:
+        bool event(QEvent* event) override;
+
+      private:
+        QTimer m_write;
+    };
+    mutable File m_settings;
 };

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 TEST(FileCrashReporter, WritesReportsOnlyWhenEnabledAndNeverTokens)
@@ -16,8 +17,9 @@ TEST(FileCrashReporter, WritesReportsOnlyWhenEnabledAndNeverTokens)
     EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("crash-reports"))).exists());
 
     reporter.setCollectionEnabled(true);
-    reporter.recordError(QStringLiteral("request failed: Authorization: Bearer abc.def-123 {\"accessToken\":\"s3cr3t\"}"),
-                         QStringLiteral("password=hunter2 eyJhbGciOi.eyJzdWIi.sig"), true);
+    reporter.recordError(
+        QStringLiteral("request failed: Authorization: Bearer abc.def-123 {\"accessToken\":\"s3cr3t\"}"),
+        QStringLiteral("password=hunter2 eyJhbGciOi.eyJzdWIi.sig"), true);
     const QStringList files = QDir(dir.filePath(QStringLiteral("crash-reports"))).entryList(QDir::Files);
     ASSERT_EQ(files.size(), 1);
     QFile file(dir.filePath(QStringLiteral("crash-reports/") + files[0]));
@@ -51,6 +53,14 @@ TEST(SettingsPreferencesStore, KeepsTypesAcrossReloadAndKeysWithSlashes)
     EXPECT_TRUE(store.keys().contains(QStringLiteral("cache/user 7")));
     store.remove(QStringLiteral("cache/user 7"));
     EXPECT_FALSE(store.contains(QStringLiteral("cache/user 7")));
+
+    // Without a sync, the event loop writes the change to the file.
+    store.setValue(QStringLiteral("language"), QStringLiteral("en"));
+    QSettings file(path, QSettings::IniFormat);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        file.sync();
+        return file.value(QStringLiteral("language")).toString() == u"en";
+    }));
 }
 
 TEST(DesktopUrlLauncher, RefusesSchemesOtherThanWebAndMail)
@@ -66,9 +76,8 @@ TEST(RegisterPlatformPlugins, RegistersTheLayersInOrder)
     const PlatformRegistry r = registerPlatformPlugins({dir.path(), dir.filePath(QStringLiteral("p.ini"))});
     EXPECT_EQ(r.registered, (QStringList{"device_info", "file_picker", "file_selector", "firebase_core",
                                          "firebase_crashlytics", "firebase_messaging", "local_notifications",
-                                         "secure_storage",
-                                         "geolocator", "in_app_review", "local_auth", "window_utilities",
-                                         "shared_preferences", "url_launcher"}));
+                                         "secure_storage", "geolocator", "in_app_review", "local_auth",
+                                         "window_utilities", "shared_preferences", "url_launcher"}));
     EXPECT_TRUE(r.clock && r.preferences && r.secureStorage && r.crashReporter && r.windowStyling &&
                 r.location && r.notifications);
 }
