@@ -629,86 +629,79 @@ void DesktopTransactionsScreen::render()
 
 void DesktopTransactionsScreen::renderEntries()
 {
-    // One line per heading and row, 16 bytes each: a heading's source is its
-    // day, a row's its position among the shown rows.
+    // A heading per day, then its rows: the lines are the days' row counts,
+    // a heading's source is its day and a row's its position among the shown rows.
     const QList<HistoryDay> days = m_index.days(m_shown, m_wallet);
-    QList<TransactionLine> layout;
-    layout.reserve(days.size() + m_shown.size());
-    for (int d = 0; d < days.size(); ++d) {
-        const HistoryDay& day = days[d];
-        layout.append({.kind = TransactionEntry::Kind::heading, .source = d});
-        for (int position = day.first; position < day.first + day.count; ++position) {
-            // The id from the index: no walk over the records themselves.
-            layout.append({.kind = TransactionEntry::Kind::row,
-                           .firstInGroup = position == day.first,
-                           .source = position,
-                           .id = m_index.idOf(m_shown[position])});
-        }
-    }
+    QList<int> rowCounts;
+    rowCounts.reserve(days.size());
+    for (const HistoryDay& day : days)
+        rowCounts.append(day.count);
     const int scroll = m_table->verticalScrollBar()->value();
-    m_model->setLines(std::move(layout), [days, history = m_history, shown = m_shown, hidden = m_hidden,
-                                          fr = isFrench(), walletView = WalletMonthTotals(m_wallet),
-                                          filtered = m_wallet.has_value(), code = languageCode(),
-                                          dark = AppTheme::isDark(this),
-                                          today = historyNow().date()](const TransactionLine& line) {
-        const auto t = [fr](const char* key) { return zelkText(fr, QString::fromLatin1(key)); };
-        TransactionEntry entry;
-        entry.amountsHidden = hidden;
-        if (line.kind == TransactionEntry::Kind::heading) {
-            const HistoryDay& day = days[line.source];
-            entry.title = historyDayLabel(day.day, today, fr);
-            if (std::abs(day.net) >= 0.005) {
-                entry.trailing.append(hidden
-                                          ? QStringLiteral("•••• MGA")
-                                          : (day.net > 0 ? QStringLiteral("+") : kMinus) +
-                                                formatZelkAmount(QStringLiteral("MGA"), std::abs(day.net)) +
-                                                QStringLiteral(" MGA"));
+    m_model->setGroups(
+        rowCounts,
+        [history = m_history, shown = m_shown](int position) { return history[shown[position]].id; },
+        [days, history = m_history, shown = m_shown, hidden = m_hidden, fr = isFrench(),
+         walletView = WalletMonthTotals(m_wallet), filtered = m_wallet.has_value(), code = languageCode(),
+         dark = AppTheme::isDark(this), today = historyNow().date()](const TransactionLine& line) {
+            const auto t = [fr](const char* key) { return zelkText(fr, QString::fromLatin1(key)); };
+            TransactionEntry entry;
+            entry.amountsHidden = hidden;
+            if (line.kind == TransactionEntry::Kind::heading) {
+                const HistoryDay& day = days[line.source];
+                entry.title = historyDayLabel(day.day, today, fr);
+                if (std::abs(day.net) >= 0.005) {
+                    entry.trailing.append(
+                        hidden ? QStringLiteral("•••• MGA")
+                               : (day.net > 0 ? QStringLiteral("+") : kMinus) +
+                                     formatZelkAmount(QStringLiteral("MGA"), std::abs(day.net)) +
+                                     QStringLiteral(" MGA"));
+                }
+                return entry;
             }
+            const Transaction& row = history[shown[line.source]];
+            const bool transfer = historyIsTransfer(row);
+            const bool internal = transfer && row.isFeeInternal.value_or(false);
+            if (transfer) {
+                entry.visual.icon = internal ? QStringLiteral("swap_horiz") : QStringLiteral("send");
+                entry.visual.color = internal ? kBlue : kRed;
+            } else {
+                entry.visual = categoryVisualFor(row.categorie, row.description);
+            }
+            entry.category = transfer        ? t("transfer_2")
+                             : row.categorie ? row.categorie->getName(code)
+                                             : QString();
+            entry.title = row.description.value_or(QString()).trimmed();
+            if (entry.title.isEmpty())
+                entry.title = entry.category.isEmpty() ? t("transaction") : entry.category;
+            const QString wallet = row.wallet ? row.wallet->name : QString();
+            entry.account = transfer && row.walletReceiver
+                                ? wallet + QStringLiteral(" → ") + row.walletReceiver->name
+                                : wallet;
+            entry.time =
+                row.id < 0 ? t("pending") : row.dateTransaction.time().toString(QStringLiteral("HH:mm"));
+            const QString currency = historyCurrencyOf(row);
+            // Filtered on a wallet, a row is signed as that wallet saw it: a
+            // transfer into it is money in, one out of it money out.
+            const double flow =
+                filtered ? (walletView.sign(row) == u"+" ? row.montant : -row.montant) : transactionFlow(row);
+            if (hidden)
+                entry.trailing.append(QStringLiteral("•••• ") + currency);
+            else if (std::abs(flow) > 0)
+                entry.trailing.append((flow > 0 ? QStringLiteral("+") : kMinus) +
+                                      formatZelkAmount(currency, std::abs(flow)) + u' ' + currency);
+            else
+                entry.trailing.append(formatZelkAmount(currency, row.montant) + u' ' + currency);
+            entry.trailingColors.append(flow > 0 ? green(dark) : QColor());
+            // The totals count a fee that leaves the shown wallet: the row says so under its amount.
+            if (const QString fee = walletView.feeApartText(row, fr); !hidden && !fee.isEmpty()) {
+                entry.trailing.append(fee);
+                entry.trailingColors.append(QColor());
+            }
+            entry.hasFiles = row.hasFiles();
+            entry.recurring = row.recurringId.has_value();
+            entry.transaction = row;
             return entry;
-        }
-        const Transaction& row = history[shown[line.source]];
-        const bool transfer = historyIsTransfer(row);
-        const bool internal = transfer && row.isFeeInternal.value_or(false);
-        if (transfer) {
-            entry.visual.icon = internal ? QStringLiteral("swap_horiz") : QStringLiteral("send");
-            entry.visual.color = internal ? kBlue : kRed;
-        } else {
-            entry.visual = categoryVisualFor(row.categorie, row.description);
-        }
-        entry.category = transfer        ? t("transfer_2")
-                         : row.categorie ? row.categorie->getName(code)
-                                         : QString();
-        entry.title = row.description.value_or(QString()).trimmed();
-        if (entry.title.isEmpty())
-            entry.title = entry.category.isEmpty() ? t("transaction") : entry.category;
-        const QString wallet = row.wallet ? row.wallet->name : QString();
-        entry.account = transfer && row.walletReceiver
-                            ? wallet + QStringLiteral(" → ") + row.walletReceiver->name
-                            : wallet;
-        entry.time = row.id < 0 ? t("pending") : row.dateTransaction.time().toString(QStringLiteral("HH:mm"));
-        const QString currency = historyCurrencyOf(row);
-        // Filtered on a wallet, a row is signed as that wallet saw it: a
-        // transfer into it is money in, one out of it money out.
-        const double flow =
-            filtered ? (walletView.sign(row) == u"+" ? row.montant : -row.montant) : transactionFlow(row);
-        if (hidden)
-            entry.trailing.append(QStringLiteral("•••• ") + currency);
-        else if (std::abs(flow) > 0)
-            entry.trailing.append((flow > 0 ? QStringLiteral("+") : kMinus) +
-                                  formatZelkAmount(currency, std::abs(flow)) + u' ' + currency);
-        else
-            entry.trailing.append(formatZelkAmount(currency, row.montant) + u' ' + currency);
-        entry.trailingColors.append(flow > 0 ? green(dark) : QColor());
-        // The totals count a fee that leaves the shown wallet: the row says so under its amount.
-        if (const QString fee = walletView.feeApartText(row, fr); !hidden && !fee.isEmpty()) {
-            entry.trailing.append(fee);
-            entry.trailingColors.append(QColor());
-        }
-        entry.hasFiles = row.hasFiles();
-        entry.recurring = row.recurringId.has_value();
-        entry.transaction = row;
-        return entry;
-    });
+        });
     m_table->verticalScrollBar()->setValue(scroll);
 }
 

@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cmath>
@@ -47,7 +48,9 @@ void appendFolded(QString& texts, const QString& text)
 }
 
 enum KindBits : quint8 { kTransfer = 1, kExpenseCategory = 2, kIncomeCategory = 4, kFeeExternal = 8 };
-constexpr qint64 kNoWallet = std::numeric_limits<qint64>::min();
+// A row's wallet as the index keeps it when it has none, and a filter's wallet that no row has.
+constexpr qint32 kNoWallet = -1;
+constexpr qint32 kUnknownWallet = -2;
 
 // The first and the day after the last calendar day of the period (Julian days).
 // A row's day as the index keeps it: its Julian day in 32 bits, the lowest
@@ -63,6 +66,15 @@ qint32 packedDay(const QDate& date)
 QDate unpackedDay(qint32 day)
 {
     return day == kNoDay ? QDate() : QDate::fromJulianDay(day);
+}
+
+// The threads that build the search texts: a pool of their own, as the
+// painter spreads large fills over the global pool and waits for them, and a
+// frame must not wait behind texts being built.
+QThreadPool& searchBuildPool()
+{
+    static QThreadPool pool;
+    return pool;
 }
 
 std::pair<qint64, qint64> periodDays(HistoryPeriod period, const QDate& today)
@@ -93,11 +105,18 @@ QDateTime historyNow()
     return QDateTime::currentDateTime();
 }
 
+namespace {
+QString walletCurrency(const SharedOptional<Wallet>& wallet)
+{
+    if (wallet && !wallet->devise.isEmpty())
+        return wallet->devise;
+    return QStringLiteral("MGA");
+}
+} // namespace
+
 QString historyCurrencyOf(const Transaction& transaction)
 {
-    if (transaction.wallet && !transaction.wallet->devise.isEmpty())
-        return transaction.wallet->devise;
-    return QStringLiteral("MGA");
+    return walletCurrency(transaction.wallet);
 }
 
 bool historyIsTransfer(const Transaction& transaction)
@@ -280,38 +299,108 @@ void HistoryIndex::prepare(const QList<Transaction>& rows, const QString& langua
     m_search.clear();
     m_lastFilter.reset();
     m_currencies.clear();
-    const qsizetype count = rows.size();
-    m_facts.assign(size_t(count), Facts{});
-    std::vector<qint64> instants(static_cast<size_t>(count));
-    for (qsizetype i = 0; i < count; ++i) {
-        const Transaction& row = rows[i];
-        Facts& facts = m_facts[size_t(i)];
-        facts.id = row.id;
-        instants[size_t(i)] = row.dateTransaction.toMSecsSinceEpoch();
-        facts.day = packedDay(row.dateTransaction.date());
-        facts.wallet = row.wallet ? row.wallet->id : kNoWallet;
-        facts.receiver = row.walletReceiver ? row.walletReceiver->id : kNoWallet;
-        facts.flow = transactionFlowWithFee(row);
-        const QString currency = historyCurrencyOf(row);
-        qsizetype currencyAt = m_currencies.indexOf(currency);
+    m_walletSlots.clear();
+    m_count = size_t(rows.size());
+    // Written in runs side by side: the arrays of a long history are first
+    // touched there, and the system's work of mapping their pages is shared
+    // between the threads too.
+    m_facts = std::make_unique_for_overwrite<Facts[]>(m_count);
+    m_order = std::make_unique_for_overwrite<int[]>(m_count);
+    m_positionOf = std::make_unique_for_overwrite<int[]>(m_count);
+    const auto instants = std::make_unique_for_overwrite<qint64[]>(m_count);
+    std::vector<FactsRun> runs((m_count + kFactsRun - 1) / kFactsRun);
+    QtConcurrent::blockingMap(runs, [&](FactsRun& run) {
+        const size_t from = size_t(&run - runs.data()) * kFactsRun;
+        readFacts(run, from, std::min(from + kFactsRun, m_count), instants.get());
+    });
+    // The runs numbered the wallets and currencies they met on their own: one numbering for all.
+    for (FactsRun& run : runs) {
+        std::vector<qint32> walletSlots;
+        for (const qint64 id : run.walletIds) {
+            auto slot = m_walletSlots.find(id);
+            if (slot == m_walletSlots.end())
+                slot = m_walletSlots.insert(id, qint32(m_walletSlots.size()));
+            walletSlots.push_back(*slot);
+        }
+        std::vector<quint16> currencies;
+        for (const QString& currency : run.currencies) {
+            qsizetype at = m_currencies.indexOf(currency);
+            if (at < 0) {
+                at = m_currencies.size();
+                m_currencies.append(currency);
+            }
+            currencies.push_back(quint16(at));
+        }
+        for (size_t row = run.from; row < run.to; ++row) {
+            Facts& facts = m_facts[row];
+            facts.wallet = facts.wallet == kNoWallet ? kNoWallet : walletSlots[size_t(facts.wallet)];
+            facts.receiver = facts.receiver == kNoWallet ? kNoWallet : walletSlots[size_t(facts.receiver)];
+            facts.currency = currencies[facts.currency];
+        }
+    }
+    std::stable_sort(m_order.get(), m_order.get() + m_count,
+                     [&](int a, int b) { return instants[size_t(a)] > instants[size_t(b)]; });
+    for (size_t position = 0; position < m_count; ++position)
+        m_positionOf[size_t(m_order[position])] = int(position);
+}
+
+void HistoryIndex::readFacts(FactsRun& run, size_t from, size_t to, qint64* instants)
+{
+    run.from = from;
+    run.to = to;
+    // Nested records are shared between rows: what the index keeps of one is worked out once.
+    struct WalletFacts {
+        qint32 slot;
+        quint16 currency;
+    };
+    QHash<const void*, WalletFacts> wallets;
+    const auto walletFacts = [&](const SharedOptional<Wallet>& wallet) -> WalletFacts {
+        const void* key = wallet ? &*wallet : nullptr;
+        if (const auto found = wallets.constFind(key); found != wallets.constEnd())
+            return *found;
+        WalletFacts facts{kNoWallet, 0};
+        if (wallet) {
+            qsizetype slot = run.walletIds.indexOf(wallet->id);
+            if (slot < 0) {
+                slot = run.walletIds.size();
+                run.walletIds.append(wallet->id);
+            }
+            facts.slot = qint32(slot);
+        }
+        const QString currency = walletCurrency(wallet);
+        qsizetype currencyAt = run.currencies.indexOf(currency);
         if (currencyAt < 0) {
-            currencyAt = m_currencies.size();
-            m_currencies.append(currency);
+            currencyAt = run.currencies.size();
+            run.currencies.append(currency);
         }
         facts.currency = quint16(currencyAt);
-        const QString categoryType = row.categorie ? row.categorie->type : QString();
-        facts.kind = quint8((historyIsTransfer(row) ? kTransfer : 0) |
-                            (categoryType == u"expense" ? kExpenseCategory : 0) |
-                            (categoryType == u"income" ? kIncomeCategory : 0) |
+        return *wallets.insert(key, facts);
+    };
+    QHash<const void*, quint8> categoryKinds;
+    const auto categoryKind = [&](const SharedOptional<TransactionCategory>& category) {
+        const void* key = category ? &*category : nullptr;
+        if (const auto found = categoryKinds.constFind(key); found != categoryKinds.constEnd())
+            return *found;
+        const QString type = category ? category->type : QString();
+        return *categoryKinds.insert(key, quint8((type == u"expense" ? kExpenseCategory : 0) |
+                                                 (type == u"income" ? kIncomeCategory : 0)));
+    };
+    for (size_t i = from; i < to; ++i) {
+        // at(): the list is shared with the screen and the caches; never detach it.
+        const Transaction& row = m_rows.at(qsizetype(i));
+        Facts& facts = m_facts[i];
+        instants[i] = row.dateTransaction.toMSecsSinceEpoch();
+        facts.day = packedDay(row.dateTransaction.date());
+        const WalletFacts wallet = walletFacts(row.wallet);
+        facts.wallet = wallet.slot;
+        facts.currency = wallet.currency;
+        facts.receiver = row.walletReceiver ? walletFacts(row.walletReceiver).slot : kNoWallet;
+        facts.flow = transactionFlowWithFee(row);
+        facts.kind = quint8((historyIsTransfer(row) ? kTransfer : 0) | categoryKind(row.categorie) |
                             (row.isFeeExternal.value_or(false) ? kFeeExternal : 0));
+        m_order[i] = int(i);
+        m_positionOf[i] = 0;
     }
-    m_order.resize(size_t(count));
-    std::iota(m_order.begin(), m_order.end(), 0);
-    std::stable_sort(m_order.begin(), m_order.end(),
-                     [&](int a, int b) { return instants[size_t(a)] > instants[size_t(b)]; });
-    m_positionOf.resize(size_t(count));
-    for (size_t position = 0; position < m_order.size(); ++position)
-        m_positionOf[size_t(m_order[position])] = int(position);
 }
 
 void HistoryIndex::prepareSearch()
@@ -326,10 +415,10 @@ void HistoryIndex::prepareSearchSoon()
         return;
     m_textLanguage = m_language;
     // Every row's text, in runs built side by side on the pool's threads.
-    m_search.assign((m_order.size() + kSearchRun - 1) / kSearchRun, {});
-    m_searchBuild = QtConcurrent::map(m_search, [this](SearchTexts& run) {
+    m_search.assign((m_count + kSearchRun - 1) / kSearchRun, {});
+    m_searchBuild = QtConcurrent::map(&searchBuildPool(), m_search, [this](SearchTexts& run) {
         const size_t from = size_t(&run - m_search.data()) * kSearchRun;
-        buildSearchTexts(run, from, std::min(from + kSearchRun, m_order.size()));
+        buildSearchTexts(run, from, std::min(from + kSearchRun, m_count));
     });
 }
 
@@ -379,10 +468,11 @@ void HistoryIndex::buildSearchTexts(SearchTexts& run, size_t from, size_t to) co
     texts.squeeze();
 }
 
-bool HistoryIndex::passes(int row, const HistoryFilter& filter, qint64 fromDay, qint64 toDay) const
+bool HistoryIndex::passes(int row, const HistoryFilter& filter, qint32 walletSlot, qint64 fromDay,
+                          qint64 toDay) const
 {
     const Facts& facts = m_facts[size_t(row)];
-    if (filter.walletId && facts.wallet != *filter.walletId && facts.receiver != *filter.walletId)
+    if (filter.walletId && facts.wallet != walletSlot && facts.receiver != walletSlot)
         return false;
     if (facts.day < fromDay || facts.day >= toDay)
         return false;
@@ -418,11 +508,13 @@ QList<int> HistoryIndex::filter(const HistoryFilter& filter, const QDateTime& no
         prepareSearch();
     const QDate today = now.date();
     const auto [fromDay, toDay] = periodDays(filter.period, today);
+    const qint32 walletSlot =
+        filter.walletId ? m_walletSlots.value(*filter.walletId, kUnknownWallet) : kNoWallet;
     // Typing on: only the rows the shorter query kept can match.
     const bool narrowing = m_lastFilter && !query.isEmpty() &&
                            query.narrows(SearchQuery(m_lastFilter->query)) &&
                            sameFiltersButQuery(*m_lastFilter, filter) && m_lastToday == today;
-    const qsizetype count = narrowing ? m_lastShown.size() : qsizetype(m_order.size());
+    const qsizetype count = narrowing ? m_lastShown.size() : qsizetype(m_count);
     const auto keep = [&](qsizetype from, qsizetype to, QList<int>& kept) {
         for (qsizetype i = from; i < to; ++i) {
             if (narrowing) {
@@ -432,7 +524,8 @@ QList<int> HistoryIndex::filter(const HistoryFilter& filter, const QDateTime& no
                 continue;
             }
             const int row = m_order[size_t(i)];
-            if (passes(row, filter, fromDay, toDay) && (query.isEmpty() || matches(int(i), query)))
+            if (passes(row, filter, walletSlot, fromDay, toDay) &&
+                (query.isEmpty() || matches(int(i), query)))
                 kept.append(row);
         }
     };

@@ -2,13 +2,15 @@
 // The filters, totals and day grouping of the desktop history: pure functions
 // over the rows, and `HistoryIndex`, which keeps what they need of a long
 // history so that a keystroke or a filter change is one walk over numbers.
-#include "core/utils/large_block_allocator.h"
 #include "features/transactions/models/transaction.h"
 
 #include <QDate>
 #include <QFuture>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -94,20 +96,28 @@ class HistoryIndex {
     // As historyTotals and historyDays over those rows (a day's rows are positions in `shown`).
     HistoryTotals totals(const QList<int>& shown, std::optional<qint64> walletId) const;
     QList<HistoryDay> days(const QList<int>& shown, std::optional<qint64> walletId) const;
-    // The operation's id of a prepared row.
-    qint64 idOf(int row) const { return m_facts[size_t(row)].id; }
 
   private:
     static constexpr size_t kSearchRun = 4096;
-    // Kept per row of a long history: packed into 40 bytes.
+    static constexpr size_t kFactsRun = 8192;
+    // Kept per row of a long history: packed into 24 bytes, and left unset
+    // when made (the threads that read the rows write them first).
     struct Facts {
-        qint64 id = 0;
-        qint64 wallet = 0;
-        qint64 receiver = 0;
-        double flow = 0;      // with the fee that left with it
-        qint32 day = 0;       // the operation's calendar day in its own time zone (Julian day)
-        quint16 currency = 0; // into m_currencies
-        quint8 kind = 0;
+        double flow;      // with the fee that left with it
+        qint32 day;       // the operation's calendar day in its own time zone (Julian day)
+        qint32 wallet;    // into m_walletSlots, or kNoWallet
+        qint32 receiver;  // the same
+        quint16 currency; // into m_currencies
+        quint8 kind;
+    };
+    // The facts of a run of rows, read side by side with other runs: its
+    // wallets and currencies are numbered in the run (into these lists) until
+    // the runs are merged.
+    struct FactsRun {
+        size_t from = 0;
+        size_t to = 0;
+        QList<qint64> walletIds;
+        QStringList currencies;
     };
     // The folded search texts of a run of rows in display order, one
     // after another; the runs are built side by side.
@@ -115,18 +125,21 @@ class HistoryIndex {
         QString texts;
         std::vector<qsizetype> starts; // one more than the rows of the run
     };
-    bool passes(int row, const HistoryFilter& filter, qint64 fromDay, qint64 toDay) const;
+    bool passes(int row, const HistoryFilter& filter, qint32 walletSlot, qint64 fromDay, qint64 toDay) const;
     bool matches(int position, const SearchQuery& query) const;
     double flowOf(int row, std::optional<qint64> walletId) const;
     void buildSearchTexts(SearchTexts& run, size_t from, size_t to) const;
+    void readFacts(FactsRun& run, size_t from, size_t to, qint64* instants);
 
     QList<Transaction> m_rows; // shared, so that its buffer cannot be reused by another list
     bool m_prepared = false;
     QString m_language;
-    std::vector<int> m_order;                               // display position -> row
-    std::vector<int> m_positionOf;                          // row -> display position
-    std::vector<Facts, LargeBlockAllocator<Facts>> m_facts; // by row
+    size_t m_count = 0;                  // rows
+    std::unique_ptr<int[]> m_order;      // display position -> row
+    std::unique_ptr<int[]> m_positionOf; // row -> display position
+    std::unique_ptr<Facts[]> m_facts;    // by row
     QStringList m_currencies;
+    QHash<qint64, qint32> m_walletSlots; // a wallet's id -> the number the facts keep of it
     // Every row's search text in display order, kSearchRun rows per run; empty until built.
     std::vector<SearchTexts> m_search;
     QString m_textLanguage;

@@ -57,16 +57,15 @@ HistoryTable::HistoryTable(QWidget* parent)
     placeLines();
 }
 
+int HistoryTable::topOf(int line) const
+{
+    const std::vector<int>& headings = m_model->headingLines();
+    const auto before = std::lower_bound(headings.begin(), headings.end(), line) - headings.begin();
+    return line * kRowHeight + int(before) * (kHeadingHeight - kRowHeight);
+}
+
 void HistoryTable::placeLines()
 {
-    const int count = m_model->rowCount();
-    m_tops.resize(size_t(count) + 1);
-    int top = 0;
-    for (int i = 0; i < count; ++i) {
-        m_tops[size_t(i)] = top;
-        top += m_model->lineAt(i).kind == TransactionEntry::Kind::heading ? kHeadingHeight : kRowHeight;
-    }
-    m_tops[size_t(count)] = top;
     m_hovered = -1;
     m_pressed = -1;
     if (!isRow(m_current))
@@ -84,40 +83,57 @@ void HistoryTable::updateScrollBar()
 {
     QScrollBar* bar = verticalScrollBar();
     bar->setPageStep(viewport()->height());
-    bar->setRange(0, std::max(0, m_tops.back() - viewport()->height()));
+    bar->setRange(0, std::max(0, topOf(m_model->rowCount()) - viewport()->height()));
 }
 
 int HistoryTable::lineAt(const QPoint& point) const
 {
     const int y = point.y() + verticalScrollBar()->value();
-    if (point.x() < 0 || point.x() >= viewport()->width() || y < 0 || y >= m_tops.back())
+    if (point.x() < 0 || point.x() >= viewport()->width())
+        return -1;
+    return lineAtHeight(y);
+}
+
+int HistoryTable::lineAtHeight(int y) const
+{
+    const int count = m_model->rowCount();
+    if (y < 0 || y >= topOf(count))
         return -1;
     // The last line whose top is at or above y.
-    return int(std::upper_bound(m_tops.begin(), m_tops.end() - 1, y) - m_tops.begin()) - 1;
+    int low = 0;
+    int high = count - 1;
+    while (low < high) {
+        const int middle = low + (high - low + 1) / 2;
+        if (topOf(middle) <= y)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
 }
 
 QRect HistoryTable::lineRect(int line) const
 {
-    if (line < 0 || size_t(line) + 1 >= m_tops.size())
+    if (line < 0 || line >= m_model->rowCount())
         return {};
-    const int top = m_tops[size_t(line)] - verticalScrollBar()->value();
-    return {0, top, viewport()->width(), m_tops[size_t(line) + 1] - m_tops[size_t(line)]};
+    const int top = topOf(line);
+    return {0, top - verticalScrollBar()->value(), viewport()->width(), topOf(line + 1) - top};
 }
 
 void HistoryTable::paintEvent(QPaintEvent* event)
 {
-    if (m_tops.size() < 2)
+    const int count = m_model->rowCount();
+    if (count == 0)
         return;
     QPainter painter(viewport());
     const bool dark = AppTheme::isDark(this);
     const QRect area = event->rect();
     const int scroll = verticalScrollBar()->value();
-    const int last = int(m_tops.size()) - 1;
-    // From the last line whose top is at or above the area's top.
-    int line =
-        int(std::upper_bound(m_tops.begin(), m_tops.end() - 1, area.top() + scroll) - m_tops.begin()) - 1;
-    line = std::max(0, line);
-    for (; line < last && m_tops[size_t(line)] - scroll <= area.bottom(); ++line) {
+    // From the line at the area's top.
+    int line = std::max(0, lineAtHeight(std::max(0, area.top() + scroll)));
+    if (area.top() + scroll >= topOf(count))
+        return;
+    for (; line < count && topOf(line) - scroll <= area.bottom(); ++line) {
         const QRect rect = lineRect(line);
         const TransactionEntry& entry = m_model->entryAt(line);
         painter.save();

@@ -1,8 +1,8 @@
 #pragma once
 // The table of the desktop history: day headings and operation rows in five
 // columns (operation, category, account, time, amount). A line's height
-// follows from its kind alone, so a new list is placed in one walk over the
-// model's lines, without asking anything of the lines themselves; only the
+// follows from its kind alone, so a line's place follows from the headings
+// before it: a new list is placed without a walk over its lines, and only the
 // lines on screen are composed and painted. A filter that changes a hundred
 // thousand lines costs the table well under a frame. With the keyboard's
 // focus, one row is the current one: the arrows, Home, End and the page keys
@@ -11,7 +11,6 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
-#include <vector>
 
 class TransactionEntriesModel;
 struct TransactionEntry;
@@ -59,6 +58,10 @@ class HistoryTable : public QAbstractScrollArea {
     int rowAfter(int rows) const;
     void setCurrent(int line);
     void placeLines();
+    // The top of a line within the whole list; of the line count: the list's height.
+    int topOf(int line) const;
+    // The line at a height within the whole list, or -1 past its ends.
+    int lineAtHeight(int y) const;
     void updateScrollBar();
     void followPointer();
     void setHovered(int line);
@@ -69,7 +72,6 @@ class HistoryTable : public QAbstractScrollArea {
     static qreal advance(const QFontMetricsF& metrics, QHash<QString, qreal>& widths, const QString& text);
 
     TransactionEntriesModel* m_model;
-    std::vector<int> m_tops; // each line's top, then the height of them all
     int m_hovered = -1;
     int m_current = -1;
     int m_pressed = -1;

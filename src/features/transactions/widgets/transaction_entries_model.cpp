@@ -2,15 +2,63 @@
 
 #include "ui/widgets/amount_text.h"
 
+#include <algorithm>
+
 TransactionEntriesModel::TransactionEntriesModel(QObject* parent) : QAbstractListModel(parent) {}
 
 void TransactionEntriesModel::setLines(QList<TransactionLine> lines, Compose compose)
 {
     beginResetModel();
     m_lines = std::move(lines);
+    m_count = int(m_lines.size());
+    m_headings.clear();
+    for (int i = 0; i < m_count; ++i) {
+        if (m_lines[i].kind == TransactionEntry::Kind::heading)
+            m_headings.push_back(i);
+    }
+    m_idOf = nullptr;
     m_compose = std::move(compose);
     m_composed.clear();
     endResetModel();
+}
+
+void TransactionEntriesModel::setGroups(const QList<int>& rowCounts, std::function<qint64(int source)> idOf,
+                                        Compose compose)
+{
+    beginResetModel();
+    m_lines.clear();
+    m_headings.clear();
+    m_headings.reserve(size_t(rowCounts.size()));
+    int line = 0;
+    for (const int rows : rowCounts) {
+        m_headings.push_back(line);
+        line += 1 + std::max(0, rows);
+    }
+    m_count = line;
+    m_idOf = std::move(idOf);
+    m_compose = std::move(compose);
+    m_composed.clear();
+    endResetModel();
+}
+
+TransactionLine TransactionEntriesModel::lineAt(int row) const
+{
+    if (!m_idOf)
+        return m_lines[row];
+    // The group the line falls in: its heading is the last one at or before it.
+    const auto after = std::upper_bound(m_headings.begin(), m_headings.end(), row);
+    const int group = int(after - m_headings.begin()) - 1;
+    const int heading = m_headings[size_t(group)];
+    if (row == heading)
+        return {.kind = TransactionEntry::Kind::heading, .source = group};
+    // Every heading up to this group's stands before the row.
+    const int source = row - group - 1;
+    const int end = after == m_headings.end() ? m_count : *after;
+    return {.kind = TransactionEntry::Kind::row,
+            .firstInGroup = row == heading + 1,
+            .lastInGroup = row == end - 1,
+            .source = source,
+            .id = m_idOf(source)};
 }
 
 void TransactionEntriesModel::setEntries(QList<TransactionEntry> entries)
@@ -34,10 +82,11 @@ const TransactionEntry& TransactionEntriesModel::entryAt(int row) const
 {
     if (const auto found = m_composed.constFind(row); found != m_composed.constEnd())
         return *found;
-    TransactionEntry entry = m_compose ? m_compose(m_lines[row]) : TransactionEntry{};
-    entry.kind = m_lines[row].kind;
-    entry.firstInGroup = m_lines[row].firstInGroup;
-    entry.lastInGroup = m_lines[row].lastInGroup;
+    const TransactionLine line = lineAt(row);
+    TransactionEntry entry = m_compose ? m_compose(line) : TransactionEntry{};
+    entry.kind = line.kind;
+    entry.firstInGroup = line.firstInGroup;
+    entry.lastInGroup = line.lastInGroup;
     // Only the lines around the ones on screen stay composed.
     if (m_composed.size() >= kKept)
         m_composed.clear();
@@ -47,16 +96,17 @@ const TransactionEntry& TransactionEntriesModel::entryAt(int row) const
 QList<TransactionEntry> TransactionEntriesModel::entries() const
 {
     QList<TransactionEntry> all;
-    all.reserve(m_lines.size());
-    for (int i = 0; i < m_lines.size(); ++i)
+    all.reserve(m_count);
+    for (int i = 0; i < m_count; ++i)
         all.append(entryAt(i));
     return all;
 }
 
 int TransactionEntriesModel::rowOfId(qint64 id) const
 {
-    for (int i = 0; i < m_lines.size(); ++i) {
-        if (m_lines[i].kind == TransactionEntry::Kind::row && m_lines[i].id == id)
+    for (int i = 0; i < m_count; ++i) {
+        const TransactionLine line = lineAt(i);
+        if (line.kind == TransactionEntry::Kind::row && line.id == id)
             return i;
     }
     return -1;
@@ -73,20 +123,20 @@ QString TransactionEntriesModel::spokenLine(const TransactionEntry& entry)
 
 int TransactionEntriesModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_lines.size());
+    return parent.isValid() ? 0 : m_count;
 }
 
 Qt::ItemFlags TransactionEntriesModel::flags(const QModelIndex& index) const
 {
-    if (index.isValid() && index.row() < m_lines.size() &&
-        m_lines[index.row()].kind == TransactionEntry::Kind::heading)
+    if (index.isValid() && index.row() < m_count &&
+        lineAt(index.row()).kind == TransactionEntry::Kind::heading)
         return Qt::ItemNeverHasChildren;
     return QAbstractListModel::flags(index);
 }
 
 QVariant TransactionEntriesModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_lines.size())
+    if (!index.isValid() || index.row() >= m_count)
         return {};
     switch (role) {
     case Qt::DisplayRole:
@@ -98,8 +148,9 @@ QVariant TransactionEntriesModel::data(const QModelIndex& index, int role) const
     case TrailingRole:
         return entryAt(index.row()).trailing.join(u'\n');
     case IdRole:
-        return m_lines[index.row()].kind == TransactionEntry::Kind::row ? QVariant(m_lines[index.row()].id)
-                                                                        : QVariant();
+        if (const TransactionLine line = lineAt(index.row()); line.kind == TransactionEntry::Kind::row)
+            return line.id;
+        return {};
     default:
         return {};
     }

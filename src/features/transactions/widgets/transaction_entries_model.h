@@ -12,6 +12,7 @@
 #include <QList>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 struct TransactionEntry {
     // `widget`: a line that holds a widget of the view (the list's planned operations).
@@ -56,10 +57,16 @@ class TransactionEntriesModel : public QAbstractListModel {
     explicit TransactionEntriesModel(QObject* parent = nullptr);
 
     void setLines(QList<TransactionLine> lines, Compose compose);
+    // Lines by groups, without a record per line: group g is a heading (its
+    // source g) then `rowCounts[g]` rows, whose sources run on from one group
+    // to the next (0, 1, 2 ...); `idOf` gives a row's operation id from its source.
+    void setGroups(const QList<int>& rowCounts, std::function<qint64(int source)> idOf, Compose compose);
     // Lines already composed.
     void setEntries(QList<TransactionEntry> entries);
 
-    const TransactionLine& lineAt(int row) const { return m_lines[row]; }
+    TransactionLine lineAt(int row) const;
+    // The lines that are headings, in order.
+    const std::vector<int>& headingLines() const { return m_headings; }
     // Valid until the next call (the composed lines are kept in a small cache).
     const TransactionEntry& entryAt(int row) const;
     // Every line composed, in order.
@@ -78,7 +85,10 @@ class TransactionEntriesModel : public QAbstractListModel {
 
   private:
     static constexpr int kKept = 400;
-    QList<TransactionLine> m_lines;
+    QList<TransactionLine> m_lines; // empty for lines by groups
+    std::vector<int> m_headings;
+    int m_count = 0;
+    std::function<qint64(int source)> m_idOf; // lines by groups
     Compose m_compose;
     mutable QHash<int, TransactionEntry> m_composed;
 };

@@ -345,8 +345,6 @@ TEST(DesktopHistory, TheIndexAgreesWithTheRowRulesAsTheUserTypesAndFilters)
             EXPECT_EQ(days[i].count, expectedDays[i].count);
             EXPECT_DOUBLE_EQ(days[i].net, expectedDays[i].net);
         }
-        for (qsizetype i = 0; i < shown.size(); ++i)
-            EXPECT_EQ(index.idOf(shown[i]), expectedIds[i]);
     }
     // Another list, or the same one grown, is indexed again.
     QList<Transaction> grown = history;
@@ -400,4 +398,52 @@ TEST(DesktopHistory, ALongHistoryIsSearchedAsAShortOne)
         EXPECT_FALSE(expected.isEmpty());
         EXPECT_EQ(found, expected);
     }
+}
+
+// A long history's facts are read in runs side by side, each numbering the
+// wallets and currencies it meets: runs that meet them in other orders, or
+// not at all, agree on the filters and totals.
+TEST(DesktopHistory, ALongHistoryReadInRunsKeepsItsWalletsAndCurrencies)
+{
+    const auto expense = category("expense", "Alimentation", "Food");
+    const Wallet cash = wallet(1, QStringLiteral("Espèces"));
+    const Wallet mobile = wallet(2, QStringLiteral("Mobile"));
+    const Wallet eur = wallet(5, QStringLiteral("Euro"), QStringLiteral("EUR"));
+    QList<Transaction> history;
+    for (int i = 0; i < 30000; ++i) {
+        // Cash alone at first; later the euro wallet comes before the mobile one.
+        const Wallet& w = i < 10000 ? cash : i % 3 == 0 ? eur : i % 3 == 1 ? mobile : cash;
+        Transaction t = row(i + 1, at(2026, 1 + i % 3, 1 + i % 28, i % 24), 100 + i % 50, expense, w);
+        if (i % 1000 == 7)
+            t = internalTransfer(i + 1, i < 10000 ? cash : eur, i < 20000 ? mobile : cash);
+        history.append(t);
+    }
+    const QDateTime now = at(2026, 3, 14);
+    HistoryIndex index;
+    index.prepare(history, QStringLiteral("fr"));
+    for (const std::optional<qint64> walletId : {std::optional<qint64>(), std::optional<qint64>(1),
+                                                 std::optional<qint64>(2), std::optional<qint64>(5),
+                                                 std::optional<qint64>(9)}) {
+        SCOPED_TRACE(walletId.value_or(0));
+        QList<Transaction> expected;
+        for (const Transaction& t : history) {
+            if (historyInWallet(t, walletId))
+                expected.append(t);
+        }
+        const QList<int> shown = index.filter({.walletId = walletId}, now);
+        ASSERT_EQ(shown.size(), expected.size());
+        const HistoryTotals totals = index.totals(shown, walletId);
+        const HistoryTotals expectedTotals = historyTotals(expected, walletId);
+        EXPECT_EQ(totals.currency, expectedTotals.currency);
+        EXPECT_DOUBLE_EQ(totals.moneyIn, expectedTotals.moneyIn);
+        EXPECT_DOUBLE_EQ(totals.moneyOut, expectedTotals.moneyOut);
+        double net = 0;
+        for (const HistoryDay& day : index.days(shown, walletId))
+            net += day.net;
+        double expectedNet = 0;
+        for (const HistoryDay& day : historyDays(expected, walletId))
+            expectedNet += day.net;
+        EXPECT_NEAR(net, expectedNet, 1e-6);
+    }
+    EXPECT_EQ(index.filter({.kind = HistoryKind::transfer}, now).size(), 30);
 }
