@@ -2,10 +2,10 @@
 // shared sample): the records as the download reads them (the answer fed in
 // pieces without a length, as the stand-in server sends it), the history
 // page's index of them (the facts its filters test and the display order),
-// its search texts, and the lines of its table (one per day heading and row). The bytes are the heap's
-// own count of what is in use, before and after each step; the time is not
-// the figure here. A per-row structure added to the history's path shows as
-// a rise of one of these counters.
+// its search texts, and the lines of its table (the days' row counts). The
+// bytes are the heap's own count of what is in use, before and after each
+// step; the time is not the figure here. A per-row structure added to the
+// history's path shows as a rise of one of these counters.
 #include "core/utils/keep_freed_memory.h"
 #include "features/transactions/models/transaction_rows.h"
 #include "features/transactions/services/transaction_api_service.h"
@@ -67,10 +67,19 @@ void BM_HistoryBytesPerRow(benchmark::State& state)
             const qint64 indexed = heapInUse() - unusedEnd;
             index.prepareSearch();
             const qint64 searchable = heapInUse() - unusedEnd;
-            // The table keeps one line per heading and row, made from the days.
-            const QList<HistoryDay> days = index.days(shown, std::nullopt);
-            const qint64 lined = heapInUse() - unusedEnd +
-                                 qint64(days.size() + shown.size()) * qint64(sizeof(TransactionLine));
+            // The table's lines, as the page gives them: the days' row counts, and
+            // the days its headings are composed from.
+            TransactionEntriesModel model;
+            {
+                const QList<HistoryDay> days = index.days(shown, std::nullopt);
+                QList<int> rowCounts;
+                for (const HistoryDay& day : days)
+                    rowCounts.append(day.count);
+                model.setGroups(
+                    rowCounts, [rows = fetched->rows(), shown](int at) { return rows[shown[at]].id; },
+                    [days](const TransactionLine&) { return TransactionEntry{}; });
+            }
+            const qint64 lined = heapInUse() - unusedEnd;
             state.counters["records_B"] = double(records - start) / rows;
             state.counters["index_B"] = double(indexed - records) / rows;
             state.counters["search_B"] = double(searchable - indexed) / rows;
