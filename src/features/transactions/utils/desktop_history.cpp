@@ -518,7 +518,9 @@ QList<int> HistoryIndex::filter(const HistoryFilter& filter, const QDateTime& no
     const auto keep = [&](qsizetype from, qsizetype to, QList<int>& kept) {
         for (qsizetype i = from; i < to; ++i) {
             if (narrowing) {
-                const int row = m_lastShown[i];
+                // at(): the threads share the list (and the screen holds it too); a
+                // non-const read would detach it on each thread at once.
+                const int row = m_lastShown.at(i);
                 if (matches(m_positionOf[size_t(row)], query))
                     kept.append(row);
                 continue;
