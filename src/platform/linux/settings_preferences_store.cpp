@@ -5,14 +5,16 @@
 SettingsPreferencesStore::File::File(const QString& path) : QSettings(path, QSettings::IniFormat)
 {
     m_write.setSingleShot(true);
-    m_write.setInterval(0);
+    m_write.setInterval(kWriteDelay);
     QObject::connect(&m_write, &QTimer::timeout, this, [this] { sync(); });
 }
 
 bool SettingsPreferencesStore::File::event(QEvent* event)
 {
     if (event->type() == QEvent::UpdateRequest) {
-        m_write.start();
+        // Changes made meanwhile go with the write already planned.
+        if (!m_write.isActive())
+            m_write.start();
         return true;
     }
     return QSettings::event(event);

@@ -15,11 +15,13 @@ class SettingsPreferencesStore : public PreferencesStore {
     bool sync() override;
 
   private:
-    // QSettings writes its file from the event loop as soon as a value
-    // changes, ahead of the paints already asked for (a page's new rows wait
-    // for the cache file). This one writes on the loop's next turn, after them.
+    // QSettings writes its whole file from the event loop as soon as a value
+    // changes, ahead of the paints already asked for: a page's new rows waited
+    // for the cache file, and each key typed in a search for a write. This one
+    // writes once the changes have settled for a moment (and when it goes).
     class File : public QSettings {
       public:
+        static constexpr int kWriteDelay = 300; // ms
         explicit File(const QString& path);
 
       protected:

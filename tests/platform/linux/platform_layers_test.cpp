@@ -54,13 +54,14 @@ TEST(SettingsPreferencesStore, KeepsTypesAcrossReloadAndKeysWithSlashes)
     store.remove(QStringLiteral("cache/user 7"));
     EXPECT_FALSE(store.contains(QStringLiteral("cache/user 7")));
 
-    // Without a sync, the event loop writes the change to the file.
+    // Without a sync, the event loop writes the change to the file, once the changes settle.
     store.setValue(QStringLiteral("language"), QStringLiteral("en"));
-    QSettings file(path, QSettings::IniFormat);
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        file.sync();
-        return file.value(QStringLiteral("language")).toString() == u"en";
-    }));
+    const auto written = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("language=en");
+    };
+    EXPECT_FALSE(written());
+    EXPECT_TRUE(QTest::qWaitFor(written));
 }
 
 TEST(DesktopUrlLauncher, RefusesSchemesOtherThanWebAndMail)
