@@ -21,7 +21,7 @@ class SettingsPreferencesStore : public PreferencesStore {
     // writes once the changes have settled for a moment (and when it goes).
     class File : public QSettings {
       public:
-        static constexpr int kWriteDelay = 300; // ms
+        static constexpr int kWriteDelay = 1000; // ms
         explicit File(const QString& path);
 
       protected:
