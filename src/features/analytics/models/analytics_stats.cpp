@@ -73,7 +73,7 @@ CategoryVisual outgoingTransfersVisual()
 
 AnalyticsStats AnalyticsStats::of(const QList<Transaction>& rows, const QString& languageCode)
 {
-    return of(analyticsRefs(rows), languageCode);
+    return of(transactionRefs(rows), languageCode);
 }
 
 AnalyticsStats AnalyticsStats::of(const TransactionRefs& rows, const QString& languageCode)

@@ -78,11 +78,3 @@ TransactionRefs analyticsInRange(const QList<Transaction>& rows, const Analytics
     return kept;
 }
 
-TransactionRefs analyticsRefs(const QList<Transaction>& rows)
-{
-    TransactionRefs refs;
-    refs.reserve(rows.size());
-    for (const Transaction& row : rows)
-        refs.append(&row);
-    return refs;
-}

@@ -8,10 +8,6 @@
 #include <QStringList>
 #include <optional>
 
-// The rows of a period: pointers into the loaded list, which outlives them.
-// A long history is not copied at every rebuild.
-using TransactionRefs = QList<const Transaction*>;
-
 // The currency of a row: its wallet's, else "MGA".
 const QString& analyticsRowCurrency(const Transaction& row);
 
@@ -31,5 +27,3 @@ TransactionRefs analyticsInRange(const QList<Transaction>& rows, const Analytics
 // same as when.date().toJulianDay(), without building a date for every row.
 qint64 analyticsJulianDay(const QDateTime& when);
 
-// Every row of `rows`, in order.
-TransactionRefs analyticsRefs(const QList<Transaction>& rows);

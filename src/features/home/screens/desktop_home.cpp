@@ -203,7 +203,10 @@ QWidget* HomeScreen::buildDashboard(bool french, bool dark)
     const WalletsState& wallets = c.read(walletsProvider);
     const TodayTransactionsState& today = c.read(todayTransactionsProvider);
     const QDateTime now = nowInZone();
-    const QList<Transaction> history = deskHistory(today.transactions);
+    // Both lists held here: the history points into them.
+    const QList<Transaction> todayRows = today.transactions;
+    const QList<Transaction> cached = deskHistory();
+    const TransactionRefs history = HomeRows::history(cached, todayRows);
     m_summary =
         DeskSummary::compute(c.read(deskRangeProvider), history, c.read(goalsProvider).reservedByWallet(),
                              wallets.wallets, now, languageCode());

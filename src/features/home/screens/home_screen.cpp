@@ -141,13 +141,27 @@ void HomeScreen::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
+void HomeScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_redrawPending)
+        redraw();
+}
+
+bool HomeScreen::coveredByPage() const
+{
+    return !isVisible() && window()->isVisible();
+}
+
 void HomeScreen::scheduleRedraw()
 {
     if (m_redrawPending)
         return;
     m_redrawPending = true;
+    // A redraw reads the whole history: while a page covers home, it waits
+    // for home to show again rather than hold up the page in front.
     QTimer::singleShot(0, this, [this] {
-        if (m_redrawPending)
+        if (m_redrawPending && !coveredByPage())
             redraw();
     });
 }
@@ -201,7 +215,7 @@ QList<Transaction> HomeScreen::homeTransactions(const QList<Transaction>& today)
     return HomeRows::recent(today, cached, nowInZone());
 }
 
-QList<Transaction> HomeScreen::deskHistory(const QList<Transaction>& today)
+QList<Transaction> HomeScreen::deskHistory()
 {
     const std::optional<qint64> user = homeUser();
     std::optional<QList<Transaction>> cached;
@@ -219,7 +233,7 @@ QList<Transaction> HomeScreen::deskHistory(const QList<Transaction>& today)
     }
     if (!cached && user)
         cached = TransactionApiService::recentUserTransactions(*user);
-    return HomeRows::history(cached.value_or(QList<Transaction>()), today);
+    return cached.value_or(QList<Transaction>());
 }
 
 QString HomeScreen::money(double amount, const QString& currency, bool sign) const

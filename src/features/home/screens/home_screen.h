@@ -58,6 +58,7 @@ class HomeScreen : public QWidget {
 
   protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void scheduleRedraw();
@@ -75,7 +76,11 @@ class HomeScreen : public QWidget {
     QWidget* buildDesktopAccounts(bool french, bool dark);
     QWidget* buildDesktopTransactions(bool french, bool dark);
     QWidget* buildDesktopTransactionRow(const Transaction& transaction, bool french, bool dark);
-    QList<Transaction> deskHistory(const QList<Transaction>& today);
+    // The user's cached history (else the recent rows), asked of the server
+    // once when the cache holds none.
+    QList<Transaction> deskHistory();
+    // A page in front of home: its redraws wait until it shows again.
+    bool coveredByPage() const;
     std::optional<qint64> homeUser() const;
     QString money(double amount, const QString& currency, bool sign = false) const;
     bool amountsHidden() const;

@@ -12,7 +12,7 @@ struct Tally {
 };
 } // namespace
 
-QList<DayTotals> buildDaySummary(const QList<Transaction>& transactions, const QDateTime& moment)
+QList<DayTotals> buildDaySummary(const TransactionRefs& transactions, const QDateTime& moment)
 {
     const QTimeZone zone = moment.timeZone();
     const QDate day = moment.date();
@@ -20,7 +20,8 @@ QList<DayTotals> buildDaySummary(const QList<Transaction>& transactions, const Q
     const QDateTime end(day.addDays(1), QTime(0, 0), zone);
 
     QList<Tally> tallies;
-    for (const Transaction& row : transactions) {
+    for (const Transaction* ref : transactions) {
+        const Transaction& row = *ref;
         if (!row.wallet || row.wallet->devise.isEmpty())
             continue;
         if (row.dateTransaction < start || row.dateTransaction >= end)

@@ -19,4 +19,4 @@ struct DayTotals {
 // currency, the currency with the most counted transactions first (ties in the
 // order first met). Rows without a wallet currency, or moving nothing, are
 // left out; pending rows count like any other.
-QList<DayTotals> buildDaySummary(const QList<Transaction>& transactions, const QDateTime& moment);
+QList<DayTotals> buildDaySummary(const TransactionRefs& transactions, const QDateTime& moment);

@@ -76,7 +76,7 @@ double DeskSummary::primaryTotal() const
     return balances.isEmpty() || !currency ? 0.0 : balances.first().second;
 }
 
-DeskSummary DeskSummary::compute(int days, const QList<Transaction>& rows,
+DeskSummary DeskSummary::compute(int days, const TransactionRefs& rows,
                                  const QHash<qint64, double>& reservedByWallet, const QList<Wallet>& wallets,
                                  const QDateTime& now, const QString& languageCode)
 {
@@ -124,15 +124,18 @@ DeskSummary DeskSummary::compute(int days, const QList<Transaction>& rows,
             summary.balances.append({tallies[i].devise, tallies[i].total.value()});
     }
 
-    // Pointers into `rows`: a long history is not copied.
+    // Rows before the series' first day and before the month change no
+    // figure: a long history is left out here rather than gathered and sorted.
+    const QDateTime monthStart = midnightOf(QDate(now.date().year(), now.date().month(), 1), now);
+    const QDateTime earliest = std::min(midnightOf(now.date().addDays(2 - days), now), monthStart);
     QList<const Transaction*> settledRows;
     QList<const Transaction*> primaryRows;
-    for (const Transaction& row : rows) {
-        if (row.id < 0 || row.dateTransaction > now)
+    for (const Transaction* row : rows) {
+        if (row->id < 0 || row->dateTransaction > now || row->dateTransaction < earliest)
             continue;
-        settledRows.append(&row);
-        if (row.wallet && main.walletIds.contains(row.wallet->id))
-            primaryRows.append(&row);
+        settledRows.append(row);
+        if (row->wallet && main.walletIds.contains(row->wallet->id))
+            primaryRows.append(row);
     }
     summary.history =
         deskBalanceSeries(days, settledRows, main.walletIds, main.total.value(), now, main.devise);
@@ -140,7 +143,6 @@ DeskSummary DeskSummary::compute(int days, const QList<Transaction>& rows,
         summary.change = roundToMinorUnit(summary.history.last() - summary.history.first(), main.devise);
 
     const int decimals = minorUnitDecimals(main.devise);
-    const QDateTime monthStart = midnightOf(QDate(now.date().year(), now.date().month(), 1), now);
     MinorUnitSum in(decimals);
     MinorUnitSum out(decimals);
     struct Category {

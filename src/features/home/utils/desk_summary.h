@@ -36,7 +36,7 @@ struct DeskSummary {
 
     static constexpr int kTopSpending = 4;
 
-    static DeskSummary compute(int days, const QList<Transaction>& rows,
+    static DeskSummary compute(int days, const TransactionRefs& rows,
                                const QHash<qint64, double>& reservedByWallet, const QList<Wallet>& wallets,
                                const QDateTime& now, const QString& languageCode);
     // The primary currency's total (0 without one).

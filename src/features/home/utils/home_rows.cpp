@@ -38,24 +38,31 @@ QList<Transaction> recent(const QList<Transaction>& today, const std::optional<Q
     return rows;
 }
 
-QList<Transaction> history(const QList<Transaction>& cached, const QList<Transaction>& today)
+TransactionRefs history(const QList<Transaction>& cached, const QList<Transaction>& today)
 {
-    QList<Transaction> rows;
-    rows.reserve(cached.size() + today.size());
-    QHash<qint64, qsizetype> places;
-    const auto put = [&](const Transaction& row) {
-        const auto found = places.constFind(row.id);
-        if (found != places.constEnd()) {
-            rows[*found] = row;
-            return;
-        }
-        places.insert(row.id, rows.size());
-        rows.append(row);
-    };
-    for (const Transaction& row : cached)
-        put(row);
+    // Only today's few ids are looked up: the long cached history is read
+    // once and neither copied nor hashed.
+    QHash<qint64, const Transaction*> latest;
     for (const Transaction& row : today)
-        put(row);
+        latest.insert(row.id, &row);
+    TransactionRefs rows;
+    rows.reserve(cached.size() + today.size());
+    QSet<qint64> placed;
+    for (const Transaction& row : cached) {
+        const auto found = latest.constFind(row.id);
+        if (found == latest.constEnd()) {
+            rows.append(&row);
+        } else if (!placed.contains(row.id)) {
+            placed.insert(row.id);
+            rows.append(*found);
+        }
+    }
+    for (const Transaction& row : today) {
+        if (!placed.contains(row.id)) {
+            placed.insert(row.id);
+            rows.append(latest.value(row.id));
+        }
+    }
     return rows;
 }
 

@@ -21,9 +21,11 @@ std::optional<qint64> homeUser(std::optional<qint64> userId, const QList<Wallet>
 QList<Transaction> recent(const QList<Transaction>& today, const std::optional<QList<Transaction>>& cached,
                           const QDateTime& now);
 
-// `cached` then today's rows, merged by id: a later row replaces an earlier
-// one of the same id in the earlier one's place.
-QList<Transaction> history(const QList<Transaction>& cached, const QList<Transaction>& today);
+// `cached` then today's rows, merged by id: a row of today's replaces the
+// earlier one of its id in the earlier one's place (the last of today's rows
+// of one id wins). The rows of `cached` are taken as unique by id, as the
+// caches keep them. Pointers into both lists, which must outlive the result.
+TransactionRefs history(const QList<Transaction>& cached, const QList<Transaction>& today);
 
 // Wallets with a home order first, ascending; the others after them; equal
 // places keep the given order.

@@ -157,3 +157,12 @@ QList<Transaction> Transaction::unmatchedPending(const QList<Transaction>& exist
     }
     return kept;
 }
+
+TransactionRefs transactionRefs(const QList<Transaction>& rows)
+{
+    TransactionRefs refs;
+    refs.reserve(rows.size());
+    for (const Transaction& row : rows)
+        refs.append(&row);
+    return refs;
+}

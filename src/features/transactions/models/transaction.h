@@ -70,3 +70,9 @@ class Transaction {
 // one-pointer shared records): a long list grows and shrinks in place instead
 // of moving each record.
 Q_DECLARE_TYPEINFO(Transaction, Q_RELOCATABLE_TYPE);
+
+// Rows by pointer into lists that outlive them: a long history is not copied
+// for each figure read from it.
+using TransactionRefs = QList<const Transaction*>;
+// Every row of `rows`, in order.
+TransactionRefs transactionRefs(const QList<Transaction>& rows);

@@ -52,7 +52,7 @@ TEST(AnalyticsChart, RowsFillTheirBucketAndSetTheGrid)
         {.amount = 50, .when = at(2025, 2, 28), .category = "Food"}, // outside the buckets
     });
     const AnalyticsChartSeries series =
-        AnalyticsChartSeries::of(period(QDate(2025, 3, 1), QDate(2025, 3, 16)), analyticsRefs(rows));
+        AnalyticsChartSeries::of(period(QDate(2025, 3, 1), QDate(2025, 3, 16)), transactionRefs(rows));
     ASSERT_EQ(series.buckets.size(), 15);
     EXPECT_EQ(series.buckets[0], (ChartBucket{QDate(2025, 3, 1), 21250, 300}));
     EXPECT_EQ(series.buckets[1], (ChartBucket{QDate(2025, 3, 2), 0, 0}));
@@ -61,7 +61,7 @@ TEST(AnalyticsChart, RowsFillTheirBucketAndSetTheGrid)
     EXPECT_DOUBLE_EQ(series.axisTop, 44000);
 
     const AnalyticsChartSeries monthly =
-        AnalyticsChartSeries::of(period(QDate(2024, 10, 1), QDate(2025, 3, 16)), analyticsRefs(rows));
+        AnalyticsChartSeries::of(period(QDate(2024, 10, 1), QDate(2025, 3, 16)), transactionRefs(rows));
     ASSERT_EQ(monthly.buckets.size(), 6);
     EXPECT_EQ(monthly.buckets[4], (ChartBucket{QDate(2025, 2, 1), 0, 50}));
     EXPECT_EQ(monthly.buckets[5], (ChartBucket{QDate(2025, 3, 1), 21250, 1000}));
@@ -85,7 +85,7 @@ TEST(AnalyticsChart, LargestOutflowsFirstAtMostSix)
     rows.push_back({.id = 21, .amount = 55, .when = at(2025, 3, 9), .kind = Kind::transfer});
     const QList<Transaction> history = make(rows);
     QList<qint64> ids;
-    for (const Transaction& row : analyticsLargestOutflows(analyticsRefs(history)))
+    for (const Transaction& row : analyticsLargestOutflows(transactionRefs(history)))
         ids.append(row.id);
     EXPECT_EQ(ids, (QList<qint64>{8, 7, 6, 21, 5, 4}));
     EXPECT_TRUE(analyticsLargestOutflows({}).isEmpty());

@@ -266,6 +266,23 @@ TEST_F(HomeScreenTest, HiddenAmountsMaskEveryFigureButKeepTheShares)
         settle([&] { return label("whole", card(QStringLiteral("balance"))) == QStringLiteral("200 000"); }));
 }
 
+TEST_F(HomeScreenTest, APageInFrontPutsRedrawsOffUntilHomeShowsAgain)
+{
+    open();
+    // Another page over home, as the router stacks it.
+    screen->hide();
+    QWidget* before = screen->overview();
+    runTask(container->notifier(hideAmountsProvider)->toggle());
+    QTest::qWait(50);
+    EXPECT_EQ(screen->overview(), before);
+    EXPECT_NE(label("deskBigAmount", card(QStringLiteral("balance"))), QStringLiteral("•••• MGA"));
+
+    // Back in front, home is drawn anew before its first frame.
+    screen->show();
+    EXPECT_NE(screen->overview(), before);
+    EXPECT_EQ(label("deskBigAmount", card(QStringLiteral("balance"))), QStringLiteral("•••• MGA"));
+}
+
 // A fee is money out: the badge, "Sorties", today's spending and the history's
 // net move as the balances do.
 TEST_F(HomeScreenTest, ATransferFeeMovesEveryFigureAsItMovesTheBalance)

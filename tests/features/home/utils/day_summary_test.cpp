@@ -56,7 +56,7 @@ QList<DayTotals> summary(const QList<Row>& rows, const QDateTime& moment = at(14
     QList<Transaction> list;
     for (const Row& r : rows)
         list << make(r);
-    return buildDaySummary(list, moment);
+    return buildDaySummary(transactionRefs(list), moment);
 }
 } // namespace
 

@@ -65,7 +65,7 @@ Transaction transfer(qint64 id, const Wallet& from, const Wallet& to, double mon
 DeskSummary compute(int days, const QList<Transaction>& rows, const QList<Wallet>& wallets,
                     const QDateTime& now, const QHash<qint64, double>& reserved = {})
 {
-    return DeskSummary::compute(days, rows, reserved, wallets, now, QStringLiteral("en"));
+    return DeskSummary::compute(days, transactionRefs(rows), reserved, wallets, now, QStringLiteral("en"));
 }
 } // namespace
 
@@ -116,6 +116,8 @@ TEST(DeskSummary, SeriesEndsOnTheTotalAndRebuildsEachDayBackwards)
         row(-5, mga, 700, at(3, 14, 11)),             // pending
         row(6, mga, 900, at(3, 14, 20)),              // after now
         row(7, savings, 4000, at(3, 14, 9)),          // not an everyday wallet
+        row(8, mga, 100, at(3, 9, 0, 0)),             // the first day's opening midnight: in the series
+        row(9, mga, 60, at(2, 28, 23, 59)),           // before the series and the month: in nothing
     };
     const DeskSummary s = compute(7, rows, {mga, savings, other}, now);
     ASSERT_EQ(s.history.size(), 7);
@@ -123,11 +125,12 @@ TEST(DeskSummary, SeriesEndsOnTheTotalAndRebuildsEachDayBackwards)
     EXPECT_DOUBLE_EQ(s.history[5], 10500);
     EXPECT_DOUBLE_EQ(s.history[4], 10800);
     EXPECT_DOUBLE_EQ(s.history[3], 9800);
-    EXPECT_DOUBLE_EQ(s.history[0], 9800);
-    EXPECT_DOUBLE_EQ(s.change, 200);
+    EXPECT_DOUBLE_EQ(s.history[1], 9800);
+    EXPECT_DOUBLE_EQ(s.history[0], 9900);
+    EXPECT_DOUBLE_EQ(s.change, 100);
     // Pending and future rows are left out of the month too.
     EXPECT_DOUBLE_EQ(s.monthIn, 1000);
-    EXPECT_DOUBLE_EQ(s.monthOut, 800);
+    EXPECT_DOUBLE_EQ(s.monthOut, 900);
 }
 
 TEST(DeskSummary, ChangeIsTheEverydayTotalsMovementWhenMoneyGoesToAndFromSavings)

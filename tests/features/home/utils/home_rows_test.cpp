@@ -24,6 +24,14 @@ QList<qint64> ids(const QList<Transaction>& rows)
     return out;
 }
 
+QList<qint64> ids(const TransactionRefs& rows)
+{
+    QList<qint64> out;
+    for (const Transaction* t : rows)
+        out << t->id;
+    return out;
+}
+
 Wallet wallet(qint64 id, std::optional<qint64> order, bool hidden = false)
 {
     Wallet w;
@@ -51,10 +59,15 @@ TEST(HomeRows, HistoryMergesByIdKeepingTheFirstPlace)
 {
     Transaction confirmed = at(2, 14, 9);
     confirmed.montant = 42;
-    const QList<Transaction> rows =
-        HomeRows::history({at(1, 12, 9), at(2, 13, 9), at(3, 11, 9)}, {confirmed, at(-4, 14, 10)});
+    Transaction edited = at(-4, 14, 11);
+    edited.montant = 7;
+    const QList<Transaction> cached{at(1, 12, 9), at(2, 13, 9), at(3, 11, 9)};
+    const QList<Transaction> today{confirmed, at(-4, 14, 10), edited};
+    const TransactionRefs rows = HomeRows::history(cached, today);
     EXPECT_EQ(ids(rows), (QList<qint64>{1, 2, 3, -4}));
-    EXPECT_EQ(rows[1].montant, 42);
+    EXPECT_EQ(rows[1]->montant, 42);
+    EXPECT_EQ(rows[3]->montant, 7); // the last of today's rows of one id
+    EXPECT_EQ(rows[0], &cached[0]); // the cached history is read in place
 }
 
 TEST(HomeRows, WalletsWithAHomeOrderComeFirstAndTiesKeepTheirPlace)
