@@ -281,7 +281,7 @@ void DesktopFrame::followProviders()
                 const bool first = m_router->pages().isEmpty() || m_router->pages().first().id == route.id;
                 return desktopGlassPage(page, first, first ? nullptr : view->currentPresentation());
             }
-            return present(page, presentationFor(route.match.name, entry, isNative(page)));
+            return present(page, presentationFor(route.match.name, entry, isNative(page)), view);
         });
         // A page that closes plays its entrance backwards over the page under it; a glass page has its own.
         view->setPageLeaving([](QWidget* shown) {

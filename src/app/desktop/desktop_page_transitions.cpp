@@ -8,9 +8,9 @@
 
 namespace {
 // A full-window page over the window backdrop.
-QWidget* fullPage(QWidget* page)
+QWidget* fullPage(QWidget* page, QWidget* parent)
 {
-    auto* host = new DesktopBackdrop;
+    auto* host = new DesktopBackdrop(parent);
     host->setObjectName(QStringLiteral("desktopFullPage"));
     auto* stack = new QStackedLayout(host);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -48,15 +48,15 @@ bool DesktopPageTransitions::isNative(const QWidget* page)
     return dynamic_cast<const DesktopNativePage*>(page) != nullptr;
 }
 
-QWidget* DesktopPageTransitions::present(QWidget* page, const Presentation& presentation)
+QWidget* DesktopPageTransitions::present(QWidget* page, const Presentation& presentation, QWidget* parent)
 {
     switch (presentation.kind) {
     case Kind::Plain:
         return page;
     case Kind::FullPage:
-        return fullPage(page);
+        return fullPage(page, parent);
     case Kind::SidePanel:
-        return new DesktopSheet(presentation.panelWidth, page, true);
+        return new DesktopSheet(presentation.panelWidth, page, true, parent);
     }
     return page;
 }

@@ -27,7 +27,10 @@ int panelWidthFor(const QString& routeName);
 Presentation presentationFor(const QString& routeName, bool isEntry, bool isNative);
 bool isNative(const QWidget* page);
 // The page placed in its presentation (itself when plain); the result owns the page.
-QWidget* present(QWidget* page, const Presentation& presentation);
+// A presentation made for `parent` is made in it: the page then joins the
+// window once, not once into the presentation and again with it (each move
+// restyles every widget of the page).
+QWidget* present(QWidget* page, const Presentation& presentation, QWidget* parent = nullptr);
 // The default duration of a page's fade-upwards transition.
 inline constexpr int kPageDurationMs = 300;
 } // namespace DesktopPageTransitions
