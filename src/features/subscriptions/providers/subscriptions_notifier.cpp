@@ -145,25 +145,31 @@ void SubscriptionsNotifier::ingest()
             m_liveRows.clear();
             m_deletedIds.clear();
         }
-        m_payments.clear();
-        m_order.clear();
-        // A long history holds far more payments than the tracked categories
-        // see: only theirs are made (a change of tracking ingests again).
         const SubscriptionSettings& settings = state().settings;
-        QHash<qint64, bool> tracked;
-        for (const Transaction& row : *history) {
-            if (!row.categorie)
-                continue;
-            auto decided = tracked.constFind(row.categorie->id);
-            if (decided == tracked.cend()) {
-                decided = tracked.insert(row.categorie->id,
-                                         isTrackedCategory(row.categorie->id, row.categorie->value, settings,
-                                                           row.categorie->code));
+        if (!sameList || !m_historyScan || m_historyScan->settings != settings) {
+            m_payments.clear();
+            m_order.clear();
+            // A long history holds far more payments than the tracked categories
+            // see: only theirs are made (a change of tracking ingests again).
+            QHash<qint64, bool> tracked;
+            for (const Transaction& row : *history) {
+                if (!row.categorie)
+                    continue;
+                auto decided = tracked.constFind(row.categorie->id);
+                if (decided == tracked.cend()) {
+                    decided = tracked.insert(row.categorie->id,
+                                             isTrackedCategory(row.categorie->id, row.categorie->value,
+                                                               settings, row.categorie->code));
+                }
+                if (!*decided)
+                    continue;
+                if (std::optional<SubscriptionPayment> payment = SubscriptionPayment::fromTransaction(row))
+                    putPayment(*payment);
             }
-            if (!*decided)
-                continue;
-            if (std::optional<SubscriptionPayment> payment = SubscriptionPayment::fromTransaction(row))
-                putPayment(*payment);
+            m_historyScan = HistoryScan{settings, m_payments, m_order};
+        } else {
+            m_payments = m_historyScan->payments;
+            m_order = m_historyScan->order;
         }
         m_fullHistory = true;
     }

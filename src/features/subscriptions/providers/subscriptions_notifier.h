@@ -85,6 +85,14 @@ class SubscriptionsNotifier : public StateNotifier<SubscriptionsState> {
     QHash<qint64, Transaction> m_liveRows;
     QSet<qint64> m_deletedIds;
     std::optional<QList<Transaction>> m_lastHistory;
+    // The payments read from `m_lastHistory` under these settings: the list
+    // is read again only when it or the tracking changes.
+    struct HistoryScan {
+        SubscriptionSettings settings;
+        QHash<qint64, SubscriptionPayment> payments;
+        QList<qint64> order;
+    };
+    std::optional<HistoryScan> m_historyScan;
     std::optional<QDateTime> m_lastRefresh;
     QList<QMetaObject::Connection> m_connections;
 };
