@@ -296,9 +296,7 @@ DesktopTransactionsScreen::DesktopTransactionsScreen(std::optional<qint64> walle
     cellsLine->addWidget(cell(m_netLabel, m_netValue, "net"), 1);
     totals->setChild(cells);
     m_totalsPanel = totals;
-    m_totalsSkeleton = new DeskSkeletonKpis(3);
     m_totalsStack->addWidget(m_totalsPanel);
-    m_totalsStack->addWidget(m_totalsSkeleton);
 
     // Table panel.
     auto* panel = new GlassPanel(16);
@@ -326,7 +324,6 @@ DesktopTransactionsScreen::DesktopTransactionsScreen(std::optional<qint64> walle
     auto* bodyHost = new QWidget;
     m_bodyStack = new QStackedLayout(bodyHost);
     insideLayout->addWidget(bodyHost, 1);
-    m_skeleton = new DeskSkeletonRows(12, false, false);
     m_errorView =
         new DeskEmpty({.icon = QStringLiteral("cloud_off"),
                        .action = new DeskButton({.label = QString(), .onPressed = [this] { retry(); }})});
@@ -348,9 +345,8 @@ DesktopTransactionsScreen::DesktopTransactionsScreen(std::optional<qint64> walle
             openDetails(*entry.transaction);
     });
     // The placeholders never make the page taller than the window.
-    for (QWidget* view : {m_skeleton, static_cast<QWidget*>(m_errorView), static_cast<QWidget*>(m_empty)})
+    for (QWidget* view : {static_cast<QWidget*>(m_errorView), static_cast<QWidget*>(m_empty)})
         view->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
-    m_bodyStack->addWidget(m_skeleton);
     m_bodyStack->addWidget(m_errorView);
     m_bodyStack->addWidget(m_table);
     m_bodyStack->addWidget(m_empty);
@@ -364,8 +360,11 @@ DesktopTransactionsScreen::DesktopTransactionsScreen(std::optional<qint64> walle
     m_subscriptions.push_back(
         container.listen(walletsProvider, [this](const auto&, const auto&) { render(); }));
 
-    render();
+    // The rows in memory are drawn by the load at once; the placeholders
+    // only when it has to wait.
     startDetached(load());
+    if (!m_drawn)
+        render();
 }
 
 DesktopTransactionsScreen::~DesktopTransactionsScreen()
@@ -568,8 +567,24 @@ void DesktopTransactionsScreen::renderMenus()
     m_walletMenu->setOptions(wallets, m_wallet.value_or(-1), m_wallet.has_value());
 }
 
+void DesktopTransactionsScreen::showPlaceholders()
+{
+    // Made the first time they show: with the rows in memory they never do,
+    // and their many parts would only slow the page's first frame.
+    if (!m_skeleton) {
+        m_totalsSkeleton = new DeskSkeletonKpis(3);
+        m_totalsStack->addWidget(m_totalsSkeleton);
+        m_skeleton = new DeskSkeletonRows(12, false, false);
+        m_skeleton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+        m_bodyStack->addWidget(m_skeleton);
+    }
+    m_totalsStack->setCurrentWidget(m_totalsSkeleton);
+    m_bodyStack->setCurrentWidget(m_skeleton);
+}
+
 void DesktopTransactionsScreen::render()
 {
+    m_drawn = true;
     const bool fr = isFrench();
     const QString code = languageCode();
     m_title->setText(text("transactions_2"));
@@ -601,7 +616,8 @@ void DesktopTransactionsScreen::render()
     showMoney(m_netValue, std::abs(net), net > 0 ? QStringLiteral("+") : net < 0 ? kMinus : QString());
     m_netValue->setTextStyle(DeskTextStyle(20, 700, DeskTextTone::text, netColor(dark)));
     const bool placeholders = m_loading && m_history.isEmpty();
-    m_totalsStack->setCurrentWidget(placeholders ? m_totalsSkeleton : m_totalsPanel);
+    if (!placeholders)
+        m_totalsStack->setCurrentWidget(m_totalsPanel);
 
     const char* columns[] = {"transaction", "category_2", "account", "time_2", "amount_2"};
     for (int i = 0; i < 5; ++i)
@@ -614,7 +630,7 @@ void DesktopTransactionsScreen::render()
     m_empty->action()->setVisible(filtersActive());
 
     if (placeholders) {
-        m_bodyStack->setCurrentWidget(m_skeleton);
+        showPlaceholders();
     } else if (m_error) {
         m_bodyStack->setCurrentWidget(m_errorView);
     } else if (!m_shown.isEmpty()) {

@@ -80,6 +80,7 @@ class DesktopTransactionsScreen : public QWidget {
     bool isFrench() const { return languageCode() == u"fr"; }
     QString text(const char* key) const;
     void render();
+    void showPlaceholders();
     void renderMenus();
     void renderEntries();
     void showMoney(AmountText* value, double amount, const QString& sign) const;
@@ -121,6 +122,7 @@ class DesktopTransactionsScreen : public QWidget {
     QList<DeskLabel*> m_columnLabels;
     QStackedLayout* m_bodyStack = nullptr;
     QWidget* m_skeleton = nullptr;
+    bool m_drawn = false;
     DeskEmpty* m_errorView = nullptr;
     DeskEmpty* m_empty = nullptr;
     HistoryTable* m_table = nullptr;
