@@ -12,11 +12,6 @@
 #include <cmath>
 
 namespace {
-QColor surface(bool dark)
-{
-    return dark ? QColor(0xFF262626) : QColor(Qt::white);
-}
-
 void paintShape(QPainter& painter, const GlassPanel& panel, bool dark)
 {
     QRectF box = panel.rect();
@@ -26,7 +21,8 @@ void paintShape(QPainter& painter, const GlassPanel& panel, bool dark)
         box.adjust(0, 0, 0, -1);
         DeskDecoration{blackAt(0.03), QColor(), panel.radius()}.paint(painter, box.translated(0, 1));
     }
-    DeskDecoration{surface(dark), dark ? whiteAt(0.07) : blackAt(0.06), panel.radius()}.paint(painter, box);
+    DeskDecoration{GlassPanel::surface(dark), dark ? whiteAt(0.07) : blackAt(0.06), panel.radius()}.paint(
+        painter, box);
 }
 
 // The panel's shape as it lies in `band`, kept for the panel's size and theme.
@@ -73,6 +69,11 @@ void GlassPanel::setChild(QWidget* child)
     m_child = child;
     if (child)
         layout()->addWidget(child);
+}
+
+QColor GlassPanel::surface(bool dark)
+{
+    return dark ? QColor(0xFF262626) : QColor(Qt::white);
 }
 
 bool GlassPanel::castsShadow() const

@@ -1,6 +1,7 @@
 #pragma once
 // The opaque rounded card of the desktop pages: the desktop surface with a
 // hairline border, and a faint shadow under it in the light theme.
+#include <QColor>
 #include <QMargins>
 #include <QWidget>
 
@@ -15,6 +16,8 @@ class GlassPanel : public QWidget {
     qreal radius() const { return m_radius; }
     QMargins padding() const { return contentsMargins(); }
     bool castsShadow() const;
+    // The panel's opaque colour.
+    static QColor surface(bool dark);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

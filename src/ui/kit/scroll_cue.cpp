@@ -4,12 +4,14 @@
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLinearGradient>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
 
 namespace {
 constexpr char kCue[] = "deskScrollCue";
+constexpr char kOwnFade[] = "deskScrollCueOwnFade";
 
 // How far `bar` may still go towards its start and its end.
 std::pair<bool, bool> moreBeyond(const QScrollBar* bar)
@@ -56,10 +58,47 @@ void ScrollCue::attach(QAbstractScrollArea* area)
     new ScrollCue(area);
 }
 
+void ScrollCue::paintsOwnFade(QAbstractScrollArea* area)
+{
+    area->setProperty(kOwnFade, true);
+}
+
 Qt::Edges ScrollCue::fadedEdges(const QAbstractScrollArea* area)
 {
     const auto* cue = area ? area->findChild<ScrollCue*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-    return cue && cue->m_fade ? cue->m_edges : Qt::Edges();
+    return cue && (cue->m_fade || area->property(kOwnFade).toBool()) ? cue->m_edges : Qt::Edges();
+}
+
+void ScrollCue::paintFade(QPainter& painter, const QAbstractScrollArea* area, const QColor& surface)
+{
+    const Qt::Edges edges = fadedEdges(area);
+    if (!edges)
+        return;
+    // The surface laid over the content from opaque at the edge to clear at the
+    // fade's depth: the content turns transparent over the surface, as a mask would.
+    const QRectF view = area->viewport()->rect();
+    const bool vertical = edges & (Qt::TopEdge | Qt::BottomEdge);
+    const qreal depth = std::min<qreal>(kDepth, (vertical ? view.height() : view.width()) / 4.0);
+    QColor clear = surface;
+    clear.setAlpha(0);
+    const auto band = [&](QPointF edge, QPointF inside, const QRectF& rect) {
+        QLinearGradient gradient(edge, inside);
+        gradient.setColorAt(0, surface);
+        gradient.setColorAt(1, clear);
+        painter.fillRect(rect, gradient);
+    };
+    if (edges & Qt::TopEdge)
+        band(view.topLeft(), {view.left(), view.top() + depth},
+             {view.left(), view.top(), view.width(), depth});
+    if (edges & Qt::BottomEdge)
+        band({view.left(), view.bottom() + 1}, {view.left(), view.bottom() + 1 - depth},
+             {view.left(), view.bottom() + 1 - depth, view.width(), depth});
+    if (edges & Qt::LeftEdge)
+        band(view.topLeft(), {view.left() + depth, view.top()},
+             {view.left(), view.top(), depth, view.height()});
+    if (edges & Qt::RightEdge)
+        band({view.right() + 1, view.top()}, {view.right() + 1 - depth, view.top()},
+             {view.right() + 1 - depth, view.top(), depth, view.height()});
 }
 
 bool ScrollCue::eventFilter(QObject* watched, QEvent* event)
@@ -92,6 +131,13 @@ void ScrollCue::refresh()
         edges = (up ? Qt::TopEdge : Qt::Edges()) | (down ? Qt::BottomEdge : Qt::Edges());
     else
         edges = (back ? Qt::LeftEdge : Qt::Edges()) | (ahead ? Qt::RightEdge : Qt::Edges());
+    if (m_area->property(kOwnFade).toBool()) {
+        if (edges != m_edges) {
+            m_edges = edges;
+            viewport->update();
+        }
+        return;
+    }
     if (edges == m_edges && viewport->size() == m_size && (m_fade || !edges))
         return;
     m_edges = edges;

@@ -9,7 +9,9 @@
 #include <QSize>
 
 class QAbstractScrollArea;
+class QColor;
 class QGraphicsOpacityEffect;
+class QPainter;
 class QWidget;
 
 class ScrollCue : public QObject {
@@ -19,6 +21,13 @@ class ScrollCue : public QObject {
 
     // Gives `area` its cue; a second call changes nothing.
     static void attach(QAbstractScrollArea* area);
+    // For an area that paints its whole viewport over one opaque surface: it
+    // draws the fade itself with paintFade() at the end of each paint, and is
+    // spared the offscreen copy of its viewport that a fading effect draws
+    // through on every frame. Called before the area is polished.
+    static void paintsOwnFade(QAbstractScrollArea* area);
+    // Draws the fade of `area`'s faded edges in `surface`, the colour under its content.
+    static void paintFade(QPainter& painter, const QAbstractScrollArea* area, const QColor& surface);
     // The edges of `area` that fade now.
     static Qt::Edges fadedEdges(const QAbstractScrollArea* area);
     // Scrolls every scroll area around `focused`, innermost first, until it is in view.

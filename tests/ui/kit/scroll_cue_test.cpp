@@ -3,8 +3,10 @@
 #include "ui/kit/drag_scrolling.h"
 #include "ui/kit/scroll_cue.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -90,4 +92,50 @@ TEST_F(ScrollCueFixture, TheKeyboardsFocusBringsAHiddenFieldIntoViewClearOfTheFa
     // Back up with Shift+Tab's reason to one above the view.
     fields[1]->setFocus(Qt::BacktabFocusReason);
     EXPECT_GE(inViewport(fields[1]).top(), 0);
+}
+
+namespace {
+// Black content 1000 px tall over a white surface, fading itself.
+class SelfFadingArea : public QAbstractScrollArea {
+  public:
+    SelfFadingArea()
+    {
+        ScrollCue::paintsOwnFade(this);
+        verticalScrollBar()->setRange(0, 700);
+        verticalScrollBar()->setPageStep(300);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(viewport());
+        painter.fillRect(viewport()->rect(), Qt::black);
+        ScrollCue::paintFade(painter, this, Qt::white);
+    }
+};
+} // namespace
+
+TEST(ScrollCue, AnAreaThatPaintsItsOwnFadeFollowsTheEdgesWithoutAnOffscreenEffect)
+{
+    DragScrolling::install();
+    QWidget window;
+    auto* area = new SelfFadingArea;
+    area->setParent(&window);
+    area->setGeometry(0, 0, 300, 300);
+    window.resize(300, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto shade = [&](int y) { return area->viewport()->grab().toImage().pixelColor(150, y).lightness(); };
+
+    EXPECT_EQ(ScrollCue::fadedEdges(area), Qt::BottomEdge);
+    EXPECT_EQ(area->viewport()->graphicsEffect(), nullptr);
+    const int bottom = area->viewport()->height() - 1;
+    EXPECT_GT(shade(bottom), 230); // the surface at the cut edge
+    EXPECT_LT(shade(bottom - ScrollCue::kDepth - 2), 10); // the content past the fade
+    EXPECT_LT(shade(0), 10);
+
+    area->verticalScrollBar()->setValue(700);
+    EXPECT_EQ(ScrollCue::fadedEdges(area), Qt::TopEdge);
+    EXPECT_GT(shade(0), 230);
+    EXPECT_LT(shade(bottom), 10);
 }

@@ -6,6 +6,8 @@
 #include "ui/kit/desk_focus_ring.h"
 #include "ui/kit/desk_palette.h"
 #include "ui/kit/figure_fit.h"
+#include "ui/kit/glass_panel.h"
+#include "ui/kit/scroll_cue.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/material_icons.h"
 #include "ui/widgets/category_glyph.h"
@@ -52,6 +54,8 @@ HistoryTable::HistoryTable(QWidget* parent)
     viewport()->setAutoFillBackground(false);
     viewport()->setMouseTracking(true);
     viewport()->setCursor(Qt::PointingHandCursor);
+    // It lies on a panel's opaque surface: the fade is drawn with the rows.
+    ScrollCue::paintsOwnFade(this);
     HistoryTableAccessible::install();
     connect(m_model, &QAbstractItemModel::modelReset, this, &HistoryTable::placeLines);
     placeLines();
@@ -130,9 +134,9 @@ void HistoryTable::paintEvent(QPaintEvent* event)
     const QRect area = event->rect();
     const int scroll = verticalScrollBar()->value();
     // From the line at the area's top.
-    int line = std::max(0, lineAtHeight(std::max(0, area.top() + scroll)));
-    if (area.top() + scroll >= topOf(count))
-        return;
+    int line = area.top() + scroll >= topOf(count)
+                   ? count
+                   : std::max(0, lineAtHeight(std::max(0, area.top() + scroll)));
     for (; line < count && topOf(line) - scroll <= area.bottom(); ++line) {
         const QRect rect = lineRect(line);
         const TransactionEntry& entry = m_model->entryAt(line);
@@ -148,6 +152,7 @@ void HistoryTable::paintEvent(QPaintEvent* event)
         }
         painter.restore();
     }
+    ScrollCue::paintFade(painter, this, GlassPanel::surface(dark));
 }
 
 void HistoryTable::paintHeading(QPainter& painter, const QRect& rect, const TransactionEntry& entry,
