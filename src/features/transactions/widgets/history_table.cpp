@@ -273,13 +273,15 @@ void HistoryTable::setCurrent(int line)
     if (!isRow(line))
         return;
     m_current = line;
-    // Into view, whole.
+    // Into view, whole and clear of the fade where more lies beyond.
     const QRect rect = lineRect(line);
+    const int height = viewport()->height();
+    const int margin = std::clamp((height - rect.height()) / 2, 0, int(ScrollCue::kDepth));
     QScrollBar* bar = verticalScrollBar();
-    if (rect.top() < 0)
-        bar->setValue(bar->value() + rect.top());
-    else if (rect.bottom() >= viewport()->height())
-        bar->setValue(bar->value() + rect.bottom() - viewport()->height() + 1);
+    if (rect.top() < margin)
+        bar->setValue(bar->value() + rect.top() - margin);
+    else if (rect.bottom() >= height - margin)
+        bar->setValue(bar->value() + rect.bottom() - height + 1 + margin);
     viewport()->update();
 }
 

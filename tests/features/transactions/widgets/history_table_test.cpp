@@ -1,6 +1,7 @@
 #include "features/transactions/widgets/history_table.h"
 #include "features/transactions/widgets/transaction_entries_model.h"
 #include "support/qt_printers.h"
+#include "ui/kit/scroll_cue.h"
 
 #include <QAccessible>
 #include <QScrollBar>
@@ -172,9 +173,14 @@ TEST(HistoryTable, TheKeyboardMovesARowAlongTheRowsAndOpensIt)
     for (const auto& move : moves) {
         QTest::keyClick(&table, move.key);
         EXPECT_EQ(table.currentLine(), move.line) << int(move.key);
+        // Whole, and clear of the fade on a side where more lies.
         const QRect shown = table.lineRect(table.currentLine());
-        EXPECT_GE(shown.top(), 0);
-        EXPECT_LE(shown.bottom(), table.viewport()->height());
+        const QScrollBar* bar = table.verticalScrollBar();
+        const int margin =
+            std::min(int(ScrollCue::kDepth), (table.viewport()->height() - shown.height()) / 2);
+        EXPECT_GE(shown.top(), bar->value() > 0 ? margin : 0);
+        EXPECT_LE(shown.bottom() + 1,
+                  table.viewport()->height() - (bar->value() < bar->maximum() ? margin : 0));
     }
     QTest::keyClick(&table, Qt::Key_PageDown);
     EXPECT_GT(table.currentLine(), 5);
