@@ -79,6 +79,11 @@ class AppHomePages : public HomePages {
         co_return updated;
     }
     QWidget* appLockPromoBanner() override { return new AppLockPromoBanner; }
+    void startStripLoads() override
+    {
+        HomeGoalsStrip::startLoading();
+        HomeSubscriptionsStrip::startLoading();
+    }
     QWidget* goalsStrip(bool amountsHidden) override { return new HomeGoalsStrip(amountsHidden); }
     QWidget* subscriptionsStrip(bool amountsHidden) override
     {

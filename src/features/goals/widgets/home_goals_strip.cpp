@@ -136,9 +136,14 @@ HomeGoalsStrip::HomeGoalsStrip(bool hideAmounts, QWidget* parent)
     rebuild();
 }
 
-void HomeGoalsStrip::load()
+void HomeGoalsStrip::startLoading()
 {
     startDetached(ProviderContainer::current().notifier(goalsProvider)->ensureLoaded());
+}
+
+void HomeGoalsStrip::load()
+{
+    startLoading();
 }
 
 QWidget* HomeGoalsStrip::content()

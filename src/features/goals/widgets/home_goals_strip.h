@@ -10,6 +10,10 @@
 class HomeGoalsStrip : public HomeStrip {
     Q_OBJECT
   public:
+    // Asks for the strip's data; home starts it with its own loads, so that
+    // the data is in hand when the dashboard first shows.
+    static void startLoading();
+
     // `hideAmounts`: home's setting when it built its overview.
     explicit HomeGoalsStrip(bool hideAmounts, QWidget* parent = nullptr);
 

@@ -125,6 +125,7 @@ HomeScreen::HomeScreen(QWidget* parent) : QWidget(parent), m_scroll(new QScrollA
     m_subscriptions.push_back(c.listen(hideAmountsProvider, follow));
     connect(m_lifecycle, &HomeDataLifecycle::changed, this, &HomeScreen::scheduleRedraw);
     m_lifecycle->initState();
+    c.read(homePagesProvider)->startStripLoads();
     redraw();
 }
 

@@ -33,6 +33,8 @@ QWidget* HomePages::goalsStrip(bool)
     return nullptr;
 }
 
+void HomePages::startStripLoads() {}
+
 QWidget* HomePages::subscriptionsStrip(bool)
 {
     return nullptr;

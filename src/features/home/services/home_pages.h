@@ -34,6 +34,9 @@ class HomePages {
     // updated goal once money was set aside.
     virtual QCoro::Task<std::optional<Goal>> reserveForGoal(QWidget* context, Goal goal);
 
+    // Starts the loads of the strips below with home's own: a strip asks only
+    // once shown, and its first load would fall in the user's first steps.
+    virtual void startStripLoads();
     // Dashboard pieces of other features; null shows nothing in their place.
     virtual QWidget* appLockPromoBanner();
     virtual QWidget* goalsStrip(bool amountsHidden);

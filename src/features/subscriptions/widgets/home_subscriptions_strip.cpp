@@ -43,9 +43,14 @@ HomeSubscriptionsStrip::HomeSubscriptionsStrip(bool hideAmounts, QWidget* parent
     rebuild();
 }
 
-void HomeSubscriptionsStrip::load()
+void HomeSubscriptionsStrip::startLoading()
 {
     startDetached(ProviderContainer::current().notifier(subscriptionsProvider)->ensureLoaded());
+}
+
+void HomeSubscriptionsStrip::load()
+{
+    startLoading();
 }
 
 QWidget* HomeSubscriptionsStrip::content()

@@ -8,6 +8,10 @@
 class HomeSubscriptionsStrip : public HomeStrip {
     Q_OBJECT
   public:
+    // Asks for the strip's data; home starts it with its own loads, so that
+    // the data is in hand when the dashboard first shows.
+    static void startLoading();
+
     // `hideAmounts`: home's setting when it drew its overview; masks every card.
     explicit HomeSubscriptionsStrip(bool hideAmounts, QWidget* parent = nullptr);
 
