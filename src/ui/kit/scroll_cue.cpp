@@ -76,6 +76,7 @@ void ScrollCue::paintFade(QPainter& painter, const QAbstractScrollArea* area, co
         return;
     // The surface laid over the content from opaque at the edge to clear at the
     // fade's depth: the content turns transparent over the surface, as a mask would.
+    // A QRectF's bottom and right lie on the far edge, one past the last pixel.
     const QRectF view = area->viewport()->rect();
     const bool vertical = edges & (Qt::TopEdge | Qt::BottomEdge);
     const qreal depth = std::min<qreal>(kDepth, (vertical ? view.height() : view.width()) / 4.0);
@@ -91,14 +92,14 @@ void ScrollCue::paintFade(QPainter& painter, const QAbstractScrollArea* area, co
         band(view.topLeft(), {view.left(), view.top() + depth},
              {view.left(), view.top(), view.width(), depth});
     if (edges & Qt::BottomEdge)
-        band({view.left(), view.bottom() + 1}, {view.left(), view.bottom() + 1 - depth},
-             {view.left(), view.bottom() + 1 - depth, view.width(), depth});
+        band(view.bottomLeft(), {view.left(), view.bottom() - depth},
+             {view.left(), view.bottom() - depth, view.width(), depth});
     if (edges & Qt::LeftEdge)
         band(view.topLeft(), {view.left() + depth, view.top()},
              {view.left(), view.top(), depth, view.height()});
     if (edges & Qt::RightEdge)
-        band({view.right() + 1, view.top()}, {view.right() + 1 - depth, view.top()},
-             {view.right() + 1 - depth, view.top(), depth, view.height()});
+        band(view.topRight(), {view.right() - depth, view.top()},
+             {view.right() - depth, view.top(), depth, view.height()});
 }
 
 bool ScrollCue::eventFilter(QObject* watched, QEvent* event)

@@ -130,12 +130,12 @@ TEST(ScrollCue, AnAreaThatPaintsItsOwnFadeFollowsTheEdgesWithoutAnOffscreenEffec
     EXPECT_EQ(ScrollCue::fadedEdges(area), Qt::BottomEdge);
     EXPECT_EQ(area->viewport()->graphicsEffect(), nullptr);
     const int bottom = area->viewport()->height() - 1;
-    EXPECT_GT(shade(bottom), 230); // the surface at the cut edge
+    EXPECT_GT(shade(bottom), 245); // the surface at the cut edge
     EXPECT_LT(shade(bottom - ScrollCue::kDepth - 2), 10); // the content past the fade
     EXPECT_LT(shade(0), 10);
 
     area->verticalScrollBar()->setValue(700);
     EXPECT_EQ(ScrollCue::fadedEdges(area), Qt::TopEdge);
-    EXPECT_GT(shade(0), 230);
+    EXPECT_GT(shade(0), 245);
     EXPECT_LT(shade(bottom), 10);
 }
